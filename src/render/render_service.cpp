@@ -53,7 +53,7 @@ constexpr short kJobRecordVersion = 10;
 constexpr unsigned short kWindowImageType = 19;
 constexpr short kImageFileKind = 19;
 // Between two looks for the reply, in ticks.
-constexpr long kPollTicks = 2;
+constexpr long kPollTicks = 1;
 // Half an hour.
 constexpr uint32_t kDefaultTimeLimit = 30u * 60u * 60u;
 
@@ -110,19 +110,6 @@ void removeFolder(const std::string& folder)
     if (folder.empty()) return;
     std::error_code error;
     fs::remove_all(folder, error);
-}
-
-// Writes the current document into the snapshot with its facets: the
-// compact form leaves them out, so it is off while the file is written.
-bool writeSnapshot(const std::string& path)
-{
-    qozFilePrefsGroup* group = prefs != nullptr ? prefs->fileGroup : nullptr;
-    const bool compact = group != nullptr && group->current.CompactFile;
-    if (group != nullptr) group->current.CompactFile = false;
-    FileNameSpec spec(path);
-    const short written = FILE_WriteTheFile(spec, kNativeBinaryType, kWriteBackup);
-    if (group != nullptr) group->current.CompactFile = compact;
-    return written != 0;
 }
 
 // Starts the service on the job's folder; 0 when it could not start.
@@ -363,7 +350,7 @@ short qozRenderApp::CallFunc(qozRenderWorld* world, const Job& job)
         result = 0;
         WINDOW_SetCurrentWindow(window->WindowId, 0);
         bool ready = true;
-        if (takesSnapshot(job.type) && !writeSnapshot(folder + kSnapshotFile)) {
+        if (takesSnapshot(job.type) && _WriteSnapshot((folder + kSnapshotFile).c_str()) == 0) {
             MSGLOG_AddErrorMsg("Could not write the document for the render service", kLogSource, __LINE__);
             ready = false;
         }
@@ -537,6 +524,19 @@ short qozRenderApp::_WriteInfoFile(const char* path, char mode, qozRenderWorld* 
         return 0;
     }
     return 1;
+}
+
+short qozRenderApp::_WriteSnapshot(const char* path)
+{
+    if (path == nullptr) return 0;
+    // The compact form leaves the facets out: off while the file is written.
+    qozFilePrefsGroup* group = prefs != nullptr ? prefs->fileGroup : nullptr;
+    const bool compact = group != nullptr && group->current.CompactFile;
+    if (group != nullptr) group->current.CompactFile = false;
+    FileNameSpec spec{std::string(path)};
+    const short written = FILE_WriteTheFile(spec, kNativeBinaryType, kWriteBackup);
+    if (group != nullptr) group->current.CompactFile = compact;
+    return written != 0 ? 1 : 0;
 }
 
 bool qozRenderApp::ReadReply(const char* path, Reply& reply)

@@ -81,6 +81,10 @@ public:
     // Writes the job file in the stream kind `mode` (2: binary with the
     // document header); 1 when it was written whole.
     static short _WriteInfoFile(const char* path, char mode, qozRenderWorld* world, const Job& job);
+    // Writes the current document as a job's snapshot: the native binary
+    // form with the facets of surfaces and solids, whatever the "CompactFile"
+    // setting says (it is as before afterwards). 1 when written.
+    static short _WriteSnapshot(const char* path);
     // Reads a reply file: false when it cannot be opened, its header is not
     // recognised or it ends before its fields do.
     static bool ReadReply(const char* path, Reply& reply);
