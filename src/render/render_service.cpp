@@ -278,6 +278,12 @@ void qozRenderApp::Init()
         const std::string text = std::string("File") + "\r" + entry.path().string() + "exists before Quorvane call";
         MSGLOG_AddWarningMsg(text.c_str(), kLogSource, __LINE__);
         removeFolder(entry.path().string());
+        if (exists(entry.path().string())) {
+            const std::string still =
+                std::string("File") + "\r" + entry.path().string() + "still exists before Quorvane call";
+            MSGLOG_AddErrorMsg(still.c_str(), kLogSource, __LINE__);
+            showMessage("qozRenderApp::CalFunc: Can't remove file");
+        }
     }
 }
 

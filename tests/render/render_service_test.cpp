@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "annotation/picture.h"
 #include "base/app_folders.h"
+#include "base/draw_records.h"
 #include "base/edition.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -38,6 +40,8 @@
 #include "host/screen.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
 #include "render/render_world.h"
 #include "render/role_shaders.h"
 #include "render/shader_catalogue.h"
@@ -125,6 +129,8 @@ private:
     std::string m_bytes;
 };
 
+constexpr uint32_t kGenerousLimit = 2000000;
+
 class RenderServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -165,7 +171,9 @@ protected:
         curDrawView->UpdateExtents(Pt3D(0, 0, -5), Pt3D(10, 5, 5));
         window->UpdateWindowPtrs();
         qozRenderApp::SetServiceProgram(KESTRO_FAKE_RENDER_SERVICE);
-        qozRenderApp::SetReplyTimeLimit(0xFFFFFFFFu);
+        // The test clock moves a tick at each look for the reply while the
+        // service runs in real time: a limit far beyond any real wait.
+        qozRenderApp::SetReplyTimeLimit(kGenerousLimit);
         environment.set("KESTRO_FAKE_SERVICE", "ok");
         environment.set("KESTRO_FAKE_REGISTRY", render_testing::kRegistry);
         environment.set("KESTRO_FAKE_FIXFILE", render_testing::kFixFile);
@@ -265,6 +273,8 @@ Bytes commonFields(int type, const qozRenderWorld& world, int b)
 
 TEST_F(RenderServiceTest, JobFilesHoldTheFieldsOfTheirKind)
 {
+    // The catalogue the shaders of the records are made from.
+    render_testing::ShaderModes modes(render_testing::Mode::Emulated);
     qozRenderWorld world;
     world._RenderMode = 4;
     world._ImgType = 20;
@@ -301,19 +311,53 @@ TEST_F(RenderServiceTest, JobFilesHoldTheFieldsOfTheirKind)
     movie.paths[0] = &eyes;
     movie.paths[1] = &refs;
 
+    qozRenderApp::Job toFile;
+    toFile.type = qozRenderApp::kRenderToFile;
+    toFile.b = 7;
+    qozRenderApp::Job screenImage;
+    screenImage.type = qozRenderApp::kViewImageScreen;
+    screenImage.b = 12;
+    qozRenderApp::Job printImage;
+    printImage.type = qozRenderApp::kViewImagePrint;
+    printImage.b = 13;
+    qozRenderApp::Job newMaterial;
+    newMaterial.type = qozRenderApp::kNewMaterial;
+    qozShaderFGround foreground("plain");
+    qozRenderApp::Job fg;
+    fg.type = qozRenderApp::kEditForeground;
+    fg.foreground = &foreground;
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    qozRenderProps props(new qozRenderMaterial(""));
+    qozRenderApp::Job material;
+    material.type = qozRenderApp::kEditMaterial;
+    material.entity = &line;
+    material.props = &props;
+    const auto recordOf = [](const std::function<void(FileStream)>& write) {
+        const std::string path = FILE_BuildTempFile("record.bin");
+        FileStream f = std::fopen(path.c_str(), "w+b");
+        write(f);
+        std::fclose(f);
+        const std::string bytes = readBytes(path);
+        fs::remove(path);
+        return bytes;
+    };
+
     const Case cases[] = {
         {"window render", window0, [](Bytes&) {}},
+        {"render to file", toFile, [](Bytes&) {}},
+        {"view image for the screen", screenImage, [](Bytes&) {}},
+        {"view image for printing", printImage, [](Bytes&) {}},
+        {"new material", newMaterial, [](Bytes&) {}},
+        {"foreground", fg, [&](Bytes& b) { b.raw(recordOf([&](FileStream f) { foreground.Write(f, 2); })); }},
+        {"material", material,
+         [&](Bytes& b) {
+             b.raw(recordOf([&](FileStream f) { props.GetMaterial()->Write(f, 2, 10); }));
+             const RGB8 pen = line.Color();
+             b.i8(pen.red).i8(pen.green).i8(pen.blue).i32(static_cast<int32_t>(line.m_flags.type));
+         }},
         {"catalogue", catalogue, [](Bytes&) {}},
         {"preview", preview, [](Bytes& b) { b.i32(3).text("spec.kxm"); }},
-        {"background", bg,
-         [&](Bytes& b) {
-             const std::string path = FILE_BuildTempFile("bg.bin");
-             FileStream f = std::fopen(path.c_str(), "w+b");
-             background.Write(f, 2);
-             std::fclose(f);
-             b.raw(readBytes(path));
-             fs::remove(path);
-         }},
+        {"background", bg, [&](Bytes& b) { b.raw(recordOf([&](FileStream f) { background.Write(f, 2); })); }},
         {"movie", movie,
          [](Bytes& b) {
              b.i32(2).f32(1).f32(0).f32(0).f32(0).f32(1).f32(0);
@@ -412,6 +456,65 @@ TEST_F(RenderServiceTest, RepliesThatFailOrLeaveTheFolderAreNotUsed)
         if (!shown().empty()) EXPECT_EQ(shown().front().second, ISTR_Text(752));
         EXPECT_EQ(jobFolders(), 0);
     }
+}
+
+TEST_F(RenderServiceTest, EachKindReadsItsResultOnlyWhenItsHeaderIsRecognised)
+{
+    render_testing::ShaderModes modes(render_testing::Mode::Emulated);
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    qozRenderProps props(new qozRenderMaterial(""));
+    qozShaderBGround background("plain");
+    qozShaderFGround foreground("plain");
+    struct Case {
+        const char* name;
+        qozRenderApp::Job job;
+    };
+    std::vector<Case> cases;
+    {
+        qozRenderApp::Job job;
+        job.type = qozRenderApp::kEditMaterial;
+        job.entity = &line;
+        job.props = &props;
+        cases.push_back({"material", job});
+        job = qozRenderApp::Job{};
+        job.type = qozRenderApp::kEditBackground;
+        job.background = &background;
+        cases.push_back({"background", job});
+        job = qozRenderApp::Job{};
+        job.type = qozRenderApp::kEditForeground;
+        job.foreground = &foreground;
+        cases.push_back({"foreground", job});
+        job = qozRenderApp::Job{};
+        job.type = qozRenderApp::kShaderCatalogue;
+        cases.push_back({"catalogue", job});
+    }
+    for (const char* how : {"ok", "badresult"}) {
+        environment.set("KESTRO_FAKE_SERVICE", how);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + how);
+            EXPECT_EQ(qozRenderApp::CallFunc(nullptr, c.job), std::string(how) == "ok" ? 1 : 0);
+            EXPECT_EQ(jobFolders(), 0);
+        }
+    }
+    EXPECT_STREQ(background.GetTypeName(), "plain") << "the record the service handed back was read";
+}
+
+TEST_F(RenderServiceTest, AWindowRenderTakesTheServicesPictureAsTheLastImage)
+{
+    qozRenderWorld world;
+    world._PerspFieldOfView = 33;
+    EXPECT_EQ(qozRenderApp::CallFunc(&world, qozRenderApp::kRenderToWindow, 3, 0, 0), 1);
+    ASSERT_NE(world._LastImage, nullptr);
+    EXPECT_EQ(world._RenderMode, 3);
+    EXPECT_EQ(world._ImgType, 19);
+    EXPECT_EQ(world._PerspFieldOfView, 33) << "the world's field of view comes back after the job";
+    EXPECT_TRUE(fs::exists(copies + "/snapshot"));
+
+    // A picture the service could not make leaves the last one as it was.
+    PictClass* last = world._LastImage.get();
+    environment.set("KESTRO_FAKE_SERVICE", "badresult");
+    qozRenderApp::CallFunc(&world, qozRenderApp::kRenderToWindow, 3, 0, 0);
+    EXPECT_EQ(world._LastImage.get(), last);
 }
 
 TEST_F(RenderServiceTest, TheWaitEndsAtItsLimitOrAtEscape)

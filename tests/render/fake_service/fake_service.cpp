@@ -8,7 +8,8 @@
 //                         name), "silent" (no reply, it waits to be stopped),
 //                         "outside" (names KESTRO_FAKE_OUTSIDE as its
 //                         result), "garbage" (a reply without a header),
-//                         "exit" (ends without a reply)
+//                         "badresult" (a result without a header), "exit"
+//                         (ends without a reply)
 //   KESTRO_FAKE_COPY      a folder that receives copies of the job file and
 //                         the snapshot it read
 //   KESTRO_FAKE_REGISTRY, KESTRO_FAKE_FIXFILE  the shader registry and
@@ -30,6 +31,7 @@
 #include "render/shader.h"
 #include "render/shader_catalogue.h"
 #include "render/shader_ranges.h"
+#include "render/shader_storage.h"
 #include "render_engine/render_engine.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +165,11 @@ int main(int argc, char** argv)
     if (folder.empty()) return 2;
     if (folder.back() != '/') folder += '/';
     DOC_InstallDocumentStreams();
+    // Records of shaders it does not know are read without a note: nobody
+    // would answer one.
+    SHADER_StorageHooks().note = [](const char*, const char*) {};
+    engine::setRegistryPath(env("KESTRO_FAKE_REGISTRY"));
+    SHADER_SetFixFilePath(env("KESTRO_FAKE_FIXFILE"));
 
     const std::string how = env("KESTRO_FAKE_SERVICE", "ok");
     const std::string jobPath = folder + "kestrofile.tmp";
@@ -198,8 +205,6 @@ int main(int argc, char** argv)
         written = writePicture(result, header.width, header.height);
         break;
     case 5: {
-        engine::setRegistryPath(env("KESTRO_FAKE_REGISTRY"));
-        SHADER_SetFixFilePath(env("KESTRO_FAKE_FIXFILE"));
         ShaderMgr.LoadShaders();
         result = folder + "catalogue.bin";
         written = writeResult(result, [](FileStream file) { ShaderMgr.Write(file, 2); });
@@ -231,6 +236,7 @@ int main(int argc, char** argv)
     }
     std::fclose(job);
     if (how == "outside") result = env("KESTRO_FAKE_OUTSIDE");
+    if (how == "badresult" && !result.empty()) std::ofstream(result, std::ios::binary) << "no header here";
     writeReply(folder, how == "fail" || !written ? 1 : 0, result, how == "garbage");
     return 0;
 }
