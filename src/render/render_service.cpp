@@ -30,6 +30,7 @@
 #include "platform/input.h"
 #include "platform/launching.h"
 #include "platform/movies.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
@@ -160,7 +161,8 @@ bool takesSnapshot(qozRenderApp::FuncType type)
     return type <= qozRenderApp::kViewImagePrint || type > qozRenderApp::kEditForeground;
 }
 
-// The kinds whose result file is the client's to read and delete.
+// The kinds whose result file the client reads: it must lie inside the
+// job's folder, and goes with it. The others name the user's own file.
 bool resultIsOurs(qozRenderApp::FuncType type)
 {
     switch (type) {
@@ -212,10 +214,14 @@ short useResult(qozRenderWorld* world, const qozRenderApp::Job& job, const std::
         FILEIO_close_file(file, 2);
         return read != 0 ? 1 : 0;
     }
-    case qozRenderApp::kNewMaterial:
-        // The user library that takes the new material is not built yet:
-        // the material file stays where the service wrote it.
+    case qozRenderApp::kNewMaterial: {
+        // The material spec file the service made, taken into the user
+        // library (which keeps its own copy of the entry).
+        qozRenderMaterial material(result.c_str());
+        if (!RENLIBDLG_AddUserMaterial(material))
+            MSGLOG_AddWarningMsg("The new material was not added to the user library", kLogSource, __LINE__);
         return 1;
+    }
     case qozRenderApp::kPreviewImage:
         return 1;
     case qozRenderApp::kEditBackground:
@@ -383,12 +389,14 @@ short qozRenderApp::CallFunc(qozRenderWorld* world, const Job& job)
                 Reply reply;
                 if (!ReadReply(replyPath.c_str(), reply)) {
                     MSGLOG_AddErrorMsg("The render service's reply is not readable", kLogSource, __LINE__);
+                    showMessage("The render service's answer could not be read.");
                 } else if (reply.status != 0) {
                     SYS_MakeThisProcessFront();
                     showMessage(ISTR_Text(kJobFailedText));
                 } else if (resultIsOurs(job.type) && !isInsideFolder(reply.result, folder)) {
                     const std::string text = "The render service named a result outside its job: " + reply.result;
                     MSGLOG_AddErrorMsg(text.c_str(), kLogSource, __LINE__);
+                    showMessage("The render service's answer was refused.");
                 } else {
                     result = useResult(world, job, reply.result, openResult);
                     SYS_MakeThisProcessFront();

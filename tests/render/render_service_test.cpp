@@ -517,6 +517,21 @@ TEST_F(RenderServiceTest, AWindowRenderTakesTheServicesPictureAsTheLastImage)
     EXPECT_EQ(world._LastImage.get(), last);
 }
 
+TEST_F(RenderServiceTest, AServiceThatIsNotInstalledGivesItsMessage)
+{
+    // No service ships: the installation's program is missing, as is one
+    // named by the seam that is not there.
+    for (const std::string& program : {std::string(), home.file("no-such-service")}) {
+        SCOPED_TRACE(program);
+        qozRenderApp::SetServiceProgram(program);
+        shown().clear();
+        EXPECT_EQ(qozRenderApp::CallFunc(nullptr, qozRenderApp::kShaderCatalogue, 0, 0, 0), 0);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown().front().first, "Could not connect with Quorvane service");
+        EXPECT_EQ(jobFolders(), 0);
+    }
+}
+
 TEST_F(RenderServiceTest, TheWaitEndsAtItsLimitOrAtEscape)
 {
     environment.set("KESTRO_FAKE_SERVICE", "silent");
