@@ -19,6 +19,7 @@
 #include "base/draw_records.h"
 #include "base/edition.h"
 #include "base/globals.h"
+#include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
@@ -387,7 +388,13 @@ TEST_F(RenderServiceTest, JobFilesHoldTheFieldsOfTheirKind)
 
 TEST_F(RenderServiceTest, AJobWithoutAWorldDescribesANewWorld)
 {
+    // The user's settings choose the image type; the field of view is the
+    // new world's own.
+    const std::string renderIni = FILE_BuildIniFile(2, 7);
+    fs::create_directories(fs::path(renderIni).parent_path());
+    std::ofstream(renderIni) << "[PhotoRealRenderSettings]\nImgType=24\n";
     const qozRenderWorld fresh;
+    ASSERT_EQ(fresh._ImgType, 24);
     qozRenderApp::Job job;
     job.type = qozRenderApp::kShaderCatalogue;
     ASSERT_EQ(qozRenderApp::CallFunc(nullptr, job), 1);
@@ -398,6 +405,7 @@ TEST_F(RenderServiceTest, AJobWithoutAWorldDescribesANewWorld)
     EXPECT_EQ(bytes.substr(header.size()), expected);
     EXPECT_EQ(fresh._RenderMode, 1);
     EXPECT_EQ(fresh._PerspFieldOfView, 65.0);
+    IniFile::ForgetCopy(renderIni);
     EXPECT_FALSE(fs::exists(copies + "/snapshot")) << "the catalogue job takes no snapshot";
 }
 
