@@ -30,6 +30,8 @@ packages=(
   librsvg2-bin
   # PDF pictures pasted from other programs, rendered into cairo
   libpoppler-glib-dev
+  # the photorenderer's ray casting (opened on the first render)
+  libembree-dev
   # the German locale of the decimal-comma tests
   locales
   # headless display and looking at what we draw

@@ -133,6 +133,7 @@
 #include "render/env_map.h"
 #include "render/render_image.h"
 #include "render/render_install.h"
+#include "tools/render/render_tools_install.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_utils.h"
@@ -862,6 +863,8 @@ void APP_InstallAll()
 
     // Decals and the render folder's checks of document reads.
     RENDER_InstallHooks();
+    // The light palette, its tools and the ambient light command.
+    RENDERTOOLS_InstallHooks();
     // Pictures read the renderer's own image files and save by driver type
     // through the renderer, whose file drivers come back to the pictures'
     // writer.

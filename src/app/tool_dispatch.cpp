@@ -36,6 +36,7 @@
 #include "tools/surfaces/mesh_tools.h"
 #include "tools/surfaces/surface_palettes.h"
 #include "tools/sketch/constraint_tools.h"
+#include "tools/render/light_tools.h"
 #include "tools/views/view_tools.h"
 #include "ui/dialog.h"
 
@@ -114,14 +115,17 @@ void constraintTools(short) { DCM_uio(); }
 // The drawing view palette runs the tool of its current item itself.
 void drawingViewTools(short) { AUXVIEW_uio(); }
 
-// Lights (112) are not built yet. The view tools
+// The light palette runs the tool of its current item itself.
+void lightTools(short) { LIGHTUIO_Toolbar(); }
+
+// The light palette (112) runs the tool of its current item. The view tools
 // (115) run their item and return to the previous tool.
 constexpr PaletteRow kPalettes[] = {
     {100, Kind::ToolsLoop, nullptr, nullptr, 0, true},
     {250, Kind::ToolsLoop, nullptr, nullptr, 0, true},
     {251, Kind::ToolsLoop, nullptr, nullptr, 0, true},
     {110, Kind::Tool, meshTools, nullptr, 0, true},
-    {112, Kind::Tool, nullptr, nullptr, 0, false},
+    {112, Kind::Tool, lightTools, nullptr, 0, false},
     {114, Kind::Tool, hidingTool, nullptr, 0, false},
     {115, Kind::ViewTool, VIEWUIO_UIO, nullptr, 0, false},
     {120, Kind::PaletteLoop, nullptr, kSurfaceTools, static_cast<short>(std::size(kSurfaceTools)), true},

@@ -9,6 +9,7 @@
 #include "base/international_strings.h"
 #include "commands/help_menu.h"
 #include "commands/menu_tables.h"
+#include "commands/menus_more.h"
 #include "display/view.h"
 #include "platform/menus.h"
 #include "platform/movies.h"
@@ -57,8 +58,13 @@ constexpr MenuRow kSmallFileRows[] = {
     menuSubmenu(MENU_IdSamples, 0).builtBy(mbar_Samples).with(MENU_Refilled),
 };
 
-// The ambient light settings dialog of the light tools has not landed.
-short ambientLightSettings(unsigned, unsigned) { return 0; }
+// The ambient light settings: the light tools' own callback.
+short ambientLightSettings(unsigned a, unsigned b)
+{
+    qozMenuCallback slot = MENU_CallbackHooks().ambientLightSettings;
+    return slot != nullptr ? slot(a, b) : 0;
+}
+bool ambientLightInstalled() { return MENU_CallbackHooks().ambientLightSettings != nullptr; }
 
 constexpr MenuRow kViewRows[] = {
     menuItem(1, 1755).keys('R', 1),
@@ -98,7 +104,7 @@ constexpr MenuRow kViewRows[] = {
     menuSeparator(),
     menuItem(34, 4404).keys('T', 1),
     menuItem(35, 4405),
-    menuItem(60, 3163).runs(ambientLightSettings, 0, 0).with(MENU_Pending),
+    menuItem(60, 3163).runs(ambientLightSettings, 0, 0).enabledIf(ambientLightInstalled),
 };
 
 const MenuTable kFileTable = menuTable(MENU_IdFile, 1701, 1, kFileRows);

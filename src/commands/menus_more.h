@@ -184,6 +184,8 @@ struct MenuCallbackHooks {
     qozMenuCallback wireframeSettings = nullptr;
     qozMenuCallback advancedSettings = nullptr;
     qozMenuCallback showProgress = nullptr;
+    // The View menu's ambient light settings.
+    qozMenuCallback ambientLightSettings = nullptr;
 };
 MenuCallbackHooks& MENU_CallbackHooks();
 

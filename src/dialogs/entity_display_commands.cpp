@@ -262,7 +262,6 @@ void ENTLIST_ChangeDirection()
     }
     if (undo != nullptr) undo->InitList(text(kDirectionUndo).c_str(), 1);
     for (EntData* e : chosen) {
-        // Lights wait for their entity: they are recorded and left as they are.
         e->Undo(UNDO_FLAGS, 0);
         e->DrawAllWindows(0);
         switch (int(e->ClassType())) {
@@ -292,6 +291,12 @@ void ENTLIST_ChangeDirection()
             e->Undo(UNDO_PTS, 0);
             e->ChangeDirection();
             LINK_SetRegenDue(0, e);
+            break;
+        case ENT_LIGHT:
+            // A distant light or a spot turns about its location, an area
+            // light turns its face: its data, points and face are recorded.
+            e->Undo(UNDO_MISC_DATA, 0);
+            e->ChangeDirection();
             break;
         default: break;
         }

@@ -367,7 +367,7 @@ void pressOnPlate(const TopoDS_Face& face, const KernelDeformData& d)
         }
     } catch (const Standard_Failure&) {
         throw Standard_Failure(KERNEL_NumberedString(
-            5375, "A pressure cannot deform this face: no smooth surface holds its edges and passes through "
+            6253, "A pressure cannot deform this face: no smooth surface holds its edges and passes through "
                   "its pushed points."));
     }
 }
@@ -383,7 +383,7 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
     Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
     if (s->IsUPeriodic() || s->IsVPeriodic())
         throw Standard_Failure(KERNEL_NumberedString(
-            5376, "A pressure cannot deform a face that closes on itself."));
+            6254, "A pressure cannot deform a face that closes on itself."));
     // Cubic for a smooth bulge (OCCT cannot raise a rational surface).
     if ((s->UDegree() < 3 || s->VDegree() < 3) && !s->IsURational() && !s->IsVRational())
         s->IncreaseDegree(std::max(3, s->UDegree()), std::max(3, s->VDegree()));
@@ -422,7 +422,7 @@ void plateFace(const TopoDS_Face& face, bool tangent, const std::vector<gp_Pnt>&
     for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
         if (BRep_Tool::IsClosed(TopoDS::Edge(x.Current()), face))
             throw Standard_Failure(KERNEL_NumberedString(
-                5377, "A face that closes on itself cannot be deformed through points or toward curves."));
+                6255, "A face that closes on itself cannot be deformed through points or toward curves."));
     GeomPlate_BuildPlateSurface plate(3, 15, 2);
     Handle(Geom_Surface) initial = BRep_Tool::Surface(face);
     plate.LoadInitSurface(initial);
@@ -891,7 +891,7 @@ std::vector<TopoDS_Face> pressWithNeighbours(BODY* body, const TopoDS_Face& face
         loops++;
     if (loops != 1)
         throw Standard_Failure(KERNEL_NumberedString(
-            5378, "Only a face with one loop can be deformed with its neighbours."));
+            6256, "Only a face with one loop can be deformed with its neighbours."));
     const short mode = d.multiFaceMode;
     std::vector<TopoDS_Face> faces{face};
     if (mode != 3 && mode != 4) {

@@ -610,7 +610,7 @@ outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
         EDGE* e = ACISIdToEdge(copy.get(), id, 0);
         if (e == nullptr)
             return outcome{KERR_NOT_DONE, KERNEL_NumberedString(
-                5371, "The edge to move is not on the body.")};
+                6250, "The edge to move is not on the body.")};
         movedEdge = TopoDS::Edge(KERNEL_SubShape(e));
         gp_Pnt a, b;
         endsOf(movedEdge, a, b);
@@ -651,7 +651,7 @@ outcome MoveEdge(EntData* parent, EntData* feature, short vertex)
         return outcome{KERR_INTERRUPTED, {}};
     if (stitched == 0)
         return outcome{KERR_NOT_DONE, KERNEL_NumberedString(
-            5372, "The rebuilt faces do not close into a solid.")};
+            6251, "The rebuilt faces do not close into a solid.")};
     return outcome{};
 }
 

@@ -391,7 +391,7 @@ namespace {
 
 const char* matchRefusedText()
 {
-    return KERNEL_NumberedString(5383, "The face cannot be matched onto the surface: its neighbours do not run "
+    return KERNEL_NumberedString(6260, "The face cannot be matched onto the surface: its neighbours do not run "
                                        "along one direction, or the surface does not lie across them over the "
                                        "whole face.");
 }

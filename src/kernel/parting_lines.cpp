@@ -877,7 +877,7 @@ outcome taperSides(BODY* body, const PartingSides& sides, const Pt3D& direction,
 {
     gp_Vec d = KERNEL_Vec(direction);
     if (d.Magnitude() < 1e-12)
-        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(5374, "The draft direction has no length.")};
+        return outcome{KERR_NOT_DONE, KERNEL_NumberedString(6252, "The draft direction has no length.")};
     std::vector<FACE*> faces;
     std::vector<EDGE*> edges;
     std::vector<double> angles;

@@ -333,7 +333,7 @@ namespace {
 
 const char* manyGuidesText()
 {
-    return KERNEL_NumberedString(5384, "A skin with more than two guides must be open, and each of its guides must "
+    return KERNEL_NumberedString(6261, "A skin with more than two guides must be open, and each of its guides must "
                                        "cross every section, in the same order.");
 }
 

@@ -706,7 +706,7 @@ short GEI_BendSolid(EntData* parent, EntData* feature)
             if (attempt == 0 && hasRegion)
                 continue;
             KERNEL_Operation op(feature, KERNEL_NumberedString(
-                5379, "The bend cannot be made: its radius is not above 0, its angle is a whole turn or "
+                6257, "The bend cannot be made: its radius is not above 0, its angle is a whole turn or "
                 "more, or the body reaches the centre of the bend."));
             op.Step(outcome{KERR_NOT_DONE, {}});
             return op.Finish(nullptr);
@@ -772,7 +772,7 @@ short GEI_StretchSolid(EntData* parent, EntData* feature)
         KERNEL_StretchMap(feature->GetPts(0), feature->GetPts(1), data.stretch, continuityOf(data.continuity));
     if (!map) {
         KERNEL_Operation op(feature, KERNEL_NumberedString(
-            5381, "The stretch cannot be made: its axis has no length or it would fold the body "
+            6258, "The stretch cannot be made: its axis has no length or it would fold the body "
             "back."));
         op.Step(outcome{KERR_NOT_DONE, {}});
         return op.Finish(nullptr);
@@ -789,7 +789,7 @@ short GEI_TwistSolid(EntData* parent, EntData* feature)
     KERNEL_WarpMap map = KERNEL_TwistMap(feature->GetPts(0), feature->GetPts(1), data.startDegrees * kDegrees,
                                          data.endDegrees * kDegrees, continuityOf(data.continuity));
     if (!map) {
-        KERNEL_Operation op(feature, KERNEL_NumberedString(5382, "The twist cannot be made: its axis has no length."));
+        KERNEL_Operation op(feature, KERNEL_NumberedString(6259, "The twist cannot be made: its axis has no length."));
         op.Step(outcome{KERR_NOT_DONE, {}});
         return op.Finish(nullptr);
     }

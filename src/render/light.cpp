@@ -586,9 +586,15 @@ short LightClass::Regen()
         }
     } else if (Kind() == LIGHT_AREA) {
         for (auto& list : m_curves) list.reset();
-        if (EntData* parent = LINK_FirstPartnerOfKind(this, LINK_DIR_PARENT, LINK_LIGHT_DIRECTION))
+        // A light below an object takes its points from the object's faces;
+        // one of its own keeps the points it was given, which its faces
+        // hold only to single precision.
+        if (EntData* parent = LINK_FirstPartnerOfKind(this, LINK_DIR_PARENT, LINK_LIGHT_DIRECTION)) {
             rebuildFrom(parent);
-        pointsFromFaces();
+            pointsFromFaces();
+        } else if (GetNumDefPts() == 0) {
+            pointsFromFaces();
+        }
         ENT_NoteDisplayChange();
     }
     DestroyRenderHandle();

@@ -29,6 +29,7 @@
 #include "entities/surfaces/mesh.h"
 #include "render/decal.h"
 #include "render/light.h"
+#include "render/light_material.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
@@ -38,7 +39,6 @@
 namespace {
 
 constexpr const char* kSource = "photorender/render2";
-constexpr short kMaterialsFolder = 11;
 constexpr unsigned char kHistoryContainer = 53;
 constexpr unsigned char kPipeSolid = 217;
 
@@ -149,18 +149,8 @@ qozRenderMaterial* qozRenderWorld::lightMaterial(const LightClass* light, bool a
     } else {
         // The light's material from now on: render properties of the
         // default light material, kept in the document with their undo.
-        qozFolder materials(kMaterialsFolder, "", "", 1, 31);
-        std::string path;
-        if (!materials.GetFullName(LightMaterialFile, path)) path = LightMaterialFile;
-        auto* fresh = new qozRenderProps(new qozRenderMaterial(path.c_str()), -1);
-        auto* owner = const_cast<LightClass*>(light);
-        if (LINK_AddPCLink(owner, fresh, LINK_RENDER_PROPS, 0, 1) == 0) {
-            delete fresh;
-            return nullptr;
-        }
-        REN2_SetLightMaterialDefaults(fresh);
-        if (thelist != nullptr) thelist->Insert(fresh);
-        fresh->Undo(3, 0);
+        qozRenderProps* fresh = LIGHT_AddDefaultMaterial(const_cast<LightClass*>(light), true, false);
+        if (fresh == nullptr) return nullptr;
         source = fresh->GetMaterial();
     }
     if (source == nullptr) return nullptr;

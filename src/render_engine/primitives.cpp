@@ -518,4 +518,30 @@ Status primitiveListSet(PrimitiveReference* reference)
 
 PrimitiveReference* primitiveListGet() { return pool().current; }
 
+bool primitiveGeometry(const Primitive* primitive, PrimitiveGeometry& geometry)
+{
+    if (!usable(primitive)) return false;
+    geometry = PrimitiveGeometry();
+    geometry.kind = primitive->kind;
+    geometry.vertexCount = primitive->vertexCount;
+    geometry.shadowCast = primitive->cast;
+    if (primitive->inlineTriangle) {
+        geometry.positions = primitive->triangle;
+        if (primitive->inlineNormals) geometry.normals = primitive->triangle + 9;
+        return true;
+    }
+    if (const Geometry* g = primitive->geometry.get()) {
+        geometry.positions = g->positions.empty() ? nullptr : g->positions.data();
+        geometry.normals = g->normals.empty() ? nullptr : g->normals.data();
+        geometry.texCoords = g->texCoords.empty() ? nullptr : g->texCoords.data();
+        geometry.polygonCount = static_cast<uint32_t>(g->polygonSizes.size());
+        geometry.polygonSizes = g->polygonSizes.empty() ? nullptr : g->polygonSizes.data();
+        geometry.indices = g->indices.empty() ? nullptr : g->indices.data();
+        geometry.params = g->params.empty() ? nullptr : g->params.data();
+        geometry.paramCount = static_cast<uint32_t>(g->params.size());
+    }
+    return true;
+}
+
 }  // namespace engine
+

@@ -136,4 +136,23 @@ bool shaderListIsLive(const ShaderList* list);
 // back to none as the library terminates.
 void resetSceneState();
 
+// A primitive's geometry as it is held, without copying it (the ray scene
+// reads a million triangles this way). The pointers stay valid while the
+// primitive lives and is not changed; arrays not given are null.
+struct PrimitiveGeometry {
+    uint32_t kind = 0;
+    uint32_t vertexCount = 0;
+    const float* positions = nullptr;  // three floats a vertex
+    const float* normals = nullptr;
+    const float* texCoords = nullptr;  // two floats a vertex
+    uint32_t polygonCount = 0;         // meshes: their polygons' sizes and indices
+    const uint32_t* polygonSizes = nullptr;
+    const uint32_t* indices = nullptr;
+    const double* params = nullptr;    // quadrics, as primitiveEnquire lists them
+    uint32_t paramCount = 0;
+    int32_t shadowCast = 1;
+};
+// False for a handle that is not a live primitive.
+bool primitiveGeometry(const Primitive* primitive, PrimitiveGeometry& geometry);
+
 }  // namespace engine

@@ -82,8 +82,8 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
     oldmenuId = 100;
     oldmenuItem = 3;
     // Unknown ids, and palettes whose tools are not part of the program
-    // yet (lights, the surfaces palette without its palette).
-    for (short id : {999, 99, 112, 120, 130}) {
+    // yet (the surfaces palette without its palette).
+    for (short id : {999, 99, 120, 130}) {
         SCOPED_TRACE(id);
         gSwitchPrompts.clear();
         gSwitchChooseId = 100;

@@ -626,6 +626,10 @@ TEST_F(DocReadWalkTest, TheWalkAfterAReadGivesTheSameOutcomeOnOneThreadAndOnEigh
         for (size_t i = 0; i < std::min(alone.entities.size(), shared.entities.size()); ++i)
             ASSERT_EQ(alone.entities[i], shared.entities[i]) << "entity " << i;
         EXPECT_EQ(alone.entered, shared.entered);
+        // The spatial index takes the entities in document order, each once.
+        EXPECT_TRUE(std::adjacent_find(alone.entered.begin(), alone.entered.end(),
+                                       [](long a, long b) { return a >= b; }) == alone.entered.end());
+        EXPECT_LT(alone.entered.empty() ? 0 : alone.entered.back(), static_cast<long>(alone.entities.size()));
         EXPECT_EQ(alone.box, shared.box);
         EXPECT_EQ(alone.extentsChanged, shared.extentsChanged);
         EXPECT_EQ(alone.extentsDirty, shared.extentsDirty);

@@ -282,7 +282,7 @@ TEST_F(KOps4MatchFace, ASurfaceNotOverTheFaceIsRefusedAndTheFeatureKeepsItsBody)
     BODY* before = bodyOf(match);
     EXPECT_EQ(GEI_SolidTweakFace(nullptr, match), 0);
     ASSERT_EQ(alerts(), 1u);
-    EXPECT_NE(alertTexts()[0].find(shippedText(5383)), std::string::npos) << alertTexts()[0];
+    EXPECT_NE(alertTexts()[0].find(shippedText(6260)), std::string::npos) << alertTexts()[0];
     EXPECT_EQ(bodyOf(match), before);
     // A face that is not on the body: nothing tried, nothing said.
     match->record().ids[0] = 999999;

@@ -274,7 +274,7 @@ TEST_F(PartingLines, LinesAlongArcsInTheFacesOwnPlanesAreTaperedOnBothPathsAndWi
     size_t before = alerts();
     EXPECT_EQ(GEI_SolidPartingLine(parent, &curves, nullptr, flat), 0);
     ASSERT_EQ(alerts(), before + 1);
-    EXPECT_NE(alertTexts().back().find(shipped().Str(5374)), std::string::npos) << alertTexts().back();
+    EXPECT_NE(alertTexts().back().find(shipped().Str(6252)), std::string::npos) << alertTexts().back();
     EXPECT_EQ(bodyOf(flat), nullptr);
 }
 

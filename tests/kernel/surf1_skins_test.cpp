@@ -249,7 +249,7 @@ TEST_F(Surf1Skins, ASkinThroughThreeGuidesRunsThroughEverySectionAndGuide)
         ASSERT_EQ(GEI_SkinSurface(&sectionList, &guideList, s, 1), c.result) << c.name;
         if (c.result == 0) {
             ASSERT_EQ(alerts(), 1) << c.name;
-            EXPECT_NE(texts.back().find(shippedText(5384)), std::string::npos) << texts.back();
+            EXPECT_NE(texts.back().find(shippedText(6261)), std::string::npos) << texts.back();
             continue;
         }
         for (EntData* e : sections)

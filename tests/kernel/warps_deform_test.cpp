@@ -220,7 +220,7 @@ TEST_F(WarpsDeform, APressureOnACylindersEndDiscBulgesItWithItsRimHeld)
         if (c.side == 0) {
             EXPECT_EQ(GEI_DeformableSurface(drum, deform, nullptr, 0), 0);
             ASSERT_EQ(alerts(), 1u);
-            EXPECT_NE(alertTexts()[0].find(shippedText(5375)), std::string::npos) << alertTexts()[0];
+            EXPECT_NE(alertTexts()[0].find(shippedText(6253)), std::string::npos) << alertTexts()[0];
             EXPECT_EQ(bodyOf(deform), nullptr);
             continue;
         }
@@ -478,7 +478,7 @@ TEST_F(WarpsDeform, AFailedDeformationLeavesTheFeaturesBodyAndIds)
     EXPECT_EQ(faceIds(bodyOf(deform)), ids);
     ASSERT_EQ(alerts(), 1u);
     // In the shipped text of its number.
-    EXPECT_NE(alertTexts()[0].find(shippedText(5378)), std::string::npos) << alertTexts()[0];
+    EXPECT_NE(alertTexts()[0].find(shippedText(6256)), std::string::npos) << alertTexts()[0];
     // An unknown kind or face: 0 without a word.
     r.deform.multiFaceMode = 0;
     r.deform.kind = 7;

@@ -334,9 +334,9 @@ TEST_F(WarpsFeatures, ARefusedWarpShowsItsShippedText)
         short text;
     };
     const Case cases[] = {
-        {"a bend of radius 0", bend(Pt3D(0, 0, 0), 0, 90, 0), GEI_BendSolid, 5379},
-        {"a stretch that folds", warpFeature(52, {Pt3D(0, 0, 0), Pt3D(10, 0, 0)}, stretch), GEI_StretchSolid, 5381},
-        {"a twist about no axis", warpFeature(51, {Pt3D(0, 0, 0), Pt3D(0, 0, 0)}, flat), GEI_TwistSolid, 5382},
+        {"a bend of radius 0", bend(Pt3D(0, 0, 0), 0, 90, 0), GEI_BendSolid, 6257},
+        {"a stretch that folds", warpFeature(52, {Pt3D(0, 0, 0), Pt3D(10, 0, 0)}, stretch), GEI_StretchSolid, 6258},
+        {"a twist about no axis", warpFeature(51, {Pt3D(0, 0, 0), Pt3D(0, 0, 0)}, flat), GEI_TwistSolid, 6259},
     };
     for (const Case& c : cases) {
         alertTexts().clear();

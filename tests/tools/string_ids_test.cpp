@@ -71,7 +71,9 @@ TEST(ShippedStrings, TheKernelsRefusalsAndAlertTitlesAreSeenAndFilled)
     ASSERT_TRUE(table.LoadFile(KESTRO_BUILT_STRINGS));
     const auto ids = readList(KESTRO_STRING_IDS);
     std::vector<unsigned> kernel{1, 14, 15, 25, 5291, 6571};
-    for (unsigned id = 5360; id <= 5384; id++) kernel.push_back(id);
+    for (unsigned id = 5360; id <= 5384; id++)
+        if (id == 5370 || id == 5373 || id == 5380 || id < 5370) kernel.push_back(id);
+    for (unsigned id = 6250; id <= 6261; id++) kernel.push_back(id);
     for (unsigned id : kernel) {
         ASSERT_TRUE(ids.count(id)) << "string " << id << " not seen by the scan";
         const auto& places = ids.at(id);

@@ -581,6 +581,13 @@ void qozEntEditDlgC::evtSYS_OID_APPLY(qozEvent& event)
     event.SetHandled();
 }
 
+short qozEntEditDlgC::Unmanage()
+{
+    for (auto& page : pages)
+        page->DialogHidden();
+    return qozDialog::Unmanage();
+}
+
 void qozEntEditDlgC::hideAndUntick()
 {
     Unmanage();

@@ -42,6 +42,8 @@ public:
     const char* QueryCtrlIniSection(qozControl* control, unsigned& counter, char* buffer = nullptr,
                                     long size = 0) override;
     void DispatchEvent(unsigned id, qozEvent& event) override;
+    // Hidden: each page gives back what it changed for its showing.
+    short Unmanage() override;
     short DumpDialogDef() override { return qozDialog::DumpDialogDef(); }
     short ApplyDialogDef() override { return qozDialog::ApplyDialogDef(); }
 

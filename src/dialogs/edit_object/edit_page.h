@@ -30,6 +30,10 @@ struct _DEFPTStag {
     Pt3D edited;
 };
 
+// The pictures the pages offer from the render pictures folder (a spot's
+// slide, a texture, a stencil, a logo): those the renderer reads.
+inline constexpr const char* EDITDLG_PictureKinds = "bmp;jpg;jpeg;tga;tif;png;";
+
 // The kinds of object a page accepts, by entity type.
 using EditKinds = std::bitset<64>;
 
@@ -105,6 +109,9 @@ public:
     // shown or hidden for what it now holds. The base activates it again; a
     // page may show or hide only the controls whose state changes.
     virtual void RefreshShown() { Activate(1, 0); }
+    // The dialog was hidden: what a page changed outside the document for
+    // its showing (marks on objects) goes back.
+    virtual void DialogHidden() {}
 
     // Marks the page as having met an object it does not accept: it takes
     // nothing more until the next Reset.

@@ -7,11 +7,14 @@
 #include "dialogs/edit_object/annotation_pages.h"
 #include "dialogs/edit_object/array_pages.h"
 #include "dialogs/edit_object/blend_pages.h"
+#include "dialogs/edit_object/decal_page.h"
 #include "dialogs/edit_object/deformation_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
 #include "dialogs/edit_object/display_page.h"
 #include "dialogs/edit_object/hole_pages.h"
+#include "dialogs/edit_object/light_page.h"
+#include "dialogs/edit_object/material_pages.h"
 #include "dialogs/edit_object/mesh_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
@@ -107,6 +110,11 @@ constexpr Maker kMakers[] = {
     {"qozMeshArbEditPage", make<qozMeshArbEditPage>},
     {"qozMeshCCrvEditPage", make<qozMeshCCrvEditPage>},
     {"qozDisplayEditPage", make<qozDisplayEditPage>},
+    // Lights, materials and decals.
+    {"qozLightEditPage", make<qozLightEditPage>},
+    {"qozDecalEditPage", make<qozDecalEditPage>},
+    {"qozMaterialEditPage", make<qozMaterialEditPage>},
+    {"qozMaterialFaceEditPage", make<qozMaterialFaceEditPage>},
 };
 
 } // namespace

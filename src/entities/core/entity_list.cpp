@@ -601,6 +601,33 @@ bool EntListClass::fillInParts(const Item* items, size_t count, const std::vecto
     return true;
 }
 
+template <class Item>
+void EntListClass::countElements(const Item* items, size_t count, bool eachOnce)
+{
+    // The entities of a long read have left the caches, and each count
+    // written takes its entity's line: with every entity in the batch once,
+    // the ranges of several threads touch no entity in common and share the
+    // writes. Below this many the threads cost more than they save.
+    constexpr size_t kLeastItems = size_t{1} << 14;
+    constexpr size_t kAhead = 16;
+    const int threads = eachOnce && count >= kLeastItems ? entity_read::ReadThreads() : 1;
+    auto countRange = [items](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (i + kAhead < to) __builtin_prefetch(&items[i + kAhead].key->m_listElements, 1);
+            countElement(items[i].key);
+        }
+    };
+    if (threads < 2) {
+        countRange(0, count);
+        return;
+    }
+    const size_t parts = 4 * static_cast<size_t>(threads);
+    const size_t perPart = (count + parts - 1) / parts;
+    entity_read::RunShared(threads, parts, [&](size_t part) {
+        countRange(std::min(count, part * perPart), std::min(count, (part + 1) * perPart));
+    });
+}
+
 void EntListClass::Append(const std::vector<EntData*>& entities) { appendBatch(entities, nullptr); }
 
 void EntListClass::Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes)
@@ -613,7 +640,7 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
     // What the fills need of each element, taken while the elements are
     // made, so that a fill in the tables' order reads no element or entity.
     struct ByEntity {
-        const EntData* key;
+        EntData* key;
         EntListElement* element;
         EntListElement* next;
     };
@@ -641,16 +668,13 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
     EntListElement* const oldLast = m_last;
     const std::array<bool, 256>& watched = watchedKinds();
     int32_t smallest = INT32_MAX, largest = INT32_MIN;
-    // The entities of a long read have left the caches: each is asked for
-    // some steps ahead of its turn, its flags when no notes stand for them,
-    // and always its count of elements, which the step raises.
+    // The entities of a long read have left the caches: without notes to
+    // stand for their flags, each is asked for some steps ahead of its turn.
+    // (Their counts of elements are raised after the fill, see below.)
     constexpr size_t kAhead = 12;
     for (size_t i = 0; i < entities.size(); ++i) {
-        if (i + kAhead < entities.size() && entities[i + kAhead] != nullptr) {
-            EntData* ahead = entities[i + kAhead];
-            if (notes == nullptr) __builtin_prefetch(&ahead->m_flags);
-            __builtin_prefetch(&ahead->m_listElements, 1);
-        }
+        if (notes == nullptr && i + kAhead < entities.size() && entities[i + kAhead] != nullptr)
+            __builtin_prefetch(&entities[i + kAhead]->m_flags);
         EntData* entity = entities[i];
         if (entity == nullptr) continue;
         const EntListNote note =
@@ -676,7 +700,6 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
         m_last = element;
         ++m_count;
         m_standings[element->m_slot] = note.standing;
-        countElement(entity);
         const auto type = static_cast<unsigned char>(note.type);
         ++m_typeCounts[type];
         if (watched[type]) watch(element);
@@ -695,15 +718,19 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
     std::vector<size_t> bucketEnds;
     const std::unique_ptr<ByEntity[]> ordered = homeOrder(m_byEntity, entityItems, &bucketEnds);
     const ByEntity* const items = ordered != nullptr ? ordered.get() : entityItems.data();
+    // Whether an entity of the batch was met again (in the batch or the list).
+    bool metAgain = false;
     auto fill = [&](const ByEntity& item) {
         bool added = false;
         if (m_byEntity.findOrInsert(item.key, Held(item.element, item.next), &added) != nullptr && !added) {
+            metAgain = true;
             uint32_t& count = m_entityCounts[item.key];
             count = count == 0 ? 2 : count + 1;
         }
     };
     if (ordered == nullptr || !fillInParts(items, entityItems.size(), bucketEnds, fill))
         for (const ByEntity& item : std::span(items, entityItems.size())) fill(item);
+    countElements(entityItems.data(), entityItems.size(), !metAgain);
     // The ids once the entities are indexed: a clash with an earlier holder
     // finds that holder's first element. A document's ids lie in the index's
     // array, which the items, in list order, fill about from one end.

@@ -560,6 +560,10 @@ private:
     // The entity's count of the list elements that hold it.
     static void countElement(EntData* entity);
     static void uncountElement(EntData* entity);
+    // Raises the count of elements of each item's entity (`key`), on
+    // several threads for a long batch in which each entity is once.
+    template <class Item>
+    static void countElements(const Item* items, size_t count, bool eachOnce);
     // Indexes e's id; `inOrder` when e comes after every element indexed.
     void addId(EntListElement* e, bool inOrder) const;
     // `items` (each with a `key`) in the order of the home slot of the key

@@ -251,6 +251,119 @@ void ENTLIST_UpdateGlobalExtents(EntData* entity)
 
 namespace {
 
+// Walks of many entities (after a read, a fit of the view) are shared among
+// the read threads when they hold at least this many, in ranges of at least
+// this many, about four for each thread, so that a thread that starts late
+// finds the others have taken its share.
+constexpr size_t kLeastShared = 4096;
+constexpr size_t kLeastSharedRange = 512;
+constexpr size_t kRangesPerThread = 4;
+// How far ahead of its turn an entity is asked for in those walks; what it
+// points to half as far, once the entity has come.
+constexpr size_t kWalkAhead = 16;
+
+// The entities a walk shares, split into ranges of `rangeSize` (0: the walk
+// stays on the calling thread).
+struct SharedWalk {
+    std::vector<EntData*> entities;
+    size_t rangeSize = 0;
+    int threads = 1;
+    size_t Ranges() const { return rangeSize == 0 ? 0 : (entities.size() + rangeSize - 1) / rangeSize; }
+    size_t From(size_t k) const { return k * rangeSize; }
+    size_t To(size_t k) const { return std::min(entities.size(), (k + 1) * rangeSize); }
+};
+
+// The entities from `from` on, when there are enough of them to share and
+// the threads to share them among; else none (nor when there is no room),
+// or, when `alone` is asked for, all of them in one range for the calling
+// thread.
+SharedWalk sharedWalkFrom(EntListElement* from, size_t expected, bool alone = false)
+{
+    SharedWalk walk;
+    // As many threads as a read of the entity block may use.
+    walk.threads = ENTLIST_ReadThreads();
+    if (walk.threads < 2 && !alone) return walk;
+    try {
+        walk.entities.reserve(expected);
+        for (EntListElement* el = from; el != nullptr; el = el->Next())
+            if (el->Data() != nullptr) walk.entities.push_back(el->Data());
+    } catch (const std::bad_alloc&) {
+        walk.entities.clear();
+    }
+    if (walk.threads < 2 || walk.entities.size() < kLeastShared) {
+        walk.threads = 1;
+        if (alone && !walk.entities.empty()) walk.rangeSize = walk.entities.size();
+        else walk.entities.clear();
+        return walk;
+    }
+    const size_t wanted = static_cast<size_t>(walk.threads) * kRangesPerThread;
+    walk.rangeSize = std::max(kLeastSharedRange, (walk.entities.size() + wanted - 1) / wanted);
+    return walk;
+}
+
+// What a range of a shared fit (ENTLIST_Extents mode 5) leaves to the
+// calling thread: the model boxes of the entities whose view box is their
+// model box seen, outside and inside the left-out layers, and in document
+// order the entities whose window box is made again (the making switches
+// the current view, so it stays on the calling thread). On lines of its own.
+struct alignas(64) FitRange {
+    Box seenModel, wholeSeenModel;
+    std::vector<EntData*> left;
+    bool failed = false;
+};
+
+// The walk of mode 5 over the whole list on the read threads, what it
+// leaves stepped on this thread in document order (`step`, the walk's own
+// step, which gives the entity the same answers again); false, with nothing
+// done, when the list is too short to share or there is no room. Taking the
+// least and the greatest is associative (ties keep what was taken first),
+// so the ranges' boxes taken in order give the box of the entities taken
+// one by one. Nothing is written on the threads.
+template <class Step, class LeftOut>
+bool fitShared(Step& step, const LeftOut& leftOut, Box& seenModel, Box* wholeSeenModel)
+{
+    const SharedWalk walk = sharedWalkFrom(thelist->GetFirst(), static_cast<size_t>(thelist->Count()));
+    if (walk.Ranges() == 0) return false;
+    std::vector<FitRange> ranges;
+    try {
+        ranges.resize(walk.Ranges());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    entity_read::RunShared(walk.threads, ranges.size(), [&](size_t k) {
+        FitRange& range = ranges[k];
+        const size_t to = walk.To(k);
+        for (size_t i = walk.From(k); i < to; ++i) {
+            if (i + kWalkAhead < to) __builtin_prefetch(walk.entities[i + kWalkAhead]);
+            if (i + kWalkAhead / 2 < to) __builtin_prefetch(walk.entities[i + kWalkAhead / 2]->Extents());
+            EntData* e = walk.entities[i];
+            const EntExtents* x = e->Extents();
+            if (inDrawingView(e) || x == nullptr) continue;
+            const bool out = leftOut(e);
+            if ((out && wholeSeenModel == nullptr) || !e->CheckFlags()) continue;
+            if (e->ViewBoxIsModelBoxSeen()) {
+                (out ? range.wholeSeenModel : range.seenModel).merge(x->modelMin, x->modelMax);
+                continue;
+            }
+            try {
+                range.left.push_back(e);
+            } catch (const std::bad_alloc&) {
+                range.failed = true;
+                return;
+            }
+        }
+    });
+    for (const FitRange& range : ranges)
+        if (range.failed) return false;
+    for (const FitRange& range : ranges) {
+        seenModel.merge(range.seenModel.min, range.seenModel.max);
+        if (wholeSeenModel != nullptr)
+            wholeSeenModel->merge(range.wholeSeenModel.min, range.wholeSeenModel.max);
+        for (EntData* e : range.left) step(e);
+    }
+    return true;
+}
+
 // The box of ENTLIST_Extents in `mode` into `box` and, when `whole` is
 // given, the same box without leaving out the marked layers into it, from
 // one walk.
@@ -274,69 +387,74 @@ void extentsWalk(short mode, short skipLayers, Box& box, Box* whole)
     if (skipLayers && layerlist != nullptr && SS != nullptr)
         numSkipped = layersNamedWith(*layerlist, ISTR_Text(kSkipLayerMarker), skipped, kMaxSkippedLayers);
     bool first = true;
-    // Each entity's extents are read ahead with it.
-    auto extentsAhead = [](const EntData* e) { __builtin_prefetch(e->Extents()); };
-    if (thelist != nullptr)
-        thelist->ForEachData([&](EntData* e) {
-            if (noClipPlanes && e->m_flags.IsType(ENT_SURFACE) && e->m_flags.subType == 10) return;
-            const EntExtents* x = e->Extents();
-            if (inDrawingView(e) || x == nullptr) return;
-            if (std::find(skipped, skipped + numSkipped, e->LayerId()) != skipped + numSkipped) {
-                // Left out of `box`, taken into `whole` alone (modes 2 and 5).
-                if (whole == nullptr || !e->CheckFlags()) return;
-                if (mode == 2) {
-                    whole->merge(x->viewMin, x->viewMax);
-                } else if (e->ViewBoxIsModelBoxSeen()) {
-                    wholeSeenModel.merge(x->modelMin, x->modelMax);
-                } else {
-                    updateSheetBox(e);
-                    if (const EntExtents* made = e->Extents()) whole->merge(made->viewMin, made->viewMax);
-                }
+    auto leftOut = [&](const EntData* e) {
+        return std::find(skipped, skipped + numSkipped, e->LayerId()) != skipped + numSkipped;
+    };
+    auto step = [&](EntData* e) {
+        if (noClipPlanes && e->m_flags.IsType(ENT_SURFACE) && e->m_flags.subType == 10) return;
+        const EntExtents* x = e->Extents();
+        if (inDrawingView(e) || x == nullptr) return;
+        if (leftOut(e)) {
+            // Left out of `box`, taken into `whole` alone (modes 2 and 5).
+            if (whole == nullptr || !e->CheckFlags()) return;
+            if (mode == 2) {
+                whole->merge(x->viewMin, x->viewMax);
+            } else if (e->ViewBoxIsModelBoxSeen()) {
+                wholeSeenModel.merge(x->modelMin, x->modelMax);
+            } else {
+                updateSheetBox(e);
+                if (const EntExtents* made = e->Extents()) whole->merge(made->viewMin, made->viewMax);
+            }
+            return;
+        }
+        switch (mode) {
+        case -1:
+            box.merge(x->modelMin, x->modelMax);
+            break;
+        case 1:
+            if (!inDocumentBox(e, x, e->CheckFlags())) return;
+            box.merge(x->modelMin, x->modelMax);
+            if (first && globals != nullptr) {
+                globals->modelExtentsMin = x->modelMin;
+                globals->modelExtentsMax = x->modelMax;
+                first = false;
+            }
+            ENTLIST_UpdateGlobalExtents(e);
+            break;
+        case 2:
+            if (e->CheckFlags()) box.merge(x->viewMin, x->viewMax);
+            break;
+        case 5:
+            if (!e->CheckFlags()) return;
+            if (e->ViewBoxIsModelBoxSeen()) {
+                seenModel.merge(x->modelMin, x->modelMax);
                 return;
             }
-            switch (mode) {
-            case -1:
+            updateSheetBox(e);
+            if (const EntExtents* made = e->Extents()) box.merge(made->viewMin, made->viewMax);
+            break;
+        case 3:
+        case 4:
+            if (!e->m_flags.selected && !hasSelectedParts(e)) return;
+            if (mode == 3) {
                 box.merge(x->modelMin, x->modelMax);
-                break;
-            case 1:
-                if (!inDocumentBox(e, x, e->CheckFlags())) return;
-                box.merge(x->modelMin, x->modelMax);
-                if (first && globals != nullptr) {
-                    globals->modelExtentsMin = x->modelMin;
-                    globals->modelExtentsMax = x->modelMax;
-                    first = false;
-                }
-                ENTLIST_UpdateGlobalExtents(e);
-                break;
-            case 2:
-                if (e->CheckFlags()) box.merge(x->viewMin, x->viewMax);
-                break;
-            case 5:
-                if (!e->CheckFlags()) return;
-                if (e->ViewBoxIsModelBoxSeen()) {
-                    seenModel.merge(x->modelMin, x->modelMax);
-                    return;
-                }
-                updateSheetBox(e);
-                if (const EntExtents* made = e->Extents()) box.merge(made->viewMin, made->viewMax);
-                break;
-            case 3:
-            case 4:
-                if (!e->m_flags.selected && !hasSelectedParts(e)) return;
-                if (mode == 3) {
-                    box.merge(x->modelMin, x->modelMax);
-                } else if (hasSelectedParts(e)) {
-                    Pt3D lo, hi;
-                    GetPIDMinMax(e, &lo, &hi);
-                    box.merge(lo, hi);
-                } else {
-                    box.merge(x->viewMin, x->viewMax);
-                }
-                break;
-            default:
-                break;
+            } else if (hasSelectedParts(e)) {
+                Pt3D lo, hi;
+                GetPIDMinMax(e, &lo, &hi);
+                box.merge(lo, hi);
+            } else {
+                box.merge(x->viewMin, x->viewMax);
             }
-        }, extentsAhead);
+            break;
+        default:
+            break;
+        }
+    };
+    // Each entity's extents are read ahead with it.
+    auto extentsAhead = [](const EntData* e) { __builtin_prefetch(e->Extents()); };
+    Box* const wholeSeen = whole != nullptr ? &wholeSeenModel : nullptr;
+    if (thelist != nullptr && !(mode == 5 && fitShared(step, leftOut, seenModel, wholeSeen)))
+        thelist->ForEachData(step, extentsAhead);
     if (whole != nullptr) {
         whole->merge(box.min, box.max);
         wholeSeenModel.merge(seenModel.min, seenModel.max);
@@ -644,52 +762,6 @@ void ENTLIST_Delete(EntData* after) { deleteMarked(after, true); }
 
 namespace {
 
-// Walks of many entities after a read are shared among the read threads
-// when they hold at least this many, in ranges of at least this many, about
-// four for each thread, so that a thread that starts late finds the others
-// have taken its share.
-constexpr size_t kLeastShared = 4096;
-constexpr size_t kLeastSharedRange = 512;
-constexpr size_t kRangesPerThread = 4;
-// How far ahead of its turn an entity is asked for in those walks; what it
-// points to half as far, once the entity has come.
-constexpr size_t kWalkAhead = 16;
-
-// The entities a walk shares, split into ranges of `rangeSize` (0: the walk
-// stays on the calling thread).
-struct SharedWalk {
-    std::vector<EntData*> entities;
-    size_t rangeSize = 0;
-    int threads = 1;
-    size_t Ranges() const { return rangeSize == 0 ? 0 : (entities.size() + rangeSize - 1) / rangeSize; }
-    size_t From(size_t k) const { return k * rangeSize; }
-    size_t To(size_t k) const { return std::min(entities.size(), (k + 1) * rangeSize); }
-};
-
-// The entities from `from` on, when there are enough of them to share and
-// the threads to share them among; else none (nor when there is no room).
-SharedWalk sharedWalkFrom(EntListElement* from, size_t expected)
-{
-    SharedWalk walk;
-    // As many threads as a read of the entity block may use.
-    walk.threads = ENTLIST_ReadThreads();
-    if (walk.threads < 2) return walk;
-    try {
-        walk.entities.reserve(expected);
-        for (EntListElement* el = from; el != nullptr; el = el->Next())
-            if (el->Data() != nullptr) walk.entities.push_back(el->Data());
-    } catch (const std::bad_alloc&) {
-        walk.entities.clear();
-    }
-    if (walk.entities.size() < kLeastShared) {
-        walk.entities.clear();
-        return walk;
-    }
-    const size_t wanted = static_cast<size_t>(walk.threads) * kRangesPerThread;
-    walk.rangeSize = std::max(kLeastSharedRange, (walk.entities.size() + wanted - 1) / wanted);
-    return walk;
-}
-
 // Whether a compaction marks the entity deleted: an owned solid or surface
 // without links; in mode 1 also an entity deleted in any way, and a solid
 // of subkind 53 without links. No mark depends on another entity's.
@@ -829,8 +901,10 @@ bool settlesAside(const EntData* e)
     }
 }
 
-// What the walk of a range on another thread leaves to the calling thread.
-enum class Left : uint8_t { Whole, Enter, PassedOver };
+// What the walk of a range on another thread leaves to the calling thread:
+// besides the steps, the entities the compaction deletes (Compact), which
+// the walk neither marks nor steps.
+enum class Left : uint8_t { Whole, Enter, PassedOver, Compact };
 struct LeftNote {
     EntData* entity;
     Left what;
@@ -838,9 +912,9 @@ struct LeftNote {
 // Each on lines of its own: a thread writes its range's vectors at every
 // note, and ranges sharing a line would pass it to and fro.
 struct alignas(64) SettledRange {
-    // In document order: the entities whose whole step is left (Whole), and
-    // those done whose place in the index is to be entered or that were
-    // passed over.
+    // In document order: the entities the compaction deletes, those whose
+    // whole step is left (Whole), and those done whose place in the index is
+    // to be entered or that were passed over.
     std::vector<LeftNote> notes;
     // The document box of the entities done, in pieces: one before each
     // Whole note (since the one before), and one after the last.
@@ -860,6 +934,8 @@ void settleRange(const SharedWalk& walk, size_t k, SettledRange& out)
     const std::vector<EntData*>& read = walk.entities;
     const size_t to = walk.To(k);
     try {
+        // Most entities of a range leave a note: room for one each at once.
+        out.notes.reserve(to - walk.From(k));
         ENTLIST_ModelExtentsGather piece;
         for (size_t i = walk.From(k); i < to; ++i) {
             if (i + kWalkAhead < to) {
@@ -869,6 +945,12 @@ void settleRange(const SharedWalk& walk, size_t k, SettledRange& out)
             }
             if (i + kWalkAhead / 2 < to) __builtin_prefetch(read[i + kWalkAhead / 2]->ReadPts());
             EntData* e = read[i];
+            // Deleted before any step is taken, as a compaction before the
+            // walk would delete it.
+            if (compactionMarks(e, 1)) {
+                out.notes.push_back({e, Left::Compact});
+                continue;
+            }
             if (!settlesAside(e)) {
                 out.pieces.push_back(piece);
                 piece = ENTLIST_ModelExtentsGather();
@@ -887,10 +969,16 @@ void settleRange(const SharedWalk& walk, size_t k, SettledRange& out)
     out.extentsChanged = aside.Changed();
 }
 
-// The walk over the shared entities on the threads, what the ranges leave
-// then taken here in document order; false, with nothing done, when there
-// is no room for it.
-bool settleShared(const SharedWalk& walk, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver)
+// The compaction of the shared entities (mode 1) and the walk over those it
+// keeps, in one pass on the threads: each range marks nothing but notes what
+// the compaction deletes, the calling thread marks and deletes it all, then
+// takes what the ranges leave in document order. The steps done on the
+// threads (points and lines) read nothing of another entity, so that taking
+// them before the deletion gives what they give after it. False, with
+// nothing deleted, when there is no room for it (steps done on the threads
+// are then done again, to the same extents).
+bool compactAndSettleShared(const SharedWalk& walk, EntData* after, ENTLIST_ModelExtentsGather& box,
+                            std::vector<EntData*>& passedOver)
 {
     std::vector<SettledRange> ranges;
     try {
@@ -899,16 +987,21 @@ bool settleShared(const SharedWalk& walk, ENTLIST_ModelExtentsGather& box, std::
         return false;
     }
     entity_read::RunShared(walk.threads, ranges.size(), [&](size_t k) { settleRange(walk, k, ranges[k]); });
+    for (const SettledRange& range : ranges)
+        if (range.failed) return false;
+    bool anyMarked = false;
+    for (const SettledRange& range : ranges)
+        for (const LeftNote& note : range.notes)
+            if (note.what == Left::Compact) {
+                note.entity->SetDeleted(1);
+                anyMarked = true;
+            }
+    deleteMarked(after, anyMarked);
     bool anyChanged = false;
     for (const SettledRange& range : ranges) anyChanged = anyChanged || range.extentsChanged;
     if (anyChanged && globals != nullptr) globals->extentsChanged = 1;
     const EntHooks& hooks = ENT_Hooks();
-    for (size_t k = 0; k < ranges.size(); ++k) {
-        const SettledRange& range = ranges[k];
-        if (range.failed) {
-            for (size_t i = walk.From(k); i < walk.To(k); ++i) settleHere(walk.entities[i], box, passedOver);
-            continue;
-        }
+    for (const SettledRange& range : ranges) {
         size_t piece = 0;
         for (const LeftNote& note : range.notes) {
             switch (note.what) {
@@ -921,6 +1014,9 @@ bool settleShared(const SharedWalk& walk, ENTLIST_ModelExtentsGather& box, std::
                 break;
             case Left::PassedOver:
                 passedOver.push_back(note.entity);
+                break;
+            case Left::Compact:
+                // Deleted above.
                 break;
             }
         }
@@ -944,10 +1040,11 @@ void ENTLIST_SettleRead(EntData* mark, ENTLIST_ModelExtentsGather& box, std::vec
     // hold of the allocator's lock for many.
     ENT_BlockRun blocks;
     const size_t expected = mark == nullptr ? static_cast<size_t>(thelist->Count()) : 0;
-    SharedWalk walk = sharedWalkFrom(thelist->SetCurrent(mark), expected);
-    // The entities deleted are gone from the list: the walk takes those left.
-    if (compact(1, mark, walk) && walk.Ranges() > 0) walk = sharedWalkFrom(thelist->SetCurrent(mark), expected);
-    if (walk.Ranges() > 0 && settleShared(walk, box, passedOver)) return;
+    // On the calling thread alone too, the compaction's marks and the steps
+    // of points and lines come from one walk of the entities read.
+    const SharedWalk walk = sharedWalkFrom(thelist->SetCurrent(mark), expected, true);
+    if (walk.Ranges() > 0 && compactAndSettleShared(walk, mark, box, passedOver)) return;
+    compact(1, mark, walk);
     // The entities read have left the caches by now: each is read ahead,
     // its defining points with it, some steps before its turn.
     thelist->ForEachDataFrom(

@@ -35,7 +35,9 @@ void ENTLIST_UpdateGlobalExtents(EntData* entity);
 // view box is its model box seen is taken by its model box and their union
 // is mapped once, the others have their boxes made again; in another view
 // every box is made again first, as a fit asks. `skipLayers` leaves out the
-// marked layers.
+// marked layers. Mode 5 over a long list is shared among the read threads
+// (the boxes whose making switches the view stay on the calling thread), to
+// the same boxes as the walk on the calling thread alone.
 void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
                      short skipLayers);
 // From one walk, the box of ENTLIST_Extents(5, ..., 1) that a fit takes

@@ -31,6 +31,17 @@
 //   app_helper write-face-material-block PATH
 //                           writes a block 2 x 2 x 2 whose top face has the
 //                           shipped material "Misc.Plain", then quits
+//   app_helper write-render-settings-solids PATH
+//                           writes two blocks 2 x 2 x 2, from the origin
+//                           and from (-4, 0, 0): the first's history
+//                           container has the shipped "Metals.Gold" as its
+//                           main material and "Plastic.GlossyRed" on its
+//                           top face; the document's render settings have
+//                           the sun on (latitude 50, longitude 8, zone 1,
+//                           21 June 2024 at 14:30), an environment map on
+//                           (a latitude-longitude picture "sky.png") and
+//                           the wireframe settings on, then quits; render
+//                           settings dump as " settings" with those fields
 //   app_helper write-box PATH
 //                           writes a drawing of one box 2 x 2 x 2 from
 //                           (1, 0, 0), then quits
@@ -135,7 +146,9 @@
 //                           assembly palette's items ("assembly ITEM H V
 //                           NAME"); the drawing view palette's items
 //                           ("palette 150 I NAME") with their centres
-//                           where it shows ("viewitem I H V")
+//                           where it shows ("viewitem I H V"); the
+//                           light palette's items where it shows
+//                           ("lightitem I H V")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -328,6 +341,20 @@
 //                           Edit Object dialog, chooses the second row of the
 //                           blend page's edge list (its edge highlighted) and
 //                           writes the screen to PNG, then quits
+//   app_helper write-light-and-glass-block PATH
+//                           writes the 10-unit block of write-block-and-
+//                           sheet with the shipped material "Glass.Clear"
+//                           and a point light of intensity 0.75 at
+//                           (-7.5, 0, 4), beside the block, then quits
+//   app_helper edit-object-light-material-layout PATH
+//                           opens the drawing, selects its light, opens the
+//                           Edit Object dialog and prints the rectangles of
+//                           the light page's intensity field and of Apply
+//                           ("control ID L T R B"); then selects its block
+//                           and prints the screen point of the material
+//                           page's tab ("materialtab H V") and, that tab
+//                           chosen, the rectangle of the transparency field,
+//                           then quits
 //   app_helper edit-object-plane-display-layout PATH
 //                           opens the drawing, selects its plane surface,
 //                           opens the Edit Object dialog and prints the
@@ -359,8 +386,9 @@
 //                           Select All does and shows the design explorer
 //                           on its Feature Tree tab: per row "row NAME H V"
 //                           (the middle of its label in screen pixels) and
-//                           "suppress N" (the place of Suppress in its menu,
-//                           0 when it has none), then "windowitem N"
+//                           "suppress N" and "remove N" (the places of
+//                           Suppress and of the removal in its menu, 0 when
+//                           it has none), then "windowitem N"
 //   app_helper write-two-solids PATH
 //                           writes a document of a block and a cylinder,
 //                           then quits
@@ -693,6 +721,9 @@
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_utils.h"
+#include "render/env_map.h"
+#include "render/sun_settings.h"
+#include "render/wireframe_settings.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/equation_dialog.h"
@@ -774,6 +805,8 @@
 #include "dialogs/design_explorer.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/edit_object/display_page.h"
+#include "dialogs/edit_object/light_page.h"
+#include "dialogs/edit_object/material_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
 #include "dialogs/edit_object/surface_geometry_pages.h"
 #include "dialogs/feature_commands.h"
@@ -1502,6 +1535,27 @@ void addDecalBlock()
 // A block carrying the shipped library material "MiscPlain" as its main
 // material, or on its top and right faces, or a decal on its top face, or
 // all three, on its history container as the materials dialog gives them.
+// The 10-unit block with the shipped glass on its history container, and a
+// point light beside it.
+void addLightAndGlassBlock()
+{
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
+    thelist->Insert(block);
+    block->Regen();
+    EntData* owner = SOLIDU_GetHistoryContainer(block, 1);
+    if (owner == nullptr) owner = block;
+    const std::string file = FILE_BuildAppFile(11, "GlassClear.kxm");
+    const qozMaterialSpec spec(file.c_str());
+    if (spec.IsValidSpec() == 0) {
+        std::fprintf(stderr, "%s is missing\n", file.c_str());
+        return;
+    }
+    RENU_SetEntMaterial(owner, spec, nullptr);
+    auto* light = new LightClass(LIGHT_POINT, Pt3D(-7.5, 0, 4), Pt3D(0, 0, -1), 0.75);
+    thelist->Insert(light);
+    light->Regen();
+}
+
 void addDressedBlock(bool main, bool faces, bool decal)
 {
     auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
@@ -1554,6 +1608,50 @@ void addFaceMaterialBlock()
     picked.entsel_AddSelect(0, &record, 1, 1);
     spec.Apply(&picked, &spec);
     NewOption = 0;
+}
+
+// Two blocks, the first dressed in a main and a face material, and
+// document render settings away from their defaults, all given through the
+// render utilities as the materials and settings dialogs give them.
+void addRenderSettingsSolids()
+{
+    auto* dressed = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(dressed);
+    dressed->Regen();
+    auto* bare = new BlockClass(Pt3D(-4, 0, 0), 2, 2, 2);
+    thelist->Insert(bare);
+    bare->Regen();
+    EntData* owner = SOLIDU_GetHistoryContainer(dressed, 1);
+    if (owner == nullptr) owner = dressed;
+    const std::string gold = FILE_BuildAppFile(11, "MetalsGold.kxm");
+    const std::string red = FILE_BuildAppFile(11, "PlasticGlossyRed.kxm");
+    const qozMaterialSpec main(gold.c_str()), face(red.c_str());
+    if (main.IsValidSpec() == 0 || face.IsValidSpec() == 0) {
+        std::fprintf(stderr, "%s or %s is missing\n", gold.c_str(), red.c_str());
+        return;
+    }
+    RENU_SetEntMaterial(owner, main, nullptr);
+    qozRenderMaterial top(face);
+    top.FaceList() = {int32_t(blockFaceLooking(dressed, Pt3D(0, 0, 1)))};
+    RENU_AddFaceMaterial(owner, top, nullptr);
+
+    auto* sun = new SunLightRenderProperties;
+    sun->on = 1;
+    sun->latitude = 50;
+    sun->longitude = 8;
+    sun->timeZone = 1;
+    sun->year = 2024, sun->month = 6, sun->day = 21, sun->hour = 14, sun->minute = 30;
+    RENU_SetSunLightRenderProperties(sun, 0);
+    auto* map = new qozLwEnvMap;
+    map->on = 1;
+    map->mapType = ENVMAP_LATLONG;
+    map->automatic = 0;
+    map->imageNames[0] = "sky.png";
+    RENU_SetLwEnvMap(map, 0);
+    auto* wireframe = new WireframeGeometryRenderProperties;
+    wireframe->isOn = 1;
+    wireframe->edgesIsOn = 0;
+    RENU_SetWireframeGeometryRenderProperties(wireframe, 0);
 }
 
 // The same drawing with the box first, so that it makes the kind.
@@ -3263,7 +3361,8 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot", "edit-object-block-layout", "edit-object-plane-display-layout"};
+        "blend-page-shot", "edit-object-block-layout", "edit-object-plane-display-layout",
+        "edit-object-light-material-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -3306,8 +3405,10 @@ int main(int argc, char** argv)
         {"write-container-decal-block", [] { addDressedBlock(false, false, true); }},
         {"write-dressed-block", [] { addDressedBlock(true, true, true); }},
         {"write-face-material-block", addFaceMaterialBlock},
+        {"write-render-settings-solids", addRenderSettingsSolids},
         {"write-block-and-sheet", addBlockAndSheet},
-        {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},
+        {"write-split-cutters", addSplitCutters},
+        {"write-light-and-glass-block", addLightAndGlassBlock}, {"write-blend-curves", addBlendCurves},
         {"write-split-sheet", addSplitSheet},
         {"write-belted-block", addBeltedBlock},
         {"write-block-and-curve-above", addBlockAndCurveAbove},
@@ -3376,10 +3477,13 @@ int main(int argc, char** argv)
                 auto* parent = dynamic_cast<qozDEObjsTreeItem*>(row->GetParentItem());
                 const std::vector<DEMenuItem> menu =
                     DEFEAT_BuildMenu(row->Object(), parent != nullptr ? parent->Object() : nullptr);
-                long suppress = 0;
-                for (size_t k = 0; k < menu.size(); ++k)
+                long suppress = 0, remove = 0;
+                for (size_t k = 0; k < menu.size(); ++k) {
                     if (menu[k].command == 3) suppress = long(k) + 1;
-                std::printf("row %s %d %d suppress %ld\n", row->GetLabel(), middle.x, middle.y, suppress);
+                    if (menu[k].command == 6) remove = long(k) + 1;
+                }
+                std::printf("row %s %d %d suppress %ld remove %ld\n", row->GetLabel(), middle.x, middle.y, suppress,
+                            remove);
             }
         }
         qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
@@ -3614,6 +3718,18 @@ int main(int argc, char** argv)
                     std::printf("viewitem %d %d %d\n", item, r.left + x + drawingViews->bw / 2,
                                 r.top + y + drawingViews->bh / 2);
                 }
+            }
+        }
+        // The light palette's items where the palette shows.
+        PopUpClass* lightPalette = nullptr;
+        if (POPUP_GetPopup(112, &lightPalette) != 0 && lightPalette != nullptr &&
+            windowptr[lightPalette->WinId] != nullptr) {
+            const host::Rect r = windowptr[lightPalette->WinId]->contentRect();
+            for (short item = 0; item < lightPalette->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                lightPalette->GetItemPos(item, x, y);
+                std::printf("lightitem %d %d %d\n", item, r.left + x + lightPalette->bw / 2,
+                            r.top + y + lightPalette->bh / 2);
             }
         }
         // The surface palette's items, and the items of each sub-palette
@@ -3949,6 +4065,10 @@ int main(int argc, char** argv)
                 std::printf(" props on %d %d %d", owner != nullptr ? static_cast<int>(owner->m_flags.type) : -1,
                             owner != nullptr ? static_cast<int>(owner->m_flags.subType) : -1,
                             owner != nullptr ? static_cast<int>(owner->m_flags.id) : -1);
+                double transparency = -1;
+                if (const qozRenderMaterial* m = props->GetMaterial()) m->GetTransparency(transparency);
+                std::printf(" switches %d %d %d %d transparency %.6g", props->castsShadows, props->receivesShadows,
+                            props->doubleSided, props->backdrop, transparency);
                 if (const qozRenderMaterial* m = props->GetMaterial()) {
                     // The documents keep its shaders, not its library name.
                     std::printf(" material main %d shaders", int(m->MainMaterial()));
@@ -3961,6 +4081,30 @@ int main(int argc, char** argv)
                     std::printf(" diffuse %.6g faces", diffuse);
                     for (int32_t face : m->FaceList()) std::printf(" %d", int(face));
                 }
+            }
+            if (auto* settings =
+                    e->m_flags.type == ENT_MODEL_RENDER_PROPS ? dynamic_cast<qozModelRenderProps*>(e) : nullptr) {
+                // The document render settings: the sun's place and date, the
+                // environment map and the wireframe switches, "none" for a
+                // member it lacks.
+                std::printf(" settings sun");
+                if (const SunLightRenderProperties* sun = settings->Sun())
+                    std::printf(" %d lat %.9g lon %.9g zone %d date %d %d %d %d:%02d", int(sun->on), sun->latitude,
+                                sun->longitude, int(sun->timeZone), int(sun->year), int(sun->month), int(sun->day),
+                                int(sun->hour), int(sun->minute));
+                else
+                    std::printf(" none");
+                std::printf(" envmap");
+                if (const qozLwEnvMap* map = settings->LwEnvMap())
+                    std::printf(" %d type %d automatic %d image \"%s\"", int(map->on), int(map->mapType),
+                                int(map->automatic), map->imageNames[0].c_str());
+                else
+                    std::printf(" none");
+                std::printf(" wireframe");
+                if (const WireframeGeometryRenderProperties* w = settings->Wireframe())
+                    std::printf(" %d edges %d", int(w->isOn), int(w->edgesIsOn));
+                else
+                    std::printf(" none");
             }
             if (e->m_flags.type == ENT_TEXT) {
                 auto* t = static_cast<TextClass*>(e);
@@ -4328,6 +4472,68 @@ int main(int argc, char** argv)
             SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
             std::printf("attributestab %d %d\n", p.x, p.y);
         }
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "edit-object-light-material-layout" && argc > 2) {
+        EntData* light = nullptr;
+        EntData* block = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            if (e->m_flags.type == ENT_LIGHT) light = e;
+            else if (e->m_flags.type == ENT_SOLID && e->m_flags.subType == 120) block = e;
+        }
+        if (light == nullptr || block == nullptr) return finish(1);
+        PrepForJournal();
+        auto printControl = [](unsigned id) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r)) return;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        };
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(light, 0, 1, 0);
+        DLG_EditEntity(1);
+        DLG_EntEditUpdate(0);
+        printControl(qozLightEditPage::kIntensity);
+        printControl(97u);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 0, 1, 0);
+        DLG_EntEditUpdate(0);
+        // The material page's tab, found as the tab control lays its tabs
+        // out (each as wide as its title and 24 pixels); a tab cut by the
+        // control's right edge is clicked on the part that shows.
+        qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
+        ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
+        const host::Control* tabControl = record != nullptr ? record->control : nullptr;
+        qozRect bounds;
+        if (tabControl != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) {
+            auto port = host::Port::create(1, 1);
+            port->setTextFont(tabControl->fontNumber >= 0 ? tabControl->fontNumber : host::kSystemFontNumber);
+            port->setTextSize(tabControl->fontSize > 0 ? tabControl->fontSize : 12);
+            port->setTextFace(0);
+            const std::string title = ISTR_Text(2763);
+            int left = bounds.left + 4;
+            for (size_t i = 0; i < tabControl->items.size(); ++i) {
+                const int width = port->textWidth(tabControl->items[i]) + 24;
+                if (tabControl->items[i] == title) {
+                    const int h = std::min(left + width / 2, int(bounds.right) - 8);
+                    qozPoint p{short(h), short(bounds.top + host::kTabRowHeight / 2)};
+                    SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
+                    std::printf("materialtab %d %d\n", p.x, p.y);
+                    SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
+                    qozEventTabSet changed(EVT_TAB_CHANGED, tabs);
+                    pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
+                    printControl(qozMaterialEditPage::kValue[1]);
+                    break;
+                }
+                left += width;
+            }
+        }
+        std::fflush(stdout);
         DLG_EditEntity(0);
         return finish(0);
     }

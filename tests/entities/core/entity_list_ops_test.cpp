@@ -2,12 +2,15 @@
 // drawing the list and the link questions.
 #include "entities/core/entity_list_ops.h"
 
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/qoz_list.h"
 #include "entities/core/links.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/record_threads.h"
 #include "entity_test_support.h"
 
 using entity_testing::EntityTest;
@@ -262,6 +265,98 @@ TEST_F(EntListOpsTest, OneWalkGivesTheFitsBoxAndTheWholeBoxOfModeFive)
             EXPECT_EQ(gotFit[1], marked ? -3 : -69);
         }
     }
+}
+
+// A fit of a list long enough to be shared among the read threads gives,
+// bit for bit, the fit's box, the whole box and mode 5's boxes the walk on
+// the calling thread alone gives, and the same window boxes made again: with
+// entities whose view box is their own among those whose model box is seen,
+// on the marked layer and off it, hidden ones, ones in a drawing view, and
+// ends at 0 and -0 that tie at the boxes' edges (so that the boxes tell the
+// order in which their entities were taken).
+TEST_F(EntListOpsTest, AFitSharedAmongTheReadThreadsGivesTheBoxesOfTheWalkOnOneThread)
+{
+    LayerClass layers;
+    layerlist = &layers;
+    SS = entity_testing::makeStrings();
+    const uint16_t markable = layers.AddLayerUser("A #4789 layer", 0, 0);
+    const uint16_t hidden = layers.AddLayerUser("Hidden", 0, 0);
+    ASSERT_EQ(layers.SetVisible(hidden, 0), 1);
+    std::vector<EntData*> insets;
+    for (long i = 0; i < 9000; ++i) {
+        const double zero = i % 3 == 0 ? -0.0 : 0.0;
+        const Pt3D a(zero, double(i % 40), zero), b(double(i % 600), zero, double(i % 7));
+        EntData* e;
+        if (i % 37 == 0) {
+            auto* inset = new InsetViewBoxEntity(ENT_SOLID);
+            Pt3D pts[2] = {a - Pt3D(0, 5, 0), b};
+            inset->AssignPts(pts, 2);
+            inset->CalcExtents(17);
+            m_list.Insert(inset);
+            insets.push_back(inset);
+            e = inset;
+        } else {
+            e = add(a, b);
+        }
+        if (i % 11 == 0) e->SetLayerId(markable);
+        if (i % 53 == 0) e->SetLayerId(hidden);
+        if (i % 211 == 0) e->m_flags.owningViewId = 7;
+    }
+    // Far out on the marked layer, near the list's end: a solid whose view
+    // box is made again and a line whose model box is seen.
+    auto* far = new InsetViewBoxEntity(ENT_SOLID);
+    Pt3D farPts[2] = {Pt3D(0, 1000, 0), Pt3D(1, 2000, 1)};
+    far->AssignPts(farPts, 2);
+    far->CalcExtents(17);
+    far->SetLayerId(markable);
+    m_list.Insert(far);
+    insets.push_back(far);
+    add(Pt3D(0, 0, 0), Pt3D(1, 1, 3000))->SetLayerId(markable);
+    for (long i = 0; i < 700; ++i) add(Pt3D(0, 1, 0), Pt3D(2, 3, 4));
+    ENT_Hooks().boxViewExtents = [](const Pt3D& lo, const Pt3D& hi, Pt3D* viewLo, Pt3D* viewHi) {
+        *viewLo = Pt3D(10 - hi.y, lo.x, -hi.z);
+        *viewHi = Pt3D(10 - lo.y, hi.x, -lo.z);
+    };
+    ENT_Hooks().viewMapsBoxesOntoBoxes = [] { return true; };
+    struct Outcome {
+        std::vector<double> boxes;
+        std::vector<unsigned char> insetExtents;
+    };
+    auto fitOn = [&](int threads) {
+        const int before = ENTLIST_SetReadThreads(threads);
+        Outcome out;
+        Pt3D fitMin, fitMax, wholeMin, wholeMax;
+        ENTLIST_AssignObjectUpdate(1);
+        ENTLIST_FitExtents(fitMin, fitMax, wholeMin, wholeMax);
+        for (const Pt3D& p : {fitMin, fitMax, wholeMin, wholeMax})
+            out.boxes.insert(out.boxes.end(), {p.x, p.y, p.z});
+        for (short skip : {0, 1}) {
+            ENTLIST_AssignObjectUpdate(1);
+            const Box b = extents(5, skip);
+            out.boxes.insert(out.boxes.end(), std::begin(b.v), std::end(b.v));
+        }
+        for (const EntData* e : insets) {
+            if (e->Extents() == nullptr) continue;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(e->Extents());
+            out.insetExtents.insert(out.insetExtents.end(), bytes, bytes + sizeof(EntExtents));
+        }
+        ENTLIST_SetReadThreads(before);
+        return out;
+    };
+    const Outcome alone = fitOn(1);
+    const Outcome shared = fitOn(entity_read::kMostReadThreads);
+    ASSERT_EQ(alone.boxes.size(), shared.boxes.size());
+    for (size_t i = 0; i < alone.boxes.size(); ++i) {
+        EXPECT_EQ(std::signbit(alone.boxes[i]), std::signbit(shared.boxes[i])) << "value " << i;
+        EXPECT_EQ(alone.boxes[i], shared.boxes[i]) << "value " << i;
+    }
+    EXPECT_TRUE(alone.insetExtents == shared.insetExtents);
+    // The far entities are in the whole box alone: the solid's view box
+    // (10 - 2000, inset by 1) and the line's seen model box (-3000).
+    EXPECT_EQ(alone.boxes[6], -1989);
+    EXPECT_EQ(alone.boxes[8], -3000);
+    EXPECT_GT(alone.boxes[0], -1989);
+    EXPECT_GT(alone.boxes[2], -3000);
 }
 
 TEST_F(EntListOpsTest, ModeOneSetsTheDocumentExtentsToASingleEntitysBox)

@@ -513,6 +513,58 @@ TEST_F(EntListTest, ALongBatchFilledInRangesAnswersAsInsertsOneByOne)
     entity_read::SetReadThreadLimit(limitBefore);
 }
 
+// A long batch of entities each listed once, some of them held by another
+// list before, has every entity follow its next id in the list, and in the
+// other list those it holds, whether the batch is counted on one thread or
+// on the read threads; an entity the list lets go follows no id there, and
+// one that every list has let go asks none.
+TEST_F(EntListTest, EveryEntityOfALongBatchFollowsItsIdInEachListThatHoldsIt)
+{
+    constexpr int kEntities = 40000;
+    const int limitBefore = entity_read::SetReadThreadLimit(0);
+    for (int limit : {1, entity_read::kMostReadThreads}) {
+        for (bool withNotes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (limit == 1 ? "one thread" : "the read threads")
+                                            << (withNotes ? ", with notes" : ""));
+            entity_read::SetReadThreadLimit(limit);
+            std::vector<std::unique_ptr<TestEntity>> pool;
+            std::vector<EntData*> batch;
+            std::vector<EntListNote> notes;
+            for (int i = 0; i < kEntities; ++i) {
+                pool.push_back(std::make_unique<TestEntity>());
+                pool.back()->SetId(1 + i);
+                batch.push_back(pool.back().get());
+                notes.push_back({pool.back()->m_flags.id, EntListClass::StandingOf(pool.back().get()),
+                                 pool.back()->m_flags.type});
+            }
+            EntListClass other, list;
+            for (size_t i = 0; i < pool.size(); i += 101) other.Insert(pool[i].get());
+            if (withNotes) list.Append(batch, notes);
+            else list.Append(batch);
+            ASSERT_EQ(list.Count(), kEntities);
+            for (int i = 0; i < kEntities; ++i) pool[static_cast<size_t>(i)]->SetId(100001 + i);
+            for (int i = 0; i < kEntities; ++i) {
+                EntData* e = pool[static_cast<size_t>(i)].get();
+                ASSERT_EQ(list.FindById(100001 + i), e) << "entity " << i << " in the list";
+                ASSERT_EQ(list.FindById(1 + i), nullptr) << "entity " << i << "'s first id in the list";
+                if (i % 101 == 0)
+                    ASSERT_EQ(other.FindById(100001 + i), e) << "entity " << i << " in the other list";
+            }
+            // Every third entity leaves the list, then the other list is freed.
+            for (size_t i = 0; i < pool.size(); i += 3) list.Remove(pool[i].get());
+            other.FreeList(0);
+            for (int i = 0; i < kEntities; ++i) pool[static_cast<size_t>(i)]->SetId(200001 + i);
+            for (int i = 0; i < kEntities; ++i) {
+                EntData* e = pool[static_cast<size_t>(i)].get();
+                ASSERT_EQ(list.FindById(200001 + i), i % 3 == 0 ? nullptr : e) << "entity " << i;
+                ASSERT_EQ(other.FindById(200001 + i), nullptr) << "entity " << i << " in the freed list";
+            }
+            list.FreeList(0);
+        }
+    }
+    entity_read::SetReadThreadLimit(limitBefore);
+}
+
 TEST_F(EntListTest, IdsOfEveryRangeAreFoundAsAWalkFindsThem)
 {
     // Ids numbered from 1, far apart, negative and at the ends of the range,

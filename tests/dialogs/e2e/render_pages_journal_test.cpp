@@ -1,0 +1,162 @@
+// The Edit Object dialog's light and material pages through the running
+// program: a journal picks a point light, types its intensity on the light
+// page and applies, then picks a block with a glass material, types its
+// transparency on the material page and applies, and saves. The saved light
+// and render properties hold the typed values; one undo takes back the
+// transparency, a second the intensity.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/app_journal.h"
+#include "dialogs/e2e/edit_object_journal_support.h"
+
+using app_testing::AppClickAt;
+using app_testing::AppDrawingLayout;
+using app_testing::AppLayoutOf;
+using app_testing::AppMenuChoice;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+using edit_object_journal::clickOn;
+using edit_object_journal::placeDialog;
+using edit_object_journal::Rect;
+using edit_object_journal::retype;
+
+constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
+constexpr unsigned kIntensity = 2453, kTransparency = 3154, kApply = 97;
+constexpr const char* kFixture = "write-light-and-glass-block";
+
+// The helper's words: "control ID L T R B", "materialtab H V",
+// "windowitem N".
+struct Layout {
+    std::map<unsigned, Rect> controls;
+    long tabH = -1, tabV = -1, windowItem = -1;
+};
+
+Layout read(const std::string& out)
+{
+    Layout l;
+    std::istringstream in(out);
+    for (std::string word; in >> word;) {
+        if (word == "windowitem") {
+            in >> l.windowItem;
+        } else if (word == "materialtab") {
+            in >> l.tabH >> l.tabV;
+        } else if (word == "control") {
+            unsigned id = 0;
+            Rect r;
+            in >> id >> r.left >> r.top >> r.right >> r.bottom;
+            l.controls[id] = r;
+        }
+    }
+    return l;
+}
+
+// The saved light's intensity and the block's material transparency.
+struct Saved {
+    int lights = 0, props = 0;
+    double intensity = -1, transparency = -1;
+};
+
+Saved dumped(const std::string& out)
+{
+    Saved s;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        for (std::string word; in >> word;) {
+            if (word == "intensity" && line.rfind("25 ", 0) == 0) {
+                in >> s.intensity;
+                ++s.lights;
+            } else if (word == "transparency" && line.rfind("34 ", 0) == 0) {
+                in >> s.transparency;
+                ++s.props;
+            }
+        }
+    }
+    return s;
+}
+
+// The journal played over a new copy of the drawing, saved; what was saved.
+Saved play(const std::string& journal, bool* ended)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Lit.ke");
+    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {kFixture, drawing}, user).exitCode, 0);
+    placeDialog(user, 600, 100);
+    const std::string path = user.file("lit.jnl");
+    std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    *ended = !session.timedOut && session.exitCode == 0;
+    EXPECT_TRUE(*ended) << session.err;
+    return dumped(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+}
+
+} // namespace
+
+TEST(RenderPagesJournal, ATypedIntensityAndTransparencyAreSavedAndEachApplyUndoesAlone)
+{
+    AppUser layoutUser;
+    const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
+    ASSERT_TRUE(l.mapped);
+    placeDialog(layoutUser, 600, 100);
+    const long windowItem =
+        read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, layoutUser).out).windowItem;
+    ASSERT_GT(windowItem, 0);
+    std::filesystem::create_directories(layoutUser.file("Drawings"));
+    const std::string drawing = layoutUser.file("Drawings/Lit.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {kFixture, drawing}, layoutUser).exitCode, 0);
+    const Saved fixture = dumped(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, layoutUser).out);
+    ASSERT_EQ(fixture.lights, 1);
+    ASSERT_EQ(fixture.props, 1) << "the block's glass";
+    const Layout page = read(
+        AppRunProgram(KESTRO_APP_HELPER, {"edit-object-light-material-layout", drawing}, layoutUser).out);
+    ASSERT_EQ(page.controls.count(kIntensity), 1u) << "the light page's intensity";
+    ASSERT_EQ(page.controls.count(kApply), 1u);
+    ASSERT_GT(page.tabH, 0) << "the material page's tab";
+    ASSERT_EQ(page.controls.count(kTransparency), 1u) << "the material page's transparency";
+    const Rect apply = page.controls.at(kApply);
+
+    const std::string edit = clickOn(l, -7.5, 0)                           // the light
+                             + AppMenuChoice(kWindowMenu, windowItem)      // Edit Object
+                             + retype(page.controls.at(kIntensity), "0.4") // intensity 0.4
+                             + AppClickAt(apply.h(), apply.v())            // Apply
+                             + clickOn(l, 3, 2)                            // the block, clear of the dialog
+                             + AppClickAt(page.tabH, page.tabV)            // its material page
+                             + retype(page.controls.at(kTransparency), "0.3") // transparency 0.3
+                             + AppClickAt(apply.h(), apply.v());              // Apply
+    struct Case {
+        const char* name;
+        int undos;
+        double intensity, transparency;
+    };
+    const Case cases[] = {
+        {"both applied", 0, 0.4, 0.3},
+        {"the material's Apply undone", 1, 0.4, fixture.transparency},
+        {"both undone", 2, 0.75, fixture.transparency},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string journal = edit;
+        for (int i = 0; i < c.undos; ++i)
+            journal += AppMenuChoice(kEditMenu, 1);
+        bool ended = false;
+        const Saved saved = play(journal, &ended);
+        ASSERT_TRUE(ended);
+        ASSERT_EQ(saved.lights, 1);
+        ASSERT_EQ(saved.props, 1);
+        EXPECT_NEAR(saved.intensity, c.intensity, 1e-9);
+        // The render service keeps colours, and so the transparency's grey,
+        // in eight bits.
+        EXPECT_NEAR(saved.transparency, c.transparency, 1.0 / 255);
+    }
+}
