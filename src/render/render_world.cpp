@@ -18,6 +18,7 @@
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "annotation/picture.h"
 #include "base/msglog.h"
 #include "base/prefs.h"
 #include "entities/core/entity.h"

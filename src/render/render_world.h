@@ -26,6 +26,7 @@ class qozShaderBGround;
 class qozShaderFGround;
 class qozLwEnvMap;
 class LightClass;
+class PictClass;
 class FaceListClass;
 class PictClass;
 class qozDialog;
@@ -314,6 +315,8 @@ public:
     uint32_t _TimerStart = 0;
     uint32_t _TimerStop = 0;
     std::unique_ptr<PhotorealisticRenderProperties> _Settings;
+    // The picture of the last render that the render service made.
+    std::unique_ptr<PictClass> _LastImage;
     // Face primitives by the material they were made from, with the face.
     std::multimap<const qozRenderMaterial*, std::pair<engine::Primitive*, int32_t>> _MaterialPrims;
 

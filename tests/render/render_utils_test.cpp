@@ -608,7 +608,8 @@ TEST_F(MaterialEdit, NothingToEditOpensNoEditorAndTheEditorsOwnFormAnswersCancel
     EXPECT_EQ(session().events, (std::vector<std::string>{"object dialog -5", "object dialog -4"}))
         << "the object dialog is enabled again";
 
-    // The emulated edition asks the render service, which is not there.
+    // The emulated edition asks the render service, which takes no job
+    // without a drawing window.
     qozRenderMaterialDlgC::SetScript(&editorAnswers);
     session() = EditSession{};
     qozRTInfo edition = rtiKestro;
@@ -617,7 +618,7 @@ TEST_F(MaterialEdit, NothingToEditOpensNoEditorAndTheEditorsOwnFormAnswersCancel
     testing_support::LogCapture log;
     EXPECT_EQ(RENU_EditMaterialDlg(solid), 0);
     rtiMgr.PopRuntimeFlavor();
-    EXPECT_TRUE(log.contains("no render service runs")) << log.all();
+    EXPECT_TRUE(log.contains("No render service job without a drawing window")) << log.all();
     EXPECT_TRUE(session().events.empty());
     EXPECT_EQ(main->changedMaterial, 0);
 }

@@ -267,7 +267,7 @@ TEST(ShaderCatalogueEmulated, AnEmptyCatalogueAsksTheServiceAndWithoutOneMakesNo
     testing_support::LogCapture log;
     qozShader s(SHADER_Color, "plain");
     EXPECT_TRUE(s.Parameters().empty());
-    EXPECT_TRUE(log.contains("no render service runs"));
+    EXPECT_TRUE(log.contains("No render service job without a drawing window"));
 }
 
 }  // namespace

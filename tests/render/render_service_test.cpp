@@ -1,0 +1,612 @@
+// The client of the render service against the stand-in service of
+// tests/render/fake_service: the job file it writes, the reply it trusts and
+// the files it reads and deletes.
+#include "render/render_service.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "annotation/picture.h"
+#include "base/app_folders.h"
+#include "base/draw_records.h"
+#include "base/edition.h"
+#include "base/globals.h"
+#include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "base/prefs.h"
+#include "base/upcalls.h"
+#include "base/wall_clock.h"
+#include "display/drawing_windows.h"
+#include "display/surface_analysis.h"
+#include "display/view.h"
+#include "display/view_hooks.h"
+#include "display/view_upcalls.h"
+#include "display/window_hooks.h"
+#include "document/document_stream.h"
+#include "document/file_commands.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/line.h"
+#include "host/clock.h"
+#include "host/events.h"
+#include "host/screen.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
+#include "render/render_world.h"
+#include "render/role_shaders.h"
+#include "render/shader_catalogue.h"
+#include "render_testing.h"
+#include "ui/file_dialog.h"
+#include "support/log_capture.h"
+#include "support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::time_t fixedTime() { return 1700000000; }
+
+// A line that notes the compact setting each time the document writer
+// writes it.
+std::vector<bool> gCompactSeen;
+class ProbeLine : public LineClass {
+public:
+    using LineClass::LineClass;
+    short WriteOther(FileStream file, char kind, short level) override
+    {
+        gCompactSeen.push_back(PREFS_CompactFile());
+        return LineClass::WriteOther(file, kind, level);
+    }
+};
+
+// The bytes of the job fields in the order the service reads them.
+class Bytes {
+public:
+    Bytes& i32(int32_t v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8) m_bytes.push_back(static_cast<char>((v >> shift) & 0xFF));
+        return *this;
+    }
+    Bytes& i16(int16_t v)
+    {
+        m_bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
+        m_bytes.push_back(static_cast<char>(v & 0xFF));
+        return *this;
+    }
+    Bytes& i8(int v)
+    {
+        m_bytes.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Bytes& f64(double v)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        for (int shift = 56; shift >= 0; shift -= 8) m_bytes.push_back(static_cast<char>((bits >> shift) & 0xFF));
+        return *this;
+    }
+    Bytes& f32(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return i32(static_cast<int32_t>(bits));
+    }
+    Bytes& text(const std::string& t)
+    {
+        i16(static_cast<int16_t>(t.size()));
+        if (!t.empty()) {
+            m_bytes += t;
+            m_bytes.push_back('\0');
+        }
+        return *this;
+    }
+    Bytes& raw(const std::string& r)
+    {
+        m_bytes += r;
+        return *this;
+    }
+    const std::string& str() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+constexpr uint32_t kGenerousLimit = 2000000;
+
+class RenderServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        WallClock::Set(&fixedTime);
+        host::setClock(&clock);
+        platform::useScreen(&screen);
+        host::ScreenOptions options;
+        options.sdlWindow = false;
+        options.width = 1024;
+        options.height = 768;
+        ASSERT_TRUE(screen.open(options));
+        globals = new GlobalClass;
+        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
+        SS = &shipped;
+        prefs = new UserPrefs;
+        SYS_InitWindows();
+        WINDOW_Init();
+        resetHooks();
+        CP_Init();
+        VIEW_InstallHooks();
+        WINDOW_InstallHooks();
+        SA_Install();
+        LINE_InstallKind();
+        FILECMD_InstallDocumentIO();
+        DOC_InstallDocumentStreams();
+        BASE_Upcalls().messageBox = [](const char* text, const char* title, short) -> short {
+            shown().emplace_back(text != nullptr ? text : "", title != nullptr ? title : "");
+            return 1;
+        };
+        shown().clear();
+        WINDOW_AddDrawing(1);
+        ASSERT_EQ(WINDOW_CurDrawWinClass(&window), 1);
+        thelist->Insert(new ProbeLine(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+        curDrawView->MakeView(3, 0);
+        curDrawView->UpdateExtents(Pt3D(0, 0, -5), Pt3D(10, 5, 5));
+        window->UpdateWindowPtrs();
+        qozRenderApp::SetServiceProgram(KESTRO_FAKE_RENDER_SERVICE);
+        // The test clock moves a tick at each look for the reply while the
+        // service runs in real time: a limit far beyond any real wait.
+        qozRenderApp::SetReplyTimeLimit(kGenerousLimit);
+        environment.set("KESTRO_FAKE_SERVICE", "ok");
+        environment.set("KESTRO_FAKE_REGISTRY", render_testing::kRegistry);
+        environment.set("KESTRO_FAKE_FIXFILE", render_testing::kFixFile);
+        copies = home.file("copies");
+        fs::create_directories(copies);
+        environment.set("KESTRO_FAKE_COPY", copies);
+        qozRTInfo edition = rtiKestro;
+        edition.AddTool(RTI_PhotoEmulated);
+        pushed = rtiMgr.PushRuntimeFlavor(edition) != 0;
+    }
+    void TearDown() override
+    {
+        if (pushed) rtiMgr.PopRuntimeFlavor();
+        ShaderMgr.Clear();
+        qozRenderApp::SetServiceProgram("");
+        qozRenderApp::SetReplyTimeLimit(0);
+        WINDOW_Quit();
+        WINDOW_CleanUp();
+        resetHooks();
+        BASE_Upcalls() = BaseUpcalls{};
+        FILEIO_SetDocumentOpener(nullptr);
+        delete prefs;
+        prefs = nullptr;
+        SS = nullptr;
+        SYS_InitWindows();
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+        host::setClock(nullptr);
+        WallClock::Set(nullptr);
+    }
+    static void resetHooks()
+    {
+        ENT_Hooks() = EntHooks{};
+        VIEW_Hooks() = ViewHooks{};
+        VIEW_Upcalls() = ViewUpcalls{};
+        WINDOW_Hooks() = WindowHooks{};
+        CP_Hooks() = CPlaneHooks{};
+    }
+    static std::vector<std::pair<std::string, std::string>>& shown()
+    {
+        static std::vector<std::pair<std::string, std::string>> messages;
+        return messages;
+    }
+    // The folders of jobs left in the temporary folder.
+    static int jobFolders()
+    {
+        int n = 0;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(FILE_BuildTempFile(""), error))
+            if (entry.path().filename().string().rfind(qozRenderApp::kFolderPrefix, 0) == 0) ++n;
+        return n;
+    }
+    // The standard header of a binary stream, as the writer opens it now.
+    static std::string streamHeader()
+    {
+        const std::string path = FILE_BuildTempFile("header.bin");
+        FileStream file = FILEIO_open_file(2, 21, path.c_str(), nullptr, true);
+        std::fclose(file);
+        const std::string bytes = readBytes(path);
+        fs::remove(path);
+        return bytes;
+    }
+    void pressEscape()
+    {
+        host::EventRecord key;
+        key.what = host::kKeyDown;
+        key.message = 27;
+        screen.events().post(key);
+    }
+
+    testing_support::TempHome home;
+    testing_support::ScopedEnvironment environment;
+    host::ManualClock clock;
+    host::Screen screen;
+    InternationalString shipped{std::vector<std::string>{}};
+    qozWindowClass* window = nullptr;
+    std::string copies;
+    bool pushed = false;
+};
+
+// The fields every job starts with, for a world's values.
+Bytes commonFields(int type, const qozRenderWorld& world, int b)
+{
+    Bytes bytes;
+    bytes.i32(type).i32(world._RenderMode).i32(b).i16(static_cast<int16_t>(world._ImgType)).text(world._ImgFileName);
+    bytes.i32(static_cast<int32_t>(world._ImgWidth)).i32(static_cast<int32_t>(world._ImgHeight)).text("").text("");
+    bytes.i16(static_cast<int16_t>(world._PanFrames)).f64(world._PanMinAngle).f64(world._PanMaxAngle).f64(world._PanStartAngle);
+    bytes.i16(static_cast<int16_t>(world._TiltFrames)).f64(world._TiltMinAngle).f64(world._TiltMaxAngle).f64(world._TiltStartAngle);
+    bytes.i16(static_cast<int16_t>(world._Projection)).f64(world._PerspFieldOfView);
+    Pt3D eye, ref, up;
+    world.GetViewCamera(eye, ref, up);
+    for (const Pt3D& p : {eye, ref, up}) bytes.f32(float(p.x)).f32(float(p.y)).f32(float(p.z));
+    bytes.i8(world._Settings->use_clip != 0 ? 1 : 0).i8(world._JobFlag != 0 ? 1 : 0);
+    return bytes;
+}
+
+TEST_F(RenderServiceTest, JobFilesHoldTheFieldsOfTheirKind)
+{
+    // The catalogue the shaders of the records are made from.
+    render_testing::ShaderModes modes(render_testing::Mode::Emulated);
+    qozRenderWorld world;
+    world._RenderMode = 4;
+    world._ImgType = 20;
+    std::snprintf(world._ImgFileName, sizeof world._ImgFileName, "%s", "/out/pic.bmp");
+    world._ImgWidth = 320;
+    world._ImgHeight = 200;
+    world._PerspFieldOfView = 40;
+    world._JobFlag = 1;
+    world.SetViewCamera(Pt3D(1, 2, 3), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    qozShaderBGround background("plain");
+
+    struct Case {
+        const char* name;
+        qozRenderApp::Job job;
+        std::function<void(Bytes&)> data;
+    };
+    qozRenderApp::Job preview;
+    preview.type = qozRenderApp::kPreviewImage;
+    preview.number = 3;
+    preview.text = "spec.kxm";
+    qozRenderApp::Job window0;
+    window0.type = qozRenderApp::kRenderToWindow;
+    window0.a = 4;
+    window0.b = 1;
+    qozRenderApp::Job catalogue;
+    catalogue.type = qozRenderApp::kShaderCatalogue;
+    qozRenderApp::Job bg;
+    bg.type = qozRenderApp::kEditBackground;
+    bg.background = &background;
+    const std::vector<Pt3D> eyes{Pt3D(1, 0, 0), Pt3D(0, 1, 0)};
+    const std::vector<Pt3D> refs{Pt3D(0, 0, 0)};
+    qozRenderApp::Job movie;
+    movie.type = qozRenderApp::kRenderMovie;
+    movie.paths[0] = &eyes;
+    movie.paths[1] = &refs;
+
+    qozRenderApp::Job toFile;
+    toFile.type = qozRenderApp::kRenderToFile;
+    toFile.b = 7;
+    qozRenderApp::Job screenImage;
+    screenImage.type = qozRenderApp::kViewImageScreen;
+    screenImage.b = 12;
+    qozRenderApp::Job printImage;
+    printImage.type = qozRenderApp::kViewImagePrint;
+    printImage.b = 13;
+    qozRenderApp::Job newMaterial;
+    newMaterial.type = qozRenderApp::kNewMaterial;
+    qozShaderFGround foreground("plain");
+    qozRenderApp::Job fg;
+    fg.type = qozRenderApp::kEditForeground;
+    fg.foreground = &foreground;
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    qozRenderProps props(new qozRenderMaterial(""));
+    qozRenderApp::Job material;
+    material.type = qozRenderApp::kEditMaterial;
+    material.entity = &line;
+    material.props = &props;
+    const auto recordOf = [](const std::function<void(FileStream)>& write) {
+        const std::string path = FILE_BuildTempFile("record.bin");
+        FileStream f = std::fopen(path.c_str(), "w+b");
+        write(f);
+        std::fclose(f);
+        const std::string bytes = readBytes(path);
+        fs::remove(path);
+        return bytes;
+    };
+
+    const Case cases[] = {
+        {"window render", window0, [](Bytes&) {}},
+        {"render to file", toFile, [](Bytes&) {}},
+        {"view image for the screen", screenImage, [](Bytes&) {}},
+        {"view image for printing", printImage, [](Bytes&) {}},
+        {"new material", newMaterial, [](Bytes&) {}},
+        {"foreground", fg, [&](Bytes& b) { b.raw(recordOf([&](FileStream f) { foreground.Write(f, 2); })); }},
+        {"material", material,
+         [&](Bytes& b) {
+             b.raw(recordOf([&](FileStream f) { props.GetMaterial()->Write(f, 2, 10); }));
+             const RGB8 pen = line.Color();
+             b.i8(pen.red).i8(pen.green).i8(pen.blue).i32(static_cast<int32_t>(line.m_flags.type));
+         }},
+        {"catalogue", catalogue, [](Bytes&) {}},
+        {"preview", preview, [](Bytes& b) { b.i32(3).text("spec.kxm"); }},
+        {"background", bg, [&](Bytes& b) { b.raw(recordOf([&](FileStream f) { background.Write(f, 2); })); }},
+        {"movie", movie,
+         [](Bytes& b) {
+             b.i32(2).f32(1).f32(0).f32(0).f32(0).f32(1).f32(0);
+             b.i32(1).f32(0).f32(0).f32(0);
+             b.i32(0);
+         }},
+    };
+    const std::string header = streamHeader();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = FILE_BuildTempFile("job.bin");
+        ASSERT_EQ(qozRenderApp::_WriteInfoFile(path.c_str(), 2, &world, c.job), 1);
+        Bytes expected = commonFields(c.job.type, world, static_cast<int>(c.job.b));
+        c.data(expected);
+        const std::string bytes = readBytes(path);
+        ASSERT_GE(bytes.size(), header.size() + expected.str().size());
+        EXPECT_EQ(bytes.substr(0, header.size()), header);
+        if (c.job.type == qozRenderApp::kRenderMovie) {
+            // The movie parameters follow the paths.
+            EXPECT_EQ(bytes.substr(header.size(), expected.str().size()), expected.str());
+        } else {
+            EXPECT_EQ(bytes.substr(header.size()), expected.str());
+        }
+        fs::remove(path);
+    }
+}
+
+TEST_F(RenderServiceTest, AJobWithoutAWorldDescribesANewWorld)
+{
+    // The user's settings choose the image type; the field of view is the
+    // new world's own.
+    const std::string renderIni = FILE_BuildIniFile(2, 7);
+    fs::create_directories(fs::path(renderIni).parent_path());
+    std::ofstream(renderIni) << "[PhotoRealRenderSettings]\nImgType=24\n";
+    const qozRenderWorld fresh;
+    ASSERT_EQ(fresh._ImgType, 24);
+    qozRenderApp::Job job;
+    job.type = qozRenderApp::kShaderCatalogue;
+    ASSERT_EQ(qozRenderApp::CallFunc(nullptr, job), 1);
+    const std::string bytes = readBytes(copies + "/job");
+    const std::string header = streamHeader();
+    ASSERT_GT(bytes.size(), header.size());
+    const std::string expected = commonFields(5, fresh, 0).str();
+    EXPECT_EQ(bytes.substr(header.size()), expected);
+    EXPECT_EQ(fresh._RenderMode, 1);
+    EXPECT_EQ(fresh._PerspFieldOfView, 65.0);
+    IniFile::ForgetCopy(renderIni);
+    EXPECT_FALSE(fs::exists(copies + "/snapshot")) << "the catalogue job takes no snapshot";
+}
+
+TEST_F(RenderServiceTest, TheCatalogueJobFillsTheShaderCatalogue)
+{
+    ShaderMgr.Clear();
+    ShaderMgr.LoadShaders();
+    EXPECT_EQ(ShaderMgr.ShadersLoaded(), 1);
+    EXPECT_NE(ShaderMgr.Find(SHADER_Background, "plain"), nullptr);
+    EXPECT_EQ(jobFolders(), 0) << "the job's folder goes with the job";
+}
+
+TEST_F(RenderServiceTest, RepliesThatFailOrLeaveTheFolderAreNotUsed)
+{
+    const std::string outside = home.file("precious.txt");
+    struct Case {
+        const char* how;
+        short result;
+        bool messageOfFailure;
+    };
+    const Case cases[] = {
+        {"fail", 0, true},
+        {"outside", 0, false},
+        {"garbage", 0, false},
+        {"exit", 0, false},
+    };
+    // What lies outside is a catalogue the client could read, so that only
+    // the refusal keeps it from being taken.
+    const auto writeCatalogue = [&] {
+        rtiMgr.PopRuntimeFlavor();
+        engine::setRegistryPath(render_testing::kRegistry);
+        SHADER_SetFixFilePath(render_testing::kFixFile);
+        ShaderMgr.Clear();
+        ShaderMgr.LoadShaders();
+        FileStream file = FILEIO_open_file(2, 21, outside.c_str(), nullptr, true);
+        ASSERT_NE(file, nullptr);
+        ShaderMgr.Write(file, 2);
+        std::fclose(file);
+        ShaderMgr.Clear();
+        qozRTInfo edition = rtiKestro;
+        edition.AddTool(RTI_PhotoEmulated);
+        rtiMgr.PushRuntimeFlavor(edition);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        writeCatalogue();
+        environment.set("KESTRO_FAKE_SERVICE", c.how);
+        environment.set("KESTRO_FAKE_OUTSIDE", outside);
+        shown().clear();
+        ShaderMgr.Clear();
+        EXPECT_EQ(qozRenderApp::CallFunc(nullptr, qozRenderApp::kShaderCatalogue, 0, 0, 0), c.result);
+        EXPECT_EQ(ShaderMgr.ShadersLoaded(), 0) << "no result was read";
+        EXPECT_TRUE(fs::exists(outside)) << "nothing outside the job's folder is deleted";
+        const bool failureShown = !shown().empty() && shown().front().first == ISTR_Text(5921);
+        EXPECT_EQ(failureShown, c.messageOfFailure);
+        if (!shown().empty()) EXPECT_EQ(shown().front().second, ISTR_Text(752));
+        EXPECT_EQ(jobFolders(), 0);
+    }
+}
+
+TEST_F(RenderServiceTest, EachKindReadsItsResultOnlyWhenItsHeaderIsRecognised)
+{
+    render_testing::ShaderModes modes(render_testing::Mode::Emulated);
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    qozRenderProps props(new qozRenderMaterial(""));
+    qozShaderBGround background("plain");
+    qozShaderFGround foreground("plain");
+    struct Case {
+        const char* name;
+        qozRenderApp::Job job;
+    };
+    std::vector<Case> cases;
+    {
+        qozRenderApp::Job job;
+        job.type = qozRenderApp::kEditMaterial;
+        job.entity = &line;
+        job.props = &props;
+        cases.push_back({"material", job});
+        job = qozRenderApp::Job{};
+        job.type = qozRenderApp::kEditBackground;
+        job.background = &background;
+        cases.push_back({"background", job});
+        job = qozRenderApp::Job{};
+        job.type = qozRenderApp::kEditForeground;
+        job.foreground = &foreground;
+        cases.push_back({"foreground", job});
+        job = qozRenderApp::Job{};
+        job.type = qozRenderApp::kShaderCatalogue;
+        cases.push_back({"catalogue", job});
+    }
+    for (const char* how : {"ok", "badresult"}) {
+        environment.set("KESTRO_FAKE_SERVICE", how);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + how);
+            EXPECT_EQ(qozRenderApp::CallFunc(nullptr, c.job), std::string(how) == "ok" ? 1 : 0);
+            EXPECT_EQ(jobFolders(), 0);
+        }
+    }
+    EXPECT_STREQ(background.GetTypeName(), "plain") << "the record the service handed back was read";
+}
+
+TEST_F(RenderServiceTest, AWindowRenderTakesTheServicesPictureAsTheLastImage)
+{
+    qozRenderWorld world;
+    world._PerspFieldOfView = 33;
+    EXPECT_EQ(qozRenderApp::CallFunc(&world, qozRenderApp::kRenderToWindow, 3, 0, 0), 1);
+    ASSERT_NE(world._LastImage, nullptr);
+    EXPECT_EQ(world._RenderMode, 3);
+    EXPECT_EQ(world._ImgType, 19);
+    EXPECT_EQ(world._PerspFieldOfView, 33) << "the world's field of view comes back after the job";
+    EXPECT_TRUE(fs::exists(copies + "/snapshot"));
+
+    // A picture the service could not make leaves the last one as it was.
+    PictClass* last = world._LastImage.get();
+    environment.set("KESTRO_FAKE_SERVICE", "badresult");
+    qozRenderApp::CallFunc(&world, qozRenderApp::kRenderToWindow, 3, 0, 0);
+    EXPECT_EQ(world._LastImage.get(), last);
+}
+
+TEST_F(RenderServiceTest, AServiceThatIsNotInstalledGivesItsMessage)
+{
+    // No service ships: the installation's program is missing, as is one
+    // named by the seam that is not there.
+    for (const std::string& program : {std::string(), home.file("no-such-service")}) {
+        SCOPED_TRACE(program);
+        qozRenderApp::SetServiceProgram(program);
+        shown().clear();
+        EXPECT_EQ(qozRenderApp::CallFunc(nullptr, qozRenderApp::kShaderCatalogue, 0, 0, 0), 0);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown().front().first, "Could not connect with Quorvane service");
+        EXPECT_EQ(jobFolders(), 0);
+    }
+}
+
+TEST_F(RenderServiceTest, TheWaitEndsAtItsLimitOrAtEscape)
+{
+    environment.set("KESTRO_FAKE_SERVICE", "silent");
+    struct Case {
+        const char* name;
+        bool escape;
+        uint32_t atMostTicks;
+    };
+    const Case cases[] = {{"time limit", false, 700}, {"escape", true, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qozRenderApp::SetReplyTimeLimit(600);
+        shown().clear();
+        if (c.escape) pressEscape();
+        const uint32_t start = clock.ticks();
+        EXPECT_EQ(qozRenderApp::CallFunc(nullptr, qozRenderApp::kShaderCatalogue, 0, 0, 0), 0);
+        EXPECT_LE(clock.ticks() - start, c.atMostTicks);
+        EXPECT_EQ(shown().size(), c.escape ? 0u : 1u) << "a message tells of the time limit";
+        EXPECT_EQ(jobFolders(), 0);
+    }
+}
+
+TEST_F(RenderServiceTest, LeftoverJobsAreLoggedAndReplaced)
+{
+    // A job folder of this process that a job broke off from, with its job
+    // file still in it, and one of a run that has ended.
+    const std::string base = FILE_BuildTempFile("");
+    const std::string mine = base + qozRenderApp::kFolderPrefix + std::to_string(::getpid()) + "-crashd";
+    const std::string ended = base + qozRenderApp::kFolderPrefix + "999999999-oldrun";
+    for (const std::string& folder : {mine, ended}) {
+        fs::create_directories(folder);
+        std::ofstream(folder + "/" + qozRenderApp::kJobFile) << "old";
+    }
+    testing_support::LogCapture log;
+    EXPECT_EQ(qozRenderApp::CallFunc(nullptr, qozRenderApp::kShaderCatalogue, 0, 0, 0), 1);
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_FALSE(fs::exists(ended));
+    EXPECT_TRUE(log.contains("exists before Quorvane call"));
+    EXPECT_NE(readBytes(copies + "/job"), "old") << "the new job was written";
+}
+
+TEST_F(RenderServiceTest, TheSnapshotCarriesFacetsWhateverTheCompactSetting)
+{
+    ASSERT_NE(prefs->fileGroup, nullptr);
+    for (bool compact : {true, false}) {
+        SCOPED_TRACE(compact);
+        prefs->fileGroup->current.CompactFile = compact;
+        gCompactSeen.clear();
+        qozRenderWorld world;
+        environment.set("KESTRO_FAKE_SERVICE", "ok");
+        EXPECT_EQ(qozRenderApp::CallFunc(&world, qozRenderApp::kViewImageScreen, 1, 0, 0), 1);
+        EXPECT_EQ(prefs->fileGroup->current.CompactFile, compact) << "restored after the snapshot";
+        EXPECT_TRUE(fs::exists(copies + "/snapshot"));
+        EXPECT_EQ(gCompactSeen, std::vector<bool>{false}) << "the snapshot was written without the compact form";
+        EXPECT_NE(world._LastImage, nullptr) << "the service's picture became the last image";
+    }
+}
+
+TEST_F(RenderServiceTest, ARenderToFileCancelledInTheDialogSendsNothing)
+{
+    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) { dialog.Cancel(); };
+    qozRenderWorld world;
+    EXPECT_EQ(qozRenderApp::CallFunc(&world, qozRenderApp::kRenderToFile, 1, 0, 0), 1);
+    FILEDLG_Hooks() = FileDialogHooks{};
+    EXPECT_FALSE(fs::exists(copies + "/job")) << "the service was not started";
+    EXPECT_EQ(jobFolders(), 0);
+}
+
+}  // namespace
