@@ -315,7 +315,8 @@ public:
     uint32_t _TimerStart = 0;
     uint32_t _TimerStop = 0;
     std::unique_ptr<PhotorealisticRenderProperties> _Settings;
-    // The picture of the last render that the render service made.
+    // The picture of the last window render, or of the last render the
+    // render service made.
     std::unique_ptr<PictClass> _LastImage;
     // Face primitives by the material they were made from, with the face.
     std::multimap<const qozRenderMaterial*, std::pair<engine::Primitive*, int32_t>> _MaterialPrims;
@@ -332,7 +333,6 @@ private:
     // The render's execution into its target, with its ends put back; the
     // renderer's status.
     int32_t runRender(void** image, unsigned height, unsigned width, short toScreen);
-    std::unique_ptr<PictClass> _LastImage;
     // The document settings a scene reads for every entity, read once a
     // scene (a look-up walks the document): the wireframe settings (all off
     // without any) and the default material file's spec.
