@@ -631,9 +631,11 @@ void qozMaterialFaceEditPage::ApplyChanges()
         from.insert(f.id);
         material->FaceList().push_back(int32_t(f.id));
     }
-    for (auto& [other, ids] : taken) {
+    for (auto& entry : taken) {
+        qozRenderProps* other = entry.first;
+        const auto& ids = entry.second;
         std::vector<int32_t>& list = other->GetMaterial()->FaceList();
-        list.erase(std::remove_if(list.begin(), list.end(), [&](int32_t id) { return ids.count(id) != 0; }),
+        list.erase(std::remove_if(list.begin(), list.end(), [&ids](int32_t id) { return ids.count(id) != 0; }),
                    list.end());
         other->changedMaterial = 1;
     }
