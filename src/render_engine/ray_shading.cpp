@@ -416,6 +416,10 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     TileOptions options;
     options.useSubImage = true;
     options.subImage = clipped;
+    // At most 32 bands: a small render asks the interrupt about every row,
+    // a large one starts its workers few times.
+    const int areaRows = std::max(1, clipped.bottom - clipped.top + 1);
+    options.bandRows = (areaRows + 31) / 32;
     const Status result = renderTiles(frame->width, frame->height, options, [&](int x, int y, int) {
         if (request.surfaces) {
             uint8_t colour[3];

@@ -181,7 +181,7 @@ TEST_F(Execution, BackgroundsShowTheirColoursRowByRowAndOnlyTheSubImageIsDrawn)
     EXPECT_EQ(pixel(target, 0, 5), (std::vector<int>{0, 255, 0}));
 }
 
-TEST_F(Execution, AnInterruptPendingAtTheStartStopsTheRenderBeforeItsFirstRow)
+TEST_F(Execution, TheInterruptStopsTheRowsAndTheFinishedOnesStay)
 {
     setBackground("plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}});
     struct Case {
@@ -189,7 +189,8 @@ TEST_F(Execution, AnInterruptPendingAtTheStartStopsTheRenderBeforeItsFirstRow)
         Status result;
         int whiteRows;
     };
-    const Case cases[] = {{-1, kOk, 6}, {1, kInterrupted, 0}};
+    // A render this small asks the interrupt before it starts and before each row.
+    const Case cases[] = {{-1, kOk, 6}, {1, kInterrupted, 0}, {4, kInterrupted, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stopAt);
         std::fill(imageData(target), imageData(target) + imageBytesPerRow(target) * 6, uint8_t(0));
