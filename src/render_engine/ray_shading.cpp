@@ -216,9 +216,10 @@ Surface readSurface(const Primitive* primitive)
 
 // --- The camera ----------------------------------------------------------------
 
-// Pixel centres, y down. The field of view spans the picture's width: in
-// model units for a parallel camera, in degrees for a perspective one; a
-// pixel's height is its width times the pixel aspect.
+// Pixel centres, y down. The field of view spans the picture's smaller
+// side, as a drawing window's zoom gives it: in model units for a parallel
+// camera, in degrees for a perspective one. A pixel's height is its width
+// times the pixel aspect.
 bool cameraGrid(const ViewInfo& view, RayGrid& grid)
 {
     if (!view.hasCamera) return false;
@@ -229,8 +230,9 @@ bool cameraGrid(const ViewInfo& view, RayGrid& grid)
     if (length(forward) == 0.0 || length(right) == 0.0) return false;
     const double w = view.width, h = view.height;
     const bool parallel = view.cameraKind == kOrthographicCamera;
+    const double span = std::min(w, h * view.pixelAspect); // in pixel widths
     const double pixel =
-        parallel ? view.fieldOfView / w : 2.0 * std::tan(view.fieldOfView * kPi / 360.0) / w;
+        parallel ? view.fieldOfView / span : 2.0 * std::tan(view.fieldOfView * kPi / 360.0) / span;
     const Vec stepX = right * pixel, stepY = up * (-pixel * view.pixelAspect);
     const Vec corner = stepX * (0.5 - w / 2.0) + stepY * (0.5 - h / 2.0);
     auto put = [](double out[3], Vec v) {

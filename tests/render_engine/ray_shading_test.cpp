@@ -277,4 +277,91 @@ TEST_F(RayShading, ABoxCastsTheSpotLightsShadowOnTheFloorOnlyWhenTheStyleAllowsS
     }
 }
 
+TEST_F(RayShading, TheFieldOfViewSpansTheSmallerSideAndExplicitClippingCutsTheRays)
+{
+    const double centre[3] = {0, 0, 0};
+    add(primitiveCreateSphere(centre, 2.0), 1.0f, 1.0f, 1.0f, "constant");
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    // 32 by 16 at 30 degrees: the sphere's radius is about 6 pixels of the
+    // 16 rows (3 had the angle spanned the width).
+    ASSERT_EQ(viewSetPinhole(0, eye, to, up, kPerspectiveCamera, 30.0), kOk);
+    ASSERT_EQ(viewSetResolution(0, 32, 16, 1.0), kOk);
+    imageDestroy(target);
+    target = imageCreate(32, 16);
+    ASSERT_EQ(driverSetControl(driverFind("lidrvimg"), kDriverImage, Value::ofPointer(target)), kOk);
+    ASSERT_EQ(render("photorealistic"), kOk);
+    EXPECT_EQ(pixel(16, 8)[0], 255);
+    EXPECT_EQ(pixel(16, 3)[0], 255) << "five rows up is still the sphere";
+    EXPECT_EQ(pixel(16 + 5, 8)[0], 255);
+    EXPECT_EQ(pixel(16 + 8, 8)[0], 0);
+
+    // The front of the sphere is 8 along the line of sight, its back 12.
+    struct Case {
+        double nearDistance, farDistance;
+        bool hit;
+    };
+    const Case cases[] = {{1, 9, true}, {1, 7, false}, {13, 20, false}, {9, 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nearDistance) + " to " + std::to_string(c.farDistance));
+        ASSERT_EQ(viewSetClipping(0, c.nearDistance, c.farDistance), kOk);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_EQ(pixel(16, 8)[0], c.hit ? 255 : 0);
+    }
+}
+
+TEST_F(RayShading, LightsFallOffAndSurfacesReflectAsTheirShadersSay)
+{
+    // A white square of 4 by 4 at y = 0 facing the eye at (0, -10, 0); the
+    // centre pixel is the point (0, 0, 0) seen head-on.
+    std::vector<float> square = {-2, 0, -2, 2, 0, -2, 2, 0, 2, -2, 0, 2};
+    const uint32_t kinds[] = {kPositionData};
+    const void* arrays[] = {square.data()};
+    struct Case {
+        const char* what;
+        const char* reflectance;
+        const char* light;
+        Args args;
+        int red; // of the centre pixel, within 3
+    };
+    const Case cases[] = {
+        {"a point light without fall-off", "matte", "point", {{"location", point(0, -2, 0)}}, 230},
+        {"clamped linear at 2", "matte", "point",
+         {{"location", point(0, -2, 0)}, {"fall off", Value::ofEnum(2)}}, 115},
+        {"clamped quadratic at 2", "matte", "point",
+         {{"location", point(0, -2, 0)}, {"fall off", Value::ofEnum(3)}}, 57},
+        {"clamped quadratic at 0.5 stays at most 1", "matte", "point",
+         {{"location", point(0, -0.5, 0)}, {"fall off", Value::ofEnum(3)}}, 230},
+        {"unclamped linear at 4", "matte", "point",
+         {{"location", point(0, -4, 0)}, {"fall off", Value::ofEnum(4)}}, 57},
+        {"a light behind the square", "matte", "distant", {{"location", point(0, 1, 0)}, {"to", point(0, 0, 0)}}, 0},
+        {"a slanting distant light", "matte", "distant",
+         {{"location", point(1, -1, 0)}, {"to", point(0, 0, 0)}}, 162},
+        {"a spot aimed away", "matte", "spot",
+         {{"location", point(0, -2, 0)}, {"to", point(3, -2, 0)}}, 0},
+        {"a spot aimed at the centre", "matte", "spot",
+         {{"location", point(0, -2, 0)}, {"to", point(0, 0, 0)}, {"cone angle", Value::ofDFloat(40.0)}}, 230},
+        {"the eye light", "matte", "eye", {}, 230},
+        {"ambient light", "matte", "ambient", {{"intensity", Value::ofSFloat(0.5f)}}, 13},
+        {"plastic with its highlight head-on", "plastic", "point", {{"location", point(0, -2, 0)}}, 255},
+        {"constant, unlit", "constant", "ambient", {{"intensity", Value::ofSFloat(0.0f)}}, 255},
+    };
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kOrthographicCamera, 4.0, 15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Primitive* p : primitives)
+            primitiveDestroy(p);
+        primitives.clear();
+        add(primitiveCreatePolygon(4, 1, kinds, arrays), 1.0f, 1.0f, 1.0f, c.reflectance);
+        lightListSet(nullptr);
+        shaderListDestroy(lights);
+        lights = shaderListCreate();
+        ASSERT_EQ(lightListSet(lights), kOk);
+        light(c.light, c.args);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_NEAR(pixel(7, 7)[0], c.red, 3) << show(pixel(7, 7));
+    }
+}
+
 } // namespace
