@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/optional_library.h"
+#include "render_engine/embree_library.h"
 #include "render_engine/render_engine.h"
+#include "support/log_capture.h"
 
 using namespace engine;
 
@@ -362,6 +365,31 @@ TEST_F(RayShading, LightsFallOffAndSurfacesReflectAsTheirShadersSay)
         ASSERT_EQ(render("photorealistic"), kOk);
         EXPECT_NEAR(pixel(7, 7)[0], c.red, 3) << show(pixel(7, 7));
     }
+}
+
+TEST_F(RayShading, WithoutTheRayTracerARenderFailsWithItsMissingTextAndDeliversNoRow)
+{
+    const double centre[3] = {0, 0, 0};
+    add(primitiveCreateSphere(centre, 2.0), 1.0f, 1.0f, 1.0f, "constant");
+    background("plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 30.0, 8);
+    base::redirectLibraryFile(kEmbreeLibraryFile, "libkestro-no-such-ray-tracer.so.3");
+    Status status;
+    std::string log;
+    {
+        testing_support::LogCapture capture;
+        status = render("photorealistic");
+        log = capture.all();
+    }
+    base::redirectLibraryFile(kEmbreeLibraryFile, "");
+    EXPECT_EQ(status, kFailed);
+    EXPECT_NE(log.find("libkestro-no-such-ray-tracer.so.3"), std::string::npos) << log;
+    for (int y : {0, 4, 7})
+        EXPECT_EQ(pixel(4, y), (std::vector<int>{0, 0, 0})) << "row " << y << " stays as it was";
+    // With the library back the render runs.
+    EXPECT_EQ(render("photorealistic"), kOk);
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 255, 255}));
 }
 
 } // namespace
