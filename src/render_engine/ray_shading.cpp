@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "render_engine/ray_scene.h"
@@ -24,27 +24,60 @@ constexpr double kPi = 3.14159265358979323846;
 struct Vec {
     double x = 0, y = 0, z = 0;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator*(Vec a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double length(Vec a) { return std::sqrt(dot(a, a)); }
+Vec operator+(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator*(Vec a, double s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+double dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec cross(Vec a, Vec b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double length(Vec a)
+{
+    return std::sqrt(dot(a, a));
+}
 Vec unit(Vec a)
 {
     const double l = length(a);
     return l > 0.0 ? a * (1.0 / l) : a;
 }
-Vec vec(const double v[3]) { return {v[0], v[1], v[2]}; }
+Vec vec(const double v[3])
+{
+    return {v[0], v[1], v[2]};
+}
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
 };
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-Rgb operator*(Rgb a, double s) { return {a.r * s, a.g * s, a.b * s}; }
+Rgb operator+(Rgb a, Rgb b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Rgb operator*(Rgb a, Rgb b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+Rgb operator*(Rgb a, double s)
+{
+    return {a.r * s, a.g * s, a.b * s};
+}
 
-uint8_t byte(double v) { return static_cast<uint8_t>(v <= 0.0 ? 0 : v >= 1.0 ? 255 : v * 255.0 + 0.5); }
+uint8_t byte(double v)
+{
+    return static_cast<uint8_t>(v <= 0.0 ? 0 : v >= 1.0 ? 255 : v * 255.0 + 0.5);
+}
 
 bool readColour(const Shader* shader, const char* name, Rgb& out)
 {
@@ -58,12 +91,17 @@ double readNumber(const Shader* shader, const char* name, double fallback)
     Value v;
     if (shaderGetArg(shader, name, v) != kOk) return fallback;
     switch (v.type) {
-    case kSFloat: return v.sf;
-    case kDFloat: return v.df;
-    case kInt32: return v.i32;
+    case kSFloat:
+        return v.sf;
+    case kDFloat:
+        return v.df;
+    case kInt32:
+        return v.i32;
     case kUInt32:
-    case kEnum: return v.u32;
-    default: return fallback;
+    case kEnum:
+        return v.u32;
+    default:
+        return fallback;
     }
 }
 bool readPoint(const Shader* shader, const char* name, Vec& out)
@@ -85,10 +123,10 @@ enum class LightKind { Distant, Point, Spot, Eye };
 
 struct Light {
     LightKind kind = LightKind::Distant;
-    Rgb colour;          // colour times intensity
+    Rgb colour; // colour times intensity
     Vec location;
-    Vec toward;          // distant: the unit direction towards the light; spot: its unit axis
-    uint32_t fallOff = 1;  // 1 none, 2 clamped linear, 3 clamped quadratic, 4 and 5 unclamped
+    Vec toward;           // distant: the unit direction towards the light; spot: its unit axis
+    uint32_t fallOff = 1; // 1 none, 2 clamped linear, 3 clamped quadratic, 4 and 5 unclamped
     double cosOuter = -1.0, cosInner = -1.0, beam = 0.0;
     bool shadows = false;
 };
@@ -99,10 +137,15 @@ double attenuation(uint32_t fallOff, double distance)
     double a = 1.0;
     switch (fallOff) {
     case 2:
-    case 4: a = distance > 0.0 ? 1.0 / distance : 1.0; break;
+    case 4:
+        a = distance > 0.0 ? 1.0 / distance : 1.0;
+        break;
     case 3:
-    case 5: a = distance > 0.0 ? 1.0 / (distance * distance) : 1.0; break;
-    default: return 1.0;
+    case 5:
+        a = distance > 0.0 ? 1.0 / (distance * distance) : 1.0;
+        break;
+    default:
+        return 1.0;
     }
     return fallOff <= 3 ? std::min(1.0, a) : a;
 }
@@ -167,7 +210,7 @@ Lighting gatherLights(bool shadows, const Vec& eye)
 
 struct Surface {
     Rgb colour{1, 1, 1};
-    bool constant = false;  // shows its colour unlit
+    bool constant = false; // shows its colour unlit
     double ambient = 0.1, diffuse = 0.9, specular = 0.0, exponent = 1.0;
     Rgb specularColour{1, 1, 1};
     bool receives = true;
@@ -184,7 +227,8 @@ void readReflectance(const Shader* reflectance, Surface& surface)
         return;
     }
     std::unique_ptr<Shader, Status (*)(Shader*)> fallback(nullptr, shaderDestroy);
-    if (reflectance == nullptr || (name != "matte" && name != "plastic" && name != "phong" && name != "mirror")) {
+    if (reflectance == nullptr ||
+        (name != "matte" && name != "plastic" && name != "phong" && name != "mirror")) {
         // The matte prototype's own defaults.
         fallback.reset(shaderCreate(kReflectanceClass, "matte"));
         reflectance = fallback.get();
@@ -207,7 +251,8 @@ Surface readSurface(const Primitive* primitive)
     Surface surface;
     // The plain colour; the other colour shaders show their own "colour"
     // argument where they have one until their patterns are drawn.
-    if (const Shader* colour = primitiveGetShader(primitive, kColourClass)) readColour(colour, "colour", surface.colour);
+    if (const Shader* colour = primitiveGetShader(primitive, kColourClass))
+        readColour(colour, "colour", surface.colour);
     readReflectance(primitiveGetShader(primitive, kReflectanceClass), surface);
     int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
     if (primitiveGetFlags(primitive, cast, receive, sides, backDrop) == kOk) surface.receives = receive != 0;
@@ -311,7 +356,8 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
     if (surface.specular > 0.0) {
         const Vec half = unit(toLight + view);
         const double n = std::max(0.0, dot(normal, half));
-        out = out + surface.specularColour * light.colour * (surface.specular * std::pow(n, surface.exponent) * strength);
+        out = out + surface.specularColour * light.colour *
+                        (surface.specular * std::pow(n, surface.exponent) * strength);
     }
     return out;
 }
@@ -347,7 +393,9 @@ void backgroundColour(const Shader* background, double down, uint8_t out[3])
             if (!readColour(background, "colour", c)) return;
         } else if (name == "graduated") {
             Rgb top, bottom;
-            if (!readColour(background, "top colour", top) || !readColour(background, "bottom colour", bottom)) return;
+            if (!readColour(background, "top colour", top) ||
+                !readColour(background, "bottom colour", bottom))
+                return;
             c = top + (bottom + top * -1.0) * down;
         } else if (name == "ray cube") {
             Value v;
@@ -388,15 +436,22 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
         std::map<std::tuple<const Shader*, const Shader*, bool>, size_t> byShaders;
         const uint32_t count = primitiveReferenceCount(list);
         std::vector<size_t> index(count);
+        std::tuple<const Shader*, const Shader*, bool> lastKey{};
         for (uint32_t i = 0; i < count; ++i) {
             const Primitive* p = primitiveReferenceGet(list, i);
             int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
             primitiveGetFlags(p, cast, receive, sides, backDrop);
             const auto key = std::make_tuple(primitiveGetShader(p, kColourClass),
                                              primitiveGetShader(p, kReflectanceClass), receive != 0);
+            // Neighbours in a list mostly share their material.
+            if (i > 0 && key == lastKey) {
+                index[i] = index[i - 1];
+                continue;
+            }
             const auto [it, fresh] = byShaders.try_emplace(key, kinds.size());
             if (fresh) kinds.push_back(readSurface(p));
             index[i] = it->second;
+            lastKey = key;
         }
         surfaces.resize(count);
         for (uint32_t i = 0; i < count; ++i)
@@ -430,7 +485,8 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
                 Ray ray;
                 for (int k = 0; k < 3; ++k) {
                     ray.origin[k] = grid.origin[k] + x * grid.originStepX[k] + y * grid.originStepY[k];
-                    ray.direction[k] = grid.direction[k] + x * grid.directionStepX[k] + y * grid.directionStepY[k];
+                    ray.direction[k] =
+                        grid.direction[k] + x * grid.directionStepX[k] + y * grid.directionStepY[k];
                 }
                 if (!view.autoClipping) {
                     // The direction's share along the line of sight is 1.

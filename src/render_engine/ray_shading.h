@@ -19,8 +19,8 @@ namespace engine {
 void backgroundColour(const Shader* background, double down, uint8_t out[3]);
 
 struct ShadeRequest {
-    bool shadows = false;  // the style lets lights cast shadows
-    bool surfaces = true;  // false for an overlay, which colours no pixel
+    bool shadows = false; // the style lets lights cast shadows
+    bool surfaces = true; // false for an overlay, which colours no pixel
 };
 
 // Renders the pixels of `area` (clipped to the frame) into `frame` on the
@@ -32,4 +32,4 @@ struct ShadeRequest {
 Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* frame, const PixelRect& area,
                   std::vector<bool>& rowsDone, std::string& error);
 
-}  // namespace engine
+} // namespace engine

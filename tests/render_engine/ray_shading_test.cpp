@@ -86,12 +86,14 @@ class RayShading : public testing::Test {
         primitives.push_back(p);
         Material* m = materialCreate();
         materials.push_back(m);
-        EXPECT_EQ(materialSetShader(m, shader(kColourClass, "plain", {{"colour", Value::ofColour(r, g, b)}})), kOk);
+        EXPECT_EQ(materialSetShader(m, shader(kColourClass, "plain", {{"colour", Value::ofColour(r, g, b)}})),
+                  kOk);
         EXPECT_EQ(materialSetShader(m, shader(kReflectanceClass, reflectance, {})), kOk);
         EXPECT_EQ(primitiveSetMaterial(p, m), kOk);
         return p;
     }
-    void camera(const double eye[3], const double to[3], const double up[3], uint32_t kind, double fov, int side)
+    void camera(const double eye[3], const double to[3], const double up[3], uint32_t kind, double fov,
+                int side)
     {
         ASSERT_EQ(viewSetPinhole(0, eye, to, up, kind, fov), kOk);
         ASSERT_EQ(viewSetResolution(0, uint32_t(side), uint32_t(side), 1.0), kOk);
@@ -160,10 +162,10 @@ TEST_F(RayShading, ASphereShowsItsSilhouetteOverThePlainBackgroundInEitherCamera
         bool onSphere;
     };
     const Case cases[] = {
-        {kPerspectiveCamera, 30.0, 16, 16, true},  {kPerspectiveCamera, 30.0, 16 + 10, 16, true},
+        {kPerspectiveCamera, 30.0, 16, 16, true},      {kPerspectiveCamera, 30.0, 16 + 10, 16, true},
         {kPerspectiveCamera, 30.0, 16, 16 - 10, true}, {kPerspectiveCamera, 30.0, 16 + 14, 16, false},
-        {kPerspectiveCamera, 30.0, 0, 0, false},   {kPerspectiveCamera, 30.0, 16, 31, false},
-        {kOrthographicCamera, 8.0, 16, 16, true},  {kOrthographicCamera, 8.0, 16 + 6, 16, true},
+        {kPerspectiveCamera, 30.0, 0, 0, false},       {kPerspectiveCamera, 30.0, 16, 31, false},
+        {kOrthographicCamera, 8.0, 16, 16, true},      {kOrthographicCamera, 8.0, 16 + 6, 16, true},
         {kOrthographicCamera, 8.0, 16 + 9, 16, false}, {kOrthographicCamera, 8.0, 16, 16 - 10, false},
     };
     const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
@@ -199,7 +201,8 @@ TEST_F(RayShading, TheBackgroundShowsWhereNothingIsHit)
     const Case cases[] = {
         {"plain", {{"colour", Value::ofColour(0.2f, 0.4f, 0.6f)}}, {51, 102, 153}, {51, 102, 153}},
         {"graduated",
-         {{"top colour", Value::ofColour(1.0f, 0.0f, 0.0f)}, {"bottom colour", Value::ofColour(0.0f, 0.0f, 1.0f)}},
+         {{"top colour", Value::ofColour(1.0f, 0.0f, 0.0f)},
+          {"bottom colour", Value::ofColour(0.0f, 0.0f, 1.0f)}},
          {255, 0, 0},
          {0, 0, 255}},
     };
@@ -232,7 +235,8 @@ TEST_F(RayShading, ABoxCastsTheSpotLightsShadowOnTheFloorOnlyWhenTheStyleAllowsS
         corners.push_back(i & 4 ? 2.0f : 0.0f);
     }
     const std::vector<uint32_t> sizes(6, 4);
-    const std::vector<uint32_t> faces = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4, 2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
+    const std::vector<uint32_t> faces = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4,
+                                         2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
     const uint32_t boxKinds[] = {kPositionData};
     const void* boxArrays[] = {corners.data()};
     add(primitiveCreateMesh(6, 0, sizes.data(), faces.data(), 1, boxKinds, boxArrays), 0.0f, 1.0f, 0.0f);
@@ -329,21 +333,42 @@ TEST_F(RayShading, LightsFallOffAndSurfacesReflectAsTheirShadersSay)
     };
     const Case cases[] = {
         {"a point light without fall-off", "matte", "point", {{"location", point(0, -2, 0)}}, 230},
-        {"clamped linear at 2", "matte", "point",
-         {{"location", point(0, -2, 0)}, {"fall off", Value::ofEnum(2)}}, 115},
-        {"clamped quadratic at 2", "matte", "point",
-         {{"location", point(0, -2, 0)}, {"fall off", Value::ofEnum(3)}}, 57},
-        {"clamped quadratic at 0.5 stays at most 1", "matte", "point",
-         {{"location", point(0, -0.5, 0)}, {"fall off", Value::ofEnum(3)}}, 230},
-        {"unclamped linear at 4", "matte", "point",
-         {{"location", point(0, -4, 0)}, {"fall off", Value::ofEnum(4)}}, 57},
-        {"a light behind the square", "matte", "distant", {{"location", point(0, 1, 0)}, {"to", point(0, 0, 0)}}, 0},
-        {"a slanting distant light", "matte", "distant",
-         {{"location", point(1, -1, 0)}, {"to", point(0, 0, 0)}}, 162},
-        {"a spot aimed away", "matte", "spot",
-         {{"location", point(0, -2, 0)}, {"to", point(3, -2, 0)}}, 0},
-        {"a spot aimed at the centre", "matte", "spot",
-         {{"location", point(0, -2, 0)}, {"to", point(0, 0, 0)}, {"cone angle", Value::ofDFloat(40.0)}}, 230},
+        {"clamped linear at 2",
+         "matte",
+         "point",
+         {{"location", point(0, -2, 0)}, {"fall off", Value::ofEnum(2)}},
+         115},
+        {"clamped quadratic at 2",
+         "matte",
+         "point",
+         {{"location", point(0, -2, 0)}, {"fall off", Value::ofEnum(3)}},
+         57},
+        {"clamped quadratic at 0.5 stays at most 1",
+         "matte",
+         "point",
+         {{"location", point(0, -0.5, 0)}, {"fall off", Value::ofEnum(3)}},
+         230},
+        {"unclamped linear at 4",
+         "matte",
+         "point",
+         {{"location", point(0, -4, 0)}, {"fall off", Value::ofEnum(4)}},
+         57},
+        {"a light behind the square",
+         "matte",
+         "distant",
+         {{"location", point(0, 1, 0)}, {"to", point(0, 0, 0)}},
+         0},
+        {"a slanting distant light",
+         "matte",
+         "distant",
+         {{"location", point(1, -1, 0)}, {"to", point(0, 0, 0)}},
+         162},
+        {"a spot aimed away", "matte", "spot", {{"location", point(0, -2, 0)}, {"to", point(3, -2, 0)}}, 0},
+        {"a spot aimed at the centre",
+         "matte",
+         "spot",
+         {{"location", point(0, -2, 0)}, {"to", point(0, 0, 0)}, {"cone angle", Value::ofDFloat(40.0)}},
+         230},
         {"the eye light", "matte", "eye", {}, 230},
         {"ambient light", "matte", "ambient", {{"intensity", Value::ofSFloat(0.5f)}}, 13},
         {"plastic with its highlight head-on", "plastic", "point", {{"location", point(0, -2, 0)}}, 255},
