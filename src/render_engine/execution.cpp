@@ -2,8 +2,6 @@
 // buffer or the current driver, the post-process list, screen buffers,
 // refinement objects and the appending of primitive lists.
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <memory>
 #include <unordered_set>
 
