@@ -4,7 +4,11 @@
 //   renderer's tiles and ray scene, beside bare rtcIntersect1 of the same
 //   307,200 rays split over as many threads;
 // - BM_SceneBuild/scene/threads: the ray scene built from the primitive,
-//   beside a bare rtcCommitScene of the same vertex and index arrays.
+//   beside a bare rtcCommitScene of the same vertex and index arrays;
+// - BM_ShadedRender/scene: the whole render of the photorealistic style on
+//   all cores into an image in memory (scene build, primary rays, shading
+//   and shadow rays of a distant light that casts them), with the longest
+//   interval between its progress reports.
 // Scenes: 0 a tessellated sphere of 1,000,000 triangles filling some 43 %
 // of the view; 1 a height field of 1,002,528 triangles (the 708 x 708 grid
 // of the scene-fill benchmark) filling most of it. Threads: 1, or 0 for one
@@ -327,6 +331,60 @@ BENCHMARK(BM_SceneBuild)
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+void BM_ShadedRender(benchmark::State& state)
+{
+    const Triangles& t = scene(int(state.range(0)));
+    engine::setRegistryPath(KESTRO_BENCH_RESOURCES "/PhotoRender/ShaderRegistry.ini");
+    if (!engine::systemRunning()) engine::initialise();
+    engine::Primitive* mesh = meshOf(t);
+    engine::PrimitiveReference* list = engine::primitiveReferenceCreate(&mesh, 1);
+    engine::primitiveListSet(list);
+    engine::ShaderList* lights = engine::shaderListCreate();
+    engine::Shader* sun = engine::shaderCreate(engine::kLightClass, "distant");
+    engine::Value from;
+    from.type = engine::kPoint;
+    from.vec[0] = -1.0;
+    from.vec[1] = -2.0;
+    from.vec[2] = 3.0;
+    engine::shaderSetArg(sun, "location", from);
+    engine::shaderSetArg(sun, "shadows", engine::Value::ofBoolean(1));
+    engine::shaderListAppend(lights, sun);
+    engine::lightListSet(lights);
+    const double up[3] = {0, 0, 1};
+    engine::viewSetPinhole(0, t.eye, t.target, up, engine::kPerspectiveCamera, t.fieldOfView);
+    engine::viewSetResolution(0, kWidth, kHeight, 1.0);
+    engine::Image* image = engine::imageCreate(kWidth, kHeight);
+    engine::Driver* memory = engine::driverFind("lidrvimg");
+    engine::driverSet(memory);
+    engine::driverSetControl(memory, engine::kDriverImage, engine::Value::ofPointer(image));
+    engine::Shader* style = engine::shaderCreate(engine::kInterfaceClass, "photorealistic");
+    engine::Callback before = nullptr;
+    engine::callbackSet(engine::kProgressCallback, reinterpret_cast<engine::Callback>(timeReports), &before);
+    double gap = 0.0;
+    for (auto _ : state) {
+        longestGapMs = 0.0;
+        lastReport = bench::Clock::now();
+        if (engine::renderStyleExecute(style) != engine::kOk) {
+            state.SkipWithError("the render failed");
+            break;
+        }
+        gap = std::max(gap, longestGapMs);
+    }
+    engine::callbackSet(engine::kProgressCallback, before);
+    state.counters["progress_gap_ms"] = gap;
+    engine::shaderDestroy(style);
+    engine::driverSetControl(memory, engine::kDriverImage, engine::Value::ofPointer(nullptr));
+    engine::imageDestroy(image);
+    engine::lightListSet(nullptr);
+    engine::shaderListDestroy(lights);
+    engine::shaderDestroy(sun);
+    engine::primitiveListSet(nullptr);
+    engine::primitiveReferenceDestroy(list, 0);
+    engine::primitiveDestroy(mesh);
+    engine::viewReset(0);
+}
+BENCHMARK(BM_ShadedRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

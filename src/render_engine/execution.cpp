@@ -2,11 +2,11 @@
 // buffer or the current driver, the post-process list, screen buffers,
 // refinement objects and the appending of primitive lists.
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <memory>
 #include <unordered_set>
 
+#include "base/msglog.h"
+#include "render_engine/ray_shading.h"
 #include "render_engine/render_engine_internal.h"
 #include "render_engine/render_tiles.h"
 
@@ -52,33 +52,6 @@ bool refinementIsLive(const RefinementObject* object)
     return object != nullptr && state().refinements.count(object) != 0;
 }
 
-// The colour a background shows at a height of the picture (0 the top row,
-// 1 the bottom): plain, graduated, and a ray cube's primary shader; black for
-// pictures and environments, which the ray tracer shows.
-void backgroundColour(const Shader* background, double down, uint8_t out[3], int depth = 0)
-{
-    out[0] = out[1] = out[2] = 0;
-    if (background == nullptr || !shaderIsLive(background) || depth > 4) return;
-    const std::string& name = background->prototype->name;
-    auto byte = [](float v) {
-        return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
-    };
-    Value v;
-    if (name == "plain" && shaderGetArg(background, "colour", v) == kOk) {
-        for (int i = 0; i < 3; ++i)
-            out[i] = byte(v.colour[i]);
-    } else if (name == "graduated") {
-        Value top, bottom;
-        if (shaderGetArg(background, "top colour", top) != kOk ||
-            shaderGetArg(background, "bottom colour", bottom) != kOk)
-            return;
-        for (int i = 0; i < 3; ++i)
-            out[i] = byte(static_cast<float>(top.colour[i] + (bottom.colour[i] - top.colour[i]) * down));
-    } else if (name == "ray cube" && shaderGetArg(background, "primary shader", v) == kOk) {
-        backgroundColour(v.shader, down, out, depth + 1);
-    }
-}
-
 // What an execution draws.
 struct Job {
     uint32_t code = 0;
@@ -111,12 +84,10 @@ void recordJob(const Job& job, const ViewInfo& view)
     ++state().count;
 }
 
-// The pixels of one execution, a row at a time, each row handed to the
-// current driver as it is done (or kept in the screen buffer that is set).
-// This is the least form the ray tracer completes: until it lands every
-// pixel takes the colour of the process-wide background and an overlay
-// draws nothing, while the progress reports and the interrupt polls are
-// those of a real render, so that a render can be watched and stopped.
+// The pixels of one execution: the ray tracer renders them in tiles, then
+// the rows it finished go to the current driver (or stay in the screen
+// buffer that is set). An interrupted render delivers the rows it finished
+// and answers the interrupt.
 Status renderPixels(const Job& job)
 {
     ViewInfo view;
@@ -134,39 +105,38 @@ Status renderPixels(const Job& job)
         frame = own.get();
         if (frame == nullptr) return state().last.result = kFailed;
     }
-    int left = 0, right = frame->width - 1, top = 0, bottom = frame->height - 1;
+    PixelRect area{0, 0, frame->width - 1, frame->height - 1};
     if (view.hasSubImage) {
-        left = std::max(left, int(view.subImage[0]));
-        right = std::min(right, int(view.subImage[1]));
-        top = std::max(top, int(view.subImage[2]));
-        bottom = std::min(bottom, int(view.subImage[3]));
+        area.left = std::max(area.left, int(view.subImage[0]));
+        area.right = std::min(area.right, int(view.subImage[1]));
+        area.top = std::max(area.top, int(view.subImage[2]));
+        area.bottom = std::min(area.bottom, int(view.subImage[3]));
     }
     reportProgress(reportWord(kProgressStart), Value());
     Status result = kOk;
-    const Shader* background = backgroundGet();
-    const int rows = bottom - top + 1;
-    for (int y = top; y <= bottom && rows > 0; ++y) {
-        if (pollInterrupt() == kInterrupted) {
-            result = kInterrupted;
-            break;
-        }
-        if (job.fills) {
-            uint8_t colour[3];
-            backgroundColour(background, frame->height > 1 ? double(y) / (frame->height - 1) : 0.0, colour);
-            const int bytes = frame->bitsPerPixel / 8;
-            uint8_t* row = frame->data.get() + size_t(y) * frame->bytesPerRow;
-            for (int x = left; x <= right; ++x)
-                std::memcpy(row + size_t(x) * bytes, colour, std::min(bytes, 3));
-            if (buffer == nullptr) {
-                const Status written = driverWriteRows(driver, frame, left, y, right - left + 1, 1);
-                // Drivers of files take the finished picture only.
-                if (written != kOk && written != kBadArgument) {
-                    result = written;
-                    break;
-                }
+    std::vector<bool> rowsDone;
+    // An interrupt already pending stops the render before its first pixel.
+    if (pollInterrupt() == kInterrupted) {
+        result = kInterrupted;
+    } else {
+        ShadeRequest request;
+        request.shadows = job.shadows;
+        request.surfaces = job.fills;
+        std::string error;
+        result = renderView(view, request, frame, area, rowsDone, error);
+        if (result == kFailed && !error.empty())
+            MSGLOG_AddErrorMsg(("render: " + error).c_str(), __FILE__, __LINE__);
+    }
+    if (buffer == nullptr && job.fills && (result == kOk || result == kInterrupted)) {
+        for (int y = area.top; y <= area.bottom && y < int(rowsDone.size()); ++y) {
+            if (!rowsDone[size_t(y)]) continue;
+            const Status written = driverWriteRows(driver, frame, area.left, y, area.right - area.left + 1, 1);
+            // Drivers of files take the finished picture only.
+            if (written != kOk && written != kBadArgument) {
+                result = written;
+                break;
             }
         }
-        reportProgress(reportWord(kProgressStep), Value::ofDFloat(100.0 * (y - top + 1) / rows));
     }
     if (result == kOk && buffer == nullptr && job.fills) {
         Value kind;

@@ -649,9 +649,9 @@ Status environmentSet(Environment* environment);
 Environment* environmentGet();
 
 // The library's view, 0 (the only one). A pinhole camera of kind 1
-// (orthographic: the field of view is the width seen, in model units) or
-// 2 (perspective: the field of view in degrees, below 180) looks from the
-// eye to the target, turned so that the up vector points up; the eye and
+// (orthographic: the field of view is the extent seen, in model units) or
+// 2 (perspective: the field of view in degrees, below 180), either across
+// the picture's smaller side, looks from the eye to the target, turned so that the up vector points up; the eye and
 // the target must differ and the up vector must not lie along the line of
 // sight. Clipping is automatic until planes are set (near below far).
 // A sub-image restricts the render to pixel columns left to right and rows

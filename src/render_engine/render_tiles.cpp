@@ -60,29 +60,18 @@ void work(TileWork& w, const PixelFunction& pixel, int worker)
 
 } // namespace
 
-Status renderTiles(int width, int height, const TileOptions& options, const PixelFunction& pixel)
+namespace {
+
+// Renders one band of rows on the workers while the calling thread polls
+// and reports; false when no worker could start.
+bool runBand(TileWork& w, const PixelRect& band, const TileOptions& options, const PixelFunction& pixel,
+             long pixelsBefore, double total, uint32_t word, Clock::time_point& lastReport, bool& interrupted)
 {
-    if (width < 1 || height < 1 || options.tileSize < 1 || !pixel) return kBadArgument;
-    TileWork w;
-    w.area = {0, 0, width - 1, height - 1};
-    if (options.useSubImage) {
-        w.area.left = std::max(w.area.left, options.subImage.left);
-        w.area.top = std::max(w.area.top, options.subImage.top);
-        w.area.right = std::min(w.area.right, options.subImage.right);
-        w.area.bottom = std::min(w.area.bottom, options.subImage.bottom);
-    }
-    const uint32_t word = progressWord(kProgressStep, options.process, options.module);
-    reportProgress(word, Value::ofDFloat(0.0));
-    if (w.area.left > w.area.right || w.area.top > w.area.bottom) {
-        reportProgress(word, Value::ofDFloat(100.0));
-        return kOk;
-    }
-    w.tileSize = options.tileSize;
-    const long areaWidth = long(w.area.right) - w.area.left + 1,
-               areaHeight = long(w.area.bottom) - w.area.top + 1;
+    w.area = band;
+    w.next = 0;
+    const long areaWidth = long(band.right) - band.left + 1, areaHeight = long(band.bottom) - band.top + 1;
     w.columns = int((areaWidth + w.tileSize - 1) / w.tileSize);
     w.tiles = long(w.columns) * ((areaHeight + w.tileSize - 1) / w.tileSize);
-    const double total = double(areaWidth) * double(areaHeight);
 
     long threads =
         options.threads > 0 ? options.threads : long(std::max(1u, std::thread::hardware_concurrency()));
@@ -100,12 +89,10 @@ Status renderTiles(int width, int height, const TileOptions& options, const Pixe
             break;
         }
     }
-    if (workers.empty()) return kFailed;
+    if (workers.empty()) return false;
 
     const auto pollEvery = std::chrono::duration<double>(std::max(0.001, options.interruptSeconds));
     const auto reportEvery = std::chrono::duration<double>(std::max(0.001, options.progressSeconds));
-    auto lastReport = Clock::now();
-    bool interrupted = false;
     for (;;) {
         bool done;
         {
@@ -120,11 +107,57 @@ Status renderTiles(int width, int height, const TileOptions& options, const Pixe
         const auto now = Clock::now();
         if (now - lastReport >= reportEvery) {
             lastReport = now;
-            reportProgress(word, Value::ofDFloat(100.0 * double(w.pixelsDone.load()) / total));
+            reportProgress(word, Value::ofDFloat(100.0 * double(pixelsBefore + w.pixelsDone.load()) / total));
         }
     }
     for (std::thread& t : workers)
         t.join();
+    return true;
+}
+
+} // namespace
+
+Status renderTiles(int width, int height, const TileOptions& options, const PixelFunction& pixel)
+{
+    if (width < 1 || height < 1 || options.tileSize < 1 || options.bandRows < 0 || !pixel) return kBadArgument;
+    TileWork w;
+    PixelRect area{0, 0, width - 1, height - 1};
+    if (options.useSubImage) {
+        area.left = std::max(area.left, options.subImage.left);
+        area.top = std::max(area.top, options.subImage.top);
+        area.right = std::min(area.right, options.subImage.right);
+        area.bottom = std::min(area.bottom, options.subImage.bottom);
+    }
+    const uint32_t word = progressWord(kProgressStep, options.process, options.module);
+    reportProgress(word, Value::ofDFloat(0.0));
+    if (area.left > area.right || area.top > area.bottom) {
+        reportProgress(word, Value::ofDFloat(100.0));
+        return kOk;
+    }
+    w.tileSize = options.tileSize;
+    const long areaWidth = long(area.right) - area.left + 1, areaHeight = long(area.bottom) - area.top + 1;
+    const double total = double(areaWidth) * double(areaHeight);
+    const long bandRows = options.bandRows > 0 ? options.bandRows : areaHeight;
+
+    auto lastReport = Clock::now();
+    bool interrupted = false;
+    long pixelsBefore = 0;
+    for (long top = area.top; top <= area.bottom && !interrupted && !w.failed; top += bandRows) {
+        if (top > area.top) {
+            if (pollInterrupt() == kInterrupted) {
+                interrupted = true;
+                break;
+            }
+            reportProgress(word, Value::ofDFloat(100.0 * double(pixelsBefore) / total));
+            lastReport = Clock::now();
+        }
+        PixelRect band = area;
+        band.top = int(top);
+        band.bottom = int(std::min<long>(area.bottom, top + bandRows - 1));
+        w.pixelsDone = 0;
+        if (!runBand(w, band, options, pixel, pixelsBefore, total, word, lastReport, interrupted)) return kFailed;
+        pixelsBefore += w.pixelsDone.load();
+    }
     if (w.failed) return kFailed;
     if (interrupted) return kInterrupted;
     reportProgress(word, Value::ofDFloat(100.0));

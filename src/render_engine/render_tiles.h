@@ -46,6 +46,11 @@ struct TileOptions {
     uint32_t module = kExecutionModule;
     double progressSeconds = 0.5;   // between progress reports (at most)
     double interruptSeconds = 0.05; // between interrupt polls
+    // Rows of a band, 0 for one band of the whole area: the bands render in
+    // turn from the top, and between two the calling thread asks the
+    // interrupt callback and reports the progress, so that even a render
+    // quicker than a poll interval sees the interrupt before every band.
+    int bandRows = 0;
 };
 
 // Called once for each pixel, on a worker: `worker` numbers the workers

@@ -168,6 +168,44 @@ TEST_F(Tiles, AnInterruptStopsTheWorkersAndIsReturned)
     EXPECT_EQ(rec.interruptElsewhere, 0);
 }
 
+TEST_F(Tiles, BandsOfRowsAskTheInterruptBetweenThemHoweverQuickTheirPixels)
+{
+    // A render far quicker than a poll interval: only the polls between
+    // bands can stop it, and the rows of the bands before the stop are done.
+    struct Case {
+        int bandRows;
+        int stopAfter; // interrupt calls answered 0 before the 64
+        Status status;
+        int rowsDone;
+    };
+    const Case cases[] = {
+        {1, 0, kInterrupted, 1}, {1, 3, kInterrupted, 4}, {5, 1, kInterrupted, 10},
+        {4, -1, kOk, 12},        {0, 0, kOk, 12}, // one band: no poll before a quick render ends
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bandRows) + " rows a band, stop after " + std::to_string(c.stopAfter));
+        rec.interruptCalls = 0;
+        rec.stopAfter = c.stopAfter;
+        rec.percents.clear();
+        TileOptions options;
+        options.threads = 3;
+        options.tileSize = 4;
+        options.interruptSeconds = 10.0;
+        options.progressSeconds = 10.0;
+        options.bandRows = c.bandRows;
+        std::vector<std::atomic<int>> rows(12);
+        EXPECT_EQ(renderTiles(7, 12, options, [&](int, int y, int) { ++rows[size_t(y)]; }), c.status);
+        for (int y = 0; y < 12; ++y)
+            EXPECT_EQ(rows[size_t(y)].load(), y < c.rowsDone ? 7 : 0) << "row " << y;
+        EXPECT_TRUE(std::is_sorted(rec.percents.begin(), rec.percents.end())) << "progress never goes back";
+        ASSERT_FALSE(rec.percents.empty());
+        EXPECT_EQ(rec.percents.back() == 100.0, c.status == kOk);
+    }
+    TileOptions bad;
+    bad.bandRows = -1;
+    EXPECT_EQ(renderTiles(4, 4, bad, [](int, int, int) {}), kBadArgument);
+}
+
 TEST_F(Tiles, AnInterruptStopsInsideATileOfSlowPixels)
 {
     rec.stopAfter = 0;

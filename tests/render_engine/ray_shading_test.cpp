@@ -1,0 +1,420 @@
+// Pixels of tiny ray-traced renders: silhouettes over the background, the
+// backgrounds where nothing is hit, surfaces lit by the light list, and the
+// shadows of a spot light only where the style allows them.
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/optional_library.h"
+#include "render_engine/embree_library.h"
+#include "render_engine/render_engine.h"
+#include "support/log_capture.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kRegistry = KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini";
+
+Value point(double x, double y, double z)
+{
+    Value v;
+    v.type = kPoint;
+    v.vec[0] = x;
+    v.vec[1] = y;
+    v.vec[2] = z;
+    return v;
+}
+
+using Args = std::vector<std::pair<const char*, Value>>;
+
+class RayShading : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        setRegistryPath(kRegistry);
+        ownsSystem = !systemRunning();
+        if (ownsSystem) initialise();
+        lights = shaderListCreate();
+        ASSERT_NE(lights, nullptr);
+        ASSERT_EQ(lightListSet(lights), kOk);
+    }
+    void TearDown() override
+    {
+        driverSetControl(driverFind("lidrvimg"), kDriverImage, Value::ofPointer(nullptr));
+        if (target != nullptr) imageDestroy(target);
+        primitiveListSet(nullptr);
+        if (list != nullptr) primitiveReferenceDestroy(list, 0);
+        for (Primitive* p : primitives)
+            primitiveDestroy(p);
+        for (Material* m : materials)
+            materialDestroy(m);
+        lightListSet(nullptr);
+        for (Shader* s : owned)
+            shaderDestroy(s);
+        shaderListDestroy(lights);
+        backgroundSet(nullptr);
+        viewReset(0);
+        if (ownsSystem) terminate();
+    }
+
+    Shader* shader(uint32_t cls, const char* prototype, const Args& args)
+    {
+        Shader* s = shaderCreate(cls, prototype);
+        EXPECT_NE(s, nullptr) << prototype;
+        if (s == nullptr) return nullptr;
+        for (const auto& [name, value] : args)
+            EXPECT_EQ(shaderSetArg(s, name, value), kOk) << prototype << ": " << name;
+        owned.push_back(s);
+        return s;
+    }
+    void light(const char* prototype, const Args& args)
+    {
+        ASSERT_EQ(shaderListAppend(lights, shader(kLightClass, prototype, args)), kOk);
+    }
+    void background(const char* prototype, const Args& args)
+    {
+        ASSERT_EQ(backgroundSet(shader(kBackgroundClass, prototype, args)), kOk);
+    }
+    // Gives the primitive a material of a plain colour and a reflectance.
+    Primitive* add(Primitive* p, float r, float g, float b, const char* reflectance = "matte")
+    {
+        EXPECT_NE(p, nullptr);
+        primitives.push_back(p);
+        Material* m = materialCreate();
+        materials.push_back(m);
+        EXPECT_EQ(materialSetShader(m, shader(kColourClass, "plain", {{"colour", Value::ofColour(r, g, b)}})),
+                  kOk);
+        EXPECT_EQ(materialSetShader(m, shader(kReflectanceClass, reflectance, {})), kOk);
+        EXPECT_EQ(primitiveSetMaterial(p, m), kOk);
+        return p;
+    }
+    void camera(const double eye[3], const double to[3], const double up[3], uint32_t kind, double fov,
+                int side)
+    {
+        ASSERT_EQ(viewSetPinhole(0, eye, to, up, kind, fov), kOk);
+        ASSERT_EQ(viewSetResolution(0, uint32_t(side), uint32_t(side), 1.0), kOk);
+        if (target != nullptr) imageDestroy(target);
+        target = imageCreate(side, side);
+        ASSERT_NE(target, nullptr);
+        Driver* memory = driverFind("lidrvimg");
+        ASSERT_EQ(driverSet(memory), kOk);
+        ASSERT_EQ(driverSetControl(memory, kDriverImage, Value::ofPointer(target)), kOk);
+    }
+    Status render(const char* style)
+    {
+        if (list != nullptr) {
+            primitiveListSet(nullptr);
+            primitiveReferenceDestroy(list, 0);
+        }
+        list = primitiveReferenceCreate(primitives.data(), uint32_t(primitives.size()));
+        EXPECT_EQ(primitiveListSet(list), kOk);
+        Shader* s = shaderCreate(kInterfaceClass, style);
+        EXPECT_NE(s, nullptr) << style;
+        const Status result = renderStyleExecute(s);
+        shaderDestroy(s);
+        return result;
+    }
+    std::vector<int> pixel(int x, int y) const
+    {
+        const uint8_t* p = imageData(target) + y * imageBytesPerRow(target) + x * 3;
+        return {p[0], p[1], p[2]};
+    }
+    static bool near(const std::vector<int>& got, const std::vector<int>& want, int tolerance = 3)
+    {
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(got[i] - want[i]) > tolerance) return false;
+        return true;
+    }
+
+    bool ownsSystem = false;
+    ShaderList* lights = nullptr;
+    Image* target = nullptr;
+    PrimitiveReference* list = nullptr;
+    std::vector<Primitive*> primitives;
+    std::vector<Material*> materials;
+    std::vector<Shader*> owned;
+};
+
+std::string show(const std::vector<int>& rgb)
+{
+    return std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]);
+}
+
+TEST_F(RayShading, ASphereShowsItsSilhouetteOverThePlainBackgroundInEitherCamera)
+{
+    // A red sphere of radius 2 at the origin, lit head-on by a distant light
+    // from the eye's side: its matte diffuse is 0.9 where it faces the light.
+    const double centre[3] = {0, 0, 0};
+    add(primitiveCreateSphere(centre, 2.0), 1.0f, 0.0f, 0.0f);
+    light("distant", {{"location", point(0, -1, 0)}, {"to", point(0, 0, 0)}});
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.4f, 0.8f)}});
+    const std::vector<int> sky = {0, 102, 204}, lit = {230, 0, 0};
+
+    struct Case {
+        uint32_t kind;
+        double fov; // 30 degrees: the sphere's radius is about 12 pixels of 32;
+                    // 8 units wide: 8 pixels
+        int x, y;
+        bool onSphere;
+    };
+    const Case cases[] = {
+        {kPerspectiveCamera, 30.0, 16, 16, true},      {kPerspectiveCamera, 30.0, 16 + 10, 16, true},
+        {kPerspectiveCamera, 30.0, 16, 16 - 10, true}, {kPerspectiveCamera, 30.0, 16 + 14, 16, false},
+        {kPerspectiveCamera, 30.0, 0, 0, false},       {kPerspectiveCamera, 30.0, 16, 31, false},
+        {kOrthographicCamera, 8.0, 16, 16, true},      {kOrthographicCamera, 8.0, 16 + 6, 16, true},
+        {kOrthographicCamera, 8.0, 16 + 9, 16, false}, {kOrthographicCamera, 8.0, 16, 16 - 10, false},
+    };
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        camera(eye, to, up, c.kind, c.fov, 32);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        const std::vector<int> got = pixel(c.x, c.y);
+        if (!c.onSphere) {
+            EXPECT_TRUE(near(got, sky)) << show(got);
+        } else {
+            EXPECT_GT(got[0], 60) << show(got) << ": lit red";
+            EXPECT_LT(got[1] + got[2], 6) << show(got) << ": the sphere hides the background";
+        }
+    }
+    // Head-on at the centre the diffuse is the whole factor.
+    camera(eye, to, up, kPerspectiveCamera, 30.0, 32);
+    ASSERT_EQ(render("photorealistic"), kOk);
+    EXPECT_TRUE(near(pixel(16, 16), lit, 4)) << show(pixel(16, 16));
+}
+
+TEST_F(RayShading, TheBackgroundShowsWhereNothingIsHit)
+{
+    const double centre[3] = {0, 0, 0};
+    add(primitiveCreateSphere(centre, 1.0), 1.0f, 1.0f, 1.0f, "constant");
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 40.0, 24);
+    struct Case {
+        const char* prototype;
+        Args args;
+        std::vector<int> top, bottom;
+    };
+    const Case cases[] = {
+        {"plain", {{"colour", Value::ofColour(0.2f, 0.4f, 0.6f)}}, {51, 102, 153}, {51, 102, 153}},
+        {"graduated",
+         {{"top colour", Value::ofColour(1.0f, 0.0f, 0.0f)},
+          {"bottom colour", Value::ofColour(0.0f, 0.0f, 1.0f)}},
+         {255, 0, 0},
+         {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prototype);
+        background(c.prototype, c.args);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        for (int x : {0, 12, 23}) {
+            EXPECT_TRUE(near(pixel(x, 0), c.top, 1)) << show(pixel(x, 0));
+            EXPECT_TRUE(near(pixel(x, 23), c.bottom, 1)) << show(pixel(x, 23));
+        }
+        // The constant white sphere stands in front at the centre.
+        EXPECT_EQ(pixel(12, 12), (std::vector<int>{255, 255, 255}));
+    }
+}
+
+TEST_F(RayShading, ABoxCastsTheSpotLightsShadowOnTheFloorOnlyWhenTheStyleAllowsShadows)
+{
+    // A white floor of 12 by 12 at z = 0 and a box of 2 by 2 by 2 on it; a
+    // spot light at (4, 0, 8) aimed at the origin. Seen from above with a
+    // parallel camera 12 units wide at 48 pixels: a pixel is a quarter unit.
+    std::vector<float> floor = {-6, -6, 0, 6, -6, 0, 6, 6, 0, -6, 6, 0};
+    const uint32_t floorKinds[] = {kPositionData};
+    const void* floorArrays[] = {floor.data()};
+    add(primitiveCreatePolygon(4, 1, floorKinds, floorArrays), 1.0f, 1.0f, 1.0f);
+    std::vector<float> corners;
+    for (int i = 0; i < 8; ++i) {
+        corners.push_back(i & 1 ? 1.0f : -1.0f);
+        corners.push_back(i & 2 ? 1.0f : -1.0f);
+        corners.push_back(i & 4 ? 2.0f : 0.0f);
+    }
+    const std::vector<uint32_t> sizes(6, 4);
+    const std::vector<uint32_t> faces = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4,
+                                         2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
+    const uint32_t boxKinds[] = {kPositionData};
+    const void* boxArrays[] = {corners.data()};
+    add(primitiveCreateMesh(6, 0, sizes.data(), faces.data(), 1, boxKinds, boxArrays), 0.0f, 1.0f, 0.0f);
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
+    const double eye[3] = {0, 0, 20}, to[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    camera(eye, to, up, kOrthographicCamera, 12.0, 48);
+
+    light("ambient", {{"intensity", Value::ofSFloat(0.2f)}});
+    light("spot", {{"location", point(4, 0, 8)},
+                   {"to", point(0, 0, 0)},
+                   {"cone angle", Value::ofDFloat(60.0)},
+                   {"shadows", Value::ofBoolean(1)}});
+    Shader* spot = owned.back();
+
+    // (15, 24) is the floor at (-2.1, -0.1), behind the box from the light;
+    // (40, 24) the floor at (4.1, -0.1), in the open; (2, 46) the floor at
+    // (-5.4, -5.6), outside the cone.
+    struct Case {
+        const char* style;
+        bool lightShadows;
+        bool shadowed;
+    };
+    const Case cases[] = {
+        {"photorealistic", true, true},
+        {"lines and shadow", true, true},
+        {"photorealistic", false, false},
+        {"simple shaded", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + (c.lightShadows ? " with" : " without") + " the light's shadows");
+        ASSERT_EQ(shaderSetArg(spot, "shadows", Value::ofBoolean(c.lightShadows)), kOk);
+        ASSERT_EQ(render(c.style), kOk);
+        const std::vector<int> behind = pixel(15, 24), open = pixel(40, 24), outside = pixel(2, 46);
+        const std::vector<int> ambient = {5, 5, 5}; // 0.1 of the 0.2 ambient
+        EXPECT_TRUE(near(outside, ambient, 2)) << show(outside);
+        EXPECT_GT(open[0], 100) << show(open);
+        if (c.shadowed)
+            EXPECT_TRUE(near(behind, ambient, 2)) << show(behind);
+        else
+            EXPECT_GT(behind[0], 100) << show(behind);
+        // The top of the box is green and lit.
+        const std::vector<int> top = pixel(24, 24);
+        EXPECT_GT(top[1], 100) << show(top);
+        EXPECT_LT(top[0], 10) << show(top);
+    }
+}
+
+TEST_F(RayShading, TheFieldOfViewSpansTheSmallerSideAndExplicitClippingCutsTheRays)
+{
+    const double centre[3] = {0, 0, 0};
+    add(primitiveCreateSphere(centre, 2.0), 1.0f, 1.0f, 1.0f, "constant");
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    // 32 by 16 at 30 degrees: the sphere's radius is about 6 pixels of the
+    // 16 rows (3 had the angle spanned the width).
+    ASSERT_EQ(viewSetPinhole(0, eye, to, up, kPerspectiveCamera, 30.0), kOk);
+    ASSERT_EQ(viewSetResolution(0, 32, 16, 1.0), kOk);
+    imageDestroy(target);
+    target = imageCreate(32, 16);
+    ASSERT_EQ(driverSetControl(driverFind("lidrvimg"), kDriverImage, Value::ofPointer(target)), kOk);
+    ASSERT_EQ(render("photorealistic"), kOk);
+    EXPECT_EQ(pixel(16, 8)[0], 255);
+    EXPECT_EQ(pixel(16, 3)[0], 255) << "five rows up is still the sphere";
+    EXPECT_EQ(pixel(16 + 5, 8)[0], 255);
+    EXPECT_EQ(pixel(16 + 8, 8)[0], 0);
+
+    // The front of the sphere is 8 along the line of sight, its back 12.
+    struct Case {
+        double nearDistance, farDistance;
+        bool hit;
+    };
+    const Case cases[] = {{1, 9, true}, {1, 7, false}, {13, 20, false}, {9, 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nearDistance) + " to " + std::to_string(c.farDistance));
+        ASSERT_EQ(viewSetClipping(0, c.nearDistance, c.farDistance), kOk);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_EQ(pixel(16, 8)[0], c.hit ? 255 : 0);
+    }
+}
+
+TEST_F(RayShading, LightsFallOffAndSurfacesReflectAsTheirShadersSay)
+{
+    // A white square of 4 by 4 at y = 0 facing the eye at (0, -10, 0); the
+    // centre pixel is the point (0, 0, 0) seen head-on.
+    std::vector<float> square = {-2, 0, -2, 2, 0, -2, 2, 0, 2, -2, 0, 2};
+    const uint32_t kinds[] = {kPositionData};
+    const void* arrays[] = {square.data()};
+    struct Case {
+        const char* what;
+        const char* reflectance;
+        const char* light;
+        Args args;
+        int red; // of the centre pixel, within 3
+    };
+    const Case cases[] = {
+        {"a point light without fall-off", "matte", "point", {{"location", point(0, -2, 0)}}, 230},
+        {"clamped linear at 2",
+         "matte",
+         "point",
+         {{"location", point(0, -2, 0)}, {"fall off", Value::ofEnum(2)}},
+         115},
+        {"clamped quadratic at 2",
+         "matte",
+         "point",
+         {{"location", point(0, -2, 0)}, {"fall off", Value::ofEnum(3)}},
+         57},
+        {"clamped quadratic at 0.5 stays at most 1",
+         "matte",
+         "point",
+         {{"location", point(0, -0.5, 0)}, {"fall off", Value::ofEnum(3)}},
+         230},
+        {"unclamped linear at 4",
+         "matte",
+         "point",
+         {{"location", point(0, -4, 0)}, {"fall off", Value::ofEnum(4)}},
+         57},
+        {"a light behind the square",
+         "matte",
+         "distant",
+         {{"location", point(0, 1, 0)}, {"to", point(0, 0, 0)}},
+         0},
+        {"a slanting distant light",
+         "matte",
+         "distant",
+         {{"location", point(1, -1, 0)}, {"to", point(0, 0, 0)}},
+         162},
+        {"a spot aimed away", "matte", "spot", {{"location", point(0, -2, 0)}, {"to", point(3, -2, 0)}}, 0},
+        {"a spot aimed at the centre",
+         "matte",
+         "spot",
+         {{"location", point(0, -2, 0)}, {"to", point(0, 0, 0)}, {"cone angle", Value::ofDFloat(40.0)}},
+         230},
+        {"the eye light", "matte", "eye", {}, 230},
+        {"ambient light", "matte", "ambient", {{"intensity", Value::ofSFloat(0.5f)}}, 13},
+        {"plastic with its highlight head-on", "plastic", "point", {{"location", point(0, -2, 0)}}, 255},
+        {"constant, unlit", "constant", "ambient", {{"intensity", Value::ofSFloat(0.0f)}}, 255},
+    };
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kOrthographicCamera, 4.0, 15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Primitive* p : primitives)
+            primitiveDestroy(p);
+        primitives.clear();
+        add(primitiveCreatePolygon(4, 1, kinds, arrays), 1.0f, 1.0f, 1.0f, c.reflectance);
+        lightListSet(nullptr);
+        shaderListDestroy(lights);
+        lights = shaderListCreate();
+        ASSERT_EQ(lightListSet(lights), kOk);
+        light(c.light, c.args);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_NEAR(pixel(7, 7)[0], c.red, 3) << show(pixel(7, 7));
+    }
+}
+
+TEST_F(RayShading, WithoutTheRayTracerARenderFailsWithItsMissingTextAndDeliversNoRow)
+{
+    const double centre[3] = {0, 0, 0};
+    add(primitiveCreateSphere(centre, 2.0), 1.0f, 1.0f, 1.0f, "constant");
+    background("plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 30.0, 8);
+    base::redirectLibraryFile(kEmbreeLibraryFile, "libkestro-no-such-ray-tracer.so.3");
+    Status status;
+    std::string log;
+    {
+        testing_support::LogCapture capture;
+        status = render("photorealistic");
+        log = capture.all();
+    }
+    base::redirectLibraryFile(kEmbreeLibraryFile, "");
+    EXPECT_EQ(status, kFailed);
+    EXPECT_NE(log.find("libkestro-no-such-ray-tracer.so.3"), std::string::npos) << log;
+    for (int y : {0, 4, 7})
+        EXPECT_EQ(pixel(4, y), (std::vector<int>{0, 0, 0})) << "row " << y << " stays as it was";
+    // With the library back the render runs.
+    EXPECT_EQ(render("photorealistic"), kOk);
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 255, 255}));
+}
+
+} // namespace
