@@ -296,7 +296,9 @@ TEST_F(RayShading, TheFieldOfViewSpansTheSmallerSideAndExplicitClippingCutsTheRa
     ASSERT_EQ(viewSetResolution(0, 32, 16, 1.0), kOk);
     imageDestroy(target);
     target = imageCreate(32, 16);
-    ASSERT_EQ(driverSetControl(driverFind("lidrvimg"), kDriverImage, Value::ofPointer(target)), kOk);
+    Driver* memory = driverFind("lidrvimg");
+    ASSERT_EQ(driverSet(memory), kOk);
+    ASSERT_EQ(driverSetControl(memory, kDriverImage, Value::ofPointer(target)), kOk);
     ASSERT_EQ(render("photorealistic"), kOk);
     EXPECT_EQ(pixel(16, 8)[0], 255);
     EXPECT_EQ(pixel(16, 3)[0], 255) << "five rows up is still the sphere";
