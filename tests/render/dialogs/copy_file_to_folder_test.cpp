@@ -165,6 +165,18 @@ TEST_F(CopyFileToFolderTest, ASuccessfulCopyIsByteIdenticalAndReportsBothFullPat
     EXPECT_EQ(readFile(elsewhere / "Marble.tga"), pictureBytes());
 }
 
+TEST_F(CopyFileToFolderTest, AUserWithoutATexturesFolderYetGetsOne)
+{
+    fs::remove_all(textures);
+    writeFile(elsewhere / "First.jpg", pictureBytes());
+    chooseElsewhere("First.jpg");
+    answer({pressButton(SYS_OID_OK)});
+    char name[256] = {};
+    EXPECT_TRUE(CopyFileToFolder(name, kTextures, kStringPage));
+    EXPECT_EQ(readFile(textures / "First.jpg"), pictureBytes());
+    EXPECT_EQ(shownText, report(5265, "First.jpg"));
+}
+
 TEST_F(CopyFileToFolderTest, AFileOfTheSameNameIsReplacedOnlyAfterTheUserSaysYes)
 {
     struct Case {
