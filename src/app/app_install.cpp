@@ -91,6 +91,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "base/memory_handles.h"
+#include "ui/files_drop_down.h"
 #include "ui/colour_dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/validation_log_dialog.h"
@@ -130,6 +131,7 @@
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
+#include "render/dialogs/copy_file_to_folder.h"
 #include "render/env_map.h"
 #include "render/render_image.h"
 #include "render/render_install.h"
@@ -863,6 +865,9 @@ void APP_InstallAll()
 
     // Decals and the render folder's checks of document reads.
     RENDER_InstallHooks();
+    // The folder drop-downs' entry that brings a new picture into their
+    // folder.
+    FILESDD_Hooks().copyFileToFolder = CopyFileToFolder;
     // The light palette, its tools and the ambient light command.
     RENDERTOOLS_InstallHooks();
     // Pictures read the renderer's own image files and save by driver type

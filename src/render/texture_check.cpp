@@ -10,23 +10,20 @@
 
 #include "base/edition.h"
 #include "base/file_name_spec.h"
-#include "base/file_system.h"
 #include "base/folder_listing.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
+#include "render/dialogs/copy_file_to_folder.h"
 #include "ui/dialog_buttons.h"
 #include "ui/file_dialog.h"
 #include "ui/file_kinds.h"
-#include "ui/message_box.h"
 #include "ui/standard_controls.h"
 
 namespace {
 
 constexpr unsigned kTitleText = 3986;
 constexpr unsigned kMissingText = 5262, kNotInFolderText = 5263, kLocateText = 5264;
-constexpr unsigned kCopiedText = 5265, kNotCopiedText = 5266, kSourceText = 5267, kTargetText = 5268;
 constexpr unsigned kYesLabel = 5784, kNoLabel = 5785, kCancelLabel = 5786;
-constexpr unsigned kReplaceText = 6551;
 constexpr short kShortestName = 5;
 
 // One folder's names as the check last listed them, with the modification
@@ -114,23 +111,8 @@ void locate(const std::string& name, short folderId)
     const std::string extension = name.size() >= 3 ? name.substr(name.size() - 3) : name;
     FileNameSpec chosen;
     if (SYS_OpenFile(&chosen, FILE_ExtToType(extension)) == 0) return;
-    const std::string source = chosen.path + chosen.name;
-    qozFolder folder(folderId, "", "", 1, 31);
-    std::string target;
-    if (!folder.BuildFullName(name, target)) {
-        MSGLOG_AddErrorMsg(("Texture: the folder of \"" + name + "\" could not be found; nothing copied.").c_str(),
-                           __FILE__, __LINE__);
-        return;
-    }
-    if (SYS_FileExists(target.c_str(), nullptr) != 0) {
-        const std::string question = text(kReplaceText) + "\r" + target;
-        if (DLG_MessageBox(question.c_str(), nullptr, MSGBOX_YES_NO) != 1) return;
-    }
-    const bool copied = SYS_FileCopy(source, target, true);
+    COPYFILE_CopyInto(chosen.path + chosen.name, folderId, name);
     state().listings.erase(folderId);
-    const std::string report = text(copied ? kCopiedText : kNotCopiedText) + "\r\r" + text(kSourceText) + "\r" +
-                               source + "\r\r" + text(kTargetText) + "\r" + target;
-    DLG_MessageBox(report.c_str(), copied ? nullptr : "Error", MSGBOX_OK);
 }
 
 // Text layout of the question dialog.

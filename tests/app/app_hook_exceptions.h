@@ -57,7 +57,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "MenuCallbackHooks::useEnvMap",
         "MenuCallbackHooks::useSunlight",
         "MenuCallbackHooks::wireframeSettings",
-        "FilesDropDownHooks::copyFileToFolder",
         // Shaded display and analysis
         "EntHooks::thinLines",
         // Sketches, constraints and equations
