@@ -1,0 +1,274 @@
+// The Render menu's commands against a drawing window of a document with one
+// block: the toggles and their marks, the render of the current view and
+// what stops it before anything is rendered.
+#include "render/render_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "base/globals.h"
+#include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "base/prefs.h"
+#include "base/upcalls.h"
+#include "display/drawing_windows.h"
+#include "display/surface_analysis.h"
+#include "display/view.h"
+#include "display/view_hooks.h"
+#include "display/view_upcalls.h"
+#include "display/window_hooks.h"
+#include "document/document_stream.h"
+#include "document/file_commands.h"
+#include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/line.h"
+#include "host/clock.h"
+#include "host/screen.h"
+#include "input/input_hooks.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "render/env_map.h"
+#include "render/render_utils.h"
+#include "render/render_world.h"
+#include "render/sun_settings.h"
+#include "render/wireframe_settings.h"
+#include "render_testing.h"
+#include "support/temp_home.h"
+#include "ui/dialog.h"
+#include "ui/file_dialog.h"
+
+namespace fs = std::filesystem;
+using namespace render_testing;
+
+namespace {
+
+struct Seen {
+    std::vector<std::string> checks;  // "item on|off" of the Render menu
+    std::vector<std::string> enables; // "item on|off" of the Render menu
+    std::vector<std::string> messages;
+    int renders = 0;       // renders started (the object dialog told -5)
+    int fileDialogs = 0;
+    bool repaintInside = false; // a repaint in a photorender mode during each render
+    size_t primitivesSeen = 0;  // the scene's primitives after that repaint
+};
+Seen& seen()
+{
+    static Seen s;
+    return s;
+}
+
+std::string onOff(unsigned item, bool on) { return std::to_string(item) + (on ? " on" : " off"); }
+
+class RenderCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        seen() = Seen{};
+        host::setClock(&clock);
+        platform::useScreen(&screen);
+        host::ScreenOptions options;
+        options.sdlWindow = false;
+        options.width = 1024;
+        options.height = 768;
+        ASSERT_TRUE(screen.open(options));
+        globals = new GlobalClass;
+        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
+        SS = &shipped;
+        prefs = new UserPrefs;
+        SYS_InitWindows();
+        WINDOW_Init();
+        resetHooks();
+        CP_Init();
+        VIEW_InstallHooks();
+        WINDOW_InstallHooks();
+        SA_Install();
+        LINE_InstallKind();
+        FILECMD_InstallDocumentIO();
+        DOC_InstallDocumentStreams();
+        BASE_Upcalls().messageBox = [](const char* text, const char*, short) -> short {
+            seen().messages.emplace_back(text != nullptr ? text : "");
+            return 1;
+        };
+        DLGC_Hooks().checkMenuItem = [](unsigned menu, unsigned item, bool on) {
+            if (menu == 139) seen().checks.push_back(onOff(item, on));
+        };
+        VIEW_Upcalls().enableMenuItem = [](short menu, short item, bool on) {
+            if (menu == 139) seen().enables.push_back(onOff(unsigned(item), on));
+        };
+        INPUT_Hooks().editEntity = [](short mode) {
+            if (mode != -5) return;
+            ++seen().renders;
+            if (seen().repaintInside) {
+                REN2_RenderRepaintedView(2);
+                seen().primitivesSeen = REN2_pRenderWorld->Primitives().size();
+            }
+        };
+        FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
+            ++seen().fileDialogs;
+            dialog.Cancel();
+        };
+        WINDOW_AddDrawing(1);
+        ASSERT_EQ(WINDOW_CurDrawWinClass(&window), 1);
+        thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+        curDrawView->MakeView(3, 0);
+        curDrawView->UpdateExtents(Pt3D(0, 0, -5), Pt3D(10, 5, 5));
+        window->UpdateWindowPtrs();
+        modes = std::make_unique<ShaderModes>(Mode::Library);
+        REN2_pRenderWorld = new qozRenderWorld;
+        REN2_pRenderWorld->_RenderMode = 11;
+        bShowProgress = 0;
+    }
+    void TearDown() override
+    {
+        delete REN2_pRenderWorld;
+        REN2_pRenderWorld = nullptr;
+        modes.reset();
+        bShowProgress = 0;
+        WINDOW_Quit();
+        WINDOW_CleanUp();
+        resetHooks();
+        FILEDLG_Hooks() = FileDialogHooks{};
+        DLGC_Hooks().checkMenuItem = nullptr;
+        INPUT_Hooks().editEntity = nullptr;
+        BASE_Upcalls() = BaseUpcalls{};
+        if (globals != nullptr) globals->keyState[GlobalClass::optionKeyState] = 0;
+        NewOption = 0;
+        delete prefs;
+        prefs = nullptr;
+        SS = nullptr;
+        SYS_InitWindows();
+        delete globals;
+        globals = nullptr;
+        platform::useScreen(nullptr);
+        host::setClock(nullptr);
+    }
+    static void resetHooks()
+    {
+        ENT_Hooks() = EntHooks{};
+        VIEW_Hooks() = ViewHooks{};
+        VIEW_Upcalls() = ViewUpcalls{};
+        WINDOW_Hooks() = WindowHooks{};
+        CP_Hooks() = CPlaneHooks{};
+    }
+    testing_support::TempHome home;
+    host::ManualClock clock;
+    host::Screen screen;
+    InternationalString shipped{std::vector<std::string>{}};
+    qozWindowClass* window = nullptr;
+    std::unique_ptr<ShaderModes> modes;
+};
+
+TEST_F(RenderCommandsTest, EachToggleFlipsItsSettingAndItsMark)
+{
+    struct Case {
+        const char* what;
+        short (*command)(unsigned, unsigned);
+        unsigned item;
+        bool marksDocument;
+        bool (*setting)();
+    };
+    const Case cases[] = {
+        {"sunlight", REN2_MenuUseSunlight, 14, true,
+         [] { return RENU_GetSunLightRenderProperties(1)->on != 0; }},
+        {"environment map", REN2_MenuUseLwEnvMap, 15, true, [] { return RENU_GetLwEnvMap(1)->on != 0; }},
+        {"wireframe geometry", REN2_MenuRenderWireframeGeometry, 16, true,
+         [] { return RENU_GetWireframeGeometryRenderProperties(1)->isOn != 0; }},
+        {"show progress", REN2_MenuShowProgressCB, 27, false, [] { return bShowProgress != 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WINDOW_SetFileChanged(0);
+        seen().checks.clear();
+        const bool before = c.setting();
+        EXPECT_EQ(c.command(0, 0), 1);
+        EXPECT_EQ(c.setting(), !before);
+        EXPECT_EQ(window->Changed != 0, c.marksDocument);
+        EXPECT_EQ(c.command(0, 0), 1);
+        EXPECT_EQ(c.setting(), before);
+        EXPECT_EQ(seen().checks, (std::vector<std::string>{onOff(c.item, !before), onOff(c.item, before)}));
+    }
+}
+
+TEST_F(RenderCommandsTest, ShowProgressIsKeptInTheDialogSettings)
+{
+    const std::string path = FILE_BuildIniFile(2, 1);
+    ASSERT_FALSE(path.empty());
+    for (const bool expected : {true, false}) {
+        REN2_MenuShowProgressCB(0, 0);
+        const IniFile dialogs(path, false);
+        EXPECT_EQ(dialogs.GetBool("Photorender", "ShowProgress", !expected), expected);
+    }
+}
+
+TEST_F(RenderCommandsTest, AFileRenderWithoutADrawingWindowIsRefusedWithAMessage)
+{
+    WINDOW_Quit();
+    qozWindowClass* none = nullptr;
+    ASSERT_EQ(WINDOW_CurDrawWinClass(&none) != 0 && none != nullptr, false);
+    const std::string target = home.file("never.bmp");
+    ren2_MenuRender(1, 1, 0);
+    ASSERT_EQ(seen().messages.size(), 1u);
+    EXPECT_EQ(seen().messages[0], ISTR_Text(598));
+    EXPECT_EQ(seen().fileDialogs, 0) << "no file is asked for";
+    EXPECT_EQ(seen().renders, 0);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(RenderCommandsTest, TheLastImageItemsWaitForTheFirstWindowRender)
+{
+    REN2_EnableLastImageItems(0);
+    EXPECT_EQ(seen().enables, (std::vector<std::string>{"11 off", "12 off"}));
+    seen().enables.clear();
+    ren2_MenuRender(1, 0, 0);
+    EXPECT_EQ(seen().renders, 1);
+    ASSERT_FALSE(seen().enables.empty());
+    EXPECT_EQ(seen().enables.back(), "12 on");
+    EXPECT_NE(std::find(seen().enables.begin(), seen().enables.end(), "11 on"), seen().enables.end());
+}
+
+TEST_F(RenderCommandsTest, ARepaintDuringARenderShowsTheLastPictureInsteadOfRenderingAgain)
+{
+    VIEW_Upcalls().photorender = REN2_RenderRepaintedView;
+    seen().repaintInside = true;
+    ren2_MenuRender(1, 0, 0);
+    const size_t primitives = REN2_pRenderWorld->Primitives().size();
+    EXPECT_EQ(seen().renders, 1) << "one render, not a second one from the repaint";
+    EXPECT_EQ(seen().primitivesSeen, primitives) << "the scene was not reset under the render";
+    EXPECT_FALSE(REN2_Rendering());
+}
+
+TEST_F(RenderCommandsTest, AnAbandonedAreaRendersNothingAndKeepsTheFieldOfView)
+{
+    // A perspective view, whose own field of view a window render takes.
+    curDrawView->data.perspDist = 40.0;
+    REN2_pRenderWorld->_PerspFieldOfView = 33.0;
+    const struct {
+        const char* what;
+        bool option;
+        unsigned askArea;
+    } cases[] = {
+        {"Option held with a render item", true, 0},
+        {"an area render", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen().renders = 0;
+        globals->keyState[GlobalClass::optionKeyState] = c.option ? 1 : 0;
+        // The area input ends at once, given nothing.
+        NewOption = 1;
+        REN2_MenuRenToWindowCB(1, c.askArea);
+        NewOption = 0;
+        EXPECT_EQ(seen().renders, 0);
+        EXPECT_DOUBLE_EQ(REN2_pRenderWorld->_PerspFieldOfView, 33.0);
+        EXPECT_FALSE(REN2_Rendering());
+    }
+}
+
+} // namespace
