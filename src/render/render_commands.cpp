@@ -89,7 +89,7 @@ std::string text(unsigned id) { return SS != nullptr ? ISTR_Text(id) : std::stri
 // The items of the menu bar's root menu (0 without a menu bar).
 int topMenuCount()
 {
-    return menuBar != nullptr && menuBar->Menu() != nullptr ? menuBar->Menu()->CountItems() : 0;
+    return menuBar != nullptr && menuBar->Menu() != nullptr ? int(menuBar->Menu()->EntryCount()) : 0;
 }
 
 void enableTopMenus(int count, short on)
@@ -244,16 +244,13 @@ bool askForArea(qozRenderWorld& world, short left, short top, short right, short
         SYS_Beep(0);
         return false;
     }
-    const int width = std::max(1, right - left - REN2_WindowRenderMargin);
-    const int height = std::max(1, bottom - top - REN2_WindowRenderMargin);
-    // The area in the picture's pixels, clipped to it.
-    const int l = std::clamp<int>(aLeft, 0, width - 1), r = std::clamp<int>(aRight, l, width - 1);
-    const int t = std::clamp<int>(aTop, 0, height - 1), b = std::clamp<int>(aBottom, t, height - 1);
+    uint32_t insets[4];
+    REN2_AreaCropInsets(aLeft, aTop, aRight, aBottom, right - left, bottom - top, insets);
     world._Crop = 1;
-    world._CropLeft = uint32_t(l);
-    world._CropRight = uint32_t(width - 1 - r);
-    world._CropTop = uint32_t(t);
-    world._CropBottom = uint32_t(height - 1 - b);
+    world._CropLeft = insets[0];
+    world._CropRight = insets[1];
+    world._CropTop = insets[2];
+    world._CropBottom = insets[3];
     PROMPT_Message(kPromptRestore, 0, " ");
     return true;
 }
@@ -347,6 +344,20 @@ void captureWindow(qozRenderWorld& world, qozWindowClass& window)
 } // namespace
 
 bool REN2_Rendering() { return gRendering; }
+
+void REN2_AreaCropInsets(short left, short top, short right, short bottom, int windowWidth, int windowHeight,
+                         uint32_t insets[4])
+{
+    const int width = std::max(1, windowWidth - REN2_WindowRenderMargin);
+    const int height = std::max(1, windowHeight - REN2_WindowRenderMargin);
+    // The area in the picture's pixels, clipped to it.
+    const int l = std::clamp<int>(left, 0, width - 1), r = std::clamp<int>(right, l, width - 1);
+    const int t = std::clamp<int>(top, 0, height - 1), b = std::clamp<int>(bottom, t, height - 1);
+    insets[0] = uint32_t(l);
+    insets[1] = uint32_t(width - 1 - r);
+    insets[2] = uint32_t(t);
+    insets[3] = uint32_t(height - 1 - b);
+}
 
 void ren2_MenuRender(unsigned mode, short toFile, short askArea)
 {

@@ -3,6 +3,8 @@
 // too.
 #pragma once
 
+#include <cstdint>
+
 // The menu's callbacks: each takes its item's two user values.
 // Renders the current view into its window in the render mode (-1 the
 // current one, 14 the sketch style); askArea asks for an area first.
@@ -33,6 +35,11 @@ void ren2_MenuRender(unsigned mode, short toFile, short askArea);
 // current one). While a render runs it shows the last picture instead of
 // starting another.
 void REN2_RenderRepaintedView(short mode);
+// The crop insets (left, right, top, bottom) of an area of the window, in
+// window pixels, on the picture a window render of a window of that size
+// makes; the area is clipped to the picture.
+void REN2_AreaCropInsets(short left, short top, short right, short bottom, int windowWidth, int windowHeight,
+                         uint32_t insets[4]);
 // True while ren2_MenuRender runs.
 bool REN2_Rendering();
 

@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <memory>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/app_folders.h"
+#include "base/file_system.h"
+#include "commands/menu.h"
+#include "commands/menu_bar.h"
+#include "commands/menus_more.h"
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
@@ -269,6 +274,77 @@ TEST_F(RenderCommandsTest, AnAbandonedAreaRendersNothingAndKeepsTheFieldOfView)
         EXPECT_DOUBLE_EQ(REN2_pRenderWorld->_PerspFieldOfView, 33.0);
         EXPECT_FALSE(REN2_Rendering());
     }
+}
+
+// The insets that crop a window render to an area: the picture is the
+// window less its margin each way, and the insets are its own.
+TEST(RenderAreaCrop, TheInsetsAreMeasuredOnTheRenderedPicture)
+{
+    const struct {
+        const char* what;
+        short left, top, right, bottom;
+        int width, height;
+        uint32_t insets[4];
+    } cases[] = {
+        // A 200 x 150 window renders a 185 x 135 picture.
+        {"an area inside the picture", 10, 20, 109, 79, 200, 150, {10, 75, 20, 55}},
+        {"the whole picture", 0, 0, 184, 134, 200, 150, {0, 0, 0, 0}},
+        {"an area reaching into the margin", 100, 100, 199, 149, 200, 150, {100, 0, 100, 0}},
+        {"an area wholly in the margin", 190, 140, 199, 149, 200, 150, {184, 0, 134, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t insets[4] = {9, 9, 9, 9};
+        REN2_AreaCropInsets(c.left, c.top, c.right, c.bottom, c.width, c.height, insets);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(insets[i], c.insets[i]) << "inset " << i;
+    }
+}
+
+TEST_F(RenderCommandsTest, TheSketchStylesAreListedByNameAndTheChosenOneRelabelsTheSketchItem)
+{
+    const std::string installed = SYS_QueryInstallFolder(nullptr, 0);
+    fs::create_directories(home.file("install"));
+    SYS_SetAppPath(home.file("install/"));
+    FILE_ResetFolderState();
+    const fs::path sketches = home.file(".local/share/kestro/PhotoRender/Sketch");
+    fs::create_directories(sketches);
+    for (const char* name : {"Pencil.kxs", "charcoal.kxs", "Ink.kxs", "notes.txt"})
+        std::ofstream(sketches / name) << "[Settings]\n";
+    MENUBAR_BuildMenus();
+    ASSERT_NE(menuBar, nullptr);
+    qozMenu* styles = menuBar->Menu()->FindMenu(MENU_IdSketchStyles);
+    ASSERT_NE(styles, nullptr);
+
+    REN2_pRenderWorld->_CurrentSketchPreset = "Ink";
+    REN2_UpdateSketchMenu();
+    const auto listed = [&] {
+        std::vector<std::string> out;
+        for (long i = 1; i <= styles->EntryCount(); ++i) {
+            const qozMenuItem* item = styles->ItemAt(int(i));
+            if (item == nullptr || item->Label() == nullptr || item->Label()[0] == '\0') continue;
+            out.push_back(std::string(item->Label()) + (item->IsChecked() != 0 ? " *" : "") + " " +
+                          std::to_string(item->Cmd()));
+        }
+        return out;
+    };
+    const std::string settings = ISTR_Text(6038) + " " + std::to_string(29 * 256 + 30);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"charcoal 7455", "Ink * 7456", "Pencil 7457", "- 0", settings}));
+    char label[256] = "";
+    menuBar->GetString(139, 28, label, sizeof label);
+    EXPECT_EQ(std::string(label), ISTR_Text(6039) + " [Ink]");
+
+    // Choosing the third style makes it current, relabels and renders.
+    seen().renders = 0;
+    EXPECT_EQ(REN2_MenuSketchRenToWindowCB(33, 0), 1);
+    EXPECT_EQ(REN2_pRenderWorld->_CurrentSketchPreset, "Pencil");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"charcoal 7455", "Ink 7456", "Pencil * 7457", "- 0", settings}));
+    menuBar->GetString(139, 28, label, sizeof label);
+    EXPECT_EQ(std::string(label), ISTR_Text(6039) + " [Pencil]");
+    EXPECT_EQ(seen().renders, 1);
+
+    MENUBAR_DestroyMenus();
+    SYS_SetAppPath(installed);
+    FILE_ResetFolderState();
 }
 
 } // namespace
