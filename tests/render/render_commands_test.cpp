@@ -347,4 +347,39 @@ TEST_F(RenderCommandsTest, TheSketchStylesAreListedByNameAndTheChosenOneRelabels
     FILE_ResetFolderState();
 }
 
+TEST_F(RenderCommandsTest, AScrolledParallelViewRendersWhatTheWindowShows)
+{
+    ViewClass& view = *curDrawView;
+    ASSERT_FALSE(view.Perspective());
+    const struct {
+        const char* what;
+        double dx, dy;
+    } cases[] = {
+        {"as made", 0.0, 0.0},
+        {"scrolled right and down", 7.0, -3.0},
+        {"scrolled far left", -40.0, 12.5},
+    };
+    const ViewData made = view.data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.data = made;
+        view.data.viewMin.x += c.dx;
+        view.data.viewMax.x += c.dx;
+        view.data.viewMin.y += c.dy;
+        view.data.viewMax.y += c.dy;
+        ren2_MenuRender(1, 0, 0);
+        const qozRenderWorld& world = *REN2_pRenderWorld;
+        // The camera looks along the view's own direction ...
+        const Pt3D look = world._Ref - world._Eye, own = view.data.refPt - view.data.eyePt;
+        EXPECT_NEAR(look.x, own.x, 1e-9);
+        EXPECT_NEAR(look.y, own.y, 1e-9);
+        EXPECT_NEAR(look.z, own.z, 1e-9);
+        // ... at the middle of the box the window shows.
+        Pt3D ref = world._Ref;
+        view.ModToView(1, &ref);
+        EXPECT_NEAR(ref.x, (view.data.viewMin.x + view.data.viewMax.x) / 2.0, 1e-9);
+        EXPECT_NEAR(ref.y, (view.data.viewMin.y + view.data.viewMax.y) / 2.0, 1e-9);
+    }
+}
+
 } // namespace
