@@ -100,6 +100,12 @@ void enableTopMenus(int count, short on)
     menuBar->Draw();
 }
 
+// The prompt line, through the dialogs' slot as every render message.
+void prompt(short kind, const char* line)
+{
+    if (DLGC_Hooks().promptMessage != nullptr) DLGC_Hooks().promptMessage(kind, 0, line);
+}
+
 void checkItem(unsigned item, bool on)
 {
     if (DLGC_Hooks().checkMenuItem != nullptr) DLGC_Hooks().checkMenuItem(kRenderMenu, item, on);
@@ -237,10 +243,10 @@ bool askForFile(qozRenderWorld& world, qozWindowClass& window, ViewClass& view, 
 // the window render makes: the window's content less its margin.
 bool askForArea(qozRenderWorld& world, short left, short top, short right, short bottom)
 {
-    PROMPT_Message(kPromptInformation, 0, text(kAreaPromptText).c_str());
+    prompt(kPromptInformation, text(kAreaPromptText).c_str());
     short aLeft = 0, aTop = 0, aRight = 0, aBottom = 0, isPoint = 0;
     if (!EVT_GetArea(&aLeft, &aTop, &aRight, &aBottom, 0, &isPoint) || isPoint != 0) {
-        PROMPT_Message(kPromptRestore, 0, " ");
+        prompt(kPromptRestore, " ");
         SYS_Beep(0);
         return false;
     }
@@ -251,7 +257,7 @@ bool askForArea(qozRenderWorld& world, short left, short top, short right, short
     world._CropRight = insets[1];
     world._CropTop = insets[2];
     world._CropBottom = insets[3];
-    PROMPT_Message(kPromptRestore, 0, " ");
+    prompt(kPromptRestore, " ");
     return true;
 }
 

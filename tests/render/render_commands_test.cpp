@@ -22,6 +22,7 @@
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
+#include "commands/prompt.h"
 #include "display/drawing_windows.h"
 #include "display/surface_analysis.h"
 #include "display/view.h"
@@ -58,6 +59,7 @@ struct Seen {
     std::vector<std::string> checks;  // "item on|off" of the Render menu
     std::vector<std::string> enables; // "item on|off" of the Render menu
     std::vector<std::string> messages;
+    std::vector<std::string> prompts; // information lines
     int renders = 0;       // renders started (the object dialog told -5)
     int fileDialogs = 0;
     bool repaintInside = false; // a repaint in a photorender mode during each render
@@ -101,6 +103,9 @@ protected:
             seen().messages.emplace_back(text != nullptr ? text : "");
             return 1;
         };
+        DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {
+            if (kind == kPromptInformation) seen().prompts.emplace_back(text != nullptr ? text : "");
+        };
         DLGC_Hooks().checkMenuItem = [](unsigned menu, unsigned item, bool on) {
             if (menu == 139) seen().checks.push_back(onOff(item, on));
         };
@@ -141,6 +146,7 @@ protected:
         resetHooks();
         FILEDLG_Hooks() = FileDialogHooks{};
         DLGC_Hooks().checkMenuItem = nullptr;
+        DLGC_Hooks().promptMessage = nullptr;
         INPUT_Hooks().editEntity = nullptr;
         BASE_Upcalls() = BaseUpcalls{};
         if (globals != nullptr) globals->keyState[GlobalClass::optionKeyState] = 0;
@@ -265,11 +271,13 @@ TEST_F(RenderCommandsTest, AnAbandonedAreaRendersNothingAndKeepsTheFieldOfView)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         seen().renders = 0;
+        seen().prompts.clear();
         globals->keyState[GlobalClass::optionKeyState] = c.option ? 1 : 0;
         // The area input ends at once, given nothing.
         NewOption = 1;
         REN2_MenuRenToWindowCB(1, c.askArea);
         NewOption = 0;
+        EXPECT_EQ(seen().prompts, (std::vector<std::string>{ISTR_Text(3178)})) << "an area is asked for";
         EXPECT_EQ(seen().renders, 0);
         EXPECT_DOUBLE_EQ(REN2_pRenderWorld->_PerspFieldOfView, 33.0);
         EXPECT_FALSE(REN2_Rendering());
