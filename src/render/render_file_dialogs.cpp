@@ -44,6 +44,7 @@ short qozRenFileDlgC::Run()
     const IniFile ini(path, false);
     if (ini.GetBool(kSection, "Cancel", false)) return 0;
     mode = ini.GetUINT32(kSection, "Mode", int(mode));
+    imgType = ini.GetUINT16(kSection, "Type", imgType);
     const unsigned w = ini.GetUINT32(kSection, "Width", int(width));
     const unsigned h = ini.GetUINT32(kSection, "Height", int(height));
     // A size of nothing keeps the previous one.

@@ -18,7 +18,7 @@ class qozRenFileDlgC {
 public:
     qozRenFileDlgC(unsigned mode, short flags);
 
-    // Reads the "ToFile" section ("Mode", "Width", "Height", "OpenResult",
+    // Reads the "ToFile" section ("Mode", "Type", "Width", "Height", "OpenResult",
     // "Description", "Copyright"; what is missing keeps the given values).
     // 1 for OK; 0 when the section asks to cancel ("Cancel" true).
     short Run();

@@ -41,6 +41,9 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "render/env_map.h"
+#include "render/render_image.h"
+#include "render_engine/render_engine.h"
+#include "annotation/picture.h"
 #include "render/render_utils.h"
 #include "render/render_world.h"
 #include "render/sun_settings.h"
@@ -388,6 +391,83 @@ TEST_F(RenderCommandsTest, AScrolledParallelViewRendersWhatTheWindowShows)
         EXPECT_NEAR(ref.x, (view.data.viewMin.x + view.data.viewMax.x) / 2.0, 1e-9);
         EXPECT_NEAR(ref.y, (view.data.viewMin.y + view.data.viewMax.y) / 2.0, 1e-9);
     }
+}
+
+TEST_F(RenderCommandsTest, AFileRenderTakesItsSettingsAndItsTypeFromTheUserAndTheFileChosen)
+{
+    RND2_InstallImageWriters();
+    const std::string ini = FILE_BuildIniFile(2, 7);
+    ASSERT_FALSE(ini.empty());
+    fs::create_directories(fs::path(ini).parent_path());
+    const fs::path folder = home.file("renders");
+    fs::create_directories(folder);
+    struct Case {
+        const char* what;
+        bool cancel;
+        unsigned type;
+        bool crop;
+        const char* name;
+        bool written;
+        unsigned width, height;
+    };
+    const Case cases[] = {
+        {"a BMP file at the stored size", false, 19, false, "out.bmp", true, 32, 24},
+        {"a cropped Targa file", false, 20, true, "crop.tga", true, 40, 30},
+        {"the dialog cancelled", true, 19, false, "never.bmp", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            IniFile settings(ini, true);
+            settings.PutBool("ToFile", "Cancel", c.cancel);
+            settings.PutUINT32("ToFile", "Type", c.type);
+            settings.PutUINT32("ToFile", "Width", c.width);
+            settings.PutUINT32("ToFile", "Height", c.height);
+            settings.PutBool("ToFile", "DoCrop", c.crop);
+            settings.PutUINT32("ToFile", "LeftInset", 2);
+        }
+        static std::string chosen;
+        chosen = c.name;
+        static fs::path where;
+        where = folder;
+        FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
+            ++seen().fileDialogs;
+            dialog.GoTo(where.string());
+            dialog.SetName(chosen);
+            dialog.Confirm();
+        };
+        seen().fileDialogs = 0;
+        window->RenderFileName.clear();
+        REN2_MenuRenToFileCB(11, 0);
+        const fs::path target = folder / c.name;
+        EXPECT_EQ(fs::exists(target), c.written);
+        if (!c.written) {
+            EXPECT_EQ(seen().fileDialogs, 0) << "no file is asked for";
+            EXPECT_TRUE(window->RenderFileName.empty());
+            continue;
+        }
+        EXPECT_EQ(window->RenderFileName, target.string());
+        EXPECT_GT(fs::file_size(target), 0u);
+        if (c.type == 19) {
+            // A Windows bitmap of the stored size.
+            std::ifstream in(target, std::ios::binary);
+            unsigned char header[26] = {};
+            in.read(reinterpret_cast<char*>(header), sizeof header);
+            EXPECT_EQ(header[0], 'B');
+            EXPECT_EQ(header[1], 'M');
+            EXPECT_EQ(header[18] | header[19] << 8, int(c.width));
+            EXPECT_EQ(header[22] | header[23] << 8, int(c.height));
+        }
+        const qozRenderWorld& world = *REN2_pRenderWorld;
+        EXPECT_EQ(world._ImgWidth, c.width);
+        EXPECT_EQ(world._ImgHeight, c.height);
+        EXPECT_EQ(world._ImgType, c.type);
+        EXPECT_EQ(world._Crop != 0, c.crop);
+        if (c.crop) EXPECT_EQ(world._CropLeft, 2u);
+    }
+    for (uint32_t type : {12u, 19u, 20u, 21u, 22u})
+        engine::setImageFileWriter(type, nullptr);
+    PICT_Hooks() = PictHooks{};
 }
 
 } // namespace
