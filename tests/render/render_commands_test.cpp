@@ -470,4 +470,34 @@ TEST_F(RenderCommandsTest, AFileRenderTakesItsSettingsAndItsTypeFromTheUserAndTh
     PICT_Hooks() = PictHooks{};
 }
 
+TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
+{
+    RND2_InstallImageWriters();
+    const fs::path folder = home.file("pictures");
+    fs::create_directories(folder);
+    static fs::path where;
+    where = folder;
+    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
+        ++seen().fileDialogs;
+        dialog.GoTo(where.string());
+        dialog.SetName("last.bmp");
+        dialog.Confirm();
+    };
+    // Before any render: nothing to save, and the item greys.
+    EXPECT_EQ(REN2_MenuSaveLastImageCB(0, 0), 0);
+    EXPECT_EQ(seen().enables, (std::vector<std::string>{"12 off"}));
+    EXPECT_EQ(seen().fileDialogs, 0);
+    EXPECT_FALSE(fs::exists(folder / "last.bmp"));
+
+    ren2_MenuRender(1, 0, 0);
+    ASSERT_NE(REN2_pRenderWorld->LastImage(), nullptr);
+    EXPECT_NE(REN2_MenuSaveLastImageCB(0, 0), 0);
+    EXPECT_EQ(seen().fileDialogs, 1);
+    EXPECT_TRUE(fs::exists(folder / "last.bmp"));
+    EXPECT_GT(fs::file_size(folder / "last.bmp"), 0u);
+    for (uint32_t type : {12u, 19u, 20u, 21u, 22u})
+        engine::setImageFileWriter(type, nullptr);
+    PICT_Hooks() = PictHooks{};
+}
+
 } // namespace
