@@ -31,7 +31,6 @@
 #include "display/view_commands.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
-#include "render/render_commands.h"
 #include "display/window_hooks.h"
 #include "document/demo_journal.h"
 #include "drawing/drawing_pages.h"
@@ -385,11 +384,9 @@ void perform(SwitchAction action, short argument)
     case A::RenderSettings:
         RND_SetOptions();
         return;
-    // The shortcut menu's area renders: render modes 1 to 6, an area asked.
+    // Area renders, animations and renders to file come with their
+    // subsystems.
     case A::AreaRender:
-        REN2_MenuRenToWindowCB(static_cast<unsigned>(argument), 1);
-        return;
-    // Animations and the movie renders to file come with their subsystems.
     case A::Animation:
     case A::RenderToFile:
         SWITCH_NotAvailable();
