@@ -1,19 +1,41 @@
 // Speed of the Edit Object dialog's material faces page on solids of 10,000
-// and 100,000 faces (face ids only, not built) carrying three face
-// materials, each over every third face: filling the list beside its floor,
-// a bare walk of the solid's face ids that formats the same rows and gives
-// them to a host list; Select on every row; Apply over them, the other
-// materials' faces left with them; and a click on one row beside a plain
-// invalidation and redraw of the solid.
+// and 100,000 faces carrying three face materials, each over every third
+// face: filling the list beside its floor, a bare walk of the solid's face
+// ids that formats the same rows and gives them to a host list; Select on
+// every row; Apply over them, the other materials' faces left with them; and
+// a click on one row beside a plain invalidation and redraw of the solid.
+//
+// The solids are drawn, shaded, in an offscreen OpenGL drawing window of
+// 1340 x 800: each is a grid of unit squares, its faces, with the facets of
+// two triangles a square and an edge curve on every side of a square
+// carrying the ids of the faces on both sides (shared between neighbours),
+// so that a face marked on the solid draws its edges in the select colour.
+// Only the solid being measured is shown. A click and a plain redraw both
+// end in the same repaint of the window; with nothing changed the repaint
+// draws the window's kept opaque pass again, while a click has changed the
+// solid's marked faces and so draws the solid anew.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "base/international_strings.h"
-#include "bench_explorer_session.h"
+#include "base/edition.h"
+#include "base/prefs.h"
+#include "bench_offscreen_window.h"
+#include "display/line_drawing.h"
+#include "display/render_options.h"
+#include "display/shaded_display.h"
+#include "display/view.h"
+#include "entities/core/colour_table.h"
+#include "entities/core/select_records.h"
+#include "entities/curves/line.h"
+#include "entities/solids/solid_install.h"
+#include "kernel/kernel.h"
+#include "support/temp_home.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/edit_object/material_pages.h"
 #include "document/undo.h"
@@ -39,8 +61,98 @@ struct Set {
     qozRenderProps* props[3] = {};
 };
 
-struct Session : bench::ExplorerDocument {
+constexpr int kWidth = 1340;
+constexpr int kHeight = 800;
+
+// The grid solid of `n` unit square faces, `side` to a row.
+SolidClass* gridSolid(long n)
+{
+    const long side = long(std::ceil(std::sqrt(double(n))));
+    const long rows = (n + side - 1) / side;
+    auto* solid = new SolidClass();
+    solid->m_flags.SetSubType(120);
+    solid->data.regenBusy = 1;  // the display data stand as made here
+    solid->ReallocSolid(1, 0, 0, 0);
+    for (long f = 0; f < n; ++f) {
+        const double x = double(f % side), y = double(f / side);
+        solid->data.faceIds.push_back(f + 1);
+        long v[4];
+        solid->AddVertex(1, x, y, 0, &v[0]);
+        solid->AddVertex(1, x + 1, y, 0, &v[1]);
+        solid->AddVertex(1, x + 1, y + 1, 0, &v[2]);
+        solid->AddVertex(1, x, y + 1, 0, &v[3]);
+        solid->AddFacet(1, v[0], v[1], v[2], -1, 0, 0, 0, -1);
+        solid->AddFacet(1, v[0], v[2], v[3], -1, 0, 0, 0, -1);
+    }
+    // The face at column i of row j, 0 past the grid.
+    const auto face = [&](long i, long j) -> long {
+        if (i < 0 || i >= side || j < 0 || j >= rows) return 0;
+        const long f = j * side + i;
+        return f < n ? f + 1 : 0;
+    };
+    long edge = 1;
+    const auto addEdge = [&](Pt3D a, Pt3D b, long first, long second) {
+        if (first == 0) std::swap(first, second);
+        if (first == 0) return;
+        auto* line = new LineClass(a, b);
+        line->Ids() = EdgeCurveIds{edge++, first, second};
+        line->CalcExtents(17);
+        solid->data.edgeCurves.Append(line);
+    };
+    for (long j = 0; j <= rows; ++j)
+        for (long i = 0; i <= side; ++i) {
+            const double x = double(i), y = double(j);
+            addEdge(Pt3D(x, y, 0), Pt3D(x + 1, y, 0), face(i, j - 1), face(i, j));
+            addEdge(Pt3D(x, y, 0), Pt3D(x, y + 1, 0), face(i - 1, j), face(i, j));
+        }
+    return solid;
+}
+
+// The grid solids have no kernel body: their facets stand as made here, in
+// place of being meshed again before they are drawn.
+void (*gMeshFacets)(EntData*) = nullptr;
+
+void keepGridFacets(EntData* e)
+{
+    SolidClass* s = SOLID_Cast(e);
+    if (s != nullptr && s->data.regenBusy != 0 && s->data.facets != nullptr && s->data.facets->NumFaces() > 0)
+        return;
+    if (gMeshFacets != nullptr) gMeshFacets(e);
+}
+
+long facetCount(const SolidClass* solid)
+{
+    long count = 0;
+    for (long i = 0; solid->data.facets != nullptr && i < solid->data.facets->NumFaces(); ++i)
+        count += solid->data.facets->FaceAt(i)->NumFacets();
+    return count;
+}
+
+// A home of its own, made before the window's globals.
+struct Home {
+    testing_support::TempHome home;
+};
+
+struct Session : Home, BenchOffscreenWindow {
     Session()
+        : BenchOffscreenWindow(kWidth, kHeight, [] {
+              SYS_InitInterface();
+              DLGC_InstallPlatformHooks();
+              rtiMgr.PushRuntimeFlavor(rtiKestro);
+              rgbTable = new RGBTableClass();
+              DSP_InstallDrawingHooks();
+              VIEW_InstallHooks();
+              RND_InstallShadedDisplay();
+              GEI_Init();
+              SOLIDS_InstallHooks();
+              gMeshFacets = RND_FacetHooks().updateFacets;
+              RND_FacetHooks().updateFacets = &keepGridFacets;
+              layerlist = new LayerClass(1);
+              RenderOptions = new RenderClass(false);
+              if (prefs == nullptr) prefs = new UserPrefs;
+              prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
+              prefs->colorGroup->SetEnableGradient(0);
+          })
     {
         gSelect = &selection;
         undo = &history;
@@ -49,13 +161,14 @@ struct Session : bench::ExplorerDocument {
         // The take-over question answered No: the other materials keep
         // their faces and every Apply does the same work.
         DLGC_Hooks().messageBox = [](const char*, const char*, short) -> short { return 0; };
+        view->MakeView(7, 0);
+        view->m_flags.SetSubType(7);
+        view->SetWinLimits(0, 0, short(kWidth), short(kHeight));
         for (long n : {10000L, 100000L}) {
             Set set;
-            set.solid = new SolidClass();
-            set.solid->m_flags.SetSubType(120);
-            for (long i = 0; i < n; ++i)
-                set.solid->data.faceIds.push_back(i + 1);
-            doc.Insert(set.solid);
+            set.solid = gridSolid(n);
+            set.solid->m_flags.shown = 0;
+            m_doc.Insert(set.solid);
             for (int k = 0; k < 3; ++k) {
                 auto* m = new qozRenderMaterial(static_cast<const char*>(nullptr));
                 m->SetMainMaterial(0);
@@ -63,20 +176,41 @@ struct Session : bench::ExplorerDocument {
                     m->FaceList().push_back(int32_t(i + 1));
                 set.props[k] = new qozRenderProps(m, -1);
                 LINK_AddPCLink(set.solid, set.props[k], LINK_RENDER_PROPS, 0, 1);
-                doc.Insert(set.props[k]);
+                m_doc.Insert(set.props[k]);
             }
             sets.push_back(set);
         }
+        open3D();
         DLG_EditEntity(1);
     }
-    ~Session()
+    ~Session() override
     {
         DLG_EditEntity(0);
         selection.DeSelect(0);
         gSelect = nullptr;
         history.Clear();
         undo = nullptr;
+        delete rgbTable;
+        rgbTable = nullptr;
+        rtiMgr.PopRuntimeFlavor();
     }
+    // The solid of `n` faces alone shown, the view fitted round it; true
+    // when the window draws.
+    bool showSolid(long n)
+    {
+        if (!ok) return false;
+        SolidClass* solid = of(n).solid;
+        if (drawn != solid) {
+            for (const Set& set : sets) set.solid->m_flags.shown = set.solid == solid ? 1 : 0;
+            const long side = long(std::ceil(std::sqrt(double(n))));
+            view->UpdateExtents(Pt3D(-1, -1, -10), Pt3D(double(side + 1), double(side + 1), 10));
+            drawn = solid;
+            solid->m_flags.displayed = 0;
+            repaint();
+        }
+        return solid->m_flags.displayed != 0 && facetCount(solid) == 2 * n;
+    }
+    void repaint() { view->Repaint(4, 1, 0, nullptr); }
     const Set& of(long n) const { return sets[n == 10000 ? 0 : 1]; }
     // The first face material of the solid alone selected and its page
     // current; the page.
@@ -111,6 +245,7 @@ struct Session : bench::ExplorerDocument {
     UndoList history;
     std::vector<Set> sets;
     EntData* shown = nullptr;
+    SolidClass* drawn = nullptr;
 };
 
 Session& session()
@@ -225,12 +360,18 @@ void BM_ApplyAllOn(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyAllOn)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// A click on one row: its face marked on the solid in place of the last.
+// A click on one row: its face marked on the solid in place of the last,
+// and the window repainted.
 void BM_RowClick(benchmark::State& state)
 {
-    F* page = session().show(state.range(0));
+    Session& s = session();
+    F* page = s.show(state.range(0));
     if (page == nullptr) {
         state.SkipWithError("no page");
+        return;
+    }
+    if (!s.showSolid(state.range(0))) {
+        state.SkipWithError("no OpenGL, or the solid was not drawn");
         return;
     }
     page->Manage();
@@ -239,17 +380,32 @@ void BM_RowClick(benchmark::State& state)
         faceList()->SetSelection({});
         faceList()->SelectItem(row, 1);
         listEvent();
+        s.repaint();
         row = (row + 7) % unsigned(state.range(0));
     }
+    state.counters["edgeCurves"] = double(s.of(state.range(0)).solid->data.edgeCurves.Count());
+    state.counters["triangles"] = double(facetCount(s.of(state.range(0)).solid));
 }
 BENCHMARK(BM_RowClick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The floor of a click: the solid's screen area invalidated and drawn.
+// The floor of a click: the solid invalidated and the window repainted, one
+// face of the solid marked as the page leaves it.
 void BM_SolidRedraw(benchmark::State& state)
 {
-    SolidClass* solid = session().of(state.range(0)).solid;
-    for (auto _ : state)
+    Session& s = session();
+    if (s.show(state.range(0)) == nullptr) {
+        state.SkipWithError("no page");
+        return;
+    }
+    if (!s.showSolid(state.range(0))) {
+        state.SkipWithError("no OpenGL, or the solid was not drawn");
+        return;
+    }
+    SolidClass* solid = s.of(state.range(0)).solid;
+    for (auto _ : state) {
         solid->DrawAllWindows(5);
+        s.repaint();
+    }
 }
 BENCHMARK(BM_SolidRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
