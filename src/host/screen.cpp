@@ -122,7 +122,11 @@ bool Screen::Impl::wrapWindowSurface(int width, int height)
             ownImage(false);
         return false;
     }
-    if (surface == wrapped && surface->pixels == wrappedPixels && image)
+    // SDL may make the new surface where the old one was: the same
+    // addresses but another size or row length are another surface.
+    if (surface == wrapped && surface->pixels == wrappedPixels && image && image->width() == surface->w &&
+        image->height() == surface->h &&
+        cairo_image_surface_get_stride(image->impl().surface) == surface->pitch)
         return true;
     auto fresh = Port::createOver(surface->pixels, width, height, surface->pitch);
     if (!fresh)
