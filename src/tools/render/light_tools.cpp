@@ -30,6 +30,9 @@
 #include "ui/message_box.h"
 
 PopUpClass* pLightToolbar = nullptr;
+// The palette's window, kept apart: the palettes are deleted before their
+// builders' clean-up runs.
+short gLightToolbarWin = -1;
 uint8_t gLightCreateSolid = 0;
 
 namespace {
@@ -486,6 +489,7 @@ short LIGHTUIO_Init(short build)
         return 1;
     }
     pLightToolbar = palette;
+    gLightToolbarWin = palette->WinId;
     if (globals != nullptr) {
         globals->inputWinSysId[kLightPaletteSlot - 1] = palette->WinId;
         globals->ShowInputWin(kLightPaletteSlot, 0);
@@ -497,10 +501,11 @@ short LIGHTUIO_Init(short build)
 
 void LIGHTUIO_Forget()
 {
-    if (pLightToolbar != nullptr && globals != nullptr &&
-        globals->inputWinSysId[kLightPaletteSlot - 1] == pLightToolbar->WinId)
+    if (gLightToolbarWin != -1 && globals != nullptr &&
+        globals->inputWinSysId[kLightPaletteSlot - 1] == gLightToolbarWin)
         globals->inputWinSysId[kLightPaletteSlot - 1] = -1;
     pLightToolbar = nullptr;
+    gLightToolbarWin = -1;
 }
 
 void LIGHTUIO_Toolbar()
