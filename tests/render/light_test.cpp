@@ -727,6 +727,7 @@ TEST_F(LightRecord, ANewerVersionIsReadAsTheNewestInsideItsLength)
         expectNear(light.Data().areaNormal, Pt3D(0, 1, 0));
         EXPECT_EQ(light.Data().shadowQuality, 2);
         EXPECT_NE(log.all().find("version 7"), std::string::npos);
+        EXPECT_EQ(ASC_Depth(), 0) << "the record's group ends with the part passed over";
     }
 }
 

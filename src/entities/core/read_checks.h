@@ -62,9 +62,20 @@ struct ENT_SizedBlock {
     long start = -1;
     long size = 0;
     bool sized = false;
+    // The text form's nesting where the block began.
+    int depth = 0;
     long End() const { return start + size; }
-    // Moves to the block's end (in the sized kinds only); false when that fails.
-    bool SkipToEnd(FileStream file) const { return !sized || FILEIO_Seek(file, 0, End()) == 0; }
+    // Moves to the block's end (in the sized kinds only); false when that
+    // fails. The groups the reader opened inside the block end with it, so
+    // the nesting goes back to where it was: the next record is read at its
+    // own depth.
+    bool SkipToEnd(FileStream file) const
+    {
+        if (!sized) return true;
+        if (FILEIO_Seek(file, 0, End()) != 0) return false;
+        fileio_SetTextDepth(depth);
+        return true;
+    }
 };
 
 // Reads the size field at the start of a block; false when it is damaged.
@@ -73,6 +84,7 @@ inline bool ENT_BeginSizedBlock(FileStream file, char kind, ENT_SizedBlock& bloc
     block.start = FILEIO_Tell(file);
     block.size = FILEIO_GetDataSize(file, kind);
     block.sized = (kind == 1 || kind == 2) && block.start >= 0;
+    block.depth = ASC_Depth();
     return block.size >= 0;
 }
 

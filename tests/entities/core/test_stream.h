@@ -13,7 +13,8 @@ namespace entity_testing {
 // A temporary stream: written, rewound, read.
 class Stream {
   public:
-    Stream() : m_file(std::tmpfile()) {}
+    // A fresh stream starts outside every group, as an opened file does.
+    Stream() : m_file(std::tmpfile()) { ASC_ResetDepth(); }
     ~Stream()
     {
         if (m_file != nullptr) std::fclose(m_file);
