@@ -151,6 +151,8 @@ qozCountdownTimer::qozCountdownTimer(Label label, Update update)
 
 void qozCountdownTimer::StartIt()
 {
+    // A start during the count waits a whole step again from now.
+    Disable();
     counter = kSteps;
     if (label)
         label(counter);

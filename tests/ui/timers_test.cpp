@@ -110,7 +110,8 @@ TEST_F(TimersTest, CountdownUpdatesOnceThirtyTicksAfterTheLastStartAndLabelsEach
     // Five starts two ticks apart: each counts again from ten.
     for (int i = 0; i < 5; ++i) {
         countdown.StartIt();
-        tick(2);
+        tick(1);
+        tick(1);
     }
     EXPECT_EQ(updates, 0);
     labels.clear();
