@@ -176,6 +176,46 @@ unsigned RMD_SceneRenderKey(int qualityItem)
     return 7;
 }
 
+// --- When the preview renders -------------------------------------------------------
+
+RMD_PreviewSchedule::RMD_PreviewSchedule(qozDialog* dialog, unsigned buttonId, std::function<void()> update)
+    : dialog(dialog), buttonId(buttonId), update(std::move(update)),
+      timer(
+          [this](int left) {
+              if (this->dialog != nullptr)
+                  this->dialog->SetControlText(this->buttonId,
+                                               DLG_CountdownText(text(kUpdateText), left).c_str());
+          },
+          [this] {
+              if (this->update) this->update();
+          })
+{
+}
+
+void RMD_PreviewSchedule::SetNeedsUpdate(short outOfDate, bool automatic)
+{
+    needsUpdate = outOfDate != 0 ? 1 : 0;
+    if (dialog != nullptr) dialog->EnableControl(buttonId, needsUpdate);
+    if (needsUpdate != 0 && automatic) {
+        timer.Tenths(0.5f);
+        timer.StartIt();
+    }
+}
+
+void RMD_PreviewSchedule::SetAutomatic(bool on)
+{
+    if (!on)
+        timer.StopIt();
+    else if (needsUpdate != 0)
+        timer.StartIt();
+}
+
+void RMD_PreviewSchedule::UpdateNow()
+{
+    timer.StopIt();
+    if (update) update();
+}
+
 // --- The local preview ------------------------------------------------------------
 
 void RMD_AddDefaultPreviewLights(qozRenderWorld& world)

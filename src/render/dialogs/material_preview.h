@@ -11,6 +11,7 @@
 
 #include "base/math/pt3d.h"
 #include "render/render_image.h"
+#include "ui/timers.h"
 
 class EntData;
 class ViewClass;
@@ -68,6 +69,38 @@ inline constexpr int kPreviewQualityCount = 4;
 // 12; 7 for an item outside the list).
 unsigned RMD_LocalStyleKey(int qualityItem);
 unsigned RMD_SceneRenderKey(int qualityItem);
+
+// --- When the preview renders -------------------------------------------------------
+
+// The out-of-date state of a dialog's preview and its Update button: a
+// change enables the button and, with automatic update, starts the
+// countdown, whose end makes the owner's update call; without automatic
+// update the change only enables the button. The button shows string 2837,
+// followed by the countdown from 1.0 to 0.1 while it runs.
+class RMD_PreviewSchedule {
+  public:
+    static constexpr unsigned kUpdateText = 2837;
+
+    RMD_PreviewSchedule(qozDialog* dialog, unsigned buttonId, std::function<void()> update);
+    // Marks the preview out of date (1) or current (0).
+    void SetNeedsUpdate(short outOfDate, bool automatic);
+    // The automatic-update box changed: off stops the count, on restarts it
+    // while the preview is out of date.
+    void SetAutomatic(bool on);
+    // The Update button: the count stops and the update is made at once.
+    void UpdateNow();
+    // Stops the count without updating (the dialog's end).
+    void Stop() { timer.StopIt(); }
+    bool NeedsUpdate() const { return needsUpdate != 0; }
+    qozCountdownTimer& Timer() { return timer; }
+
+  private:
+    qozDialog* dialog;
+    unsigned buttonId;
+    std::function<void()> update;
+    qozCountdownTimer timer;
+    short needsUpdate = 0;
+};
 
 // --- The previews -------------------------------------------------------------------
 

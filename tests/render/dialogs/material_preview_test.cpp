@@ -22,6 +22,7 @@
 #include "render/render_world.h"
 #include "render/role_shaders.h"
 #include "render_engine/render_engine.h"
+#include "ui/standard_controls.h"
 #include "ui/timers.h"
 #include "ui/ui_fixture.h"
 
@@ -29,7 +30,7 @@ using namespace kestro_test;
 
 namespace {
 
-constexpr unsigned kUpdateText = 2837;
+constexpr unsigned kUpdateText = 2837, kUpdateButton = 116;
 
 InternationalString& shipped()
 {
@@ -111,7 +112,85 @@ class MaterialPreviewTest : public UiTest {
     qozRenderWorld* savedWorld = nullptr;
 };
 
+// A dialog with the editor's Update button.
+class PreviewDialog : public TestDialog {
+  public:
+    PreviewDialog() : TestDialog(0)
+    {
+        AddControl(
+            new qozPushBtnControl(this, kUpdateButton, 0, ISTR_Text(kUpdateText).c_str(), {10, 10, 90, 30}));
+    }
+    std::string label() const
+    {
+        char text[64] = {};
+        SYS_GetText(FindControl(kUpdateButton)->GetSysObj(), text, sizeof text);
+        return text;
+    }
+    bool updateEnabled() const
+    {
+        ControlClass* c = SYS_ControlRecord(FindControl(kUpdateButton)->GetSysObj());
+        return c != nullptr && c->control != nullptr && c->control->enabled;
+    }
+};
+
 } // namespace
+
+TEST_F(MaterialPreviewTest, WithAutomaticUpdateTheButtonCountsDownAndTheLastChangeRendersOnce)
+{
+    PreviewDialog dialog;
+    auto edited = material({200, 40, 40});
+    int renders = 0;
+    std::unique_ptr<RMD_PreviewSchedule> schedule;
+    schedule = std::make_unique<RMD_PreviewSchedule>(&dialog, kUpdateButton, [&] {
+        renders += preview->RenderLocal({edited.get(), nullptr, nullptr}, 0, 1);
+        schedule->SetNeedsUpdate(0, true);
+    });
+    std::vector<std::string> labels;
+    for (int change = 0; change < 5; ++change) {
+        schedule->SetNeedsUpdate(1, true);
+        EXPECT_TRUE(dialog.updateEnabled());
+        tick(3);
+    }
+    labels.push_back(dialog.label());
+    for (int step = 0; step < 9; ++step) {
+        tick(3);
+        labels.push_back(dialog.label());
+    }
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Update 0.9", "Update 0.8", "Update 0.7", "Update 0.6", "Update 0.5",
+                                        "Update 0.4", "Update 0.3", "Update 0.2", "Update 0.1", "Update"}));
+    EXPECT_FALSE(dialog.updateEnabled()) << "a current preview has nothing to update";
+}
+
+TEST_F(MaterialPreviewTest, WithoutAutomaticUpdateAChangeOnlyEnablesTheButtonWhichRendersAtOnce)
+{
+    PreviewDialog dialog;
+    auto edited = material({200, 40, 40});
+    int renders = 0;
+    std::unique_ptr<RMD_PreviewSchedule> schedule;
+    schedule = std::make_unique<RMD_PreviewSchedule>(&dialog, kUpdateButton, [&] {
+        renders += preview->RenderLocal({edited.get(), nullptr, nullptr}, 0, 1);
+        schedule->SetNeedsUpdate(0, false);
+    });
+    schedule->SetNeedsUpdate(1, false);
+    tick(120);
+    EXPECT_EQ(renders, 0);
+    EXPECT_TRUE(dialog.updateEnabled());
+    EXPECT_EQ(dialog.label(), "Update");
+    schedule->UpdateNow();
+    EXPECT_EQ(renders, 1);
+    EXPECT_FALSE(dialog.updateEnabled());
+    // Switching automatic update on while out of date starts the count;
+    // switching it off stops it.
+    schedule->SetNeedsUpdate(1, false);
+    schedule->SetAutomatic(true);
+    EXPECT_EQ(dialog.label(), "Update 1.0");
+    schedule->SetAutomatic(false);
+    EXPECT_EQ(dialog.label(), "Update");
+    tick(120);
+    EXPECT_EQ(renders, 1);
+}
 
 TEST_F(MaterialPreviewTest, FiveQuickChangesGiveOneRenderThirtyTicksAfterTheLastWhileTheButtonCountsDown)
 {
