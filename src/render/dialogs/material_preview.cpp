@@ -245,18 +245,30 @@ void RMD_MaterialPreview::setCamera(const PreviewSubject& subject, int shapeItem
     object = shapeItem == kPreviewShapeCount && subject.entity != nullptr;
     if (object) {
         // Seen along the drawing view, centred on the object's box in view
-        // coordinates and just wide enough for it.
+        // coordinates and just wide enough for it. The box is taken in model
+        // coordinates and its corners carried into the view given, so the
+        // camera follows that view whatever view the program draws in.
         Pt3D lo{1e12, 1e12, 1e12}, hi{-1e12, -1e12, -1e12};
-        subject.entity->GetExtents(4, &lo, &hi);
-        if (view != nullptr && lo.x <= hi.x && lo.y <= hi.y) {
+        subject.entity->GetExtents(0, &lo, &hi);
+        if (view != nullptr && lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) {
+            Pt3D corners[8];
+            for (int i = 0; i < 8; ++i)
+                corners[i] = {(i & 1) != 0 ? hi.x : lo.x, (i & 2) != 0 ? hi.y : lo.y,
+                              (i & 4) != 0 ? hi.z : lo.z};
+            view->ModToView(8, corners);
+            Pt3D vlo = corners[0], vhi = corners[0];
+            for (const Pt3D& c : corners) {
+                vlo = {std::min(vlo.x, c.x), std::min(vlo.y, c.y), std::min(vlo.z, c.z)};
+                vhi = {std::max(vhi.x, c.x), std::max(vhi.y, c.y), std::max(vhi.z, c.z)};
+            }
             Pt3D centre;
-            view->ViewToMod((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2, &centre.x, &centre.y,
-                            &centre.z);
+            view->ViewToMod((vlo.x + vhi.x) / 2, (vlo.y + vhi.y) / 2, (vlo.z + vhi.z) / 2, &centre.x,
+                            &centre.y, &centre.z);
             ref = centre;
             eye = {centre.x - view->data.viewNorm.x, centre.y - view->data.viewNorm.y,
                    centre.z - view->data.viewNorm.z};
             up = view->data.upPt;
-            const double wide = std::max(hi.x - lo.x, hi.y - lo.y);
+            const double wide = std::max(vhi.x - vlo.x, vhi.y - vlo.y);
             if (wide > 0) field = wide;
         }
         world->AddObject(subject.entity, nullptr, material);

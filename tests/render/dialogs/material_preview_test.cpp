@@ -15,6 +15,7 @@
 #include "base/prefs.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
+#include "entities/surfaces/mesh.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_testing.h"
@@ -408,4 +409,27 @@ TEST_F(MaterialPreviewTest, NoShapeRendersNothingAndKeepsTheImage)
     EXPECT_EQ(preview->RenderLocal({edited.get(), nullptr, nullptr}, -1, 1), 0);
     EXPECT_EQ(engine::executionCount(), executions);
     EXPECT_TRUE(same(pixel(*preview, 60, 58), before));
+}
+
+TEST_F(MaterialPreviewTest, TheObjectIsSeenAlongTheDrawingViewCentredOnItsBox)
+{
+    // A quadrilateral 2 wide and 1 high at height 5, seen from above.
+    const Pt3D corners[4] = {{10, 20, 5}, {12, 20, 5}, {12, 21, 5}, {10, 21, 5}};
+    auto* object = new MeshClass(corners, 4);
+    doc.Insert(object);
+    ViewClass view;
+    view.MakeView({11, 20.5, 50}, {11, 20.5, 0}, {0, 1, 0});
+    auto edited = material({10, 200, 10});
+    ASSERT_EQ(preview->RenderLocal({edited.get(), nullptr, object}, kPreviewShapeCount, 1, &view), 1);
+    Pt3D eye, ref, up;
+    preview->World().GetViewCamera(eye, ref, up);
+    EXPECT_NEAR(ref.x, 11, 1e-9);
+    EXPECT_NEAR(ref.y, 20.5, 1e-9);
+    EXPECT_NEAR(ref.z, 5, 1e-9);
+    EXPECT_NEAR(eye.x - ref.x, -view.data.viewNorm.x, 1e-9);
+    EXPECT_NEAR(eye.z - ref.z, -view.data.viewNorm.z, 1e-9);
+    EXPECT_NEAR(up.y, view.data.upPt.y, 1e-9);
+    EXPECT_NEAR(preview->World()._OrthoFieldOfView, 2, 1e-9) << "the wider side of the box";
+    EXPECT_FALSE(preview->World().Primitives().empty() && preview->World().Primitives3D().empty())
+        << "the object is in the preview world";
 }
