@@ -16,6 +16,7 @@
 #include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/surfaces/mesh.h"
+#include "input/input_hooks.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_testing.h"
@@ -432,4 +433,36 @@ TEST_F(MaterialPreviewTest, TheObjectIsSeenAlongTheDrawingViewCentredOnItsBox)
     EXPECT_NEAR(preview->World()._OrthoFieldOfView, 2, 1e-9) << "the wider side of the box";
     EXPECT_FALSE(preview->World().Primitives().empty() && preview->World().Primitives3D().empty())
         << "the object is in the preview world";
+}
+
+namespace {
+// The preview asked for again from inside its render, and what it answered.
+RMD_MaterialPreview* g_nested = nullptr;
+qozRenderMaterial* g_nestedMaterial = nullptr;
+std::vector<short> g_nestedAnswers;
+} // namespace
+
+TEST_F(MaterialPreviewTest, APreviewAskedForWhileOneRendersIsIgnored)
+{
+    auto edited = material({10, 200, 10});
+    g_nested = preview.get();
+    g_nestedMaterial = edited.get();
+    g_nestedAnswers.clear();
+    const auto saved = INPUT_Hooks().editEntity;
+    // The render tells the object dialog as it starts (-5): an event handled
+    // then asks for another preview.
+    INPUT_Hooks().editEntity = [](short mode) {
+        if (mode == -5)
+            g_nestedAnswers.push_back(g_nested->RenderLocal({g_nestedMaterial, nullptr, nullptr}, 3, 1));
+    };
+    EXPECT_EQ(preview->RenderLocal({edited.get(), nullptr, nullptr}, 0, 1), 1);
+    INPUT_Hooks().editEntity = saved;
+    EXPECT_EQ(g_nestedAnswers, std::vector<short>{0});
+    // The running render's world was left alone: it still looks at the cone,
+    // not down on the slab that the second preview would have set up.
+    Pt3D eye, ref, up;
+    preview->World().GetViewCamera(eye, ref, up);
+    EXPECT_DOUBLE_EQ(eye.z, 7);
+    EXPECT_FALSE(preview->Busy());
+    EXPECT_EQ(preview->RenderLocal({edited.get(), nullptr, nullptr}, 4, 1), 1) << "the next preview renders";
 }
