@@ -84,7 +84,10 @@ protected:
 // of three ticks (half a second) and then makes its owner's update call; a
 // start during the count counts again from ten, so a burst of changes costs
 // one update. The owner's label is told the steps left at each step (10 to
-// 1) and 0 when the count stops, by the end of the count or by StopIt.
+// 1) and 0 when the count stops, by the end of the count or by StopIt. The
+// material editor's UpdateTimer, the environment map dialog's UpdateTimerEM
+// and the render style dialogs' RenderTimer are this one class, each given
+// its owner's label and update calls.
 class qozCountdownTimer : public qozTimer {
 public:
     using Label = std::function<void(int stepsLeft)>;
