@@ -100,23 +100,7 @@ void buildBare(qozRenderWorld& world, int item, EntData* object, qozRenderMateri
     if (object != nullptr) {
         world.AddObject(object, nullptr, material);
     } else {
-        switch (shape.primitive) {
-        case PreviewShape::Cone:
-            world.AddPrimCone({0.7, 0.7, 0.23}, 0.7, {0.7, 0.7, 1.43}, 0, material, 1, 1, 0, 0);
-            break;
-        case PreviewShape::Cube:
-            world.AddPrimCube({0, 0, 0}, 1, 1, 1, material, 1, 1, 0, 0);
-            break;
-        case PreviewShape::Cylinder:
-            world.AddPrimCylinder({0.7, 0.7, 1.15}, {0.7, 0.7, 0.15}, 0.7, material, 1, 1, 0, 0);
-            break;
-        case PreviewShape::Flat:
-            world.AddPrimFlat({0, 0, 0}, 1, 1, 1, material, 1, 1, 0, 0);
-            break;
-        case PreviewShape::Sphere:
-            world.AddPrimSphere({0.7, 0.7, 0.63}, 0.7, material, 1, 1, 0, 0);
-            break;
-        }
+        RMD_AddPreviewShape(world, shape, material);
     }
     world.SetViewCamera(shape.eye, shape.ref, shape.up);
     world.SetViewOrthoFieldOfView(shape.fieldOfView);

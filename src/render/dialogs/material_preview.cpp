@@ -3,7 +3,6 @@
 #include "render/dialogs/material_preview.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "base/ini_file.h"
@@ -33,11 +32,31 @@ constexpr unsigned kTorusLabel = 2849;
 // share one camera.
 const Pt3D kEye{10, 10, 7}, kRef{0, 0, 0.15}, kUp{0, 0, 10};
 const PreviewShape kShapes[kPreviewShapeCount] = {
-    {2844, "Cone", PreviewShape::Cone, kEye, kRef, kUp, 1.6},
-    {2845, "Cube", PreviewShape::Cube, kEye, kRef, kUp, 1.6},
-    {2846, "Cylinder", PreviewShape::Cylinder, kEye, kRef, kUp, 1.6},
-    {5261, "Flat", PreviewShape::Flat, {0.5, 0.5, 4}, {0.5, 0.5, 0}, {0, 1, 0}, 1.0},
-    {2848, "Sphere", PreviewShape::Sphere, kEye, kRef, kUp, 1.6},
+    {2844, "Cone", PreviewShape::Cone, {0.7, 0.7, 0.23}, {0.7, 0.7, 1.43}, 0.7, 0, kEye, kRef, kUp, 1.6},
+    {2845, "Cube", PreviewShape::Cube, {0, 0, 0}, {1, 1, 1}, 0, 0, kEye, kRef, kUp, 1.6},
+    {2846,
+     "Cylinder",
+     PreviewShape::Cylinder,
+     {0.7, 0.7, 1.15},
+     {0.7, 0.7, 0.15},
+     0.7,
+     0,
+     kEye,
+     kRef,
+     kUp,
+     1.6},
+    {5261,
+     "Flat",
+     PreviewShape::Flat,
+     {0, 0, 0},
+     {1, 1, 1},
+     0,
+     0,
+     {0.5, 0.5, 4},
+     {0.5, 0.5, 0},
+     {0, 1, 0},
+     1.0},
+    {2848, "Sphere", PreviewShape::Sphere, {0.7, 0.7, 0.63}, {0, 0, 0}, 0.7, 0, kEye, kRef, kUp, 1.6},
 };
 constexpr int kCubeItem = 1;
 
@@ -132,6 +151,25 @@ class ShaderLoan {
 const PreviewShape& RMD_PreviewShape(int item)
 {
     return item >= 0 && item < kPreviewShapeCount ? kShapes[item] : kShapes[kCubeItem];
+}
+
+short RMD_AddPreviewShape(qozRenderWorld& world, const PreviewShape& shape, qozRenderMaterial* material)
+{
+    const Pt3D& a = shape.a;
+    const Pt3D& b = shape.b;
+    switch (shape.primitive) {
+    case PreviewShape::Cone:
+        return world.AddPrimCone(a, shape.radius, b, shape.radius2, material, 1, 1, 0, 0);
+    case PreviewShape::Cube:
+        return world.AddPrimCube(a, b.x, b.y, b.z, material, 1, 1, 0, 0);
+    case PreviewShape::Cylinder:
+        return world.AddPrimCylinder(a, b, shape.radius, material, 1, 1, 0, 0);
+    case PreviewShape::Flat:
+        return world.AddPrimFlat(a, b.x, b.y, b.z, material, 1, 1, 0, 0);
+    case PreviewShape::Sphere:
+        return world.AddPrimSphere(a, shape.radius, material, 1, 1, 0, 0);
+    }
+    return 0;
 }
 
 std::string RMD_PreviewShapeName(int item)
@@ -273,23 +311,7 @@ void RMD_MaterialPreview::setCamera(const PreviewSubject& subject, int shapeItem
         }
         world->AddObject(subject.entity, nullptr, material);
     } else {
-        switch (shape.primitive) {
-        case PreviewShape::Cone:
-            world->AddPrimCone({0.7, 0.7, 0.23}, 0.7, {0.7, 0.7, 1.43}, 0, material, 1, 1, 0, 0);
-            break;
-        case PreviewShape::Cube:
-            world->AddPrimCube({0, 0, 0}, 1, 1, 1, material, 1, 1, 0, 0);
-            break;
-        case PreviewShape::Cylinder:
-            world->AddPrimCylinder({0.7, 0.7, 1.15}, {0.7, 0.7, 0.15}, 0.7, material, 1, 1, 0, 0);
-            break;
-        case PreviewShape::Flat:
-            world->AddPrimFlat({0, 0, 0}, 1, 1, 1, material, 1, 1, 0, 0);
-            break;
-        case PreviewShape::Sphere:
-            world->AddPrimSphere({0.7, 0.7, 0.63}, 0.7, material, 1, 1, 0, 0);
-            break;
-        }
+        RMD_AddPreviewShape(*world, shape, material);
     }
     if (world->SetViewCamera(eye, ref, up) == 0)
         MSGLOG_AddErrorMsg("_pPreviewWorld->SetViewCamera() failed", kSource, __LINE__);

@@ -26,12 +26,17 @@ class qozShaderFGround;
 
 // One sample shape of the shape drop-down, a row per item in the order of
 // the items: its label, its English name (the name a material stores), the
-// primitive, the camera and the orthographic field of view.
+// primitive and where it lies (a cone from `a`, radius `radius`, to `b`,
+// radius `radius2`; a cylinder from `a` to `b`; a sphere about `a`; a cube
+// or a slab from the corner `a` with the sides of `b`), the camera and the
+// orthographic field of view.
 struct PreviewShape {
     enum Primitive { Cone, Cube, Cylinder, Flat, Sphere };
     unsigned labelId;
     const char* english;
     Primitive primitive;
+    Pt3D a, b;
+    double radius, radius2;
     Pt3D eye, ref, up;
     double fieldOfView;
 };
@@ -44,6 +49,10 @@ const PreviewShape& RMD_PreviewShape(int item);
 // edits an object's own material, and the name a material stores for it.
 inline constexpr unsigned kPreviewObjectLabel = 2847;
 inline constexpr const char* kPreviewObjectName = "Object";
+// Adds the shape's primitive wearing the material (null: the world's
+// default) to the world: it casts and receives shadows, one-sided, no
+// backdrop. 1 when added.
+short RMD_AddPreviewShape(qozRenderWorld& world, const PreviewShape& shape, qozRenderMaterial* material);
 // The English name stored for an item (the object item's included).
 std::string RMD_PreviewShapeName(int item);
 // The item of a stored English name: the object item for "Object", the
