@@ -21,6 +21,7 @@ void backgroundColour(const Shader* background, double down, uint8_t out[3]);
 struct ShadeRequest {
     bool shadows = false; // the style lets lights cast shadows
     bool surfaces = true; // false for an overlay, which colours no pixel
+    const Shader* style = nullptr; // the render style (null: the preview)
 };
 
 // Renders the pixels of `area` (clipped to the frame) into `frame` on the

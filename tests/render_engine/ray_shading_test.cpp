@@ -2,7 +2,9 @@
 // backgrounds where nothing is hit, surfaces lit by the light list, and the
 // shadows of a spot light only where the style allows them.
 #include <cmath>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -417,6 +419,401 @@ TEST_F(RayShading, WithoutTheRayTracerARenderFailsWithItsMissingTextAndDeliversN
     // With the library back the render runs.
     EXPECT_EQ(render("photorealistic"), kOk);
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 255, 255}));
+}
+
+// --- Secondary rays and the surroundings they see ------------------------------
+
+class RaySecondary : public RayShading {
+  protected:
+    void TearDown() override
+    {
+        environmentSet(nullptr);
+        for (Environment* e : environments)
+            environmentDestroy(e);
+        controlSet(0x50007, Value::ofBoolean(0));
+        RayShading::TearDown();
+        for (Image* i : images)
+            imageDestroy(i);
+    }
+    // Gives the primitive a material of its colour and reflectance and the
+    // shaders, each in the slot of its class.
+    void dress(Primitive* p, std::initializer_list<Shader*> shaders)
+    {
+        Material* m = materialCreate();
+        materials.push_back(m);
+        for (uint32_t cls : {kColourClass, kReflectanceClass})
+            if (Shader* kept = primitiveGetShader(p, cls)) EXPECT_EQ(materialSetShader(m, kept), kOk);
+        for (Shader* s : shaders)
+            EXPECT_EQ(materialSetShader(m, s), kOk);
+        EXPECT_EQ(primitiveSetMaterial(p, m), kOk);
+    }
+    // A box of the corners, its faces turned outwards.
+    Primitive* box(double x0, double y0, double z0, double x1, double y1, double z1, float r, float g,
+                   float b, const char* reflectance = "constant")
+    {
+        std::vector<float> corners;
+        for (int i = 0; i < 8; ++i) {
+            corners.push_back(float(i & 1 ? x1 : x0));
+            corners.push_back(float(i & 2 ? y1 : y0));
+            corners.push_back(float(i & 4 ? z1 : z0));
+        }
+        const std::vector<uint32_t> sizes(6, 4);
+        const std::vector<uint32_t> faces = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4,
+                                             2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
+        const uint32_t kinds[] = {kPositionData};
+        const void* arrays[] = {corners.data()};
+        return add(primitiveCreateMesh(6, 0, sizes.data(), faces.data(), 1, kinds, arrays), r, g, b,
+                   reflectance);
+    }
+    // A square facing -y at y, from (x0, z0) to (x1, z1), its texture
+    // coordinates 0 to 1 across and up.
+    Primitive* square(double x0, double z0, double x1, double z1, double y, float r, float g, float b,
+                      const char* reflectance = "constant")
+    {
+        const std::vector<float> corners = {float(x0), float(y), float(z0), float(x1), float(y), float(z0),
+                                            float(x1), float(y), float(z1), float(x0), float(y), float(z1)};
+        const std::vector<float> uv = {0, 0, 1, 0, 1, 1, 0, 1};
+        const uint32_t kinds[] = {kPositionData, kTexCoordData};
+        const void* arrays[] = {corners.data(), uv.data()};
+        return add(primitiveCreatePolygon(4, 2, kinds, arrays), r, g, b, reflectance);
+    }
+    // A picture of the size whose pixels `colour` gives.
+    Image* picture(int width, int height, const std::function<std::vector<int>(int x, int y)>& colour)
+    {
+        Image* image = imageCreate(width, height);
+        EXPECT_NE(image, nullptr);
+        images.push_back(image);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::vector<int> c = colour(x, y);
+                uint8_t* p = imageData(image) + y * imageBytesPerRow(image) + x * 3;
+                for (int k = 0; k < 3; ++k)
+                    p[k] = uint8_t(c[size_t(k)]);
+            }
+        return image;
+    }
+    Status render(const char* style, const Args& args = {})
+    {
+        Shader* s = shader(kInterfaceClass, style, args);
+        if (list != nullptr) {
+            primitiveListSet(nullptr);
+            primitiveReferenceDestroy(list, 0);
+        }
+        list = primitiveReferenceCreate(primitives.data(), uint32_t(primitives.size()));
+        EXPECT_EQ(primitiveListSet(list), kOk);
+        return renderStyleExecute(s);
+    }
+    // A parallel view along +y from (0, -10, 0), 8 units across 32 pixels:
+    // pixel (x, y) sees the point ((x - 15.5) / 4, (15.5 - y) / 4) of the
+    // plane through the origin.
+    void frontView()
+    {
+        const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+        camera(eye, to, up, kOrthographicCamera, 8.0, 32);
+    }
+
+    std::vector<Image*> images;
+    std::vector<Environment*> environments;
+};
+
+TEST_F(RaySecondary, AMirrorSphereShowsTheRedBoxBesideItAndAGlassPlateTheBlueBoxBehindIt)
+{
+    // Without lights surfaces are black but for what they reflect and let
+    // through. A mirror sphere of radius 1.5 at (-2, 0, 0) and a constant red
+    // box from x = 0.5 to 3.5 beside it; pixel (12, 16) is the sphere's side
+    // facing the box (its normal about (0.75, -0.66, 0)), (3, 16) the side
+    // facing away, which reflects the green background.
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.5f, 0.0f)}});
+    const double centre[3] = {-2, 0, 0};
+    Primitive* sphere = add(primitiveCreateSphere(centre, 1.5), 1.0f, 1.0f, 1.0f);
+    Shader* mirror = shader(kReflectanceClass, "mirror", {{"mirror factor", Value::ofSFloat(1.0f)}});
+    dress(sphere, {mirror});
+    box(0.5, -1, -1, 3.5, 1, 1, 1.0f, 0.0f, 0.0f);
+    frontView();
+    struct Case {
+        const char* what;
+        const char* style;
+        Args style_args;
+        float factor;
+        std::vector<int> towards, away;
+    };
+    const Case cases[] = {
+        {"a whole mirror", "photorealistic", {}, 1.0f, {255, 0, 0}, {0, 128, 0}},
+        {"half a mirror", "photorealistic", {}, 0.5f, {128, 0, 0}, {0, 64, 0}},
+        {"reflections off",
+         "photorealistic",
+         {{"reflections", Value::ofBoolean(0)}},
+         1.0f,
+         {0, 0, 0},
+         {0, 0, 0}},
+        {"no reflection allowed",
+         "photorealistic",
+         {{"max reflections", Value::ofUInt32(0)}},
+         1.0f,
+         {0, 0, 0},
+         {0, 0, 0}},
+        {"the simple shaded style", "simple shaded", {}, 1.0f, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(shaderSetArg(mirror, "mirror factor", Value::ofSFloat(c.factor)), kOk);
+        dress(sphere, {mirror});
+        ASSERT_EQ(render(c.style, c.style_args), kOk);
+        EXPECT_TRUE(near(pixel(12, 16), c.towards, 2)) << show(pixel(12, 16));
+        EXPECT_TRUE(near(pixel(3, 16), c.away, 2)) << show(pixel(3, 16));
+        EXPECT_TRUE(near(pixel(24, 16), {255, 0, 0}, 0)) << "the box itself " << show(pixel(24, 16));
+    }
+
+    // A glass plate before a blue box: pixel (16, 16) looks through both.
+    for (Primitive* p : primitives)
+        primitiveDestroy(p);
+    primitives.clear();
+    Primitive* plate = box(-2, -3, -2, 2, -2.8, 2, 1.0f, 1.0f, 1.0f, "matte");
+    Shader* glass =
+        shader(kTransparencyClass, "plain",
+               {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}, {"refractive index", Value::ofDFloat(1.5)}});
+    dress(plate, {glass});
+    box(-3, 0, -3, 3, 2, 3, 0.0f, 0.0f, 1.0f);
+    struct Glass {
+        const char* what;
+        Args style_args;
+        float through;
+        std::vector<int> seen;
+    };
+    const Glass panes[] = {
+        {"clear glass", {}, 1.0f, {0, 0, 255}},
+        // Half at each of its two faces.
+        {"grey glass lets a quarter through", {}, 0.5f, {0, 0, 64}},
+        {"transparency off", {{"transparency", Value::ofBoolean(0)}}, 1.0f, {0, 0, 0}},
+        // Into the plate and out of it are two refractions.
+        {"one refraction allowed", {{"max refractions", Value::ofUInt32(1)}}, 1.0f, {0, 0, 0}},
+    };
+    for (const Glass& c : panes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(shaderSetArg(glass, "colour", Value::ofColour(c.through, c.through, c.through)), kOk);
+        dress(plate, {glass});
+        ASSERT_EQ(render("photorealistic", c.style_args), kOk);
+        EXPECT_TRUE(near(pixel(16, 16), c.seen, 2)) << show(pixel(16, 16));
+    }
+}
+
+TEST_F(RaySecondary, AGlassSphereBendsTheRaysByItsRefractiveIndex)
+{
+    // A clear sphere of radius 1 at the origin; behind it at y = 5 a red
+    // square over x > 0 only, before a green background. Pixel (18, 16) looks
+    // along x = 0.625: straight through at index 1 onto the red; at 1.5 the
+    // ray crosses the axis and meets the background well left of it.
+    background("plain", {{"colour", Value::ofColour(0.0f, 1.0f, 0.0f)}});
+    const double centre[3] = {0, 0, 0};
+    Primitive* ball = add(primitiveCreateSphere(centre, 1.0), 1.0f, 1.0f, 1.0f, "matte");
+    Shader* glass = shader(kTransparencyClass, "plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}});
+    square(0, -4, 4, 4, 5, 1.0f, 0.0f, 0.0f);
+    frontView();
+    const std::pair<double, std::vector<int>> cases[] = {{1.0, {255, 0, 0}}, {1.5, {0, 255, 0}}};
+    for (const auto& [index, seen] : cases) {
+        SCOPED_TRACE(index);
+        ASSERT_EQ(shaderSetArg(glass, "refractive index", Value::ofDFloat(index)), kOk);
+        dress(ball, {glass});
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_TRUE(near(pixel(18, 16), seen, 2)) << show(pixel(18, 16));
+    }
+}
+
+TEST_F(RaySecondary, AnEnvironmentMapShowsInTheBackgroundAndInAMirror)
+{
+    // A latitude-longitude picture whose front half (longitudes within 90
+    // degrees of +y) is green and whose back half is magenta; a cube whose
+    // faces are six colours. A mirror sphere at the origin, seen from the
+    // front: its centre reflects the back, the background is the front.
+    Image* latLong = picture(16, 8, [](int x, int) {
+        return x >= 4 && x < 12 ? std::vector<int>{0, 255, 0} : std::vector<int>{255, 0, 255};
+    });
+    const std::vector<int> faceColours[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                             {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    Image* faces[6];
+    for (int i = 0; i < 6; ++i)
+        faces[i] = picture(4, 4, [&, i](int, int) { return faceColours[i]; });
+    Image* one[1] = {latLong};
+    Environment* latLongMap = environmentCreate(one, 1, kEnvironmentLatLong);
+    Environment* cubeMap = environmentCreateCube(faces);
+    ASSERT_NE(latLongMap, nullptr);
+    ASSERT_NE(cubeMap, nullptr);
+    environments = {latLongMap, cubeMap};
+
+    const double centre[3] = {0, 0, 0};
+    Primitive* ball = add(primitiveCreateSphere(centre, 2.0), 1.0f, 1.0f, 1.0f);
+    Shader* mirror = shader(kReflectanceClass, "mirror", {{"mirror factor", Value::ofSFloat(1.0f)}});
+    Shader* shiny = shader(kReflectanceClass, "environment", {{"reflection factor", Value::ofSFloat(1.0f)}});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 30.0, 32);
+
+    Shader* environment = shader(kBackgroundClass, "environment", {});
+    Shader* grey = shader(kBackgroundClass, "plain", {{"colour", Value::ofColour(0.5f, 0.5f, 0.5f)}});
+    // The world's ray cube: the plain background to primary and refracted
+    // rays, the environment to reflected ones.
+    Shader* cube = shader(kBackgroundClass, "ray cube", {});
+    ASSERT_EQ(shaderSetArg(cube, "primary shader", Value::ofShader(shaderCopy(grey))), kOk);
+    ASSERT_EQ(shaderSetArg(cube, "secondary shader", Value::ofShader(shaderCopy(environment))), kOk);
+    ASSERT_EQ(shaderSetArg(cube, "refracted shader", Value::ofShader(shaderCopy(grey))), kOk);
+    ASSERT_EQ(shaderSetArg(cube, "reflected shader", Value::ofShader(shaderCopy(environment))), kOk);
+
+    struct Case {
+        const char* what;
+        Environment* map;
+        Shader* background;
+        Shader* reflectance;
+        std::vector<int> corner, middle;
+    };
+    const Case cases[] = {
+        {"the environment background", latLongMap, environment, mirror, {0, 255, 0}, {255, 0, 255}},
+        {"the ray cube", latLongMap, cube, mirror, {128, 128, 128}, {255, 0, 255}},
+        {"environment reflectance", latLongMap, grey, shiny, {128, 128, 128}, {255, 0, 255}},
+        {"a cube's front and back faces", cubeMap, environment, mirror, faceColours[4], faceColours[5]},
+        {"no environment", nullptr, environment, mirror, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(environmentSet(c.map), kOk);
+        ASSERT_EQ(backgroundSet(c.background), kOk);
+        dress(ball, {c.reflectance});
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_TRUE(near(pixel(0, 0), c.corner, 2)) << show(pixel(0, 0));
+        EXPECT_TRUE(near(pixel(16, 16), c.middle, 2)) << show(pixel(16, 16));
+    }
+    // Looking up, the cube's top face.
+    const double above[3] = {0, 0, 10}, north[3] = {0, 1, 0};
+    camera(above, to, north, kPerspectiveCamera, 30.0, 32);
+    ASSERT_EQ(environmentSet(cubeMap), kOk);
+    ASSERT_EQ(backgroundSet(environment), kOk);
+    ASSERT_EQ(render("photorealistic"), kOk);
+    EXPECT_TRUE(near(pixel(16, 16), faceColours[2], 2))
+        << "the top face in the mirror " << show(pixel(16, 16));
+}
+
+TEST_F(RaySecondary, AScaledImageBackgroundStretchesOverThePicture)
+{
+    // Four quadrants of 2 by 2 pixels over a 32 by 32 render with nothing
+    // in the scene.
+    Image* quadrants = picture(2, 2, [](int x, int y) {
+        return std::vector<int>{x == 0 ? 255 : 0, y == 0 ? 255 : 0, 40};
+    });
+    background("scaled image", {{"image", Value::ofPointer(quadrants)}});
+    frontView();
+    ASSERT_EQ(render("photorealistic"), kOk);
+    const std::tuple<int, int, std::vector<int>> cases[] = {{0, 0, {255, 255, 40}}, {15, 15, {255, 255, 40}},
+                                                            {16, 0, {0, 255, 40}},  {31, 15, {0, 255, 40}},
+                                                            {0, 16, {255, 0, 40}},  {31, 31, {0, 0, 40}}};
+    for (const auto& [x, y, want] : cases)
+        EXPECT_TRUE(near(pixel(x, y), want, 0)) << x << "," << y << ": " << show(pixel(x, y));
+}
+
+TEST_F(RaySecondary, TransparentSurfacesLetLightIntoTheirShadowsOnlyByTheControl)
+{
+    // A white floor at z = 0 seen from above, lit straight down by a distant
+    // light, and a glass pane at z = 1 over its left half that receives no
+    // shadow. Seen through the pane the floor is half the pane's own lit
+    // colour (0.9 × 0.5) and half the floor's: dark in the pane's shadow,
+    // lit by what the pane lets through with transparent shadows.
+    const double eye[3] = {0, 0, 20}, to[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    camera(eye, to, up, kOrthographicCamera, 8.0, 32);
+    const std::vector<float> floor = {-4, -4, 0, 4, -4, 0, 4, 4, 0, -4, 4, 0};
+    const std::vector<float> glass = {-4, -4, 1, 0, -4, 1, 0, 4, 1, -4, 4, 1};
+    const uint32_t kinds[] = {kPositionData};
+    const void* floorArrays[] = {floor.data()};
+    const void* glassArrays[] = {glass.data()};
+    add(primitiveCreatePolygon(4, 1, kinds, floorArrays), 1.0f, 1.0f, 1.0f);
+    Primitive* pane = add(primitiveCreatePolygon(4, 1, kinds, glassArrays), 1.0f, 1.0f, 1.0f);
+    ASSERT_EQ(primitiveSetShadowReceive(pane, 0), kOk);
+    Shader* tint = shader(kTransparencyClass, "plain", {});
+    light("distant",
+          {{"location", point(0, 0, 10)}, {"to", point(0, 0, 0)}, {"shadows", Value::ofBoolean(1)}});
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
+    struct Case {
+        bool control;
+        float through;     // the pane's transparency colour
+        double floorLight; // the light the floor under the pane gets
+        double paneShare;  // what shows of the pane itself
+    };
+    const Case cases[] = {
+        {false, 0.5f, 0.0, 0.5},
+        {true, 0.5f, 0.5, 0.5},
+        {true, 0.25f, 0.25, 0.75},
+        {true, 0.0f, 0.0, 1.0}, // an opaque pane
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control ? "transparent" : "opaque") + " shadows through " +
+                     std::to_string(c.through));
+        ASSERT_EQ(controlSet(0x50007, Value::ofBoolean(c.control)), kOk);
+        ASSERT_EQ(shaderSetArg(tint, "colour", Value::ofColour(c.through, c.through, c.through)), kOk);
+        dress(pane, {tint});
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_NEAR(pixel(24, 16)[0], 230, 2) << "the floor in the open " << show(pixel(24, 16));
+        const double seen = 0.9 * (c.paneShare + (1.0 - c.paneShare) * c.floorLight) * 255.0;
+        EXPECT_NEAR(pixel(8, 16)[0], seen, 3) << show(pixel(8, 16));
+    }
+}
+
+TEST_F(RaySecondary, RoughDisplacementBumpsTheShadingNormal)
+{
+    // A white square lit slantwise: flat it is one shade; rough, the shades
+    // spread, more with a larger amplitude, and a dented one takes its own
+    // amplitude.
+    Primitive* plate = square(-4, -4, 4, 4, 0, 1.0f, 1.0f, 1.0f, "matte");
+    light("distant", {{"location", point(1, -1, 0)}, {"to", point(0, 0, 0)}});
+    frontView();
+    struct Case {
+        const char* prototype;
+        const char* argument;
+        double amplitude;
+        int least, most; // the spread of red over the picture
+    };
+    const Case cases[] = {
+        {"none", nullptr, 0.0, 0, 0},
+        {"rough", "amplitude", 0.0, 0, 0},
+        {"rough", "amplitude", 0.3, 8, 255},
+        {"rough", "amplitude", 1.0, 40, 255},
+        {"dented", "dented amplitude", 1.0, 40, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prototype) + " " + std::to_string(c.amplitude));
+        Args args;
+        if (c.argument != nullptr) args.push_back({c.argument, Value::ofDFloat(c.amplitude)});
+        if (c.argument != nullptr) args.push_back({"scale", Value::ofDFloat(0.5)});
+        dress(plate, {shader(kDisplacementClass, c.prototype, args)});
+        ASSERT_EQ(render("photorealistic"), kOk);
+        int low = 255, high = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                low = std::min(low, pixel(x, y)[0]);
+                high = std::max(high, pixel(x, y)[0]);
+            }
+        EXPECT_GE(high - low, c.least) << low << " to " << high;
+        EXPECT_LE(high - low, c.most) << low << " to " << high;
+    }
+}
+
+TEST_F(RaySecondary, AWrappedSquareIsOpaqueInsideItsBoundsAndAWrappedMaskWhereItIsBright)
+{
+    // A white square before a blue box, lit head-on; its transparency leaves
+    // its right half (s from 0.5) opaque.
+    Primitive* front = square(-4, -4, 4, 4, -2, 1.0f, 1.0f, 1.0f, "matte");
+    box(-5, 0, -5, 5, 2, 5, 0.0f, 0.0f, 1.0f);
+    frontView();
+    Shader* tile = shader(kTransparencyClass, "wrapped square", {{"s min", Value::ofSFloat(0.5f)}});
+    light("distant", {{"location", point(0, -1, 0)}, {"to", point(0, 0, 0)}});
+    Image* stripes = picture(2, 1, [](int x, int) {
+        return x == 0 ? std::vector<int>{0, 0, 0} : std::vector<int>{255, 255, 255};
+    });
+    Shader* mask = shader(kTransparencyClass, "wrapped mask", {{"image", Value::ofPointer(stripes)}});
+    const std::pair<Shader*, const char*> cases[] = {{tile, "the square"}, {mask, "the mask"}};
+    for (const auto& [transparency, what] : cases) {
+        SCOPED_TRACE(what);
+        dress(front, {transparency});
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_TRUE(near(pixel(4, 16), {0, 0, 255}, 2))
+            << "the left half lets the box through " << show(pixel(4, 16));
+        EXPECT_TRUE(near(pixel(28, 16), {230, 230, 230}, 2)) << show(pixel(28, 16));
+    }
 }
 
 } // namespace
