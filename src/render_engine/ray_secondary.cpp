@@ -401,10 +401,12 @@ SecondaryLimits secondaryLimitsOf(const Shader* style)
         limits.maxRefractions = uint32_t(std::max(0.0, readNumber(style, "max refractions", 5.0)));
         limits.maxBounces = uint32_t(std::max(0.0, readNumber(style, "max ray bounces", 5.0)));
         limits.minContribution = std::max(0.0, readNumber(style, "min ray contribution", 0.0));
+        // The world gives the style its own maxima only when they override
+        // the global one of reflections, which then bounds both.
         Value global;
         if (readNumber(style, "override global bounces", 0.0) == 0.0 && controlGet(0xC0013, global) == kOk &&
             global.type == kUInt32 && global.u32 > 0)
-            limits.maxReflections = std::min(limits.maxReflections, global.u32);
+            limits.maxReflections = limits.maxRefractions = global.u32;
     } else if (name == "IIR") {
         limits.reflections = limits.transparency = true;
         limits.maxReflections = limits.maxRefractions = limits.maxBounces = 5;

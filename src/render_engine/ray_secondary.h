@@ -29,8 +29,9 @@ struct SecondaryLimits {
     double minContribution = 0.0;    // a ray adding less than this to its pixel is not traced
     bool transparentShadows = false; // control 0x50007: shadow rays pass transparent surfaces
 };
-// The limits of a style (null: the preview), with the global maximum of
-// reflections (control 0xC0013, when set) unless the style overrides it.
+// The limits of a style (null: the preview). The global maximum of
+// reflections (control 0xC0013, when set) stands for the style's maxima of
+// reflections and refractions unless the style overrides it.
 SecondaryLimits secondaryLimitsOf(const Shader* style);
 
 class SecondaryRays {

@@ -431,6 +431,7 @@ class RaySecondary : public RayShading {
         for (Environment* e : environments)
             environmentDestroy(e);
         controlSet(0x50007, Value::ofBoolean(0));
+        controlSet(0xC0013, Value::ofUInt32(0));
         RayShading::TearDown();
         for (Image* i : images)
             imageDestroy(i);
@@ -533,9 +534,10 @@ TEST_F(RaySecondary, AMirrorSphereShowsTheRedBoxBesideItAndAGlassPlateTheBlueBox
     struct Case {
         const char* what;
         const char* style;
-        Args style_args;
+        Args styleArgs;
         float factor;
         std::vector<int> towards, away;
+        uint32_t globalMaximum = 0;
     };
     const Case cases[] = {
         {"a whole mirror", "photorealistic", {}, 1.0f, {255, 0, 0}, {0, 128, 0}},
@@ -553,16 +555,42 @@ TEST_F(RaySecondary, AMirrorSphereShowsTheRedBoxBesideItAndAGlassPlateTheBlueBox
          {0, 0, 0},
          {0, 0, 0}},
         {"the simple shaded style", "simple shaded", {}, 1.0f, {0, 0, 0}, {0, 0, 0}},
+        // The global maximum of one stands for the style's, unless it
+        // overrides the global one.
+        {"the global maximum",
+         "photorealistic",
+         {{"max reflections", Value::ofUInt32(0)}},
+         1.0f,
+         {255, 0, 0},
+         {0, 128, 0},
+         1},
+        {"overriding the global maximum",
+         "photorealistic",
+         {{"max reflections", Value::ofUInt32(0)}, {"override global bounces", Value::ofBoolean(1)}},
+         1.0f,
+         {0, 0, 0},
+         {0, 0, 0},
+         1},
+        {"no bounce at all",
+         "photorealistic",
+         {{"max ray bounces", Value::ofUInt32(0)}},
+         1.0f,
+         {0, 0, 0},
+         {0, 0, 0},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_EQ(controlSet(0xC0013, Value::ofUInt32(c.globalMaximum)), kOk);
         ASSERT_EQ(shaderSetArg(mirror, "mirror factor", Value::ofSFloat(c.factor)), kOk);
         dress(sphere, {mirror});
-        ASSERT_EQ(render(c.style, c.style_args), kOk);
+        ASSERT_EQ(render(c.style, c.styleArgs), kOk);
         EXPECT_TRUE(near(pixel(12, 16), c.towards, 2)) << show(pixel(12, 16));
         EXPECT_TRUE(near(pixel(3, 16), c.away, 2)) << show(pixel(3, 16));
         EXPECT_TRUE(near(pixel(24, 16), {255, 0, 0}, 0)) << "the box itself " << show(pixel(24, 16));
     }
+
+    ASSERT_EQ(controlSet(0xC0013, Value::ofUInt32(0)), kOk);
 
     // A glass plate before a blue box: pixel (16, 16) looks through both.
     for (Primitive* p : primitives)
@@ -576,7 +604,7 @@ TEST_F(RaySecondary, AMirrorSphereShowsTheRedBoxBesideItAndAGlassPlateTheBlueBox
     box(-3, 0, -3, 3, 2, 3, 0.0f, 0.0f, 1.0f);
     struct Glass {
         const char* what;
-        Args style_args;
+        Args styleArgs;
         float through;
         std::vector<int> seen;
     };
@@ -592,7 +620,7 @@ TEST_F(RaySecondary, AMirrorSphereShowsTheRedBoxBesideItAndAGlassPlateTheBlueBox
         SCOPED_TRACE(c.what);
         ASSERT_EQ(shaderSetArg(glass, "colour", Value::ofColour(c.through, c.through, c.through)), kOk);
         dress(plate, {glass});
-        ASSERT_EQ(render("photorealistic", c.style_args), kOk);
+        ASSERT_EQ(render("photorealistic", c.styleArgs), kOk);
         EXPECT_TRUE(near(pixel(16, 16), c.seen, 2)) << show(pixel(16, 16));
     }
 }
