@@ -278,6 +278,8 @@ struct SecondaryRays::Impl {
     RayGrid grid;
     int width = 1, height = 1;
     Vec right{1, 0, 0}, up{0, 0, 1};
+    Rgb fog;
+    double fogDensity = 0.0; // a unit of model length
 
     ~Impl()
     {
@@ -432,6 +434,11 @@ std::unique_ptr<SecondaryRays> SecondaryRays::prepare(const PrimitiveReference* 
     impl->width = std::max(1, width);
     impl->height = std::max(1, height);
     impl->environment = environmentGet();
+    const Shader* foreground = foregroundGet();
+    if (foreground != nullptr && shaderIsLive(foreground) && foreground->prototype->name == "fog") {
+        impl->fogDensity = std::max(0.0, readNumber(foreground, "density", 0.0));
+        readColour(foreground, "colour", impl->fog);
+    }
     const Vec forward = unit(vec(view.to) - vec(view.eye));
     const Vec upHint = vec(view.up);
     const Vec right =
@@ -536,14 +543,12 @@ Ray rayFrom(Vec origin, Vec direction, double eps)
     return r;
 }
 
-} // namespace
-
-void SecondaryRays::finish(const RayScene& scene, const RayHit& hit, const double direction[3],
-                           const double normal[3], double rgb[3]) const
+// Mixes into a hit's colour what its surface reflects and lets through.
+void mixOptics(const SecondaryRays::Impl& m, const SecondaryRays::ShadeFn& shade, const RayScene& scene,
+               const RayHit& hit, const Optics& optics, const double direction[3], const double normal[3],
+               double rgb[3])
 {
-    const Impl& m = *m_impl;
-    const Optics* o = m.optics(hit.item);
-    if (o == nullptr) return;
+    const Optics* o = &optics;
     const SecondaryLimits& limits = m.limits;
     const Vec d = unit(vec(direction)), n = vec(normal), p = vec(hit.point);
     const double eps = 1e-6 * (1.0 + length(p));
@@ -560,7 +565,7 @@ void SecondaryRays::finish(const RayScene& scene, const RayHit& hit, const doubl
     if (o->mirror > 0.0 && limits.reflections && deeper &&
         uint32_t(t_depth.reflections) < limits.maxReflections &&
         t_depth.weight * o->mirror >= limits.minContribution) {
-        const Rgb seen = traceOn(m, m_shade, scene, rayFrom(p + n * (eps * 10.0), reflect(d, n), eps),
+        const Rgb seen = traceOn(m, shade, scene, rayFrom(p + n * (eps * 10.0), reflect(d, n), eps),
                                  kReflected, o->mirror);
         colour = mix(colour, seen, {o->mirror, o->mirror, o->mirror});
     }
@@ -578,12 +583,29 @@ void SecondaryRays::finish(const RayScene& scene, const RayHit& hit, const doubl
         const bool total = k < 0.0;
         const Vec out = total ? reflect(d, n) : unit(d * eta + n * (eta * cosIn - std::sqrt(k)));
         const Vec from = p + n * (total ? eps * 10.0 : -eps * 10.0);
-        const Rgb seen = traceOn(m, m_shade, scene, rayFrom(from, out, eps), kRefracted, share);
+        const Rgb seen = traceOn(m, shade, scene, rayFrom(from, out, eps), kRefracted, share);
         colour = mix(colour, seen, through);
     }
     rgb[0] = colour.r;
     rgb[1] = colour.g;
     rgb[2] = colour.b;
+}
+
+} // namespace
+
+void SecondaryRays::finish(const RayScene& scene, const RayHit& hit, const double direction[3],
+                           const double normal[3], double rgb[3]) const
+{
+    const Impl& m = *m_impl;
+    const Optics* o = m.optics(hit.item);
+    if (o != nullptr) mixOptics(m, m_shade, scene, hit, *o, direction, normal, rgb);
+    if (m.fogDensity > 0.0) {
+        const double veil = 1.0 - std::exp(-m.fogDensity * hit.t * length(vec(direction)));
+        const Rgb c = mix({rgb[0], rgb[1], rgb[2]}, m.fog, {veil, veil, veil});
+        rgb[0] = c.r;
+        rgb[1] = c.g;
+        rgb[2] = c.b;
+    }
 }
 
 bool SecondaryRays::shadowPasses(const RayScene& scene, const Ray& shadow, double filter[3]) const

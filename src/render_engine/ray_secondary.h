@@ -3,8 +3,9 @@
 // surface of environment reflectance shows, light let through by
 // transparent surfaces on its way to a shadowed point, and the bump of a
 // rough displacement on the shading normal. Also the backgrounds that vary
-// over the picture (a scaled image, the environment) and what secondary
-// rays that meet nothing see. Everything is read from the shaders on the
+// over the picture (a scaled image, the environment), what secondary rays
+// that meet nothing see, and the foreground: none, or a fog that veils the
+// surfaces with their distance (the background stays clear of it). Everything is read from the shaders on the
 // calling thread when the render starts; the workers only read it.
 #pragma once
 
@@ -57,7 +58,8 @@ class SecondaryRays {
     // displacement at the hit.
     void bump(const RayHit& hit, double normal[3]) const;
     // Mixes into `rgb`, the hit's lit colour, what the surface reflects from
-    // the scene and the environment and what it lets through. `normal` is
+    // the scene and the environment and what it lets through, then the fog
+    // of the foreground between the ray's origin and the hit. `normal` is
     // the shading normal facing the eye.
     void finish(const RayScene& scene, const RayHit& hit, const double direction[3], const double normal[3],
                 double rgb[3]) const;

@@ -368,7 +368,6 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
 Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
 {
     const Surface& surface = *(*s.surfaces)[hit.item];
-    if (surface.constant) return surface.colour;
     Vec normal = vec(hit.shadingNormal);
     Vec geometric = vec(hit.geometricNormal);
     // Both sides of a surface are lit: the normals turn to face the eye.
@@ -381,9 +380,10 @@ Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
     s.secondary->bump(hit, turned);
     normal = vec(turned);
     const Vec view = unit(direction * -1.0);
-    Rgb out = surface.colour * s.lighting->ambient * surface.ambient;
+    // A constant surface shows its colour unlit.
+    Rgb out = surface.constant ? surface.colour : surface.colour * s.lighting->ambient * surface.ambient;
     for (const Light& light : s.lighting->lights)
-        out = out + lightAt(s, light, surface, vec(hit.point), normal, view);
+        if (!surface.constant) out = out + lightAt(s, light, surface, vec(hit.point), normal, view);
     double rgb[3] = {out.r, out.g, out.b};
     const double along[3] = {direction.x, direction.y, direction.z};
     s.secondary->finish(*s.scene, hit, along, turned, rgb);

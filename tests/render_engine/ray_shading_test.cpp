@@ -428,6 +428,7 @@ class RaySecondary : public RayShading {
     void TearDown() override
     {
         environmentSet(nullptr);
+        foregroundSet(nullptr);
         for (Environment* e : environments)
             environmentDestroy(e);
         controlSet(0x50007, Value::ofBoolean(0));
@@ -833,14 +834,51 @@ TEST_F(RaySecondary, AWrappedSquareIsOpaqueInsideItsBoundsAndAWrappedMaskWhereIt
         return x == 0 ? std::vector<int>{0, 0, 0} : std::vector<int>{255, 255, 255};
     });
     Shader* mask = shader(kTransparencyClass, "wrapped mask", {{"image", Value::ofPointer(stripes)}});
-    const std::pair<Shader*, const char*> cases[] = {{tile, "the square"}, {mask, "the mask"}};
-    for (const auto& [transparency, what] : cases) {
-        SCOPED_TRACE(what);
-        dress(front, {transparency});
+    Shader* matte = shader(kReflectanceClass, "matte", {});
+    Shader* constant = shader(kReflectanceClass, "constant", {});
+    struct Case {
+        const char* what;
+        Shader* transparency;
+        Shader* reflectance;
+        std::vector<int> opaque;
+    };
+    const Case cases[] = {
+        {"the square", tile, matte, {230, 230, 230}},
+        {"the mask", mask, matte, {230, 230, 230}},
+        {"a constant surface's square", tile, constant, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dress(front, {c.transparency, c.reflectance});
         ASSERT_EQ(render("photorealistic"), kOk);
         EXPECT_TRUE(near(pixel(4, 16), {0, 0, 255}, 2))
             << "the left half lets the box through " << show(pixel(4, 16));
-        EXPECT_TRUE(near(pixel(28, 16), {230, 230, 230}, 2)) << show(pixel(28, 16));
+        EXPECT_TRUE(near(pixel(28, 16), c.opaque, 2)) << show(pixel(28, 16));
+    }
+}
+
+TEST_F(RaySecondary, AFogForegroundVeilsSurfacesByTheirDistanceAndNoneLeavesThemClear)
+{
+    // A constant white square 10 units before the eye; the background stays
+    // clear of the fog.
+    square(-2, -2, 2, 2, 0, 1.0f, 1.0f, 1.0f);
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 1.0f)}});
+    frontView();
+    struct Case {
+        const char* prototype;
+        float density;
+        int red; // of the square
+    };
+    const Case cases[] = {{"none", 0.0f, 255}, {"fog", 0.0f, 255}, {"fog", 0.1f, 94}, {"fog", 0.2f, 35}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prototype) + " " + std::to_string(c.density));
+        Args args;
+        if (std::string(c.prototype) == "fog")
+            args = {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}, {"density", Value::ofDFloat(c.density)}};
+        ASSERT_EQ(foregroundSet(shader(kForegroundClass, c.prototype, args)), kOk);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_NEAR(pixel(16, 16)[0], c.red, 2) << show(pixel(16, 16));
+        EXPECT_TRUE(near(pixel(0, 0), {0, 0, 255}, 0)) << show(pixel(0, 0));
     }
 }
 
