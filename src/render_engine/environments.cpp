@@ -305,7 +305,8 @@ bool environmentSample(const Environment* environment, const double origin[3], c
             r = std::acos(std::clamp(d[1], -1.0, 1.0)) / kPi;
         else
             r = std::sin(0.5 * std::acos(std::clamp(-d[1], -1.0, 1.0)));
-        const double sx = across > 0.0 ? d[0] / across : 0.0, sz = across > 0.0 ? d[2] / across : 0.0;
+        // Straight ahead or straight behind: the centre, or a point of the rim.
+        const double sx = across > 0.0 ? d[0] / across : 1.0, sz = across > 0.0 ? d[2] / across : 0.0;
         return facePixel(first, 0.5 + 0.5 * r * sx, 0.5 - 0.5 * r * sz, rgb);
     }
     default:

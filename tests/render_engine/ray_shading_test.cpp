@@ -882,4 +882,146 @@ TEST_F(RaySecondary, AFogForegroundVeilsSurfacesByTheirDistanceAndNoneLeavesThem
     }
 }
 
+TEST_F(RaySecondary, EachMapTypeOfAnEnvironmentShowsItsPicturesInTheSixDirections)
+{
+    // Each picture is painted with the colour of the nearest of its anchors
+    // (0 to 1 across and down): where each direction lands by the layout of
+    // its map type. The front faces +y, the zenith +z, the right +x.
+    enum Side { Right, Left, Up, Down, Front, Back };
+    const std::vector<int> colours[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                         {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    struct Anchor {
+        double s, t;
+        Side side;
+    };
+    using Anchors = std::vector<Anchor>;
+    auto rim = [](Side side) {
+        Anchors out;
+        for (int i = 0; i < 8; ++i)
+            out.push_back({0.5 + 0.5 * std::cos(i * M_PI / 4), 0.5 - 0.5 * std::sin(i * M_PI / 4), side});
+        return out;
+    };
+    auto with = [](Anchors a, const Anchors& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const double ball = 0.5 + 0.5 * std::sin(M_PI / 4); // a right angle from the back on a mirror ball
+    struct Case {
+        const char* what;
+        uint32_t mapType;
+        int width, height;
+        Anchors anchors;
+    };
+    const Case cases[] = {
+        {"latitude-longitude",
+         kEnvironmentLatLong,
+         32,
+         16,
+         {{0.0, 0.05, Up},
+          {0.5, 0.05, Up},
+          {1.0, 0.05, Up},
+          {0.0, 0.95, Down},
+          {0.5, 0.95, Down},
+          {1.0, 0.95, Down},
+          {0.5, 0.5, Front},
+          {0.75, 0.5, Right},
+          {0.25, 0.5, Left},
+          {0.0, 0.5, Back},
+          {1.0, 0.5, Back}}},
+        {"a wide cross",
+         kEnvironmentCross,
+         16,
+         12,
+         {{2.5 / 4, 0.5, Right},
+          {0.5 / 4, 0.5, Left},
+          {1.5 / 4, 0.5 / 3, Up},
+          {1.5 / 4, 2.5 / 3, Down},
+          {1.5 / 4, 0.5, Front},
+          {3.5 / 4, 0.5, Back}}},
+        {"a tall cross",
+         kEnvironmentCross,
+         12,
+         16,
+         {{2.5 / 3, 1.5 / 4, Right},
+          {0.5 / 3, 1.5 / 4, Left},
+          {0.5, 0.5 / 4, Up},
+          {0.5, 2.5 / 4, Down},
+          {0.5, 1.5 / 4, Front},
+          {0.5, 3.5 / 4, Back}}},
+        {"angular", kEnvironmentAngular, 16, 16,
+         with({{0.5, 0.5, Front}, {0.75, 0.5, Right}, {0.25, 0.5, Left}, {0.5, 0.25, Up}, {0.5, 0.75, Down}},
+              rim(Back))},
+        {"a mirror ball", kEnvironmentSphere, 16, 16,
+         with({{0.5, 0.5, Back},
+               {ball, 0.5, Right},
+               {1.0 - ball, 0.5, Left},
+               {0.5, 1.0 - ball, Up},
+               {0.5, ball, Down}},
+              rim(Front))},
+    };
+    struct Look {
+        Side side;
+        double to[3], up[3];
+    };
+    const Look looks[] = {{Right, {1, 0, 0}, {0, 0, 1}}, {Left, {-1, 0, 0}, {0, 0, 1}},
+                          {Up, {0, 0, 1}, {0, 1, 0}},    {Down, {0, 0, -1}, {0, 1, 0}},
+                          {Front, {0, 1, 0}, {0, 0, 1}}, {Back, {0, -1, 0}, {0, 0, 1}}};
+    background("environment", {});
+    const double eye[3] = {0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image* image = picture(c.width, c.height, [&](int x, int y) {
+            double best = 1e9;
+            Side side = Front;
+            for (const Anchor& a : c.anchors) {
+                const double ds = (x + 0.5) / c.width - a.s, dt = (y + 0.5) / c.height - a.t;
+                if (ds * ds + dt * dt < best) {
+                    best = ds * ds + dt * dt;
+                    side = a.side;
+                }
+            }
+            return colours[side];
+        });
+        Image* one[1] = {image};
+        Environment* map = environmentCreate(one, 1, c.mapType);
+        ASSERT_NE(map, nullptr);
+        environments.push_back(map);
+        ASSERT_EQ(environmentSet(map), kOk);
+        for (const Look& look : looks) {
+            SCOPED_TRACE(look.side);
+            camera(eye, look.to, look.up, kPerspectiveCamera, 10.0, 8);
+            ASSERT_EQ(render("photorealistic"), kOk);
+            EXPECT_TRUE(near(pixel(4, 4), colours[look.side], 0)) << show(pixel(4, 4));
+        }
+    }
+}
+
+TEST_F(RaySecondary, AFixedCubeIsSeenFromWhereTheRayStartsInsideIt)
+{
+    // Six faces of six colours about the origin, 10 from it to each face.
+    // From (0, 8, 0), near the front face, a ray towards (1, 0.8, 0) leaves
+    // the cube through the front face; a cube at infinity shows its right
+    // face along that direction.
+    const std::vector<int> colours[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                         {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    Image* faces[6];
+    for (int i = 0; i < 6; ++i)
+        faces[i] = picture(4, 4, [&, i](int, int) { return colours[i]; });
+    const float centre[3] = {0, 0, 0};
+    Environment* fixed = environmentCreateFixedCube(faces, centre, 10.0f);
+    Environment* far = environmentCreateCube(faces);
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_NE(far, nullptr);
+    environments = {fixed, far};
+    background("environment", {});
+    const double eye[3] = {0, 8, 0}, to[3] = {1, 8.8, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 5.0, 8);
+    const std::pair<Environment*, std::vector<int>> cases[] = {{fixed, colours[4]}, {far, colours[0]}};
+    for (const auto& [map, seen] : cases) {
+        ASSERT_EQ(environmentSet(map), kOk);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_TRUE(near(pixel(4, 4), seen, 0)) << (map == fixed ? "fixed " : "far ") << show(pixel(4, 4));
+    }
+}
+
 } // namespace
