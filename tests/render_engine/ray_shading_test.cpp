@@ -989,7 +989,8 @@ TEST_F(RaySecondary, EachMapTypeOfAnEnvironmentShowsItsPicturesInTheSixDirection
         ASSERT_EQ(environmentSet(map), kOk);
         for (const Look& look : looks) {
             SCOPED_TRACE(look.side);
-            camera(eye, look.to, look.up, kPerspectiveCamera, 10.0, 8);
+            // The middle pixel of nine looks straight along the direction.
+            camera(eye, look.to, look.up, kPerspectiveCamera, 10.0, 9);
             ASSERT_EQ(render("photorealistic"), kOk);
             EXPECT_TRUE(near(pixel(4, 4), colours[look.side], 0)) << show(pixel(4, 4));
         }
