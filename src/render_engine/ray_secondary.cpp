@@ -457,9 +457,13 @@ std::unique_ptr<SecondaryRays> SecondaryRays::prepare(const PrimitiveReference* 
         const Shader* primary = readShader(background, "primary shader");
         const Shader* reflected = readShader(background, "reflected shader");
         const Shader* refracted = readShader(background, "refracted shader");
+        // The secondary shader stands for the two it leaves unset, the
+        // primary one for all three.
+        const Shader* secondary = readShader(background, "secondary shader");
+        if (secondary == nullptr) secondary = primary;
         seen[kPrimary] = primary;
-        seen[kReflected] = reflected != nullptr ? reflected : primary;
-        seen[kRefracted] = refracted != nullptr ? refracted : primary;
+        seen[kReflected] = reflected != nullptr ? reflected : secondary;
+        seen[kRefracted] = refracted != nullptr ? refracted : secondary;
     }
     for (int k = 0; k < kKinds; ++k)
         impl->surround[k] = surroundOf(seen[k]);

@@ -685,6 +685,11 @@ TEST_F(RaySecondary, AnEnvironmentMapShowsInTheBackgroundAndInAMirror)
     ASSERT_EQ(shaderSetArg(cube, "secondary shader", Value::ofShader(shaderCopy(environment))), kOk);
     ASSERT_EQ(shaderSetArg(cube, "refracted shader", Value::ofShader(shaderCopy(grey))), kOk);
     ASSERT_EQ(shaderSetArg(cube, "reflected shader", Value::ofShader(shaderCopy(environment))), kOk);
+    // One of the primary and secondary shaders alone: the secondary one
+    // serves reflected rays.
+    Shader* twoCube = shader(kBackgroundClass, "ray cube", {});
+    ASSERT_EQ(shaderSetArg(twoCube, "primary shader", Value::ofShader(shaderCopy(grey))), kOk);
+    ASSERT_EQ(shaderSetArg(twoCube, "secondary shader", Value::ofShader(shaderCopy(environment))), kOk);
 
     struct Case {
         const char* what;
@@ -696,6 +701,7 @@ TEST_F(RaySecondary, AnEnvironmentMapShowsInTheBackgroundAndInAMirror)
     const Case cases[] = {
         {"the environment background", latLongMap, environment, mirror, {0, 255, 0}, {255, 0, 255}},
         {"the ray cube", latLongMap, cube, mirror, {128, 128, 128}, {255, 0, 255}},
+        {"a ray cube of two shaders", latLongMap, twoCube, mirror, {128, 128, 128}, {255, 0, 255}},
         {"environment reflectance", latLongMap, grey, shiny, {128, 128, 128}, {255, 0, 255}},
         {"a cube's front and back faces", cubeMap, environment, mirror, faceColours[4], faceColours[5]},
         {"no environment", nullptr, environment, mirror, {0, 0, 0}, {0, 0, 0}},
