@@ -159,7 +159,8 @@ struct Optics {
     Transparency transparency = Transparency::None;
     Rgb through; // plain: the colour let through
     double index = 1.0;
-    Picture mask; // wrapped mask: its brightness is the opaqueness
+    bool sheet = false; // a polygon or disk: no thickness to bend the light in
+    Picture mask;       // wrapped mask: its brightness is the opaqueness
     bool invert = false;
     double sMin = 0, sMax = 1, tMin = 0, tMax = 1, sFuzz = 0, tFuzz = 0;
     double amplitude = 0.0, scale = 1.0; // rough displacement
@@ -388,6 +389,9 @@ Optics SecondaryRays::Impl::read(const Primitive* primitive)
     }
     int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
     if (primitiveGetFlags(primitive, cast, receive, sides, backDrop) == kOk) o.casts = cast != 0;
+    PrimitiveGeometry geometry;
+    o.sheet = primitiveGeometry(primitive, geometry) &&
+              (geometry.kind == kPolygonPrimitive || geometry.kind == kDiskPrimitive);
     return o;
 }
 
@@ -580,8 +584,9 @@ void mixOptics(const SecondaryRays::Impl& m, const SecondaryRays::ShadeFn& shade
         t_depth.weight * share >= limits.minContribution) {
         // Snell's law at the boundary: into the surface where the ray meets
         // its outside, out of it on the way back. Total internal reflection
-        // sends the ray back inside.
-        const double eta = hit.frontFacing ? 1.0 / o->index : o->index;
+        // sends the ray back inside. A sheet is gone through at once, as a
+        // thin pane is: the light leaves it along the way it came.
+        const double eta = o->sheet ? 1.0 : hit.frontFacing ? 1.0 / o->index : o->index;
         const double cosIn = std::max(0.0, -dot(d, n));
         const double k = 1.0 - eta * eta * (1.0 - cosIn * cosIn);
         const bool total = k < 0.0;

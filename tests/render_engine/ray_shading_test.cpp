@@ -648,6 +648,37 @@ TEST_F(RaySecondary, AGlassSphereBendsTheRaysByItsRefractiveIndex)
     }
 }
 
+TEST_F(RaySecondary, AGlassSheetLetsTheLightThroughUnbentFromEitherSide)
+{
+    // A glass polygon of index 1.5 at 45 degrees through the origin (the
+    // plane x + y = 0); behind it at y = 5 a red square over x > 0 before a
+    // green background. Pixel (13, 16) looks along x = -0.625: straight on
+    // it meets the green. Bent into the glass it would drift some 0.3 to +x
+    // a unit and meet the red, and from the back it would be reflected.
+    background("plain", {{"colour", Value::ofColour(0.0f, 1.0f, 0.0f)}});
+    square(0, -4, 4, 4, 5, 1.0f, 0.0f, 0.0f);
+    Shader* glass =
+        shader(kTransparencyClass, "plain",
+               {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}, {"refractive index", Value::ofDFloat(1.5)}});
+    frontView();
+    // Facing the eye and facing away (where a ray would leave the glass at
+    // more than its critical angle).
+    const std::vector<float> facings[] = {{3, -3, -3, 3, -3, 3, -3, 3, 3, -3, 3, -3},
+                                          {3, -3, -3, -3, 3, -3, -3, 3, 3, 3, -3, 3}};
+    for (const std::vector<float>& corners : facings) {
+        SCOPED_TRACE(&corners == &facings[0] ? "facing the eye" : "facing away");
+        for (Primitive* p : primitives)
+            if (p != primitives.front()) primitiveDestroy(p);
+        primitives.resize(1);
+        const uint32_t kinds[] = {kPositionData};
+        const void* arrays[] = {corners.data()};
+        Primitive* pane = add(primitiveCreatePolygon(4, 1, kinds, arrays), 1.0f, 1.0f, 1.0f, "matte");
+        dress(pane, {glass});
+        ASSERT_EQ(render("photorealistic"), kOk);
+        EXPECT_TRUE(near(pixel(13, 16), {0, 255, 0}, 2)) << show(pixel(13, 16));
+    }
+}
+
 TEST_F(RaySecondary, AnEnvironmentMapShowsInTheBackgroundAndInAMirror)
 {
     // A latitude-longitude picture whose front half (longitudes within 90
