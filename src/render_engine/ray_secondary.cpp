@@ -121,6 +121,15 @@ struct Picture {
     }
 };
 
+// A picture a shader names that does not read: the render goes on without
+// it, and says so.
+void warnUnread(const Shader* shader, const char* name)
+{
+    const std::string text = "render: the picture \"" + std::string(name) + "\" of the " +
+                             shader->prototype->name + " shader cannot be read or used; it is left out";
+    reportDiagnostic(kDiagnosticWarning, 1, moduleString(kExecutionModule), text.c_str());
+}
+
 // The picture of a shader: the one its "image" argument points at, else
 // the file its "file name" names.
 Picture pictureOf(const Shader* shader)
@@ -136,6 +145,7 @@ Picture pictureOf(const Shader* shader)
         v.text != nullptr && *v.text != '\0') {
         read = imageRead(v.text);
         image = read;
+        if (read == nullptr) warnUnread(shader, v.text);
     }
     if (image != nullptr) {
         out.rgb = imageRgbRows(image);
@@ -345,6 +355,7 @@ Optics SecondaryRays::Impl::read(const Primitive* primitive)
                         o.reflected = e;
                     }
                 }
+                if (o.reflected == environment) warnUnread(r, v.text);
                 if (image != nullptr) imageDestroy(image);
             }
             if (o.reflected == nullptr) o.environment = 0.0;
@@ -469,8 +480,11 @@ std::unique_ptr<SecondaryRays> SecondaryRays::prepare(const PrimitiveReference* 
         seen[kReflected] = reflected != nullptr ? reflected : secondary;
         seen[kRefracted] = refracted != nullptr ? refracted : secondary;
     }
-    for (int k = 0; k < kKinds; ++k)
-        impl->surround[k] = surroundOf(seen[k]);
+    for (int k = 0; k < kKinds; ++k) {
+        // Each shader is read once.
+        const Shader* const* same = std::find(seen, seen + k, seen[k]);
+        impl->surround[k] = same != seen + k ? impl->surround[same - seen] : surroundOf(seen[k]);
+    }
 
     const uint32_t count = list != nullptr ? primitiveReferenceCount(list) : 0;
     impl->itemKind.assign(count, kNoItem);

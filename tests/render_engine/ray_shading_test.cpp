@@ -773,6 +773,40 @@ TEST_F(RaySecondary, AScaledImageBackgroundStretchesOverThePicture)
         EXPECT_TRUE(near(pixel(x, y), want, 0)) << x << "," << y << ": " << show(pixel(x, y));
 }
 
+std::vector<std::string> warnings;
+void keepWarning(uint32_t flags, int32_t, const char*, const char* text)
+{
+    if ((flags & kDiagnosticWarning) != 0) warnings.push_back(text);
+}
+
+TEST_F(RaySecondary, APictureThatDoesNotReadIsLeftOutWithAWarning)
+{
+    // A scaled-image background and a shiny sphere whose environment
+    // reflectance name files that are not there: the background is black,
+    // the sphere its own lit colour, and each file is named in one warning.
+    const std::string missing = testing::TempDir() + "kestro-no-such-picture.lwi";
+    const std::string alsoMissing = testing::TempDir() + "kestro-no-such-map.lwi";
+    background("scaled image", {{"file name", Value::ofText(missing.c_str())}});
+    const double centre[3] = {0, 0, 0};
+    Primitive* ball = add(primitiveCreateSphere(centre, 2.0), 1.0f, 1.0f, 1.0f);
+    dress(ball, {shader(kReflectanceClass, "environment",
+                        {{"file name", Value::ofText(alsoMissing.c_str())},
+                         {"reflection factor", Value::ofSFloat(1.0f)}})});
+    light("eye", {});
+    frontView();
+    warnings.clear();
+    Callback before = nullptr;
+    ASSERT_EQ(callbackSet(kDiagnosticsCallback, reinterpret_cast<Callback>(&keepWarning), &before), kOk);
+    const Status status = render("photorealistic");
+    callbackSet(kDiagnosticsCallback, before);
+    ASSERT_EQ(status, kOk);
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(near(pixel(16, 16), {230, 230, 230}, 2)) << "lit, reflecting nothing " << show(pixel(16, 16));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find(missing), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find(alsoMissing), std::string::npos) << warnings[1];
+}
+
 TEST_F(RaySecondary, TransparentSurfacesLetLightIntoTheirShadowsOnlyByTheControl)
 {
     // A white floor at z = 0 seen from above, lit straight down by a distant
