@@ -406,6 +406,8 @@ Optics SecondaryRays::Impl::read(const Primitive* primitive)
     return o;
 }
 
+constexpr uint32_t kMostBounces = 64;
+
 SecondaryLimits secondaryLimitsOf(const Shader* style)
 {
     SecondaryLimits limits;
@@ -414,9 +416,9 @@ SecondaryLimits secondaryLimitsOf(const Shader* style)
     if (name == "photorealistic") {
         limits.reflections = readNumber(style, "reflections", 1.0) != 0.0;
         limits.transparency = readNumber(style, "transparency", 1.0) != 0.0;
-        limits.maxReflections = uint32_t(std::max(0.0, readNumber(style, "max reflections", 5.0)));
-        limits.maxRefractions = uint32_t(std::max(0.0, readNumber(style, "max refractions", 5.0)));
-        limits.maxBounces = uint32_t(std::max(0.0, readNumber(style, "max ray bounces", 5.0)));
+        limits.maxReflections = uint32_t(std::clamp(readNumber(style, "max reflections", 5.0), 0.0, 64.0));
+        limits.maxRefractions = uint32_t(std::clamp(readNumber(style, "max refractions", 5.0), 0.0, 64.0));
+        limits.maxBounces = uint32_t(std::clamp(readNumber(style, "max ray bounces", 5.0), 0.0, 64.0));
         limits.minContribution = std::max(0.0, readNumber(style, "min ray contribution", 0.0));
         // The world gives the style its own maxima only when they override
         // the global one of reflections, which then bounds both.
@@ -430,6 +432,12 @@ SecondaryLimits secondaryLimitsOf(const Shader* style)
     } else {
         return limits;
     }
+    // At most the styles' own bound: a style read from a file may ask for
+    // any number, and a ray between two mirrors would go on as deep as it
+    // is let.
+    limits.maxReflections = std::min(limits.maxReflections, kMostBounces);
+    limits.maxRefractions = std::min(limits.maxRefractions, kMostBounces);
+    limits.maxBounces = std::min(limits.maxBounces, kMostBounces);
     Value shadows;
     limits.transparentShadows = limits.transparency && controlGet(0x50007, shadows) == kOk &&
                                 shadows.type == kBoolean && shadows.i32 != 0;

@@ -626,6 +626,24 @@ TEST_F(RaySecondary, AMirrorSphereShowsTheRedBoxBesideItAndAGlassPlateTheBlueBox
     }
 }
 
+TEST_F(RaySecondary, RaysInsideAMirrorStopAtTheBoundOfTheStylesWhateverTheStyleAsks)
+{
+    // The eye inside a whole mirror: every ray is reflected for ever. A
+    // style asking for four billion bounces gets 64, the most a style has.
+    const double centre[3] = {0, 0, 0};
+    Primitive* ball = add(primitiveCreateSphere(centre, 5.0), 1.0f, 1.0f, 1.0f);
+    dress(ball, {shader(kReflectanceClass, "mirror", {{"mirror factor", Value::ofSFloat(1.0f)}})});
+    const double eye[3] = {0, 0, 0}, to[3] = {0, 1, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 60.0, 8);
+    const uint32_t many = 4000000000u;
+    ASSERT_EQ(render("photorealistic", {{"max ray bounces", Value::ofUInt32(many)},
+                                        {"max reflections", Value::ofUInt32(many)},
+                                        {"override global bounces", Value::ofBoolean(1)},
+                                        {"min ray contribution", Value::ofSFloat(0.0f)}}),
+              kOk);
+    EXPECT_EQ(pixel(4, 4), (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(RaySecondary, AGlassSphereBendsTheRaysByItsRefractiveIndex)
 {
     // A clear sphere of radius 1 at the origin; behind it at y = 5 a red
