@@ -15,7 +15,8 @@ namespace engine {
 
 // The colour a background shows at a height of the picture (0 the top row,
 // 1 the bottom): plain, graduated, and a ray cube's primary shader; black
-// for the kinds the ray tracer does not show yet.
+// for the others (a scaled image and the environment vary along the row:
+// the secondary rays' code draws them).
 void backgroundColour(const Shader* background, double down, uint8_t out[3]);
 
 struct ShadeRequest {
