@@ -310,9 +310,32 @@ Rgb SecondaryRays::Impl::miss(RayKind kind, Vec origin, Vec direction) const
 {
     const Surround& s = surround[kind];
     const Vec d = unit(direction);
-    // Secondary rays see the pictures laid around the view: across by the
-    // share along the camera's right, down by the share along its up.
-    const double across = 0.5 + 0.5 * dot(d, right), down = 0.5 - 0.5 * dot(d, up);
+    double across = 0.5, down = 0.5;
+    if (s.look == Look::Graduated || s.look == Look::Picture) {
+        // Where a pinhole camera's picture shows the direction, the picture
+        // seen through clear glass stays where it is. Directions it does not
+        // see (behind it, or every one but its own in a parallel view) lie
+        // on the pictures laid around the view: across by the share along
+        // the camera's right, down by the share along its up.
+        const Vec stepX = vec(grid.directionStepX), stepY = vec(grid.directionStepY);
+        const Vec forward =
+            unit(vec(grid.direction) + stepX * (0.5 * (width - 1)) + stepY * (0.5 * (height - 1)));
+        const double ahead = dot(d, forward);
+        if (dot(stepX, stepX) > 0.0 && dot(stepY, stepY) > 0.0 && ahead > 1e-9) {
+            const Vec offset =
+                d * (1.0 / ahead) *
+                    length(vec(grid.direction) + stepX * (0.5 * (width - 1)) + stepY * (0.5 * (height - 1))) -
+                vec(grid.direction);
+            const double x = dot(offset, stepX) / dot(stepX, stepX),
+                         y = dot(offset, stepY) / dot(stepY, stepY);
+            across = std::clamp((x + 0.5) / width, 0.0, 1.0);
+            down = std::clamp(height > 1 ? y / (height - 1) : 0.0, 0.0, 1.0);
+            if (s.look == Look::Picture) down = std::clamp((y + 0.5) / height, 0.0, 1.0);
+        } else {
+            across = 0.5 + 0.5 * dot(d, right);
+            down = 0.5 - 0.5 * dot(d, up);
+        }
+    }
     switch (s.look) {
     case Look::Plain:
         return s.colour;

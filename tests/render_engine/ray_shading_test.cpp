@@ -831,6 +831,27 @@ TEST_F(RaySecondary, APictureThatDoesNotReadIsLeftOutWithAWarning)
     EXPECT_NE(warnings[1].find(alsoMissing), std::string::npos) << warnings[1];
 }
 
+TEST_F(RaySecondary, ClearGlassShowsTheScaledImageBehindItWhereItIs)
+{
+    // A picture of four by four colours stretched over a 32 by 32 render,
+    // and a clear plate of index 1 before most of the view: through it the
+    // corners of the picture stay in the corners.
+    Image* tiles = picture(4, 4, [](int x, int y) { return std::vector<int>{x * 80, y * 80, 40}; });
+    background("scaled image", {{"image", Value::ofPointer(tiles)}});
+    Primitive* plate = box(-1.7, -5, -1.7, 1.7, -4.8, 1.7, 1.0f, 1.0f, 1.0f, "matte");
+    dress(plate, {shader(kTransparencyClass, "plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}})});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 40.0, 32);
+    ASSERT_EQ(render("photorealistic"), kOk);
+    const std::tuple<int, int, std::vector<int>> cases[] = {{4, 4, {0, 0, 40}},
+                                                            {27, 4, {240, 0, 40}},
+                                                            {4, 27, {0, 240, 40}},
+                                                            {27, 27, {240, 240, 40}},
+                                                            {12, 20, {80, 160, 40}}};
+    for (const auto& [x, y, want] : cases)
+        EXPECT_TRUE(near(pixel(x, y), want, 0)) << x << "," << y << ": " << show(pixel(x, y));
+}
+
 TEST_F(RaySecondary, TransparentSurfacesLetLightIntoTheirShadowsOnlyByTheControl)
 {
     // A white floor at z = 0 seen from above, lit straight down by a distant
