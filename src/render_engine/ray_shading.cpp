@@ -12,6 +12,7 @@
 #include <memory>
 #include <tuple>
 
+#include "render_engine/ray_lights.h"
 #include "render_engine/ray_scene.h"
 #include "render_engine/render_engine_internal.h"
 
@@ -129,6 +130,7 @@ struct Light {
     uint32_t fallOff = 1; // 1 none, 2 clamped linear, 3 clamped quadratic, 4 and 5 unclamped
     double cosOuter = -1.0, cosInner = -1.0, beam = 0.0;
     bool shadows = false;
+    ShadowSoftness soft;
 };
 
 // How much of a light reaches a point at `distance` by its fall-off.
@@ -177,6 +179,7 @@ Lighting gatherLights(bool shadows, const Vec& eye)
         light.colour = colour;
         light.fallOff = uint32_t(readNumber(s, "fall off", 1));
         light.shadows = shadows && readFlag(s, "shadows");
+        if (light.shadows) light.soft = shadowSoftness(s);
         Vec to;
         readPoint(s, "location", light.location);
         const bool aimed = readPoint(s, "to", to);
@@ -310,6 +313,7 @@ struct Shading {
     const RayScene* scene = nullptr;
     const Lighting* lighting = nullptr;
     const std::vector<const Surface*>* surfaces = nullptr;
+    const SampledLights* sampled = nullptr;
 };
 
 // The light a point of a surface takes from one light, with its shadow.
@@ -350,7 +354,9 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
         shadow.direction[2] = toLight.z;
         shadow.tnear = eps;
         shadow.tfar = std::isinf(distance) ? distance : distance * (1.0 - 1e-9) - eps;
-        if (s.scene->occluded(shadow)) return {};
+        const double seen = shadowVisibility(*s.scene, shadow, light.soft);
+        if (seen <= 0.0) return {};
+        strength *= seen;
     }
     Rgb out = surface.colour * light.colour * (surface.diffuse * lambert * strength);
     if (surface.specular > 0.0) {
@@ -358,6 +364,25 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
         const double n = std::max(0.0, dot(normal, half));
         out = out + surface.specularColour * light.colour *
                         (surface.specular * std::pow(n, surface.exponent) * strength);
+    }
+    return out;
+}
+
+// The light of the sampled kinds, each sample lit as a point or distant light.
+Rgb sampledLightAt(const Shading& s, const Surface& surface, const RayHit& hit, Vec normal, Vec view)
+{
+    thread_local std::vector<LightSample> samples;
+    s.sampled->samplesAt(hit.point, samples);
+    Rgb out;
+    for (const LightSample& sample : samples) {
+        Light light;
+        light.kind = sample.distant ? LightKind::Distant : LightKind::Point;
+        (sample.distant ? light.toward : light.location) = vec(sample.position);
+        light.colour = {sample.colour[0], sample.colour[1], sample.colour[2]};
+        light.fallOff = sample.fallOff;
+        light.shadows = sample.shadows;
+        light.soft = sample.soft;
+        out = out + lightAt(s, light, surface, vec(hit.point), normal, view);
     }
     return out;
 }
@@ -378,6 +403,8 @@ Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
     Rgb out = surface.colour * s.lighting->ambient * surface.ambient;
     for (const Light& light : s.lighting->lights)
         out = out + lightAt(s, light, surface, vec(hit.point), normal, view);
+    if (s.sampled != nullptr && !s.sampled->empty())
+        out = out + sampledLightAt(s, surface, hit, normal, view);
     return out;
 }
 
@@ -458,7 +485,8 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
             surfaces[i] = &kinds[index[i]];
     }
     const Lighting lighting = gatherLights(request.shadows, vec(view.eye));
-    const Shading shading{scene.get(), &lighting, &surfaces};
+    const std::unique_ptr<SampledLights> sampled = SampledLights::gather(request.shadows);
+    const Shading shading{scene.get(), &lighting, &surfaces, sampled.get()};
     // The background's colour of each row.
     std::vector<std::array<uint8_t, 3>> backdrop(size_t(frame->height));
     for (int y = 0; y < frame->height; ++y)

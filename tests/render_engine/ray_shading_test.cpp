@@ -2,11 +2,14 @@
 // backgrounds where nothing is hit, surfaces lit by the light list, and the
 // shadows of a spot light only where the style allows them.
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/optional_library.h"
 #include "render_engine/embree_library.h"
@@ -417,6 +420,287 @@ TEST_F(RayShading, WithoutTheRayTracerARenderFailsWithItsMissingTextAndDeliversN
     // With the library back the render runs.
     EXPECT_EQ(render("photorealistic"), kOk);
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 255, 255}));
+}
+
+// --- Sampled lights and soft shadows ---------------------------------------
+
+// A white floor of 12 by 12 at z = 0 under a parallel camera from above, 12
+// units wide at 48 pixels: pixel x is world x = -6 + (x + 0.5) / 4, row y is
+// world y = 6 - (y + 0.5) / 4.
+class SampledLightsTest : public RayShading {
+  protected:
+    void floor()
+    {
+        static const std::vector<float> corners = {-6, -6, 0, 6, -6, 0, 6, 6, 0, -6, 6, 0};
+        const uint32_t kinds[] = {kPositionData};
+        const void* arrays[] = {corners.data()};
+        add(primitiveCreatePolygon(4, 1, kinds, arrays), 1.0f, 1.0f, 1.0f);
+        background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
+        const double eye[3] = {0, 0, 20}, to[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+        camera(eye, to, up, kOrthographicCamera, 12.0, 48);
+    }
+    // A box of 2 by 2 by 2 standing on the floor at the origin.
+    void box()
+    {
+        static std::vector<float> corners;
+        corners.clear();
+        for (int i = 0; i < 8; ++i) {
+            corners.push_back(i & 1 ? 1.0f : -1.0f);
+            corners.push_back(i & 2 ? 1.0f : -1.0f);
+            corners.push_back(i & 4 ? 2.0f : 0.0f);
+        }
+        static const std::vector<uint32_t> sizes(6, 4);
+        static const std::vector<uint32_t> faces = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4,
+                                                    2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
+        const uint32_t kinds[] = {kPositionData};
+        const void* arrays[] = {corners.data()};
+        add(primitiveCreateMesh(6, 0, sizes.data(), faces.data(), 1, kinds, arrays), 0.0f, 1.0f, 0.0f);
+    }
+    void clearLights()
+    {
+        lightListSet(nullptr);
+        shaderListDestroy(lights);
+        lights = shaderListCreate();
+        ASSERT_EQ(lightListSet(lights), kOk);
+    }
+};
+
+TEST_F(SampledLightsTest, ASoftShadowHasAPenumbraWhereAHardOneHasNone)
+{
+    // A point light at (3, 0, 5): the box's shadow falls on the floor from
+    // x = -5 to -1 along y = 0 (pixels 4 to 19 of row 24); the box's top
+    // is pixels 20 to 22.
+    floor();
+    box();
+    struct Case {
+        const char* what;
+        uint32_t shadowType;
+        double softness;
+        bool fromShadowData;
+        bool soft;
+    };
+    const Case cases[] = {
+        {"ray-traced shadows are hard whatever their softness", 2, 10.0, false, false},
+        {"mapped shadows of softness 0 are hard", 1, 0.0, false, false},
+        {"mapped shadows of softness 10", 1, 10.0, false, true},
+        {"the softness of the light's shadow data", 1, 10.0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLights();
+        light("ambient", {{"intensity", Value::ofSFloat(0.2f)}});
+        light("point", {{"location", point(3, 0, 5)},
+                        {"shadows", Value::ofBoolean(1)},
+                        {"shadow type", Value::ofEnum(c.shadowType)},
+                        {"shadow softness", Value::ofDFloat(c.fromShadowData ? 0.0 : c.softness)}});
+        Shader* lamp = owned.back();
+        if (c.fromShadowData) {
+            // The shadow data takes the softness the light has when it is made.
+            ASSERT_EQ(shaderSetArg(lamp, "shadow softness", Value::ofDFloat(c.softness)), kOk);
+            ASSERT_EQ(lightCreateShadow(lamp), kOk);
+            ASSERT_EQ(shaderSetArg(lamp, "shadow softness", Value::ofDFloat(0.0)), kOk);
+        }
+        ASSERT_EQ(render("photorealistic"), kOk);
+        int dark = 0, between = 0;
+        std::string row;
+        for (int x = 2; x <= 22; ++x) {
+            const int red = pixel(x, 24)[0];
+            row += std::to_string(red) + " ";
+            if (red <= 8)
+                ++dark;
+            else if (red < 90)
+                ++between;
+        }
+        SCOPED_TRACE(row);
+        if (c.soft) {
+            EXPECT_GE(between, 3) << "a penumbra of intermediate values";
+        } else {
+            EXPECT_EQ(between, 0) << "shadowed or lit, nothing between";
+            EXPECT_GE(dark, 6) << "the whole shadow";
+        }
+        if (c.fromShadowData) lightDestroyShadow(lamp);
+    }
+}
+
+TEST_F(SampledLightsTest, AnAreaLightLightsTheFloorMoreEvenlyThanAPointLight)
+{
+    // Both 3 units over the floor's centre with clamped quadratic fall-off;
+    // the area light is a square of 8 by 8 facing down.
+    floor();
+    static const std::vector<float> square = {-4, -4, 3, 4, -4, 3, 4, 4, 3, -4, 4, 3};
+    const uint32_t kinds[] = {kPositionData};
+    const void* arrays[] = {square.data()};
+    // The centre (pixel 24, 24) and a point 4 units out (pixel 40, 24).
+    double ratio[2] = {0, 0};
+    for (int area = 0; area < 2; ++area) {
+        SCOPED_TRACE(area ? "area light" : "point light");
+        clearLights();
+        if (area != 0) {
+            Primitive* face = primitiveCreatePolygon(4, 1, kinds, arrays);
+            ASSERT_NE(face, nullptr);
+            light("area", {{"intensity", Value::ofSFloat(8.0f)},
+                           {"fall off", Value::ofEnum(3)},
+                           {"shadow quality", Value::ofInt32(64)},
+                           {"primitive", Value::ofPointer(face)}});
+        } else {
+            light("point", {{"intensity", Value::ofSFloat(8.0f)},
+                            {"location", point(0, 0, 3)},
+                            {"fall off", Value::ofEnum(3)}});
+        }
+        ASSERT_EQ(render("photorealistic"), kOk);
+        const int centre = pixel(24, 24)[0], out = pixel(40, 24)[0];
+        EXPECT_GT(centre, 30) << "lit";
+        EXPECT_LT(centre, 255) << "not saturated";
+        ratio[area] = double(out) / centre;
+    }
+    EXPECT_NEAR(ratio[0], 0.22, 0.03) << "a point light at 3 falls to about a fifth 4 units out";
+    EXPECT_GT(ratio[1], ratio[0] + 0.15) << ratio[1];
+}
+
+// Writes a picture of our own raw format: one row of the given pixels.
+std::string writeSlide(const std::vector<uint8_t>& rgb, int width, int height)
+{
+    const std::string path = testing::TempDir() + "/" + std::to_string(getpid()) + "-slide.lwi";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return path;
+    const uint8_t header[24] = {'K', 'L', 'W', 'I', 1, 0, 24, 0, uint8_t(width), 0, 0, 0, uint8_t(height),
+                                0,   0,   0};
+    std::fwrite(header, 1, sizeof header, f);
+    std::fwrite(rgb.data(), 1, rgb.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+TEST_F(SampledLightsTest, AProjectorsSlideColoursTheSpotItLights)
+{
+    // A slide of two pixels, red then blue, thrown straight down from 10
+    // over the floor at 40 degrees across its width: its left half reaches
+    // from x = -3.6 to 0, its height from y = -1.8 to 1.8.
+    floor();
+    const std::string slide = writeSlide({255, 0, 0, 0, 0, 255}, 2, 1);
+    light("projector", {{"location", point(0, 0, 10)},
+                        {"to", point(0, 0, 0)},
+                        {"angle", Value::ofDFloat(40.0)},
+                        {"file name", Value::ofText(slide.c_str())}});
+    ASSERT_EQ(render("photorealistic"), kOk);
+    std::remove(slide.c_str());
+    struct Case {
+        int x, y;
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        {18, 24, {230, 0, 0}}, // (-1.4, -0.1)
+        {30, 24, {0, 0, 230}}, // (1.6, -0.1)
+        {24, 14, {0, 0, 0}},   // (0, 2.4): above the slide
+        {6, 24, {0, 0, 0}},    // (-4.4, -0.1): left of it
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(near(pixel(c.x, c.y), c.want, 4)) << c.x << "," << c.y << ": " << show(pixel(c.x, c.y));
+
+    // Without a slide the projector throws a white square.
+    clearLights();
+    light("projector",
+          {{"location", point(0, 0, 10)}, {"to", point(0, 0, 0)}, {"angle", Value::ofDFloat(40.0)}});
+    ASSERT_EQ(render("photorealistic"), kOk);
+    // (0, 2.4) is 14 degrees off the aim: 0.97 of the head-on 230.
+    EXPECT_TRUE(near(pixel(24, 14), {223, 223, 223}, 3)) << show(pixel(24, 14));
+    EXPECT_TRUE(near(pixel(24, 4), {0, 0, 0}, 4)) << show(pixel(24, 4)) << ": (0, 4.9) is outside";
+}
+
+TEST_F(SampledLightsTest, TheSunGoniometricAndLineLightsLightASquareFacingThem)
+{
+    // A white square of 4 by 4 at y = 0 facing the eye at (0, -10, 0); the
+    // centre pixel is the point (0, 0, 0) seen head-on. North is +y, up +z.
+    static const std::vector<float> square = {-2, 0, -2, 2, 0, -2, 2, 0, 2, -2, 0, 2};
+    const uint32_t kinds[] = {kPositionData};
+    const void* arrays[] = {square.data()};
+    static const std::vector<float> path = {-2, -2, 0, 2, -2, 0};
+    const float horizontal[] = {0, 360}, vertical[] = {0, 90, 180};
+    const float forwardOnly[] = {1, 0, 0, 1, 0, 0};
+    struct Case {
+        const char* what;
+        const char* prototype;
+        Args args;
+        bool withDate;
+        int lowest, highest; // the centre pixel's red
+    };
+    const Case cases[] = {
+        {"the sun in the south at 30 degrees",
+         "sun",
+         {{"altitude", Value::ofDFloat(30.0)}, {"azimuth", Value::ofDFloat(180.0)}},
+         false,
+         196,
+         202},
+        {"the sun in the north",
+         "sun",
+         {{"altitude", Value::ofDFloat(30.0)}, {"azimuth", Value::ofDFloat(0.0)}},
+         false,
+         0,
+         0},
+        {"the sun below the horizon",
+         "sun",
+         {{"altitude", Value::ofDFloat(-5.0)}, {"azimuth", Value::ofDFloat(180.0)}},
+         false,
+         0,
+         0},
+        {"the noon sun of a date in June at 50 degrees north",
+         "sun",
+         {{"latitude", Value::ofDFloat(50.0)}},
+         true,
+         90,
+         140},
+        {"a goniometric light without data shines everywhere",
+         "goniometric",
+         {{"location", point(0, -2, 0)}, {"to", point(0, 0, 0)}},
+         false,
+         227,
+         233},
+        {"a goniometric light shining along its aim",
+         "goniometric",
+         {{"location", point(0, -2, 0)}, {"to", point(0, 0, 0)}},
+         false,
+         227,
+         233},
+        {"a goniometric light aimed away",
+         "goniometric",
+         {{"location", point(0, -2, 0)}, {"to", point(0, -4, 0)}},
+         false,
+         0,
+         0},
+        {"a line light along x before the square", "line goniometric", {}, false, 170, 225},
+    };
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kOrthographicCamera, 4.0, 15);
+    add(primitiveCreatePolygon(4, 1, kinds, arrays), 1.0f, 1.0f, 1.0f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        clearLights();
+        Args args = c.args;
+        if (c.withDate) {
+            TimeDate* date = timeDateCreate();
+            ASSERT_EQ(timeDateSetDate(date, 2024, 6, 21), kOk);
+            ASSERT_EQ(timeDateSetTime(date, 12, 0, 0, 0), kOk);
+            args.push_back({"time", Value::ofPointer(date)});
+        }
+        if (i == 5 || i == 6) {
+            EmissionSet* set = emissionSetCreate(2, horizontal, 3, vertical, forwardOnly, 6);
+            ASSERT_NE(set, nullptr);
+            args.push_back({"data", Value::ofPointer(set)});
+        }
+        if (std::strcmp(c.prototype, "line goniometric") == 0) {
+            const uint32_t lineKinds[] = {kPositionData};
+            const void* lineArrays[] = {path.data()};
+            args.push_back(
+                {"primitive", Value::ofPointer(primitiveCreatePolyLine(2, 1, lineKinds, lineArrays))});
+        }
+        light(c.prototype, args);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        const int red = pixel(7, 7)[0];
+        EXPECT_GE(red, c.lowest) << show(pixel(7, 7));
+        EXPECT_LE(red, c.highest) << show(pixel(7, 7));
+    }
 }
 
 } // namespace
