@@ -122,6 +122,9 @@ Status renderPixels(const Job& job)
         ShadeRequest request;
         request.shadows = job.shadows;
         request.surfaces = job.fills;
+        const RefinementObject* refinement = state().refinement;
+        request.sampling =
+            pixelSampling(job.style, refinement != nullptr, refinement != nullptr ? refinement->passes : 0);
         std::string error;
         result = renderView(view, request, frame, area, rowsDone, error);
         if (result == kFailed && !error.empty())

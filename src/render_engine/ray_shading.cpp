@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "render_engine/ray_lights.h"
+#include "render_engine/ray_sampling.h"
 #include "render_engine/ray_scene.h"
 #include "render_engine/render_engine_internal.h"
 
@@ -439,6 +440,40 @@ void backgroundColour(const Shader* background, double down, uint8_t out[3])
     }
 }
 
+namespace {
+
+// The second pass of an anti-aliased render: the pixels the sampling marks
+// take the mean of a grid of rays spread over them. Its progress runs from
+// 0 again, as a second pass of the render.
+template <typename Trace>
+Status refinePixels(const PixelSampling& sampling, const PixelRect& area, const std::vector<uint32_t>& items,
+                    const TileOptions& options, const Trace& trace, Image* frame)
+{
+    const int bytes = frame->bitsPerPixel / 8;
+    std::vector<uint8_t> marks;
+    // Nothing to sample again makes no second pass.
+    if (pixelsToRefine(sampling, frame->width, frame->height, area, items, frame->data.get(),
+                       frame->bytesPerRow, bytes, marks) == 0)
+        return kOk;
+    const int n = sampling.grid;
+    return renderTiles(frame->width, frame->height, options, [&](int x, int y, int) {
+        if (marks[size_t(y) * size_t(frame->width) + size_t(x)] == 0) return;
+        int sum[3] = {0, 0, 0};
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                uint8_t c[3];
+                trace(x + (i + 0.5) / n - 0.5, y + (j + 0.5) / n - 0.5, y, c);
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += c[k];
+            }
+        uint8_t* pixel = frame->data.get() + size_t(y) * frame->bytesPerRow + size_t(x) * bytes;
+        for (int k = 0; k < std::min(bytes, 3); ++k)
+            pixel[k] = uint8_t((sum[k] + n * n / 2) / (n * n));
+    });
+}
+
+} // namespace
+
 Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* frame, const PixelRect& area,
                   std::vector<bool>& rowsDone, std::string& error)
 {
@@ -505,37 +540,49 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     // a large one starts its workers few times.
     const int areaRows = std::max(1, clipped.bottom - clipped.top + 1);
     options.bandRows = (areaRows + 31) / 32;
-    const Status result = renderTiles(frame->width, frame->height, options, [&](int x, int y, int) {
+    // The colour of the ray through the point (px, py) of the picture, in
+    // pixels, over row y's background; the item it met, or kNoItem.
+    const auto trace = [&](double px, double py, int y, uint8_t colour[3]) {
+        uint32_t item = kNoItem;
+        if (scene != nullptr) {
+            Ray ray;
+            for (int k = 0; k < 3; ++k) {
+                ray.origin[k] = grid.origin[k] + px * grid.originStepX[k] + py * grid.originStepY[k];
+                ray.direction[k] =
+                    grid.direction[k] + px * grid.directionStepX[k] + py * grid.directionStepY[k];
+            }
+            if (!view.autoClipping) {
+                // The direction's share along the line of sight is 1.
+                ray.tnear = view.nearDistance;
+                ray.tfar = view.farDistance;
+            }
+            RayHit hit;
+            if (scene->intersect(ray, hit)) {
+                const Rgb c = shadeHit(shading, hit, vec(ray.direction));
+                colour[0] = byte(c.r);
+                colour[1] = byte(c.g);
+                colour[2] = byte(c.b);
+                item = hit.item;
+            }
+        }
+        if (item == kNoItem) std::memcpy(colour, backdrop[size_t(y)].data(), 3);
+        return item;
+    };
+    // An anti-aliased render keeps the item of each pixel for its second pass.
+    const bool antiAliased = request.surfaces && request.sampling.grid > 1;
+    std::vector<uint32_t> items(antiAliased ? size_t(frame->width) * size_t(frame->height) : 0, kNoItem);
+    Status result = renderTiles(frame->width, frame->height, options, [&](int x, int y, int) {
         if (request.surfaces) {
             uint8_t colour[3];
-            bool hitSomething = false;
-            if (scene != nullptr) {
-                Ray ray;
-                for (int k = 0; k < 3; ++k) {
-                    ray.origin[k] = grid.origin[k] + x * grid.originStepX[k] + y * grid.originStepY[k];
-                    ray.direction[k] =
-                        grid.direction[k] + x * grid.directionStepX[k] + y * grid.directionStepY[k];
-                }
-                if (!view.autoClipping) {
-                    // The direction's share along the line of sight is 1.
-                    ray.tnear = view.nearDistance;
-                    ray.tfar = view.farDistance;
-                }
-                RayHit hit;
-                if (scene->intersect(ray, hit)) {
-                    const Rgb c = shadeHit(shading, hit, vec(ray.direction));
-                    colour[0] = byte(c.r);
-                    colour[1] = byte(c.g);
-                    colour[2] = byte(c.b);
-                    hitSomething = true;
-                }
-            }
-            if (!hitSomething) std::memcpy(colour, backdrop[size_t(y)].data(), 3);
+            const uint32_t item = trace(x, y, y, colour);
+            if (antiAliased) items[size_t(y) * size_t(frame->width) + size_t(x)] = item;
             uint8_t* row = frame->data.get() + size_t(y) * frame->bytesPerRow;
             std::memcpy(row + size_t(x) * bytes, colour, size_t(std::min(bytes, 3)));
         }
         done[y].fetch_add(1, std::memory_order_relaxed);
     });
+    if (antiAliased && result == kOk)
+        result = refinePixels(request.sampling, clipped, items, options, trace, frame);
     for (int y = clipped.top; y <= clipped.bottom; ++y)
         rowsDone[size_t(y)] = done[y].load() == areaWidth;
     return result;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "render_engine/ray_sampling.h"
 #include "render_engine/render_engine.h"
 #include "render_engine/render_tiles.h"
 
@@ -19,8 +20,9 @@ namespace engine {
 void backgroundColour(const Shader* background, double down, uint8_t out[3]);
 
 struct ShadeRequest {
-    bool shadows = false; // the style lets lights cast shadows
-    bool surfaces = true; // false for an overlay, which colours no pixel
+    bool shadows = false;   // the style lets lights cast shadows
+    bool surfaces = true;   // false for an overlay, which colours no pixel
+    PixelSampling sampling; // the anti-aliasing
 };
 
 // Renders the pixels of `area` (clipped to the frame) into `frame` on the

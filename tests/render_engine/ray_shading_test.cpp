@@ -107,7 +107,7 @@ class RayShading : public testing::Test {
         ASSERT_EQ(driverSet(memory), kOk);
         ASSERT_EQ(driverSetControl(memory, kDriverImage, Value::ofPointer(target)), kOk);
     }
-    Status render(const char* style)
+    Status render(const char* style, const Args& args = {})
     {
         if (list != nullptr) {
             primitiveListSet(nullptr);
@@ -117,6 +117,8 @@ class RayShading : public testing::Test {
         EXPECT_EQ(primitiveListSet(list), kOk);
         Shader* s = shaderCreate(kInterfaceClass, style);
         EXPECT_NE(s, nullptr) << style;
+        for (const auto& [name, value] : args)
+            EXPECT_EQ(shaderSetArg(s, name, value), kOk) << style << ": " << name;
         const Status result = renderStyleExecute(s);
         shaderDestroy(s);
         return result;
@@ -700,6 +702,68 @@ TEST_F(SampledLightsTest, TheSunGoniometricAndLineLightsLightASquareFacingThem)
         const int red = pixel(7, 7)[0];
         EXPECT_GE(red, c.lowest) << show(pixel(7, 7));
         EXPECT_LE(red, c.highest) << show(pixel(7, 7));
+    }
+}
+
+TEST_F(SampledLightsTest, AntiAliasingGivesIntermediateValuesAtASpheresEdgeAsTheStyleAndRefinementAsk)
+{
+    // A constant white sphere over black: one ray a pixel gives only 0 and
+    // 255; more rays at the edge give shares of the two.
+    const double centre[3] = {0, 0, 0};
+    add(primitiveCreateSphere(centre, 2.0), 1.0f, 1.0f, 1.0f, "constant");
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 30.0, 32);
+    struct Case {
+        const char* what;
+        const char* style;
+        Args args;
+        int refinementPasses; // -1 for no refinement object
+        bool smooth;
+    };
+    const Case cases[] = {
+        {"the photorealistic defaults", "photorealistic", {}, -1, true},
+        {"anti-aliasing off", "photorealistic", {{"anti aliasing", Value::ofBoolean(0)}}, -1, false},
+        {"an oversampling level of 1",
+         "photorealistic",
+         {{"oversampling level", Value::ofUInt32(1)}},
+         -1,
+         false},
+        {"every pixel oversampled", "photorealistic", {{"anti alias edges", Value::ofBoolean(0)}}, -1, true},
+        {"refinement without anti-aliasing", "IIR", {{"antialiasing", Value::ofEnum(1)}}, -1, false},
+        {"refinement anti-aliased", "IIR", {{"antialiasing", Value::ofEnum(3)}}, -1, true},
+        {"the first pass of a refinement object", "IIR", {{"antialiasing", Value::ofEnum(3)}}, 0, false},
+        {"its second pass", "IIR", {{"antialiasing", Value::ofEnum(3)}}, 1, true},
+        {"the simple shaded style", "simple shaded", {}, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefinementObject* refinement = nullptr;
+        if (c.refinementPasses >= 0) {
+            refinement = refinementObjectCreate();
+            ASSERT_EQ(refinementObjectSet(refinement), kOk);
+            for (int pass = 0; pass < c.refinementPasses; ++pass)
+                ASSERT_EQ(render(c.style, c.args), kOk);
+            ASSERT_EQ(refinementObjectPasses(refinement), uint32_t(c.refinementPasses));
+        }
+        ASSERT_EQ(render(c.style, c.args), kOk);
+        if (refinement != nullptr) {
+            refinementObjectSet(nullptr);
+            refinementObjectDestroy(refinement);
+        }
+        int between = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int red = pixel(x, y)[0];
+                if (red > 20 && red < 235) ++between;
+            }
+        if (c.smooth)
+            EXPECT_GE(between, 12) << "the silhouette, about 75 pixels round, is smoothed";
+        else
+            EXPECT_EQ(between, 0);
+        // Inside and outside stay whole.
+        EXPECT_EQ(pixel(16, 16)[0], 255);
+        EXPECT_EQ(pixel(1, 1)[0], 0);
     }
 }
 
