@@ -115,6 +115,7 @@ Status renderPixels(const Job& job)
     reportProgress(reportWord(kProgressStart), Value());
     Status result = kOk;
     std::vector<bool> rowsDone;
+    std::vector<uint8_t> edgePixels;
     // An interrupt already pending stops the render before its first pixel.
     if (pollInterrupt() == kInterrupted) {
         result = kInterrupted;
@@ -122,6 +123,8 @@ Status renderPixels(const Job& job)
         ShadeRequest request;
         request.shadows = job.shadows;
         request.surfaces = job.fills;
+        request.edges = edgeStyle(job.style, driverGetLineThickness(driver));
+        request.edgePixels = &edgePixels;
         const RefinementObject* refinement = state().refinement;
         request.sampling =
             pixelSampling(job.style, refinement != nullptr, refinement != nullptr ? refinement->passes : 0);
@@ -141,6 +144,22 @@ Status renderPixels(const Job& job)
             }
         }
     }
+    // An overlay gives the driver the runs of pixels its edges painted.
+    if (buffer == nullptr && !job.fills && result == kOk &&
+        edgePixels.size() == size_t(frame->width) * frame->height)
+        for (int y = area.top; y <= area.bottom && result == kOk; ++y)
+            for (int x = area.left; x <= area.right; ++x) {
+                if (edgePixels[size_t(y) * frame->width + x] == 0) continue;
+                int end = x;
+                while (end < area.right && edgePixels[size_t(y) * frame->width + end + 1] != 0)
+                    ++end;
+                const Status written = driverWriteRows(driver, frame, x, y, end - x + 1, 1);
+                if (written != kOk && written != kBadArgument) {
+                    result = written;
+                    break;
+                }
+                x = end;
+            }
     if (result == kOk && buffer == nullptr && job.fills) {
         Value kind;
         // A file driver writes the whole picture once it is done.

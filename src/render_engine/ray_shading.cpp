@@ -12,6 +12,7 @@
 #include <memory>
 #include <tuple>
 
+#include "render_engine/ray_edges.h"
 #include "render_engine/ray_lights.h"
 #include "render_engine/ray_sampling.h"
 #include "render_engine/ray_scene.h"
@@ -491,7 +492,8 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     const PrimitiveReference* list = primitiveListGet();
     RayGrid grid;
     const bool camera = cameraGrid(view, grid);
-    if (request.surfaces && camera && list != nullptr && primitiveReferenceCount(list) > 0) {
+    if ((request.surfaces || request.edges.draw) && camera && list != nullptr &&
+        primitiveReferenceCount(list) > 0) {
         scene = RayScene::build(list, RaySceneOptions(), error);
         if (scene == nullptr) return kFailed;
         // Primitives of one colour, reflectance and shadow flag share a surface.
@@ -583,6 +585,12 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     });
     if (antiAliased && result == kOk)
         result = refinePixels(request.sampling, clipped, items, options, trace, frame);
+    std::vector<uint8_t> painted;
+    if (request.edges.draw && scene != nullptr && result == kOk)
+        result = drawEdges(*scene, grid, view.autoClipping ? 0.0 : view.nearDistance,
+                           view.autoClipping ? std::numeric_limits<double>::infinity() : view.farDistance,
+                           request.edges, options, clipped, frame,
+                           request.edgePixels ? *request.edgePixels : painted);
     for (int y = clipped.top; y <= clipped.bottom; ++y)
         rowsDone[size_t(y)] = done[y].load() == areaWidth;
     return result;

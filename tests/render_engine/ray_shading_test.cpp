@@ -767,4 +767,111 @@ TEST_F(SampledLightsTest, AntiAliasingGivesIntermediateValuesAtASpheresEdgeAsThe
     }
 }
 
+// --- Edges -------------------------------------------------------------------
+
+TEST_F(SampledLightsTest, TheSketchStylesDrawDarkEdgesAtABoxsSilhouetteInTheirWidth)
+{
+    // The box seen from straight above over white, with the floor's camera:
+    // its top covers pixels 20 to 27 of each row from 20 to 27.
+    box();
+    background("plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}});
+    const double eye[3] = {0, 0, 20}, to[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    camera(eye, to, up, kOrthographicCamera, 12.0, 48);
+    light("distant", {{"location", point(0, 0, 1)}, {"to", point(0, 0, 0)}});
+    const std::vector<int> white = {255, 255, 255}, black = {0, 0, 0}, green = {0, 230, 0};
+    struct Case {
+        const char* style;
+        Args args;
+        std::vector<int> at19, at20, at21, at23, at27, at28;
+    };
+    const Case cases[] = {
+        {"photorealistic", {}, white, green, green, green, green, white},
+        {"sketch", {}, white, black, green, green, black, white},
+        {"lines and shadow", {}, white, black, green, green, black, white},
+        {"sketch", {{"line width", Value::ofSFloat(3.0f)}}, black, black, black, green, black, black},
+        {"sketch",
+         {{"line colour", Value::ofColour(1.0f, 0.0f, 0.0f)}},
+         white,
+         {255, 0, 0},
+         green,
+         green,
+         {255, 0, 0},
+         white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + (c.args.empty() ? "" : " with its arguments"));
+        ASSERT_EQ(render(c.style, c.args), kOk);
+        const int xs[] = {19, 20, 21, 23, 27, 28};
+        const std::vector<int>* want[] = {&c.at19, &c.at20, &c.at21, &c.at23, &c.at27, &c.at28};
+        for (int row : {22, 24, 25})
+            for (size_t i = 0; i < 6; ++i)
+                EXPECT_TRUE(near(pixel(xs[i], row), *want[i], 3))
+                    << xs[i] << "," << row << ": " << show(pixel(xs[i], row));
+        // The top and bottom edges too.
+        EXPECT_TRUE(near(pixel(24, 19), c.at19, 3)) << show(pixel(24, 19));
+        EXPECT_TRUE(near(pixel(24, 20), c.at20, 3)) << show(pixel(24, 20));
+    }
+}
+
+TEST_F(SampledLightsTest, TheSketchStyleDrawsTheCreaseWhereTwoEquallyLitFacesMeet)
+{
+    // Seen from (10, -10, 10) the box's vertical edge at (1, -1) runs down
+    // the middle of the picture between its +x and -y faces, which a light
+    // from the eye lights alike: only their turn shows the crease.
+    box();
+    background("plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}});
+    const double eye[3] = {10, -10, 10}, to[3] = {0, 0, 1}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 30.0, 32);
+    light("distant", {{"location", point(1, -1, 0)}, {"to", point(0, 0, 0)}});
+    for (const char* style : {"photorealistic", "sketch"}) {
+        SCOPED_TRACE(style);
+        ASSERT_EQ(render(style), kOk);
+        const std::vector<int> left = pixel(12, 20), right = pixel(19, 20);
+        EXPECT_TRUE(near(left, right, 2)) << show(left) << " " << show(right) << ": lit alike";
+        EXPECT_GT(left[1], 100) << show(left);
+        const bool sketch = std::string(style) == "sketch";
+        int dark = 0;
+        for (int x = 14; x <= 17; ++x)
+            if (pixel(x, 20)[1] < 10) ++dark;
+        EXPECT_EQ(dark > 0, sketch) << show(pixel(15, 20)) << " " << show(pixel(16, 20));
+    }
+}
+
+TEST_F(SampledLightsTest, TheVectorStyleOverlaysItsEdgesOnThePictureAlreadyThere)
+{
+    box();
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 1.0f)}});
+    const double eye[3] = {0, 0, 20}, to[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    camera(eye, to, up, kOrthographicCamera, 12.0, 48);
+    light("distant", {{"location", point(0, 0, 1)}, {"to", point(0, 0, 0)}});
+    const double thickness = driverGetLineThickness(nullptr);
+    const std::vector<int> blue = {0, 0, 255}, red = {255, 0, 0}, green = {0, 230, 0};
+    Value none;
+    none.type = kBitField;
+    none.u32 = 0;
+    struct Case {
+        const char* what;
+        double thickness;
+        Args args;
+        std::vector<int> at19, at20, at21;
+    };
+    const Case cases[] = {
+        {"silhouettes", 1.0, {{"line colour", Value::ofColour(1.0f, 0.0f, 0.0f)}}, blue, red, green},
+        {"three pixels wide", 3.0, {{"line colour", Value::ofColour(1.0f, 0.0f, 0.0f)}}, red, red, red},
+        {"no edges asked for", 1.0, {{"visible edges", none}}, blue, green, green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        ASSERT_EQ(driverLineThickness(nullptr, c.thickness), kOk);
+        ASSERT_EQ(render("vector", c.args), kOk);
+        EXPECT_TRUE(near(pixel(19, 24), c.at19, 3)) << show(pixel(19, 24));
+        EXPECT_TRUE(near(pixel(20, 24), c.at20, 3)) << show(pixel(20, 24));
+        EXPECT_TRUE(near(pixel(21, 24), c.at21, 3)) << show(pixel(21, 24));
+        EXPECT_TRUE(near(pixel(24, 24), green, 3)) << show(pixel(24, 24)) << ": the picture stays";
+        EXPECT_TRUE(near(pixel(5, 5), blue, 3)) << show(pixel(5, 5)) << ": the background stays";
+    }
+    driverLineThickness(nullptr, thickness);
+}
+
 } // namespace
