@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/msglog.h"
+#include "render_engine/ray_sampling.h"
 #include "render_engine/ray_shading.h"
 #include "render_engine/render_engine_internal.h"
 #include "render_engine/render_tiles.h"
@@ -223,6 +224,7 @@ Status execute(uint32_t code)
         ViewInfo view;
         viewEnquire(0, view);
         recordJob(job, view);
+        smoothPicture(buffer->image, list);
         return kOk;
     }
     default:

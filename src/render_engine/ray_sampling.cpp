@@ -2,6 +2,7 @@
 #include "render_engine/ray_sampling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -82,6 +83,78 @@ size_t pixelsToRefine(const PixelSampling& sampling, int width, int height, cons
             if (y < bottom && differ(x, y, x, y + 1)) marks[at(x, y)] = marks[at(x, y + 1)] = 1;
         }
     return size_t(std::count(marks.begin(), marks.end(), uint8_t(1)));
+}
+
+void smoothPicture(Image* picture, const ShaderList* postProcesses)
+{
+    if (picture == nullptr || !picture->held() || postProcesses == nullptr) return;
+    double threshold = -1.0;
+    uint32_t passes = 0;
+    bool propagated = false;
+    for (uint32_t i = 0; i < shaderListCount(postProcesses); ++i) {
+        const Shader* s = shaderListGet(postProcesses, i);
+        if (s == nullptr || !shaderIsLive(s)) continue;
+        Value v;
+        if (s->prototype->name == "ffaa seed") {
+            threshold = 0.1;
+            if (shaderGetArg(s, "threshold", v) == kOk && v.type == kSFloat && std::isfinite(v.sf))
+                threshold = std::clamp(double(v.sf), 0.0, 1.0);
+        } else if (s->prototype->name == "ffaa propagator") {
+            propagated = true;
+            passes += std::clamp<uint32_t>(count(s, "passes", 2), 1, 16);
+        }
+    }
+    if (threshold < 0.0) return;
+    if (!propagated) passes = 1;
+    const int width = picture->width, height = picture->height, bytes = picture->bitsPerPixel / 8;
+    const int channels = std::min(bytes, 3);
+    const size_t row = size_t(picture->bytesPerRow);
+    uint8_t* data = picture->data.get();
+    const auto at = [&](int x, int y) { return data + size_t(y) * row + size_t(x) * bytes; };
+    const int limit = int(threshold * 255.0);
+    std::vector<uint8_t> marks(size_t(width) * size_t(height), 0);
+    const auto differ = [&](int x, int y, int u, int v) {
+        const uint8_t *a = at(x, y), *b = at(u, v);
+        for (int k = 0; k < channels; ++k)
+            if (std::abs(int(a[k]) - int(b[k])) > limit) return true;
+        return false;
+    };
+    bool any = false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t here = size_t(y) * width + x;
+            if (x + 1 < width && differ(x, y, x + 1, y)) {
+                marks[here] = marks[here + 1] = 1;
+                any = true;
+            }
+            if (y + 1 < height && differ(x, y, x, y + 1)) {
+                marks[here] = marks[here + size_t(width)] = 1;
+                any = true;
+            }
+        }
+    if (!any) return;
+    std::vector<uint8_t> before(size_t(height) * row);
+    for (uint32_t pass = 0; pass < passes; ++pass) {
+        std::copy(data, data + before.size(), before.begin());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (marks[size_t(y) * width + x] == 0) continue;
+                int sum[3] = {0, 0, 0}, weights = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int u = x + dx, v = y + dy;
+                        if (u < 0 || u >= width || v < 0 || v >= height) continue;
+                        const int w = (dx == 0 ? 2 : 1) * (dy == 0 ? 2 : 1);
+                        const uint8_t* p = before.data() + size_t(v) * row + size_t(u) * bytes;
+                        for (int k = 0; k < channels; ++k)
+                            sum[k] += w * p[k];
+                        weights += w;
+                    }
+                uint8_t* out = at(x, y);
+                for (int k = 0; k < channels; ++k)
+                    out[k] = uint8_t((sum[k] + weights / 2) / weights);
+            }
+    }
 }
 
 } // namespace engine

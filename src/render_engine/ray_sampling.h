@@ -37,4 +37,13 @@ size_t pixelsToRefine(const PixelSampling& sampling, int width, int height, cons
                       const std::vector<uint32_t>& items, const uint8_t* colours, int bytesPerRow,
                       int bytesPerPixel, std::vector<uint8_t>& marks);
 
+// The post-process pass of a finished picture: an "ffaa seed" marks the
+// pixels whose colour differs from a neighbour's by more than its
+// "threshold" (a share of the full range) in a channel, and each pass of an
+// "ffaa propagator" ("passes" of them) gives every marked pixel the
+// weighted mean of its 3 x 3 neighbourhood (1 2 1, 2 4 2, 1 2 1). A seed
+// without a propagator makes one pass; a propagator without a seed has no
+// pixel to work on. The other post-process shaders leave the picture alone.
+void smoothPicture(Image* picture, const ShaderList* postProcesses);
+
 } // namespace engine

@@ -874,4 +874,67 @@ TEST_F(SampledLightsTest, TheVectorStyleOverlaysItsEdgesOnThePictureAlreadyThere
     driverLineThickness(nullptr, thickness);
 }
 
+TEST_F(SampledLightsTest, ThePostProcessPassSmoothsTheSharpEdgesOfTheScreenBuffersPicture)
+{
+    // A constant white sphere from above over black, one ray a pixel, into a
+    // screen buffer: only 0 and 255 until the pass.
+    add(primitiveCreateSphere(std::vector<double>{0, 0, 1}.data(), 1.0), 1.0f, 1.0f, 1.0f, "constant");
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
+    const double eye[3] = {0, 0, 20}, to[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    camera(eye, to, up, kOrthographicCamera, 4.0, 24);
+    ScreenBuffer* buffer = screenBufferCreate();
+    ASSERT_EQ(screenBufferSetControl(buffer, kScreenBufferWidth, Value::ofUInt32(24)), kOk);
+    ASSERT_EQ(screenBufferSetControl(buffer, kScreenBufferHeight, Value::ofUInt32(24)), kOk);
+    ASSERT_EQ(screenBufferAllocateData(buffer, 15), kOk);
+    ASSERT_EQ(screenBufferSet(buffer), kOk);
+    const auto between = [&] {
+        const Image* image = screenBufferImage(buffer);
+        int count = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const int red = imageData(image)[y * imageBytesPerRow(image) + x * 3];
+                if (red > 20 && red < 235) ++count;
+            }
+        return count;
+    };
+    const auto red = [&](int x, int y) {
+        const Image* image = screenBufferImage(buffer);
+        return int(imageData(image)[y * imageBytesPerRow(image) + x * 3]);
+    };
+    struct Case {
+        const char* what;
+        float threshold;
+        bool seed, propagator;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {"a seed and a propagator", 0.1f, true, true, true},
+        {"a seed alone", 0.1f, true, false, true},
+        {"a propagator alone", 0.1f, false, true, false},
+        {"a threshold no change exceeds", 1.0f, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(render("photorealistic", {{"anti aliasing", Value::ofBoolean(0)}}), kOk);
+        ASSERT_EQ(between(), 0);
+        ShaderList* list = shaderListCreate();
+        if (c.seed)
+            shaderListAppend(
+                list, shader(kPostProcessClass, "ffaa seed", {{"threshold", Value::ofSFloat(c.threshold)}}));
+        if (c.propagator) shaderListAppend(list, shader(kPostProcessClass, "ffaa propagator", {}));
+        ASSERT_EQ(postprocessListSet(list), kOk);
+        ASSERT_EQ(execute(kExecutePostProcess), kOk);
+        postprocessListSet(nullptr);
+        shaderListDestroy(list);
+        if (c.smooth)
+            EXPECT_GE(between(), 12);
+        else
+            EXPECT_EQ(between(), 0);
+        EXPECT_EQ(red(12, 12), 255) << "the inside stays";
+        EXPECT_EQ(red(1, 1), 0) << "the background stays";
+    }
+    screenBufferSet(nullptr);
+    screenBufferDestroy(buffer);
+}
+
 } // namespace
