@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/msglog.h"
 #include "render_engine/ray_scene.h"
 #include "render_engine/render_engine_internal.h"
 
@@ -361,7 +362,12 @@ bool readRecord(const Shader* light, bool shadows, Record& r)
                 imageDestroy(image);
             }
             // A slide that cannot be read shows nothing.
-            if (r.slide.empty()) return false;
+            if (r.slide.empty()) {
+                MSGLOG_AddWarningMsg(
+                    ("render: the projector's slide \"" + file + "\" cannot be read").c_str(), __FILE__,
+                    __LINE__);
+                return false;
+            }
         }
         return true;
     }

@@ -600,6 +600,22 @@ TEST_F(SampledLightsTest, AProjectorsSlideColoursTheSpotItLights)
     for (const Case& c : cases)
         EXPECT_TRUE(near(pixel(c.x, c.y), c.want, 4)) << c.x << "," << c.y << ": " << show(pixel(c.x, c.y));
 
+    // A slide that cannot be read is reported and lights nothing.
+    clearLights();
+    const std::string missing = testing::TempDir() + "/no-such-slide.lwi";
+    light("projector", {{"location", point(0, 0, 10)},
+                        {"to", point(0, 0, 0)},
+                        {"angle", Value::ofDFloat(40.0)},
+                        {"file name", Value::ofText(missing.c_str())}});
+    std::string log;
+    {
+        testing_support::LogCapture capture;
+        ASSERT_EQ(render("photorealistic"), kOk);
+        log = capture.all();
+    }
+    EXPECT_NE(log.find("no-such-slide.lwi"), std::string::npos) << log;
+    EXPECT_TRUE(near(pixel(18, 24), {0, 0, 0}, 1)) << show(pixel(18, 24));
+
     // Without a slide the projector throws a white square.
     clearLights();
     light("projector",
