@@ -83,8 +83,9 @@ EdgeStyle edgeStyle(const Shader* style, double lineThickness)
         edges.creases = (visible & 8u) != 0;
         edges.silhouettes = (visible & 4u) != 0;
         edges.allEdges = edges.creases && flag(style, "show all edges");
+        edges.hidden = (visible & 1u) != 0;
     }
-    edges.draw = edges.creases || edges.silhouettes;
+    edges.draw = edges.creases || edges.silhouettes || edges.hidden;
     return edges;
 }
 
@@ -99,6 +100,7 @@ Status drawEdges(const RayScene& scene, const RayGrid& grid, double tnear, doubl
     if (!style.draw || left > right || top > bottom) return kOk;
     const auto at = [&](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
     std::vector<Seen> seen(size_t(width) * size_t(height));
+    std::vector<Seen> behind(style.hidden ? seen.size() : 0);
     TileOptions rays = options;
     rays.useSubImage = true;
     rays.subImage = {left, top, right, bottom};
@@ -110,17 +112,23 @@ Status drawEdges(const RayScene& scene, const RayGrid& grid, double tnear, doubl
         }
         ray.tnear = tnear;
         ray.tfar = tfar;
+        const auto keep = [](const RayHit& hit, Seen& s) {
+            s.item = hit.item;
+            s.part = hit.part;
+            s.depth = hit.t;
+            const double turn = hit.frontFacing ? 1.0 : -1.0;
+            for (int k = 0; k < 3; ++k) {
+                s.point[k] = hit.point[k];
+                s.normal[k] = hit.geometricNormal[k] * turn;
+            }
+        };
         RayHit hit;
         if (!scene.intersect(ray, hit)) return;
-        Seen& s = seen[at(x, y)];
-        s.item = hit.item;
-        s.part = hit.part;
-        s.depth = hit.t;
-        const double turn = hit.frontFacing ? 1.0 : -1.0;
-        for (int k = 0; k < 3; ++k) {
-            s.point[k] = hit.point[k];
-            s.normal[k] = hit.geometricNormal[k] * turn;
-        }
+        keep(hit, seen[at(x, y)]);
+        if (!style.hidden) return;
+        // On past the first surface.
+        ray.tnear = hit.t + 1e-6 * (1.0 + hit.t);
+        if (ray.tnear < ray.tfar && scene.intersect(ray, hit)) keep(hit, behind[at(x, y)]);
     });
     if (status != kOk) return status;
 
@@ -129,6 +137,10 @@ Status drawEdges(const RayScene& scene, const RayGrid& grid, double tnear, doubl
     const auto mark = [&](int x, int y, int u, int v) {
         const Seen &a = seen[at(x, y)], &b = seen[at(u, v)];
         const Edge kind = edgeBetween(a, b, style);
+        if (style.hidden && kind == Edge::None) {
+            const Seen &c = behind[at(x, y)], &d = behind[at(u, v)];
+            if (edgeBetween(c, d, style) != Edge::None) edge[c.depth <= d.depth ? at(x, y) : at(u, v)] = 1;
+        }
         if (kind == Edge::Silhouette && style.silhouettes) {
             edge[a.depth <= b.depth ? at(x, y) : at(u, v)] = 1;
         } else if (kind == Edge::Crease && style.creases) {

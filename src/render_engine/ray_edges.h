@@ -20,20 +20,24 @@ struct EdgeStyle {
     bool silhouettes = true;
     bool creases = true;
     bool allEdges = false; // the edges between the polygons of a mesh as well
+    bool hidden = false;   // the edges of the surfaces behind the first one, too
 };
 
 // The edges of a render style. The sketch styles (those named "sketch" or
 // "lines and shadow") draw silhouettes and creases in their "line colour",
 // "line width" pixels wide. The vector style draws the creases with bit 8
-// of "visible edges" and the silhouettes with bit 4, every polygon's edges
-// with "show all edges", in its "line colour" at `lineThickness` (the
+// of "visible edges", the silhouettes with bit 4 and the hidden edges with
+// bit 1, every polygon's edges with "show all edges", in its "line colour"
+// at `lineThickness` (the
 // driver's line thickness, at least one pixel). Other styles draw none.
 EdgeStyle edgeStyle(const Shader* style, double lineThickness);
 
 // Casts a ray through the centre of each pixel of `area` along `grid`
 // (within [tnear, tfar]), finds the edges between neighbouring pixels and
 // paints them over `frame`: a silhouette on the side of the nearer surface,
-// a crease on both. `painted` gets 1 for each pixel painted (width x height
+// a crease on both. Hidden edges are those the same rays find on the
+// second surface they meet, where the first surfaces have no edge between
+// the pixels. `painted` gets 1 for each pixel painted (width x height
 // of the frame). kOk, or kInterrupted when the interrupt stopped the rays
 // (then nothing is painted).
 Status drawEdges(const RayScene& scene, const RayGrid& grid, double tnear, double tfar,

@@ -953,4 +953,43 @@ TEST_F(SampledLightsTest, ThePostProcessPassSmoothsTheSharpEdgesOfTheScreenBuffe
     screenBufferDestroy(buffer);
 }
 
+TEST_F(SampledLightsTest, TheVectorStyleDrawsHiddenEdgesBehindTheFirstSurfaceOnlyWhenAskedFor)
+{
+    // A square of 6 by 6 at z = 3 over the box, seen from above: its edges
+    // are at pixels 12 and 35 of row 24, the hidden box's at 20 and 27.
+    box();
+    static const std::vector<float> lid = {-3, -3, 3, 3, -3, 3, 3, 3, 3, -3, 3, 3};
+    const uint32_t kinds[] = {kPositionData};
+    const void* arrays[] = {lid.data()};
+    add(primitiveCreatePolygon(4, 1, kinds, arrays), 1.0f, 1.0f, 1.0f);
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 1.0f)}});
+    const double eye[3] = {0, 0, 20}, to[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    camera(eye, to, up, kOrthographicCamera, 12.0, 48);
+    light("distant", {{"location", point(0, 0, 1)}, {"to", point(0, 0, 0)}});
+    const double thickness = driverGetLineThickness(nullptr);
+    ASSERT_EQ(driverLineThickness(nullptr, 1.0), kOk);
+    struct Case {
+        uint32_t visibleEdges;
+        bool lidEdge, hiddenEdge;
+    };
+    const Case cases[] = {{4, true, false}, {1, false, true}, {5, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("visible edges " + std::to_string(c.visibleEdges));
+        Value bits;
+        bits.type = kBitField;
+        bits.u32 = c.visibleEdges;
+        ASSERT_EQ(render("photorealistic"), kOk);
+        ASSERT_EQ(
+            render("vector", {{"line colour", Value::ofColour(1.0f, 0.0f, 0.0f)}, {"visible edges", bits}}),
+            kOk);
+        const std::vector<int> red = {255, 0, 0}, white = {230, 230, 230};
+        for (int x : {12, 35})
+            EXPECT_TRUE(near(pixel(x, 24), c.lidEdge ? red : white, 3)) << x << ": " << show(pixel(x, 24));
+        for (int x : {20, 27})
+            EXPECT_TRUE(near(pixel(x, 24), c.hiddenEdge ? red : white, 3)) << x << ": " << show(pixel(x, 24));
+        EXPECT_TRUE(near(pixel(24, 24), white, 3)) << show(pixel(24, 24));
+    }
+    driverLineThickness(nullptr, thickness);
+}
+
 } // namespace
