@@ -456,9 +456,18 @@ Status refinePixels(const PixelSampling& sampling, const PixelRect& area, const 
     if (pixelsToRefine(sampling, frame->width, frame->height, area, items, frame->data.get(),
                        frame->bytesPerRow, bytes, marks) == 0)
         return kOk;
+    // The marked pixels in a row of their own, so that the workers start
+    // once for them all.
+    std::vector<uint32_t> marked;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (marks[i] != 0) marked.push_back(uint32_t(i));
+    TileOptions pass = options;
+    pass.useSubImage = false;
+    pass.bandRows = 0;
     const int n = sampling.grid;
-    return renderTiles(frame->width, frame->height, options, [&](int x, int y, int) {
-        if (marks[size_t(y) * size_t(frame->width) + size_t(x)] == 0) return;
+    return renderTiles(int(marked.size()), 1, pass, [&](int index, int, int) {
+        const int x = int(marked[size_t(index)] % uint32_t(frame->width));
+        const int y = int(marked[size_t(index)] / uint32_t(frame->width));
         int sum[3] = {0, 0, 0};
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
