@@ -336,6 +336,38 @@ bool sunDirection(const Shader* light, V3& towards)
     return true;
 }
 
+// The emission table of a goniometric shader's "data", divided by its
+// largest value; none (the same light every way) without a set. False for
+// a set of nothing anywhere, which sends no light.
+bool readEmission(const Shader* light, Record& r)
+{
+    EmissionSetInfo info;
+    void* data = pointer(light, "data");
+    if (data == nullptr || !emissionSetIsLive(data) ||
+        emissionSetEnquire(static_cast<const EmissionSet*>(data), info) != kOk)
+        return true;
+    const float most = info.values.empty() ? 0.0f : *std::max_element(info.values.begin(), info.values.end());
+    if (!(most > 0.0f)) return false;
+    r.horizontal = info.horizontal;
+    r.vertical = info.vertical;
+    r.emission.clear();
+    for (float e : info.values)
+        r.emission.push_back(e / most);
+    return true;
+}
+
+// The share of a record's emission along the unit direction `w` in its
+// frame: the vertical angle from its aim, the horizontal one about it from
+// its up vector towards its right.
+double emissionToward(const Record& r, V3 w)
+{
+    if (r.emission.empty()) return 1.0;
+    const double vertical = std::acos(std::clamp(dot(w, r.forward), -1.0, 1.0)) / kDegree;
+    double horizontal = std::atan2(dot(w, r.right), dot(w, r.up)) / kDegree;
+    if (horizontal < 0.0) horizontal += 360.0;
+    return emissionAt(r, horizontal, vertical);
+}
+
 bool readRecord(const Shader* light, bool shadows, Record& r)
 {
     const std::string& name = light->prototype->name;
@@ -377,25 +409,38 @@ bool readRecord(const Shader* light, bool shadows, Record& r)
     }
     if (name == "goniometric") {
         r.kind = Kind::Goniometric;
-        if (!aim(light, r)) return false;
-        EmissionSetInfo info;
-        void* data = pointer(light, "data");
-        if (data != nullptr && emissionSetIsLive(data) &&
-            emissionSetEnquire(static_cast<const EmissionSet*>(data), info) == kOk) {
-            const float most =
-                info.values.empty() ? 0.0f : *std::max_element(info.values.begin(), info.values.end());
-            // An emission of nothing anywhere sends no light.
-            if (!(most > 0.0f)) return false;
-            r.horizontal = info.horizontal;
-            r.vertical = info.vertical;
-            for (float e : info.values)
-                r.emission.push_back(e / most);
+        return aim(light, r) && readEmission(light, r);
+    }
+    // Line and area lights take their emission and fall-off from their
+    // goniometric shader and an area light its face from its area shader,
+    // where they have them; their own intensity and colour stay.
+    Value nested;
+    const Shader* goniometric = shaderGetArg(light, "goniometric shader", nested) == kOk &&
+                                        nested.type == kShader && nested.shader != nullptr &&
+                                        shaderIsLive(nested.shader)
+                                    ? nested.shader
+                                    : nullptr;
+    if (goniometric != nullptr) {
+        r.fallOff = uint32_t(number(goniometric, "fall off", r.fallOff));
+        Record frame;
+        if (aim(goniometric, frame)) {
+            r.forward = frame.forward;
+            r.right = frame.right;
+            r.up = frame.up;
+        } else {
+            r.forward = {0, 0, -1};
+            across(r.forward, r.right, r.up);
         }
-        return true;
+        if (!readEmission(goniometric, r)) return false;
     }
     if (name == "area" || name == "area goniometric") {
         r.kind = Kind::Area;
         void* primitive = pointer(light, "primitive");
+        const Shader* area = shaderGetArg(light, "area shader", nested) == kOk && nested.type == kShader &&
+                                     nested.shader != nullptr && shaderIsLive(nested.shader)
+                                 ? nested.shader
+                                 : nullptr;
+        if (primitive == nullptr && area != nullptr) primitive = pointer(area, "primitive");
         if (primitive == nullptr || !primitiveIsLive(static_cast<Primitive*>(primitive))) return false;
         const int count = std::clamp(int(number(light, "shadow quality", 15)), 4, 64);
         return spreadOverFace(triangles(static_cast<Primitive*>(primitive)), count, r);
@@ -473,10 +518,7 @@ void SampledLights::samplesAt(const double at[3], std::vector<LightSample>& out)
             if (!r.emission.empty()) {
                 const V3 w = unit(p - r.location);
                 if (length(w) == 0.0) continue;
-                const double vertical = std::acos(std::clamp(dot(w, r.forward), -1.0, 1.0)) / kDegree;
-                double horizontal = std::atan2(dot(w, r.right), dot(w, r.up)) / kDegree;
-                if (horizontal < 0.0) horizontal += 360.0;
-                const double e = emissionAt(r, horizontal, vertical);
+                const double e = emissionToward(r, w);
                 if (!(e > 0.0)) continue;
                 colour = colour * e;
             }
@@ -485,17 +527,16 @@ void SampledLights::samplesAt(const double at[3], std::vector<LightSample>& out)
         }
         case Kind::Area:
         case Kind::Line: {
-            // Each point sends its share; a face's points send less the
-            // more their face turns away from the point lit (both sides
-            // shine).
+            // Each point sends its share by the emission towards the point
+            // lit; a face's points send less the more their face turns away
+            // from it (both sides shine).
             const double share = 1.0 / double(r.points.size());
             for (size_t i = 0; i < r.points.size(); ++i) {
                 LightSample part = sample;
                 double weight = share;
-                if (r.kind == Kind::Area) {
-                    const V3 w = unit(p - r.points[i]);
-                    weight *= std::fabs(dot(w, r.normals[i]));
-                }
+                const V3 w = unit(p - r.points[i]);
+                if (r.kind == Kind::Area) weight *= std::fabs(dot(w, r.normals[i]));
+                if (weight > 0.0) weight *= emissionToward(r, w);
                 if (!(weight > 0.0)) continue;
                 put(part.position, r.points[i]);
                 put(part.colour, colour * weight);

@@ -559,6 +559,61 @@ TEST_F(SampledLightsTest, AnAreaLightLightsTheFloorMoreEvenlyThanAPointLight)
     EXPECT_GT(ratio[1], ratio[0] + 0.15) << ratio[1];
 }
 
+TEST_F(SampledLightsTest, LineAndAreaLightsTakeTheirFaceFallOffAndEmissionFromTheirNestedShaders)
+{
+    // As the render world builds them: an "area goniometric" light whose
+    // face is its area shader's, a "line goniometric" light whose fall-off
+    // is its goniometric shader's; both emit as their goniometric shader's
+    // emission set says, about its aim (straight down by default).
+    floor();
+    static const std::vector<float> square = {-2, -2, 3, 2, -2, 3, 2, 2, 3, -2, 2, 3};
+    static const std::vector<float> path = {-2, 0, 3, 2, 0, 3};
+    const uint32_t kinds[] = {kPositionData};
+    const float horizontal[] = {0, 360}, vertical[] = {0, 90, 180};
+    const float everywhere[] = {1, 1, 1, 1, 1, 1}, upwards[] = {0, 0, 1, 0, 0, 1};
+    struct Case {
+        const char* what;
+        const char* prototype;
+        const float* emission;
+        uint32_t fallOff;
+        int lowest, highest; // the red of the floor's centre
+    };
+    const Case cases[] = {
+        {"an area light over the floor", "area goniometric", everywhere, 1, 150, 235},
+        {"an area light shining upwards", "area goniometric", upwards, 1, 0, 0},
+        {"a line light without fall-off", "line goniometric", everywhere, 1, 180, 235},
+        {"a line light with quadratic fall-off", "line goniometric", everywhere, 3, 15, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLights();
+        Shader* goniometric = shaderCreate(kLightClass, "goniometric");
+        ASSERT_NE(goniometric, nullptr);
+        EmissionSet* set = emissionSetCreate(2, horizontal, 3, vertical, c.emission, 6);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(shaderSetArg(goniometric, "data", Value::ofPointer(set)), kOk);
+        ASSERT_EQ(shaderSetArg(goniometric, "fall off", Value::ofEnum(c.fallOff)), kOk);
+        Args args = {{"goniometric shader", Value::ofShader(goniometric)}};
+        if (std::strcmp(c.prototype, "area goniometric") == 0) {
+            Shader* area = shaderCreate(kLightClass, "area");
+            ASSERT_NE(area, nullptr);
+            const void* arrays[] = {square.data()};
+            ASSERT_EQ(shaderSetArg(area, "primitive",
+                                   Value::ofPointer(primitiveCreatePolygon(4, 1, kinds, arrays))),
+                      kOk);
+            args.push_back({"area shader", Value::ofShader(area)});
+        } else {
+            const void* arrays[] = {path.data()};
+            args.push_back({"primitive", Value::ofPointer(primitiveCreatePolyLine(2, 1, kinds, arrays))});
+        }
+        light(c.prototype, args);
+        ASSERT_EQ(render("photorealistic"), kOk);
+        const int red = pixel(24, 24)[0];
+        EXPECT_GE(red, c.lowest) << show(pixel(24, 24));
+        EXPECT_LE(red, c.highest) << show(pixel(24, 24));
+    }
+}
+
 // Writes a picture of our own raw format: one row of the given pixels.
 std::string writeSlide(const std::vector<uint8_t>& rgb, int width, int height)
 {
