@@ -23,6 +23,9 @@ constexpr double kDegree = kPi / 180.0;
 constexpr double kSoftnessAngle = 1.5 * kDegree;
 // Points along a line light's path.
 constexpr int kLineSamples = 32;
+// The share of the way from a sampled light's point to the point it lights
+// that its shadow rays leave out.
+constexpr double kOffEmitter = 1e-4;
 
 struct V3 {
     double x = 0, y = 0, z = 0;
@@ -538,7 +541,10 @@ void SampledLights::samplesAt(const double at[3], std::vector<LightSample>& out)
                 if (r.kind == Kind::Area) weight *= std::fabs(dot(w, r.normals[i]));
                 if (weight > 0.0) weight *= emissionToward(r, w);
                 if (!(weight > 0.0)) continue;
-                put(part.position, r.points[i]);
+                // A little way off the face or path towards the point, so
+                // that a copy of the face shown in the scene does not
+                // shadow its own light.
+                put(part.position, r.points[i] + (p - r.points[i]) * kOffEmitter);
                 put(part.colour, colour * weight);
                 out.push_back(part);
             }

@@ -614,6 +614,27 @@ TEST_F(SampledLightsTest, LineAndAreaLightsTakeTheirFaceFallOffAndEmissionFromTh
     }
 }
 
+TEST_F(SampledLightsTest, TheFaceAnAreaLightShinesFromCastsNoShadowOfItsOwnLight)
+{
+    // The render world shows a light's face in the scene as a primitive of
+    // its own, which casts shadows like any other. The floor's centre, seen
+    // from the side below the face, takes the same light with it as without.
+    floor();
+    const double eye[3] = {10, 0, 1}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 30.0, 32);
+    static const std::vector<float> square = {-2, -2, 3, 2, -2, 3, 2, 2, 3, -2, 2, 3};
+    const uint32_t kinds[] = {kPositionData};
+    const void* arrays[] = {square.data()};
+    light("area", {{"primitive", Value::ofPointer(primitiveCreatePolygon(4, 1, kinds, arrays))},
+                   {"shadows", Value::ofBoolean(1)}});
+    ASSERT_EQ(render("photorealistic"), kOk);
+    const std::vector<int> alone = pixel(16, 16);
+    EXPECT_GT(alone[0], 100) << show(alone);
+    add(primitiveCreatePolygon(4, 1, kinds, arrays), 1.0f, 1.0f, 1.0f, "constant");
+    ASSERT_EQ(render("photorealistic"), kOk);
+    EXPECT_TRUE(near(pixel(16, 16), alone, 3)) << show(pixel(16, 16)) << " against " << show(alone);
+}
+
 // Writes a picture of our own raw format: one row of the given pixels.
 std::string writeSlide(const std::vector<uint8_t>& rgb, int width, int height)
 {
