@@ -454,8 +454,11 @@ Status refinePixels(const PixelSampling& sampling, const PixelRect& area, const 
     std::vector<uint8_t> marks;
     // Nothing to sample again makes no second pass.
     if (pixelsToRefine(sampling, frame->width, frame->height, area, items, frame->data.get(),
-                       frame->bytesPerRow, bytes, marks) == 0)
+                       frame->bytesPerRow, bytes, marks) == 0) {
+        reportProgress(progressWord(kProgressStep, options.process, options.module),
+                       Value::ofDFloat(options.progressTo));
         return kOk;
+    }
     // The marked pixels in a row of their own, so that the workers start
     // once for them all.
     std::vector<uint32_t> marked;
@@ -581,6 +584,14 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     };
     // An anti-aliased render keeps the item of each pixel for its second pass.
     const bool antiAliased = request.surfaces && request.sampling.grid > 1;
+    // The first pass reports up to 90 %, the anti-aliasing or the edges the
+    // rest, so that the render reports one rising percentage.
+    constexpr double kFirstPassShare = 90.0;
+    TileOptions rest = options;
+    if (antiAliased || request.edges.draw) {
+        options.progressTo = kFirstPassShare;
+        rest.progressFrom = kFirstPassShare;
+    }
     std::vector<uint32_t> items(antiAliased ? size_t(frame->width) * size_t(frame->height) : 0, kNoItem);
     Status result = renderTiles(frame->width, frame->height, options, [&](int x, int y, int) {
         if (request.surfaces) {
@@ -593,12 +604,12 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
         done[y].fetch_add(1, std::memory_order_relaxed);
     });
     if (antiAliased && result == kOk)
-        result = refinePixels(request.sampling, clipped, items, options, trace, frame);
+        result = refinePixels(request.sampling, clipped, items, rest, trace, frame);
     std::vector<uint8_t> painted;
     if (request.edges.draw && scene != nullptr && result == kOk)
         result = drawEdges(*scene, grid, view.autoClipping ? 0.0 : view.nearDistance,
                            view.autoClipping ? std::numeric_limits<double>::infinity() : view.farDistance,
-                           request.edges, options, clipped, frame,
+                           request.edges, rest, clipped, frame,
                            request.edgePixels ? *request.edgePixels : painted);
     for (int y = clipped.top; y <= clipped.bottom; ++y)
         rowsDone[size_t(y)] = done[y].load() == areaWidth;

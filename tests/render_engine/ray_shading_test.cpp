@@ -1,6 +1,7 @@
 // Pixels of tiny ray-traced renders: silhouettes over the background, the
 // backgrounds where nothing is hit, surfaces lit by the light list, and the
 // shadows of a spot light only where the style allows them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1066,6 +1067,36 @@ TEST_F(SampledLightsTest, TheVectorStyleDrawsHiddenEdgesBehindTheFirstSurfaceOnl
         EXPECT_TRUE(near(pixel(24, 24), white, 3)) << show(pixel(24, 24));
     }
     driverLineThickness(nullptr, thickness);
+}
+
+namespace {
+std::vector<double> reported;
+void recordPercent(uint32_t report, const Value& value)
+{
+    if (((report >> 1) & 0x7F) == 4 && value.type == kDFloat) reported.push_back(value.df);
+}
+} // namespace
+
+TEST_F(SampledLightsTest, ARenderWithASecondPassReportsOneRisingPercentage)
+{
+    // The anti-aliasing of the photorealistic style and the edges of the
+    // sketch style run over the picture again after its first pass.
+    const double centre[3] = {0, 0, 0};
+    add(primitiveCreateSphere(centre, 2.0), 1.0f, 1.0f, 1.0f, "constant");
+    background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kPerspectiveCamera, 30.0, 32);
+    Callback before = nullptr;
+    ASSERT_EQ(callbackSet(kProgressCallback, reinterpret_cast<Callback>(recordPercent), &before), kOk);
+    for (const char* style : {"photorealistic", "sketch", "vector"}) {
+        SCOPED_TRACE(style);
+        reported.clear();
+        ASSERT_EQ(render(style), kOk);
+        ASSERT_FALSE(reported.empty());
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+        EXPECT_DOUBLE_EQ(reported.back(), 100.0);
+    }
+    callbackSet(kProgressCallback, before);
 }
 
 } // namespace
