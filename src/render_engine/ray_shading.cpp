@@ -444,8 +444,8 @@ void backgroundColour(const Shader* background, double down, uint8_t out[3])
 namespace {
 
 // The second pass of an anti-aliased render: the pixels the sampling marks
-// take the mean of a grid of rays spread over them. Its progress runs from
-// 0 again, as a second pass of the render.
+// take the mean of a grid of rays spread over them, reporting its progress
+// in the range its options give.
 template <typename Trace>
 Status refinePixels(const PixelSampling& sampling, const PixelRect& area, const std::vector<uint32_t>& items,
                     const TileOptions& options, const Trace& trace, Image* frame)
