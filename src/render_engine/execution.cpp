@@ -85,6 +85,15 @@ void recordJob(const Job& job, const ViewInfo& view)
     ++state().count;
 }
 
+// Whether surfaces shade smoothly by their vertex normals: always but under
+// the simple shaded style without "use smoothing".
+bool styleSmoothing(const Shader* style)
+{
+    if (style == nullptr || style->prototype->name != "simple shaded") return true;
+    Value v;
+    return shaderGetArg(style, "use smoothing", v) != kOk || v.type != kBoolean || v.i32 != 0;
+}
+
 // The pixels of one execution: the ray tracer renders them in tiles, then
 // the rows it finished go to the current driver (or stay in the screen
 // buffer that is set). An interrupted render delivers the rows it finished
@@ -124,6 +133,7 @@ Status renderPixels(const Job& job)
         ShadeRequest request;
         request.shadows = job.shadows;
         request.surfaces = job.fills;
+        request.smoothing = styleSmoothing(job.style);
         request.edges = edgeStyle(job.style, driverGetLineThickness(driver));
         request.edgePixels = &edgePixels;
         const RefinementObject* refinement = state().refinement;

@@ -316,6 +316,7 @@ struct Shading {
     const Lighting* lighting = nullptr;
     const std::vector<const Surface*>* surfaces = nullptr;
     const SampledLights* sampled = nullptr;
+    bool smooth = true; // vertex normals shade; else each polygon is flat
 };
 
 // The light a point of a surface takes from one light, with its shadow.
@@ -393,7 +394,7 @@ Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
 {
     const Surface& surface = *(*s.surfaces)[hit.item];
     if (surface.constant) return surface.colour;
-    Vec normal = vec(hit.shadingNormal);
+    Vec normal = vec(s.smooth ? hit.shadingNormal : hit.geometricNormal);
     Vec geometric = vec(hit.geometricNormal);
     // Both sides of a surface are lit: the normals turn to face the eye.
     if (!hit.frontFacing) {
@@ -535,7 +536,7 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     }
     const Lighting lighting = gatherLights(request.shadows, vec(view.eye));
     const std::unique_ptr<SampledLights> sampled = SampledLights::gather(request.shadows);
-    const Shading shading{scene.get(), &lighting, &surfaces, sampled.get()};
+    const Shading shading{scene.get(), &lighting, &surfaces, sampled.get(), request.smoothing};
     // The background's colour of each row.
     std::vector<std::array<uint8_t, 3>> backdrop(size_t(frame->height));
     for (int y = 0; y < frame->height; ++y)

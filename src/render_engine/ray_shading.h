@@ -23,6 +23,7 @@ void backgroundColour(const Shader* background, double down, uint8_t out[3]);
 struct ShadeRequest {
     bool shadows = false;   // the style lets lights cast shadows
     bool surfaces = true;   // false for an overlay, which colours no pixel
+    bool smoothing = true;  // surfaces shade by their vertex normals
     PixelSampling sampling; // the anti-aliasing
     EdgeStyle edges;        // the edges drawn over the picture
     // Gets the pixels the edges painted, where not null.

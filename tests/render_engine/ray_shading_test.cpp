@@ -1099,4 +1099,40 @@ TEST_F(SampledLightsTest, ARenderWithASecondPassReportsOneRisingPercentage)
     callbackSet(kProgressCallback, before);
 }
 
+TEST_F(SampledLightsTest, TheSimpleShadedStyleShadesFlatWithoutItsSmoothing)
+{
+    // A square of 4 by 4 facing the eye whose vertex normals lean out to the
+    // left and right by 45 degrees, lit from the eye: smooth shading darkens
+    // its sides, flat shading lights it all head-on.
+    static const std::vector<float> square = {-2, 0, -2, 2, 0, -2, 2, 0, 2, -2, 0, 2};
+    const float s = 0.70710678f;
+    static const std::vector<float> normals = {-s, -s, 0, s, -s, 0, s, -s, 0, -s, -s, 0};
+    const uint32_t kinds[] = {kPositionData, kNormalData};
+    const void* arrays[] = {square.data(), normals.data()};
+    add(primitiveCreatePolygon(4, 2, kinds, arrays), 1.0f, 1.0f, 1.0f);
+    light("distant", {{"location", point(0, -1, 0)}, {"to", point(0, 0, 0)}});
+    const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    camera(eye, to, up, kOrthographicCamera, 4.0, 15);
+    struct Case {
+        const char* style;
+        Args args;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {"photorealistic", {}, true},
+        {"simple shaded", {}, true},
+        {"simple shaded", {{"use smoothing", Value::ofBoolean(0)}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + (c.args.empty() ? "" : " without smoothing"));
+        ASSERT_EQ(render(c.style, c.args), kOk);
+        const int side = pixel(0, 7)[0], centre = pixel(7, 7)[0];
+        EXPECT_NEAR(centre, 230, 4);
+        if (c.smooth)
+            EXPECT_LT(side, 200) << "leaning away from the light";
+        else
+            EXPECT_NEAR(side, 230, 3);
+    }
+}
+
 } // namespace
