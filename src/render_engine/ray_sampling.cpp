@@ -1,4 +1,5 @@
-// Which pixels an anti-aliased render samples again, and how finely.
+// Which pixels an anti-aliased render samples again, and how finely; the
+// smoothing of a finished picture's sharp changes.
 #include "render_engine/ray_sampling.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Anti-aliasing of the ray tracer's pictures: how many rays a pixel casts
-// under a render style and a refinement pass, and which pixels of a first
-// pass of one ray each take the extra rays.
+// under a render style and a refinement pass, which pixels of a first pass
+// of one ray each take the extra rays, and the post-process pass that
+// smooths a finished picture.
 #pragma once
 
 #include <cstddef>
