@@ -347,6 +347,15 @@ void captureWindow(qozRenderWorld& world, qozWindowClass& window)
     window.SetLastRenderedImage(world._LastImage.get(), nullptr);
 }
 
+// The last picture drawn into the current drawing window, which keeps it
+// on its screen through its updates until its view is drawn again.
+void showLastImage()
+{
+    if (REN2_pRenderWorld == nullptr || REN2_pRenderWorld->RefreshImage() == 0) return;
+    qozWindowClass* window = nullptr;
+    if (WINDOW_CurDrawWinClass(&window) != 0 && window != nullptr) window->KeepRenderShown();
+}
+
 } // namespace
 
 bool REN2_Rendering() { return gRendering; }
@@ -458,6 +467,7 @@ void REN2_RenderRepaintedView(short mode)
         return;
     }
     ren2_MenuRender(static_cast<unsigned>(mode), 0, 0);
+    showLastImage();
 }
 
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea)
@@ -474,7 +484,7 @@ short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea)
     if (ENT_Hooks().featuresFromSelection != nullptr) ENT_Hooks().featuresFromSelection(0);
     enableTopMenus(count, 1);
     HideAllWindows(0, 1);
-    if (REN2_pRenderWorld != nullptr) REN2_pRenderWorld->RefreshImage();
+    showLastImage();
     return count > 0 ? 1 : 0;
 }
 

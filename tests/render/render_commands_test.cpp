@@ -24,6 +24,7 @@
 #include "base/upcalls.h"
 #include "commands/prompt.h"
 #include "display/drawing_windows.h"
+#include "display/render_options.h"
 #include "display/surface_analysis.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
@@ -501,3 +502,45 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
 }
 
 } // namespace
+
+// A window render's picture stays on the window's screen: the window's
+// updates (a palette shown or hidden over it, the render's own redraw of
+// every window) keep it instead of drawing the view over it, until the view
+// itself is drawn again. A repaint in a photorender mode shows its picture
+// and keeps it the same way.
+TEST_F(RenderCommandsTest, ARenderedPictureStaysThroughTheWindowsUpdatesUntilTheViewIsDrawnAgain)
+{
+    static int repaints = 0;
+    repaints = 0;
+    VIEW_Upcalls().initSnapCursor = [] { ++repaints; };
+    WINDOW_Hooks().promptExists = [] { return true; };
+    RenderClass options(false);
+    options.drawMode = 1;
+    RenderOptions = &options;
+    struct Guard {
+        ~Guard() { RenderOptions = nullptr; }
+    } guard;
+    struct Case {
+        const char* what;
+        void (*render)();
+    };
+    const Case cases[] = {
+        {"the Render menu", [] { REN2_MenuRenToWindowCB(1, 0); }},
+        {"a repaint in a photorender mode", [] { curDrawView->Repaint(21, 1, 1, nullptr); }},
+    };
+    VIEW_Upcalls().photorender = REN2_RenderRepaintedView;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bDisplayLastImage = 0;
+        c.render();
+        EXPECT_EQ(bDisplayLastImage, 1) << "the picture is drawn into the window";
+        ASSERT_TRUE(window->KeepsRenderShown());
+        const int before = repaints;
+        window->Update();
+        EXPECT_EQ(repaints, before) << "an update keeps the picture";
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        EXPECT_FALSE(window->KeepsRenderShown());
+        window->Update();
+        EXPECT_EQ(repaints, before + 2) << "once the view was drawn, updates draw it";
+    }
+}
