@@ -374,17 +374,17 @@ void REN2_AreaCropInsets(short left, short top, short right, short bottom, int w
     insets[3] = uint32_t(height - 1 - b);
 }
 
-void ren2_MenuRender(unsigned mode, short toFile, short askArea)
+short ren2_MenuRender(unsigned mode, short toFile, short askArea)
 {
     qozRenderWorld* world = REN2_pRenderWorld;
-    if (world == nullptr) return;
+    if (world == nullptr) return 0;
     qozWindowClass* window = nullptr;
     if (WINDOW_CurDrawWinClass(&window) == 0 || window == nullptr || window->CurView == nullptr) {
         MSGLOG_AddErrorMsg("Cannot get current window", kSource, __LINE__);
         // Nothing to render from, and no window record for a file's path.
         if (toFile != 0 && BASE_Upcalls().messageBox != nullptr)
             BASE_Upcalls().messageBox(text(kNoWindowText).c_str(), text(kMessageTitle).c_str(), 1);
-        return;
+        return 0;
     }
     ViewClass& view = *window->CurView;
     RenderScope scope(world);
@@ -429,7 +429,7 @@ void ren2_MenuRender(unsigned mode, short toFile, short askArea)
         world->_Crop = 0;
         if (toFile != 0) {
             double keptField = 0.0;
-            if (!askForFile(*world, *window, view, h > 0 ? w / h : 1.0, mode, openResult, keptField)) return;
+            if (!askForFile(*world, *window, view, h > 0 ? w / h : 1.0, mode, openResult, keptField)) return 0;
             if (keptField > 0.0) scope.keep(keptField);
         } else {
             if (perspective) {
@@ -437,7 +437,7 @@ void ren2_MenuRender(unsigned mode, short toFile, short askArea)
                 if (field > 0.0) world->_PerspFieldOfView = field;
             }
             const bool option = globals != nullptr && globals->keyState[GlobalClass::optionKeyState] != 0;
-            if ((option || askArea != 0) && !askForArea(*world, left, top, right, bottom)) return;
+            if ((option || askArea != 0) && !askForArea(*world, left, top, right, bottom)) return 0;
         }
         fillScene(*world, min, max);
     }
@@ -447,15 +447,18 @@ void ren2_MenuRender(unsigned mode, short toFile, short askArea)
     WINDOW_SetCurrentWindow(window->WindowId, 0);
     REN2_FlushPaintEvents();
 
+    short rendered = 0;
     if (toFile != 0) {
-        if (world->RenderToFile() != 0 && openResult != 0) SYS_DisplayDataFile(window->RenderFileName.c_str());
+        rendered = world->RenderToFile();
+        if (rendered != 0 && openResult != 0) SYS_DisplayDataFile(window->RenderFileName.c_str());
     } else {
         if (mode != static_cast<unsigned>(-1)) world->_RenderMode = int32_t(mode);
-        world->RenderToWin();
+        rendered = world->RenderToWin();
         if (bShowProgress != 0) captureWindow(*world, *window);
     }
     REN2_JournalLine("\n# END: ren2_MenuRender()\n");
     EVT_SetInputCursor();
+    return rendered;
 }
 
 void REN2_RenderRepaintedView(short mode)

@@ -28,8 +28,10 @@ short REN2_MenuEditBgCB(unsigned, unsigned);
 void REN2_UpdateSketchMenu();
 
 // The render of the current drawing window's view into the window or (toFile)
-// into a file. The field of view of the world is as before however it ends.
-void ren2_MenuRender(unsigned mode, short toFile, short askArea);
+// into a file, in the render mode (-1 the current one; the material editor's
+// scene preview passes the interactive ones, 7 to 12). The field of view of
+// the world is as before however it ends. Non-zero when the render ran.
+short ren2_MenuRender(unsigned mode, short toFile, short askArea);
 
 // The render of a view repainted in a photorender mode (1 to 6, -1 the
 // current one). While a render runs it shows the last picture instead of
