@@ -331,6 +331,12 @@ public:
     static void DrawSketch(const SolidClass* solid, short mode);
     static void SetDrawSelectIDs(const SolidClass* solid, short mode);
     void DrawSelectIDs(short mode);
+    // Whether the marked faces and edges are drawn over a window's kept
+    // pass (the solid unselected and opaque: its drawing apart from them
+    // does not depend on them), and that drawing: their curves as Draw
+    // draws them, nothing else.
+    bool PartsDrawnOver() const;
+    void DrawMarkedParts(short mode);
     static void DrawSolidWithDExOpts(SolidClass* solid);
 
     // Picking.
@@ -356,6 +362,9 @@ public:
 private:
     short FreeFacets(short);
     void curveStyle(EntData* curve, const RGB8& colour, unsigned char selected);
+    // The display curves in the render mode's edge colour; with marked
+    // parts each curve as marked, and only the marked ones when markedOnly.
+    void drawCurves(short renderMode, short effective, bool partsSelected, bool markedOnly);
     bool facetBox(Pt3D* min, Pt3D* max);
     // The facets' box, kept until the facets change.
     struct FacetBox {

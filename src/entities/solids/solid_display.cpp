@@ -2,6 +2,7 @@
 // drawing of a solid in each display situation.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "base/globals.h"
 #include "base/math/vector_geometry.h"
@@ -329,28 +330,29 @@ void SolidClass::SetDrawSelectIDs(const SolidClass* solid, short)
 {
     if (solid == nullptr || solid->SelectPIdCount() <= 0) return;
     auto* self = const_cast<SolidClass*>(solid);
-    for (SolidCurveList* list : {&self->data.edgeCurves, &self->data.isoCurves, &self->data.silhouettes})
-        for (long i = 0; i < list->Count(); ++i) list->At(i)->m_flags.selected = 0;
+    // The marked ids in sets: one walk over the curves, however many faces
+    // are marked.
+    std::unordered_set<long> faces, edges;
     const SelectedPartId* parts = solid->SelectPIds();
     for (long k = 0; k < solid->SelectPIdCount(); ++k) {
-        const long id = parts[k].id;
-        if (parts[k].kind == 6) {
-            for (long i = 0; i < self->data.edgeCurves.Count(); ++i) {
-                EdgeCurveIds* ids = idsOf(self->data.edgeCurves.At(i));
-                if (ids != nullptr && (ids->firstFaceId == id || ids->secondFaceId == id))
-                    self->data.edgeCurves.At(i)->m_flags.selected = 1;
-            }
-            for (long i = 0; i < self->data.silhouettes.Count(); ++i) {
-                EdgeCurveIds* ids = idsOf(self->data.silhouettes.At(i));
-                if (ids != nullptr && ids->firstFaceId == id) self->data.silhouettes.At(i)->m_flags.selected = 1;
-            }
-        } else if (parts[k].kind == 5) {
-            for (long i = 0; i < self->data.edgeCurves.Count(); ++i) {
-                EdgeCurveIds* ids = idsOf(self->data.edgeCurves.At(i));
-                if (ids != nullptr && ids->edgeId == id) self->data.edgeCurves.At(i)->m_flags.selected = 1;
-            }
-        }
+        if (parts[k].kind == 6) faces.insert(parts[k].id);
+        else if (parts[k].kind == 5) edges.insert(parts[k].id);
     }
+    const auto marked = [&](const std::unordered_set<long>& set, long id) { return !set.empty() && set.count(id) != 0; };
+    for (long i = 0; i < self->data.edgeCurves.Count(); ++i) {
+        EntData* c = self->data.edgeCurves.At(i);
+        const EdgeCurveIds* ids = idsOf(c);
+        c->m_flags.selected = ids != nullptr && (marked(faces, ids->firstFaceId) || marked(faces, ids->secondFaceId) ||
+                                                 marked(edges, ids->edgeId))
+                                  ? 1
+                                  : 0;
+    }
+    for (long i = 0; i < self->data.silhouettes.Count(); ++i) {
+        EntData* c = self->data.silhouettes.At(i);
+        const EdgeCurveIds* ids = idsOf(c);
+        c->m_flags.selected = ids != nullptr && marked(faces, ids->firstFaceId) ? 1 : 0;
+    }
+    for (long i = 0; i < self->data.isoCurves.Count(); ++i) self->data.isoCurves.At(i)->m_flags.selected = 0;
 }
 
 void SolidClass::DrawSelectIDs(short mode)
@@ -410,7 +412,9 @@ bool SolidClass::BeginDraw(short mode, short& renderMode, short& effective, bool
     renderMode = currentRenderMode();
     if (renderMode == 7 || renderMode == 8) return false;
     effective = mode == 1 && m_flags.selected ? 10 : mode;
-    partsSelected = firstPartIsFaceOrEdge(this);
+    // The kept pass of a window draws the solid without the marks it draws
+    // over the pass afterwards.
+    partsSelected = firstPartIsFaceOrEdge(this) && !(ENT_State().partsAside && PartsDrawnOver());
     if (effective != 4 && partsSelected) effective = 1;
     return true;
 }
@@ -454,12 +458,33 @@ void SolidClass::Draw(short mode)
     }
 
     if (transparent) SYS_ZMask(0);
+    drawCurves(renderMode, effective, partsSelected, false);
+
+    if (transparent) {
+        SYS_ZMask(1);
+        RND_SetWireDepth(1, mode, m_extents, true);
+        if (paintFacets) RND_EntFacets(this, renderMode);
+    } else {
+        RND_SetWireDepth(1, mode, m_extents, true);
+    }
+    const bool analysisShown = data.analysis.switches[0] || data.analysis.switches[1] || data.analysis.switches[2];
+    if (mode != 33 && renderMode != 16 && analysisShown && RenderOptions != nullptr && RenderOptions->useEnvMap)
+        oldRND_EntFacets(this, 38);
+    if (m_flags.displayFlags & DISPLAY_ShowDirection) DrawDirection(effective);
+    if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, effective);
+    if (!PREFS_SelectMode() && (effective == 10 || effective == -10 || m_flags.selected))
+        ENTSEL_DrawEnds(this, effective);
+    if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, effective);
+}
+
+void SolidClass::drawCurves(short renderMode, short effective, bool partsSelected, bool markedOnly)
+{
     const RGB8 penColour = m_flags.pen.GetRGB();
     const ShadedDisplayHooks& rnd = RND_Hooks();
     const bool savedZBuf = rnd.zBufCurves != nullptr ? rnd.zBufCurves() : true;
     if (rnd.setZBufCurves != nullptr) rnd.setZBufCurves(true);
     G2D_pushRGBcolor(&penColour);
-    if (staticRenderMode() == 1) {
+    if (!markedOnly && staticRenderMode() == 1) {
         const bool noCurves = data.edgeCurves.Empty() && data.silhouettes.Empty();
         const unsigned char viewKind = curview != nullptr ? curview->m_flags.subType : 0;
         if (noCurves || (DisplayMethod() == 2 && data.silhouetteView != viewKind)) CalcDisplayPts(1000, 0);
@@ -480,6 +505,7 @@ void SolidClass::Draw(short mode)
         for (long i = 0; i < list->Count(); ++i) {
             EntData* c = list->At(i);
             const unsigned char selected = partsSelected ? c->m_flags.selected : m_flags.selected;
+            if (markedOnly && !selected) continue;
             curveStyle(c, curveColour, selected);
             if (onlySelected && !selected) continue;
             if (edges) VIEW_SetSelectDepth(c, 4);
@@ -490,22 +516,25 @@ void SolidClass::Draw(short mode)
     if (layerlist != nullptr) layerlist->SetUseColor(m_flags.layerId, ownColour);
     if (rnd.setZBufCurves != nullptr) rnd.setZBufCurves(savedZBuf);
     G2D_popRGBcolor();
+}
 
-    if (transparent) {
-        SYS_ZMask(1);
-        RND_SetWireDepth(1, mode, m_extents, true);
-        if (paintFacets) RND_EntFacets(this, renderMode);
-    } else {
-        RND_SetWireDepth(1, mode, m_extents, true);
-    }
-    const bool analysisShown = data.analysis.switches[0] || data.analysis.switches[1] || data.analysis.switches[2];
-    if (mode != 33 && renderMode != 16 && analysisShown && RenderOptions != nullptr && RenderOptions->useEnvMap)
-        oldRND_EntFacets(this, 38);
-    if (m_flags.displayFlags & DISPLAY_ShowDirection) DrawDirection(effective);
-    if (m_flags.displayFlags & DISPLAY_ShowPoints) Hilite(2, effective);
-    if (!PREFS_SelectMode() && (effective == 10 || effective == -10 || m_flags.selected))
-        ENTSEL_DrawEnds(this, effective);
-    if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, effective);
+bool SolidClass::PartsDrawnOver() const
+{
+    return firstPartIsFaceOrEdge(this) && !m_flags.selected && m_flags.subType != kSketchSubType &&
+           !(m_transparent != 0 && transparencyOn());
+}
+
+void SolidClass::DrawMarkedParts(short mode)
+{
+    if (!PartsDrawnOver()) return;
+    short renderMode = 0, effective = mode;
+    bool partsSelected = false;
+    if (!BeginDraw(mode, renderMode, effective, partsSelected) || !partsSelected) return;
+    RND_SetWireDepth(0, mode, m_extents, true);
+    ENTU_SetColor(this, effective, nullptr);
+    SetDrawSelectIDs(this, effective);
+    drawCurves(renderMode, effective, true, true);
+    RND_SetWireDepth(1, mode, m_extents, true);
 }
 
 void SolidClass::DrawDirection(short)
