@@ -11,9 +11,9 @@
 // carrying the ids of the faces on both sides (shared between neighbours),
 // so that a face marked on the solid draws its edges in the select colour.
 // Only the solid being measured is shown. A click and a plain redraw both
-// end in the same repaint of the window; with nothing changed the repaint
-// draws the window's kept opaque pass again, while a click has changed the
-// solid's marked faces and so draws the solid anew.
+// end in the same repaint of the window: the window's kept opaque pass is
+// drawn again, and the solid's marked faces over it (a change of the marks
+// alone keeps the pass).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // drawing of a solid in each display situation.
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/math/vector_geometry.h"
@@ -326,33 +326,63 @@ bool shadedWithoutEdges(short renderMode) { return renderMode == 2 || renderMode
 
 }  // namespace
 
+namespace {
+
+// Ids of one kind of marked part: a range check first, then a search.
+class PartIdSet {
+public:
+    void add(long id) { m_ids.push_back(id); }
+    void done()
+    {
+        std::sort(m_ids.begin(), m_ids.end());
+        if (!m_ids.empty()) m_low = m_ids.front(), m_high = m_ids.back();
+    }
+    bool has(long id) const
+    {
+        if (m_ids.empty() || id < m_low || id > m_high) return false;
+        return std::binary_search(m_ids.begin(), m_ids.end(), id);
+    }
+
+private:
+    std::vector<long> m_ids;
+    long m_low = 0, m_high = -1;
+};
+
+}  // namespace
+
+size_t SolidClass::markCurves(std::vector<EntData*>* marked)
+{
+    PartIdSet faces, edges;
+    for (long k = 0; k < m_numPartIds; ++k) {
+        if (m_partIds[k].kind == 6) faces.add(m_partIds[k].id);
+        else if (m_partIds[k].kind == 5) edges.add(m_partIds[k].id);
+    }
+    faces.done(), edges.done();
+    // One walk over the curves, however many parts are marked.
+    for (long i = 0; i < data.edgeCurves.Count(); ++i) {
+        EntData* c = data.edgeCurves.At(i);
+        const EdgeCurveIds* ids = idsOf(c);
+        const bool on = ids != nullptr && (faces.has(ids->firstFaceId) || faces.has(ids->secondFaceId) ||
+                                           edges.has(ids->edgeId));
+        c->m_flags.selected = on ? 1 : 0;
+        if (on && marked != nullptr) marked->push_back(c);
+    }
+    const size_t edgeCount = marked != nullptr ? marked->size() : 0;
+    for (long i = 0; i < data.silhouettes.Count(); ++i) {
+        EntData* c = data.silhouettes.At(i);
+        const EdgeCurveIds* ids = idsOf(c);
+        const bool on = ids != nullptr && faces.has(ids->firstFaceId);
+        c->m_flags.selected = on ? 1 : 0;
+        if (on && marked != nullptr) marked->push_back(c);
+    }
+    for (long i = 0; i < data.isoCurves.Count(); ++i) data.isoCurves.At(i)->m_flags.selected = 0;
+    return edgeCount;
+}
+
 void SolidClass::SetDrawSelectIDs(const SolidClass* solid, short)
 {
     if (solid == nullptr || solid->SelectPIdCount() <= 0) return;
-    auto* self = const_cast<SolidClass*>(solid);
-    // The marked ids in sets: one walk over the curves, however many faces
-    // are marked.
-    std::unordered_set<long> faces, edges;
-    const SelectedPartId* parts = solid->SelectPIds();
-    for (long k = 0; k < solid->SelectPIdCount(); ++k) {
-        if (parts[k].kind == 6) faces.insert(parts[k].id);
-        else if (parts[k].kind == 5) edges.insert(parts[k].id);
-    }
-    const auto marked = [&](const std::unordered_set<long>& set, long id) { return !set.empty() && set.count(id) != 0; };
-    for (long i = 0; i < self->data.edgeCurves.Count(); ++i) {
-        EntData* c = self->data.edgeCurves.At(i);
-        const EdgeCurveIds* ids = idsOf(c);
-        c->m_flags.selected = ids != nullptr && (marked(faces, ids->firstFaceId) || marked(faces, ids->secondFaceId) ||
-                                                 marked(edges, ids->edgeId))
-                                  ? 1
-                                  : 0;
-    }
-    for (long i = 0; i < self->data.silhouettes.Count(); ++i) {
-        EntData* c = self->data.silhouettes.At(i);
-        const EdgeCurveIds* ids = idsOf(c);
-        c->m_flags.selected = ids != nullptr && marked(faces, ids->firstFaceId) ? 1 : 0;
-    }
-    for (long i = 0; i < self->data.isoCurves.Count(); ++i) self->data.isoCurves.At(i)->m_flags.selected = 0;
+    const_cast<SolidClass*>(solid)->markCurves(nullptr);
 }
 
 void SolidClass::DrawSelectIDs(short mode)
@@ -458,7 +488,7 @@ void SolidClass::Draw(short mode)
     }
 
     if (transparent) SYS_ZMask(0);
-    drawCurves(renderMode, effective, partsSelected, false);
+    drawCurves(renderMode, effective, partsSelected, nullptr);
 
     if (transparent) {
         SYS_ZMask(1);
@@ -477,14 +507,15 @@ void SolidClass::Draw(short mode)
     if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, effective);
 }
 
-void SolidClass::drawCurves(short renderMode, short effective, bool partsSelected, bool markedOnly)
+void SolidClass::drawCurves(short renderMode, short effective, bool partsSelected, const std::vector<EntData*>* marked,
+                            size_t edges)
 {
     const RGB8 penColour = m_flags.pen.GetRGB();
     const ShadedDisplayHooks& rnd = RND_Hooks();
     const bool savedZBuf = rnd.zBufCurves != nullptr ? rnd.zBufCurves() : true;
     if (rnd.setZBufCurves != nullptr) rnd.setZBufCurves(true);
     G2D_pushRGBcolor(&penColour);
-    if (!markedOnly && staticRenderMode() == 1) {
+    if (marked == nullptr && staticRenderMode() == 1) {
         const bool noCurves = data.edgeCurves.Empty() && data.silhouettes.Empty();
         const unsigned char viewKind = curview != nullptr ? curview->m_flags.subType : 0;
         if (noCurves || (DisplayMethod() == 2 && data.silhouetteView != viewKind)) CalcDisplayPts(1000, 0);
@@ -499,18 +530,23 @@ void SolidClass::drawCurves(short renderMode, short effective, bool partsSelecte
         layerlist->SetUseColor(m_flags.layerId, 0);
     }
     const bool onlySelected = shadedWithoutEdges(renderMode);
-    int listIndex = 0;
-    for (SolidCurveList* list : {&data.edgeCurves, &data.silhouettes, &data.isoCurves}) {
-        const bool edges = listIndex++ == 0;
-        for (long i = 0; i < list->Count(); ++i) {
-            EntData* c = list->At(i);
-            const unsigned char selected = partsSelected ? c->m_flags.selected : m_flags.selected;
-            if (markedOnly && !selected) continue;
-            curveStyle(c, curveColour, selected);
-            if (onlySelected && !selected) continue;
-            if (edges) VIEW_SetSelectDepth(c, 4);
-            c->Draw(effective);
-            if (edges) VIEW_SetSelectDepth(c, 5);
+    const auto draw = [&](EntData* c, unsigned char selected, bool edge) {
+        curveStyle(c, curveColour, selected);
+        if (onlySelected && !selected) return;
+        if (edge) VIEW_SetSelectDepth(c, 4);
+        c->Draw(effective);
+        if (edge) VIEW_SetSelectDepth(c, 5);
+    };
+    if (marked != nullptr) {
+        for (size_t i = 0; i < marked->size(); ++i) draw((*marked)[i], 1, i < edges);
+    } else {
+        int listIndex = 0;
+        for (SolidCurveList* list : {&data.edgeCurves, &data.silhouettes, &data.isoCurves}) {
+            const bool edge = listIndex++ == 0;
+            for (long i = 0; i < list->Count(); ++i) {
+                EntData* c = list->At(i);
+                draw(c, partsSelected ? c->m_flags.selected : m_flags.selected, edge);
+            }
         }
     }
     if (layerlist != nullptr) layerlist->SetUseColor(m_flags.layerId, ownColour);
@@ -532,8 +568,9 @@ void SolidClass::DrawMarkedParts(short mode)
     if (!BeginDraw(mode, renderMode, effective, partsSelected) || !partsSelected) return;
     RND_SetWireDepth(0, mode, m_extents, true);
     ENTU_SetColor(this, effective, nullptr);
-    SetDrawSelectIDs(this, effective);
-    drawCurves(renderMode, effective, true, true);
+    std::vector<EntData*> marked;
+    const size_t edges = markCurves(&marked);
+    drawCurves(renderMode, effective, true, &marked, edges);
     RND_SetWireDepth(1, mode, m_extents, true);
 }
 
