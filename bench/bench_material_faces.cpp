@@ -11,9 +11,9 @@
 // carrying the ids of the faces on both sides (shared between neighbours),
 // so that a face marked on the solid draws its edges in the select colour.
 // Only the solid being measured is shown. A click and a plain redraw both
-// end in the same repaint of the window; with nothing changed the repaint
-// draws the window's kept opaque pass again, while a click has changed the
-// solid's marked faces and so draws the solid anew.
+// end in the same repaint of the window: the window's kept opaque pass is
+// drawn again, and the solid's marked faces over it (a change of the marks
+// alone keeps the pass).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -84,6 +84,8 @@ SolidClass* gridSolid(long n)
         solid->AddFacet(1, v[0], v[1], v[2], -1, 0, 0, 0, -1);
         solid->AddFacet(1, v[0], v[2], v[3], -1, 0, 0, 0, -1);
     }
+    // The facets are current: they are drawn as they stand.
+    solid->data.facetDue = 0;
     // The face at column i of row j, 0 past the grid.
     const auto face = [&](long i, long j) -> long {
         if (i < 0 || i >= side || j < 0 || j >= rows) return 0;
@@ -106,18 +108,6 @@ SolidClass* gridSolid(long n)
             addEdge(Pt3D(x, y, 0), Pt3D(x, y + 1, 0), face(i - 1, j), face(i, j));
         }
     return solid;
-}
-
-// The grid solids have no kernel body: their facets stand as made here, in
-// place of being meshed again before they are drawn.
-void (*gMeshFacets)(EntData*) = nullptr;
-
-void keepGridFacets(EntData* e)
-{
-    SolidClass* s = SOLID_Cast(e);
-    if (s != nullptr && s->data.regenBusy != 0 && s->data.facets != nullptr && s->data.facets->NumFaces() > 0)
-        return;
-    if (gMeshFacets != nullptr) gMeshFacets(e);
 }
 
 long facetCount(const SolidClass* solid)
@@ -145,8 +135,6 @@ struct Session : Home, BenchOffscreenWindow {
               RND_InstallShadedDisplay();
               GEI_Init();
               SOLIDS_InstallHooks();
-              gMeshFacets = RND_FacetHooks().updateFacets;
-              RND_FacetHooks().updateFacets = &keepGridFacets;
               layerlist = new LayerClass(1);
               RenderOptions = new RenderClass(false);
               if (prefs == nullptr) prefs = new UserPrefs;

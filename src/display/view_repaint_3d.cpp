@@ -188,7 +188,17 @@ bool drawsOthers(const EntData* e)
 // sets it.
 static_assert(std::is_trivially_copyable_v<FlagData>);
 
-uint64_t entityPrint(EntData* e)
+// Whether the entity's selected parts are drawn over the pass rather than
+// within it: the pass then draws it without them, and its print leaves
+// them out, so that a change of them keeps the pass.
+bool partsOver(const EntData* e)
+{
+    const EntHooks& h = ENT_Hooks();
+    return e->SelectPIdCount() > 0 && h.partsDrawnOver != nullptr && h.drawPartsOver != nullptr &&
+           h.partsDrawnOver(e);
+}
+
+uint64_t entityPrint(EntData* e, bool drawnOver)
 {
     Hasher h;
     h.word(reinterpret_cast<uintptr_t>(e));
@@ -196,7 +206,7 @@ uint64_t entityPrint(EntData* e)
     long n = e->GetNumDefPts();
     if (n > 0 && !e->CheckRange(n - 1))
         while (n > 0 && !e->CheckRange(n - 1)) --n;
-    const long d = e->NumDisplayPts(), m = e->MiscDataSize(), ids = e->SelectPIdCount();
+    const long d = e->NumDisplayPts(), m = e->MiscDataSize(), ids = drawnOver ? 0 : e->SelectPIdCount();
     h.word(uint64_t(e->m_transparent) | uint64_t(uint16_t(e->DisplayPtKind())) << 8 | uint64_t(uint32_t(n)) << 32);
     h.word(uint64_t(uint32_t(d)) | uint64_t(uint32_t(m)) << 32);
     h.word(uint64_t(ids));
@@ -279,20 +289,25 @@ void addLayers(Hasher& h, std::vector<uint16_t>& layers)
     }
 }
 
-// One entity of the walk: marked drawn as the pass marks it, and its print.
-uint64_t visit(EntData* e, std::vector<uint16_t>& layers)
+// One entity of the walk: marked drawn as the pass marks it, and its print;
+// a drawn entity whose parts are drawn over the pass is added to `over`.
+uint64_t visit(EntData* e, std::vector<uint16_t>& layers, std::vector<EntData*>* over)
 {
     if (e == nullptr) return 0;
-    if (!skipped(e)) e->m_flags.displayed = 1;
+    const bool drawn = !skipped(e);
+    if (drawn) e->m_flags.displayed = 1;
     if (layers.empty() || layers.back() != e->m_flags.layerId) layers.push_back(e->m_flags.layerId);
-    return entityPrint(e);
+    const bool drawnOver = partsOver(e);
+    if (drawnOver && drawn && over != nullptr) over->push_back(e);
+    return entityPrint(e, drawnOver);
 }
 
 // Whether the list, its entities and their layers are as kept; the drawn
 // entities are marked on the way, as the pass marks them. While the list's
 // stamp stays it holds the kept entities, which are then read from the
-// kept array rather than through the list's elements.
-bool unchanged(const KeptPass& kept)
+// kept array rather than through the list's elements. The entities whose
+// parts are drawn over the pass are gathered in `over`.
+bool unchanged(const KeptPass& kept, std::vector<EntData*>* over)
 {
     if (kept.list != thelist || kept.stamp != thelist->Stamp() || kept.entities.size() != kept.prints.size())
         return false;
@@ -308,15 +323,17 @@ bool unchanged(const KeptPass& kept)
         }
         if (i + kPointsAhead < n && kept.entities[i + kPointsAhead] != nullptr)
             __builtin_prefetch(kept.entities[i + kPointsAhead]->AccessPts(0));
-        if (visit(kept.entities[i], layers) != kept.prints[i]) return false;
+        if (visit(kept.entities[i], layers, over) != kept.prints[i]) return false;
     }
     Hasher h;
     addLayers(h, layers);
     return h.value() == kept.layers;
 }
 
-// Takes the list as it is now into kept; false when an entity draws others.
-bool takeList(KeptPass& kept)
+// Takes the list as it is now into kept, gathering in `over` (when given)
+// the entities whose parts are drawn over the pass; false when an entity
+// draws others.
+bool takeList(KeptPass& kept, std::vector<EntData*>* over = nullptr)
 {
     kept.list = thelist;
     kept.stamp = thelist->Stamp();
@@ -327,7 +344,7 @@ bool takeList(KeptPass& kept)
         EntData* e = el->Data();
         if (e != nullptr && drawsOthers(e)) return false;
         kept.entities.push_back(e);
-        kept.prints.push_back(visit(e, layers));
+        kept.prints.push_back(visit(e, layers, over));
     }
     Hasher h;
     addLayers(h, layers);
@@ -336,6 +353,43 @@ bool takeList(KeptPass& kept)
 }
 
 std::map<const void*, KeptPass> gKept;
+
+// While it lives, entities leave out of their drawing the parts that are
+// drawn over the pass.
+class PartsAside {
+public:
+    explicit PartsAside(bool on) : m_was(ENT_State().partsAside) { ENT_State().partsAside = on; }
+    ~PartsAside() { ENT_State().partsAside = m_was; }
+    PartsAside(const PartsAside&) = delete;
+    PartsAside& operator=(const PartsAside&) = delete;
+
+private:
+    bool m_was;
+};
+
+// The entities of the list drawn by the pass whose parts are drawn over it.
+std::vector<EntData*> gatherOver()
+{
+    std::vector<EntData*> over;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        if (EntData* e = el->Data(); e != nullptr && !skipped(e) && partsOver(e)) over.push_back(e);
+    return over;
+}
+
+// The parts of `over` drawn over the pass, each entity under the clip
+// planes it was drawn with.
+void drawPartsOver(const std::vector<EntData*>& over)
+{
+    for (EntData* e : over) {
+        const bool clipped = globals != nullptr && globals->cullBackFaces == 0 && !e->m_flags.selected;
+        if (clipped) {
+            e->backup_restore(true);
+            e->AnalyseCPforSO();
+        }
+        ENT_Hooks().drawPartsOver(e, 1);
+        if (clipped) e->backup_restore(false);
+    }
+}
 
 bool windowAlive(const void* window)
 {
@@ -379,12 +433,14 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         // to the system and take it again, frame after frame).
         const bool clears = view != nullptr && view->data.inDrawingView == 0;
         std::future<bool> compared;
-        if (clears) compared = std::async(std::launch::async, [&kept] { return unchanged(kept); });
-        bool same = clears || unchanged(kept);
+        std::vector<EntData*> over;
+        if (clears) compared = std::async(std::launch::async, [&kept, &over] { return unchanged(kept, &over); });
+        bool same = clears || unchanged(kept, &over);
         const bool replayed = same && SYS_3DReplay(kept.recording.get());
         if (clears) same = compared.get();
         if (replayed) {
             if (same) {
+                drawPartsOver(over);
                 kept.moves = 0;
                 if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
                 if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
@@ -407,12 +463,21 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
     kept.drawn = true;
     kept.moves = moves;
     GLRecordingPtr recording = keep && takeList(kept) ? SYS_3DBeginRecording() : nullptr;
+    // A recorded pass leaves out the parts drawn over it, so that it is
+    // kept while only they change; they are drawn after it.
+    const bool aside = recording != nullptr;
     short drawingViews = 0, selected = 0;
-    const short result = RepaintList(0, 0, &drawingViews, &selected, mode, 0, nullptr);
+    short result = 0;
+    {
+        PartsAside parts(aside);
+        result = RepaintList(0, 0, &drawingViews, &selected, mode, 0, nullptr);
+    }
     if (sawDrawingView != nullptr && drawingViews) *sawDrawingView = 1;
     if (sawSelected != nullptr && selected) *sawSelected = 1;
+    std::vector<EntData*> over;
     // What the drawing left (display points made on the way, ...) is kept.
-    if (recording != nullptr && SYS_3DEndRecording(recording.get()) && takeList(kept) && frameKey(view, mode) == key) {
+    if (recording != nullptr && SYS_3DEndRecording(recording.get()) && takeList(kept, &over) &&
+        frameKey(view, mode) == key) {
         kept.recording = std::move(recording);
         kept.key = key;
         kept.result = result;
@@ -425,7 +490,9 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         kept.lastKey = frameKey(view, mode);
         kept.drawn = true;
         kept.moves = moves;
+        over = aside ? gatherOver() : std::vector<EntData*>{};
     }
+    drawPartsOver(over);
     return result;
 }
 

@@ -160,6 +160,12 @@ struct EntHooks {
     bool (*hasAssoc)() = nullptr;
     EntData* (*historyContainer)(EntData* solid) = nullptr;
     bool (*selectedPartsBox)(EntData* solid, Pt3D* min, Pt3D* max) = nullptr;
+    // Whether the entity's selected parts are drawn over the kept opaque
+    // pass of a window rather than within it (a solid's marked faces and
+    // edges), and that drawing: the window then keeps its pass while only
+    // the marks change, and draws them over it frame by frame.
+    bool (*partsDrawnOver)(const EntData* e) = nullptr;
+    void (*drawPartsOver)(EntData* e, short mode) = nullptr;
     bool (*viewVisibleBox)(Pt3D* min, Pt3D* max) = nullptr;
     bool (*haveDrawingSize)() = nullptr;
     void* (*beginWindowDrawView)() = nullptr;
@@ -320,6 +326,10 @@ struct EntInterfaceState {
     // nothing. Then the kernel-interrupt switch.
     uint8_t linkRegenEnabled = 1;
     uint8_t kernelInterrupt = 0;
+    // Set while a window's kept opaque pass draws: an entity whose selected
+    // parts are drawn over the pass (EntHooks::partsDrawnOver) draws itself
+    // without them.
+    bool partsAside = false;
 };
 
 EntInterfaceState& ENT_State();

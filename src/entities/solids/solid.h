@@ -331,6 +331,12 @@ public:
     static void DrawSketch(const SolidClass* solid, short mode);
     static void SetDrawSelectIDs(const SolidClass* solid, short mode);
     void DrawSelectIDs(short mode);
+    // Whether the marked faces and edges are drawn over a window's kept
+    // pass (the solid unselected and opaque: its drawing apart from them
+    // does not depend on them), and that drawing: their curves as Draw
+    // draws them, nothing else.
+    bool PartsDrawnOver() const;
+    void DrawMarkedParts(short mode);
     static void DrawSolidWithDExOpts(SolidClass* solid);
 
     // Picking.
@@ -356,6 +362,15 @@ public:
 private:
     short FreeFacets(short);
     void curveStyle(EntData* curve, const RGB8& colour, unsigned char selected);
+    // Marks the display curves of the marked faces and edges and unmarks
+    // the rest; the marked ones are added to `marked` when given, the edge
+    // curves first: how many of them there are.
+    size_t markCurves(std::vector<EntData*>* marked);
+    // The display curves in the render mode's edge colour, with marked parts
+    // each curve as marked; only those of `marked` (from markCurves, its
+    // first `edges` edge curves) when given.
+    void drawCurves(short renderMode, short effective, bool partsSelected, const std::vector<EntData*>* marked,
+                    size_t edges = 0);
     bool facetBox(Pt3D* min, Pt3D* max);
     // The facets' box, kept until the facets change.
     struct FacetBox {

@@ -2,6 +2,7 @@
 // drawing of a solid in each display situation.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/math/vector_geometry.h"
@@ -325,32 +326,63 @@ bool shadedWithoutEdges(short renderMode) { return renderMode == 2 || renderMode
 
 }  // namespace
 
+namespace {
+
+// Ids of one kind of marked part: a range check first, then a search.
+class PartIdSet {
+public:
+    void add(long id) { m_ids.push_back(id); }
+    void done()
+    {
+        std::sort(m_ids.begin(), m_ids.end());
+        if (!m_ids.empty()) m_low = m_ids.front(), m_high = m_ids.back();
+    }
+    bool has(long id) const
+    {
+        if (m_ids.empty() || id < m_low || id > m_high) return false;
+        return std::binary_search(m_ids.begin(), m_ids.end(), id);
+    }
+
+private:
+    std::vector<long> m_ids;
+    long m_low = 0, m_high = -1;
+};
+
+}  // namespace
+
+size_t SolidClass::markCurves(std::vector<EntData*>* marked)
+{
+    PartIdSet faces, edges;
+    for (long k = 0; k < m_numPartIds; ++k) {
+        if (m_partIds[k].kind == 6) faces.add(m_partIds[k].id);
+        else if (m_partIds[k].kind == 5) edges.add(m_partIds[k].id);
+    }
+    faces.done(), edges.done();
+    // One walk over the curves, however many parts are marked.
+    for (long i = 0; i < data.edgeCurves.Count(); ++i) {
+        EntData* c = data.edgeCurves.At(i);
+        const EdgeCurveIds* ids = idsOf(c);
+        const bool on = ids != nullptr && (faces.has(ids->firstFaceId) || faces.has(ids->secondFaceId) ||
+                                           edges.has(ids->edgeId));
+        c->m_flags.selected = on ? 1 : 0;
+        if (on && marked != nullptr) marked->push_back(c);
+    }
+    const size_t edgeCount = marked != nullptr ? marked->size() : 0;
+    for (long i = 0; i < data.silhouettes.Count(); ++i) {
+        EntData* c = data.silhouettes.At(i);
+        const EdgeCurveIds* ids = idsOf(c);
+        const bool on = ids != nullptr && faces.has(ids->firstFaceId);
+        c->m_flags.selected = on ? 1 : 0;
+        if (on && marked != nullptr) marked->push_back(c);
+    }
+    for (long i = 0; i < data.isoCurves.Count(); ++i) data.isoCurves.At(i)->m_flags.selected = 0;
+    return edgeCount;
+}
+
 void SolidClass::SetDrawSelectIDs(const SolidClass* solid, short)
 {
     if (solid == nullptr || solid->SelectPIdCount() <= 0) return;
-    auto* self = const_cast<SolidClass*>(solid);
-    for (SolidCurveList* list : {&self->data.edgeCurves, &self->data.isoCurves, &self->data.silhouettes})
-        for (long i = 0; i < list->Count(); ++i) list->At(i)->m_flags.selected = 0;
-    const SelectedPartId* parts = solid->SelectPIds();
-    for (long k = 0; k < solid->SelectPIdCount(); ++k) {
-        const long id = parts[k].id;
-        if (parts[k].kind == 6) {
-            for (long i = 0; i < self->data.edgeCurves.Count(); ++i) {
-                EdgeCurveIds* ids = idsOf(self->data.edgeCurves.At(i));
-                if (ids != nullptr && (ids->firstFaceId == id || ids->secondFaceId == id))
-                    self->data.edgeCurves.At(i)->m_flags.selected = 1;
-            }
-            for (long i = 0; i < self->data.silhouettes.Count(); ++i) {
-                EdgeCurveIds* ids = idsOf(self->data.silhouettes.At(i));
-                if (ids != nullptr && ids->firstFaceId == id) self->data.silhouettes.At(i)->m_flags.selected = 1;
-            }
-        } else if (parts[k].kind == 5) {
-            for (long i = 0; i < self->data.edgeCurves.Count(); ++i) {
-                EdgeCurveIds* ids = idsOf(self->data.edgeCurves.At(i));
-                if (ids != nullptr && ids->edgeId == id) self->data.edgeCurves.At(i)->m_flags.selected = 1;
-            }
-        }
-    }
+    const_cast<SolidClass*>(solid)->markCurves(nullptr);
 }
 
 void SolidClass::DrawSelectIDs(short mode)
@@ -410,7 +442,9 @@ bool SolidClass::BeginDraw(short mode, short& renderMode, short& effective, bool
     renderMode = currentRenderMode();
     if (renderMode == 7 || renderMode == 8) return false;
     effective = mode == 1 && m_flags.selected ? 10 : mode;
-    partsSelected = firstPartIsFaceOrEdge(this);
+    // The kept pass of a window draws the solid without the marks it draws
+    // over the pass afterwards.
+    partsSelected = firstPartIsFaceOrEdge(this) && !(ENT_State().partsAside && PartsDrawnOver());
     if (effective != 4 && partsSelected) effective = 1;
     return true;
 }
@@ -454,42 +488,7 @@ void SolidClass::Draw(short mode)
     }
 
     if (transparent) SYS_ZMask(0);
-    const RGB8 penColour = m_flags.pen.GetRGB();
-    const ShadedDisplayHooks& rnd = RND_Hooks();
-    const bool savedZBuf = rnd.zBufCurves != nullptr ? rnd.zBufCurves() : true;
-    if (rnd.setZBufCurves != nullptr) rnd.setZBufCurves(true);
-    G2D_pushRGBcolor(&penColour);
-    if (staticRenderMode() == 1) {
-        const bool noCurves = data.edgeCurves.Empty() && data.silhouettes.Empty();
-        const unsigned char viewKind = curview != nullptr ? curview->m_flags.subType : 0;
-        if (noCurves || (DisplayMethod() == 2 && data.silhouetteView != viewKind)) CalcDisplayPts(1000, 0);
-    }
-    RGB8 curveColour = penColour;
-    if (renderMode != 16 && prefs != nullptr && prefs->displayGroup != nullptr)
-        prefs->displayGroup->GetEdgeColor(ENT_SOLID, renderMode, PREFS_Foreground(), PREFS_Background(),
-                                          curveColour);
-    short ownColour = 0;
-    if (layerlist != nullptr) {
-        layerlist->IsUseColor(m_flags.layerId, &ownColour);
-        layerlist->SetUseColor(m_flags.layerId, 0);
-    }
-    const bool onlySelected = shadedWithoutEdges(renderMode);
-    int listIndex = 0;
-    for (SolidCurveList* list : {&data.edgeCurves, &data.silhouettes, &data.isoCurves}) {
-        const bool edges = listIndex++ == 0;
-        for (long i = 0; i < list->Count(); ++i) {
-            EntData* c = list->At(i);
-            const unsigned char selected = partsSelected ? c->m_flags.selected : m_flags.selected;
-            curveStyle(c, curveColour, selected);
-            if (onlySelected && !selected) continue;
-            if (edges) VIEW_SetSelectDepth(c, 4);
-            c->Draw(effective);
-            if (edges) VIEW_SetSelectDepth(c, 5);
-        }
-    }
-    if (layerlist != nullptr) layerlist->SetUseColor(m_flags.layerId, ownColour);
-    if (rnd.setZBufCurves != nullptr) rnd.setZBufCurves(savedZBuf);
-    G2D_popRGBcolor();
+    drawCurves(renderMode, effective, partsSelected, nullptr);
 
     if (transparent) {
         SYS_ZMask(1);
@@ -506,6 +505,73 @@ void SolidClass::Draw(short mode)
     if (!PREFS_SelectMode() && (effective == 10 || effective == -10 || m_flags.selected))
         ENTSEL_DrawEnds(this, effective);
     if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, effective);
+}
+
+void SolidClass::drawCurves(short renderMode, short effective, bool partsSelected, const std::vector<EntData*>* marked,
+                            size_t edges)
+{
+    const RGB8 penColour = m_flags.pen.GetRGB();
+    const ShadedDisplayHooks& rnd = RND_Hooks();
+    const bool savedZBuf = rnd.zBufCurves != nullptr ? rnd.zBufCurves() : true;
+    if (rnd.setZBufCurves != nullptr) rnd.setZBufCurves(true);
+    G2D_pushRGBcolor(&penColour);
+    if (marked == nullptr && staticRenderMode() == 1) {
+        const bool noCurves = data.edgeCurves.Empty() && data.silhouettes.Empty();
+        const unsigned char viewKind = curview != nullptr ? curview->m_flags.subType : 0;
+        if (noCurves || (DisplayMethod() == 2 && data.silhouetteView != viewKind)) CalcDisplayPts(1000, 0);
+    }
+    RGB8 curveColour = penColour;
+    if (renderMode != 16 && prefs != nullptr && prefs->displayGroup != nullptr)
+        prefs->displayGroup->GetEdgeColor(ENT_SOLID, renderMode, PREFS_Foreground(), PREFS_Background(),
+                                          curveColour);
+    short ownColour = 0;
+    if (layerlist != nullptr) {
+        layerlist->IsUseColor(m_flags.layerId, &ownColour);
+        layerlist->SetUseColor(m_flags.layerId, 0);
+    }
+    const bool onlySelected = shadedWithoutEdges(renderMode);
+    const auto draw = [&](EntData* c, unsigned char selected, bool edge) {
+        curveStyle(c, curveColour, selected);
+        if (onlySelected && !selected) return;
+        if (edge) VIEW_SetSelectDepth(c, 4);
+        c->Draw(effective);
+        if (edge) VIEW_SetSelectDepth(c, 5);
+    };
+    if (marked != nullptr) {
+        for (size_t i = 0; i < marked->size(); ++i) draw((*marked)[i], 1, i < edges);
+    } else {
+        int listIndex = 0;
+        for (SolidCurveList* list : {&data.edgeCurves, &data.silhouettes, &data.isoCurves}) {
+            const bool edge = listIndex++ == 0;
+            for (long i = 0; i < list->Count(); ++i) {
+                EntData* c = list->At(i);
+                draw(c, partsSelected ? c->m_flags.selected : m_flags.selected, edge);
+            }
+        }
+    }
+    if (layerlist != nullptr) layerlist->SetUseColor(m_flags.layerId, ownColour);
+    if (rnd.setZBufCurves != nullptr) rnd.setZBufCurves(savedZBuf);
+    G2D_popRGBcolor();
+}
+
+bool SolidClass::PartsDrawnOver() const
+{
+    return firstPartIsFaceOrEdge(this) && !m_flags.selected && m_flags.subType != kSketchSubType &&
+           !(m_transparent != 0 && transparencyOn());
+}
+
+void SolidClass::DrawMarkedParts(short mode)
+{
+    if (!PartsDrawnOver()) return;
+    short renderMode = 0, effective = mode;
+    bool partsSelected = false;
+    if (!BeginDraw(mode, renderMode, effective, partsSelected) || !partsSelected) return;
+    RND_SetWireDepth(0, mode, m_extents, true);
+    ENTU_SetColor(this, effective, nullptr);
+    std::vector<EntData*> marked;
+    const size_t edges = markCurves(&marked);
+    drawCurves(renderMode, effective, true, &marked, edges);
+    RND_SetWireDepth(1, mode, m_extents, true);
 }
 
 void SolidClass::DrawDirection(short)

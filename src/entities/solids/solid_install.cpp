@@ -115,6 +115,15 @@ bool selectedPartsBox(EntData* e, Pt3D* min, Pt3D* max)
     }
     return any;
 }
+bool partsDrawnOver(const EntData* e)
+{
+    const SolidClass* s = SOLID_Cast(e);
+    return s != nullptr && s->PartsDrawnOver();
+}
+void drawPartsOver(EntData* e, short mode)
+{
+    if (SolidClass* s = SOLID_Cast(e)) s->DrawMarkedParts(mode);
+}
 
 // ---- FacetDrawHooks
 short facetKind(EntData* e)
@@ -132,10 +141,12 @@ FacetCache* cache(EntData* e)
     if (SolidClass* s = SOLID_Cast(e)) return &s->data.shading;
     return gEarlier.cache ? gEarlier.cache(e) : nullptr;
 }
+// Facets made when the solid has none or they are due (its body changed,
+// its resolution set): every frame drawn afresh asks, and current facets
+// are drawn as they are rather than meshed from the body again.
 void updateFacets(EntData* e)
 {
     if (SolidClass* s = SOLID_Cast(e)) {
-        s->data.facetDue = 1;
         s->CalcFacets();
     } else if (gEarlier.updateFacets) {
         gEarlier.updateFacets(e);
@@ -415,6 +426,8 @@ void SOLIDS_InstallHooks()
     wrap(ent.hasKernelBody, &hasKernelBody, gEarlier.hasKernelBody);
     ent.firstHistoryParent = &firstHistoryParent;
     ent.selectedPartsBox = &selectedPartsBox;
+    ent.partsDrawnOver = &partsDrawnOver;
+    ent.drawPartsOver = &drawPartsOver;
     ent.isPrimitiveSolid = &isPrimitiveSolid;
     ent.clearSolidState = &clearSolidState;
     ent.deleteList = &SYS_DeleteList;

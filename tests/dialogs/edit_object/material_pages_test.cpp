@@ -14,6 +14,7 @@
 #include "render/render_props.h"
 #include "render/render_utils.h"
 #include "render_pages_fixture.h"
+#include "support/drawing_recorder.h"
 #include "support/temp_dir.h"
 
 using namespace edit_object_testing;
@@ -349,6 +350,58 @@ TEST_F(MaterialPagesTest, AFaceTheSolidLostLeavesTheMaterialAtApply)
     EXPECT_EQ(rows().size(), ids.size()) << "no row for the lost face";
     apply();
     EXPECT_EQ(p->GetMaterial()->FaceList(), std::vector<int32_t>{int32_t(ids[2])});
+}
+
+// A click on a row marks exactly its face, and what the solid draws over a
+// window's kept pass for the marks is that face's edges, marked; rows
+// cleared leave no mark and nothing drawn over the pass.
+TEST_F(MaterialPagesTest, AClickedRowsFaceIsWhatIsDrawnOverThePassAndClearedRowsDrawNothing)
+{
+    open();
+    SolidClass* s = primitive(120, {2, 2, 2});
+    const std::vector<long> ids = s->data.faceIds;
+    qozRenderProps* p = faceMaterial(s, {});
+    select({p});
+    chooseTabNamed(text(5832));
+    ASSERT_NE(ENT_Hooks().partsDrawnOver, nullptr);
+    ASSERT_NE(ENT_Hooks().drawPartsOver, nullptr);
+    const auto near = [](const Pt3D& a, const Pt3D& b) { return (a - b).length() < 1e-6; };
+    const auto sameEnds = [&](const std::vector<Pt3D>& line, const Pt3D& a, const Pt3D& b) {
+        return line.size() >= 2 && ((near(line.front(), a) && near(line.back(), b)) ||
+                                    (near(line.front(), b) && near(line.back(), a)));
+    };
+    for (unsigned row : {0u, 3u, 5u}) {
+        SCOPED_TRACE(row);
+        selectRows({row});
+        EXPECT_EQ(partIds(s), (std::vector<std::pair<long, short>>{{ids[row], 6}}));
+        ASSERT_TRUE(ENT_Hooks().partsDrawnOver(s));
+        EntityLineRecorder recorder;
+        ENT_Hooks().drawPartsOver(s, 1);
+        // The face's edge curves, each drawn once and marked; no other.
+        size_t edges = 0;
+        for (long i = 0; i < s->data.edgeCurves.Count(); ++i) {
+            EntData* c = s->data.edgeCurves.At(i);
+            const EdgeCurveIds* e = KERNEL_CurveReaders().curveIds(c);
+            ASSERT_NE(e, nullptr);
+            const bool onFace = e->firstFaceId == ids[row] || e->secondFaceId == ids[row];
+            EXPECT_EQ(c->m_flags.selected != 0, onFace) << i;
+            if (!onFace) continue;
+            ++edges;
+            const Pt3D a = c->GetPts(0), b = c->GetPts(c->GetNumDefPts() - 1);
+            EXPECT_EQ(std::count_if(recorder.record.lines.begin(), recorder.record.lines.end(),
+                                    [&](const std::vector<Pt3D>& l) { return sameEnds(l, a, b); }),
+                      1)
+                << i;
+        }
+        EXPECT_EQ(edges, 4u) << "a face of a block";
+        EXPECT_EQ(recorder.record.lines.size(), edges) << "nothing else";
+    }
+    selectRows({});
+    EXPECT_TRUE(partIds(s).empty());
+    EXPECT_FALSE(ENT_Hooks().partsDrawnOver(s));
+    EntityLineRecorder recorder;
+    ENT_Hooks().drawPartsOver(s, 1);
+    EXPECT_TRUE(recorder.record.lines.empty());
 }
 
 TEST_F(MaterialPagesTest, TheSolidsOwnSelectedPartsComeBackWhenThePageIsLeft)
