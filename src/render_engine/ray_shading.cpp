@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "render_engine/ray_scene.h"
+#include "render_engine/ray_textures.h"
 #include "render_engine/render_engine_internal.h"
 
 namespace engine {
@@ -214,6 +215,7 @@ struct Surface {
     double ambient = 0.1, diffuse = 0.9, specular = 0.0, exponent = 1.0;
     Rgb specularColour{1, 1, 1};
     bool receives = true;
+    const SurfacePattern* pattern = nullptr; // the colour where it varies over the surface
 };
 
 // A surface's reflectance from its shader: matte, and the plastic-like
@@ -246,9 +248,10 @@ void readReflectance(const Shader* reflectance, Surface& surface)
     }
 }
 
-Surface readSurface(const Primitive* primitive)
+Surface readSurface(const Primitive* primitive, PatternSet& patterns)
 {
     Surface surface;
+    surface.pattern = patterns.prepare(primitive);
     // The plain colour; the other colour shaders show their own "colour"
     // argument where they have one until their patterns are drawn.
     if (const Shader* colour = primitiveGetShader(primitive, kColourClass))
@@ -362,9 +365,30 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
     return out;
 }
 
+// The surface with the colour its pattern gives at the hit.
+const Surface& withPattern(const Surface& stored, const RayHit& hit, Surface& out)
+{
+    PatternPoint at;
+    const double side = hit.frontFacing ? 1.0 : -1.0;
+    for (int k = 0; k < 3; ++k) {
+        at.point[k] = hit.point[k];
+        at.normal[k] = hit.geometricNormal[k] * side;
+    }
+    at.hasTexCoords = hit.hasTexCoords;
+    at.u = hit.u;
+    at.v = hit.v;
+    out = stored;
+    double rgb[3];
+    patternColour(*stored.pattern, at, rgb);
+    out.colour = {rgb[0], rgb[1], rgb[2]};
+    return out;
+}
+
 Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
 {
-    const Surface& surface = *(*s.surfaces)[hit.item];
+    const Surface& stored = *(*s.surfaces)[hit.item];
+    Surface patterned;
+    const Surface& surface = stored.pattern != nullptr ? withPattern(stored, hit, patterned) : stored;
     if (surface.constant) return surface.colour;
     Vec normal = vec(hit.shadingNormal);
     Vec geometric = vec(hit.geometricNormal);
@@ -425,6 +449,7 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     // The scene, the surfaces of its items and the lights, gathered here.
     std::unique_ptr<RayScene> scene;
     std::vector<Surface> kinds;
+    PatternSet patterns; // what the surfaces' patterns read, for the whole render
     std::vector<const Surface*> surfaces;
     const PrimitiveReference* list = primitiveListGet();
     RayGrid grid;
@@ -432,24 +457,26 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     if (request.surfaces && camera && list != nullptr && primitiveReferenceCount(list) > 0) {
         scene = RayScene::build(list, RaySceneOptions(), error);
         if (scene == nullptr) return kFailed;
-        // Primitives of one colour, reflectance and shadow flag share a surface.
-        std::map<std::tuple<const Shader*, const Shader*, bool>, size_t> byShaders;
+        // Primitives of one colour, reflectance, shadow flag and texture
+        // space share a surface.
+        std::map<std::tuple<const Shader*, const Shader*, bool, const Shader*>, size_t> byShaders;
         const uint32_t count = primitiveReferenceCount(list);
         std::vector<size_t> index(count);
-        std::tuple<const Shader*, const Shader*, bool> lastKey{};
+        std::tuple<const Shader*, const Shader*, bool, const Shader*> lastKey{};
         for (uint32_t i = 0; i < count; ++i) {
             const Primitive* p = primitiveReferenceGet(list, i);
             int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
             primitiveGetFlags(p, cast, receive, sides, backDrop);
             const auto key = std::make_tuple(primitiveGetShader(p, kColourClass),
-                                             primitiveGetShader(p, kReflectanceClass), receive != 0);
+                                             primitiveGetShader(p, kReflectanceClass), receive != 0,
+                                             primitiveGetShader(p, kTextureSpaceClass));
             // Neighbours in a list mostly share their material.
             if (i > 0 && key == lastKey) {
                 index[i] = index[i - 1];
                 continue;
             }
             const auto [it, fresh] = byShaders.try_emplace(key, kinds.size());
-            if (fresh) kinds.push_back(readSurface(p));
+            if (fresh) kinds.push_back(readSurface(p, patterns));
             index[i] = it->second;
             lastKey = key;
         }
