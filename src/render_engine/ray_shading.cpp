@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -216,6 +217,10 @@ struct Surface {
     Rgb specularColour{1, 1, 1};
     bool receives = true;
     const SurfacePattern* pattern = nullptr; // the colour where it varies over the surface
+    // A decal's reflectance: the surfaces of the reflectances it shows, one
+    // for each of the pattern's leaves.
+    const ReflectancePattern* finishes = nullptr;
+    const Surface* variants = nullptr;
 };
 
 // A surface's reflectance from its shader: matte, and the plastic-like
@@ -248,10 +253,18 @@ void readReflectance(const Shader* reflectance, Surface& surface)
     }
 }
 
-Surface readSurface(const Primitive* primitive, PatternSet& patterns)
+Surface readSurface(const Primitive* primitive, PatternSet& patterns, std::deque<std::vector<Surface>>& variants)
 {
     Surface surface;
     surface.pattern = patterns.prepare(primitive);
+    if ((surface.finishes = patterns.prepareReflectance(primitive)) != nullptr) {
+        std::vector<Surface>& leaves = variants.emplace_back();
+        for (const Shader* leaf : reflectanceLeaves(*surface.finishes)) {
+            leaves.emplace_back();
+            readReflectance(leaf, leaves.back());
+        }
+        surface.variants = leaves.data();
+    }
     // The plain colour; the other colour shaders show their own "colour"
     // argument where they have one until their patterns are drawn.
     if (const Shader* colour = primitiveGetShader(primitive, kColourClass))
@@ -365,7 +378,9 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
     return out;
 }
 
-// The surface with the colour its pattern gives at the hit.
+// The surface with the colour its pattern gives at the hit, and the
+// reflectance its decal gives there: the factors of the reflectances it
+// shows in their shares, and the unlit look of the one most of it is.
 const Surface& withPattern(const Surface& stored, const RayHit& hit, Surface& out)
 {
     PatternPoint at;
@@ -378,9 +393,31 @@ const Surface& withPattern(const Surface& stored, const RayHit& hit, Surface& ou
     at.u = hit.u;
     at.v = hit.v;
     out = stored;
-    double rgb[3];
-    patternColour(*stored.pattern, at, rgb);
-    out.colour = {rgb[0], rgb[1], rgb[2]};
+    if (stored.pattern != nullptr) {
+        double rgb[3];
+        patternColour(*stored.pattern, at, rgb);
+        out.colour = {rgb[0], rgb[1], rgb[2]};
+    }
+    if (stored.finishes != nullptr) {
+        double shares[kMaxReflectanceLeaves];
+        reflectanceShares(*stored.finishes, at, shares);
+        out.ambient = out.diffuse = out.specular = out.exponent = 0.0;
+        out.specularColour = {};
+        double most = -1.0;
+        const size_t count = reflectanceLeaves(*stored.finishes).size();
+        for (size_t i = 0; i < count; ++i) {
+            const Surface& v = stored.variants[i];
+            out.ambient += v.ambient * shares[i];
+            out.diffuse += v.diffuse * shares[i];
+            out.specular += v.specular * shares[i];
+            out.exponent += v.exponent * shares[i];
+            out.specularColour = out.specularColour + v.specularColour * shares[i];
+            if (shares[i] > most) {
+                most = shares[i];
+                out.constant = v.constant;
+            }
+        }
+    }
     return out;
 }
 
@@ -388,7 +425,8 @@ Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
 {
     const Surface& stored = *(*s.surfaces)[hit.item];
     Surface patterned;
-    const Surface& surface = stored.pattern != nullptr ? withPattern(stored, hit, patterned) : stored;
+    const Surface& surface =
+        stored.pattern != nullptr || stored.finishes != nullptr ? withPattern(stored, hit, patterned) : stored;
     if (surface.constant) return surface.colour;
     Vec normal = vec(hit.shadingNormal);
     Vec geometric = vec(hit.geometricNormal);
@@ -450,6 +488,7 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     std::unique_ptr<RayScene> scene;
     std::vector<Surface> kinds;
     PatternSet patterns; // what the surfaces' patterns read, for the whole render
+    std::deque<std::vector<Surface>> variants;
     std::vector<const Surface*> surfaces;
     const PrimitiveReference* list = primitiveListGet();
     RayGrid grid;
@@ -476,7 +515,7 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
                 continue;
             }
             const auto [it, fresh] = byShaders.try_emplace(key, kinds.size());
-            if (fresh) kinds.push_back(readSurface(p, patterns));
+            if (fresh) kinds.push_back(readSurface(p, patterns, variants));
             index[i] = it->second;
             lastKey = key;
         }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -341,8 +342,26 @@ struct SurfacePattern {
     const SurfacePattern* base = nullptr;
 };
 
+// A decal reflectance as a tree: each choice shows its decal side where its
+// selector covers the point and its base side elsewhere. A side is a
+// choice (an index from 0), a leaf (-1 - its index) or nothing (kNone): a
+// choice without a base shows the base of the choice around it.
+struct ReflectancePattern {
+    static constexpr int kNone = std::numeric_limits<int>::min();
+    struct Choice {
+        Space space;
+        Coverage selector;
+        int decal = kNone, base = kNone;
+    };
+    std::vector<Choice> choices;
+    std::vector<const Shader*> leaves;
+    int root = kNone;
+};
+
 struct PatternSet::Impl {
     std::deque<SurfacePattern> patterns;
+    std::deque<ReflectancePattern> reflectances;
+    std::map<std::pair<const Shader*, const Shader*>, const ReflectancePattern*> madeReflectances;
     std::deque<Picture> pictures;
     std::map<std::string, const Picture*> byName;
     std::map<const Image*, const Picture*> byImage;
@@ -356,6 +375,7 @@ struct PatternSet::Impl {
     // A colour shader seen through `space`; a decal's base beneath it keeps
     // the primitive's own space, `surface`.
     const SurfacePattern* make(const Shader* colour, const Space& space, const Space& surface, int depth);
+    int choice(ReflectancePattern& into, const Shader* reflectance, const Space& space, int depth);
 };
 
 namespace {
@@ -503,6 +523,28 @@ const SurfacePattern* PatternSet::Impl::make(const Shader* colour, const Space& 
     return &patterns.back();
 }
 
+int PatternSet::Impl::choice(ReflectancePattern& into, const Shader* reflectance, const Space& space,
+                             int depth)
+{
+    if (reflectance == nullptr || depth > kMaxDepth) return ReflectancePattern::kNone;
+    if (reflectance->prototype->name != "decal") {
+        const auto found = std::find(into.leaves.begin(), into.leaves.end(), reflectance);
+        if (found != into.leaves.end()) return -1 - int(found - into.leaves.begin());
+        // Room is kept for the matte one at the end.
+        if (into.leaves.size() + 1 >= kMaxReflectanceLeaves) return ReflectancePattern::kNone;
+        into.leaves.push_back(reflectance);
+        return -int(into.leaves.size());
+    }
+    ReflectancePattern::Choice c;
+    const Shader* own = argShader(reflectance, "decal texture space");
+    c.space = own != nullptr ? readSpace(own) : space;
+    c.selector = coverage(argShader(reflectance, "selector"));
+    c.decal = choice(into, argShader(reflectance, "decal reflectance"), c.space, depth + 1);
+    c.base = choice(into, argShader(reflectance, "base reflectance"), space, depth + 1);
+    into.choices.push_back(c);
+    return int(into.choices.size()) - 1;
+}
+
 PatternSet::PatternSet() : m_impl(std::make_unique<Impl>()) {}
 PatternSet::~PatternSet() = default;
 
@@ -519,6 +561,22 @@ const SurfacePattern* PatternSet::prepare(const Primitive* primitive)
     if (made->kind == SurfacePattern::Constant) made = nullptr;
     m_impl->made[key] = made;
     return made;
+}
+
+const ReflectancePattern* PatternSet::prepareReflectance(const Primitive* primitive)
+{
+    const Shader* reflectance = primitiveGetShader(primitive, kReflectanceClass);
+    if (reflectance == nullptr || reflectance->prototype->name != "decal") return nullptr;
+    const Shader* space = primitiveGetShader(primitive, kTextureSpaceClass);
+    const auto key = std::make_pair(reflectance, space);
+    const auto found = m_impl->madeReflectances.find(key);
+    if (found != m_impl->madeReflectances.end()) return found->second;
+    ReflectancePattern& made = m_impl->reflectances.emplace_back();
+    made.root = m_impl->choice(made, reflectance, readSpace(space), 0);
+    // Where nothing is given at all the surface is matte.
+    made.leaves.push_back(nullptr);
+    m_impl->madeReflectances[key] = &made;
+    return &made;
 }
 
 namespace {
@@ -610,6 +668,49 @@ void patternColour(const SurfacePattern& pattern, const PatternPoint& at, double
     rgb[0] = c.r;
     rgb[1] = c.g;
     rgb[2] = c.b;
+}
+
+} // namespace engine
+
+namespace engine {
+
+const std::vector<const Shader*>& reflectanceLeaves(const ReflectancePattern& pattern)
+{
+    return pattern.leaves;
+}
+
+namespace {
+
+// Adds the shares of a side of a choice; `around` is what shows for a side
+// that holds nothing.
+void addShares(const ReflectancePattern& pattern, int side, int around, double weight, const PatternPoint& at,
+               double* shares)
+{
+    if (weight <= 0.0) return;
+    if (side == ReflectancePattern::kNone) side = around;
+    if (side == ReflectancePattern::kNone) {
+        shares[pattern.leaves.size() - 1] += weight;
+        return;
+    }
+    if (side < 0) {
+        shares[size_t(-1 - side)] += weight;
+        return;
+    }
+    const ReflectancePattern::Choice& c = pattern.choices[size_t(side)];
+    double s = 0, t = 0;
+    mapPoint(c.space, at, s, t);
+    const double cover = coverageAt(c.selector, s, t);
+    const int base = c.base != ReflectancePattern::kNone ? c.base : around;
+    addShares(pattern, c.decal, base, weight * cover, at, shares);
+    addShares(pattern, base, ReflectancePattern::kNone, weight * (1.0 - cover), at, shares);
+}
+
+} // namespace
+
+void reflectanceShares(const ReflectancePattern& pattern, const PatternPoint& at, double* shares)
+{
+    std::fill(shares, shares + pattern.leaves.size(), 0.0);
+    addShares(pattern, pattern.root, ReflectancePattern::kNone, 1.0, at, shares);
 }
 
 } // namespace engine

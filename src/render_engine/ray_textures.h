@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "render_engine/render_engine.h"
 
@@ -22,6 +23,7 @@ struct PatternPoint {
 };
 
 struct SurfacePattern;
+struct ReflectancePattern;
 
 // The patterns of one render, made on the calling thread: every shader and
 // picture they need is read here, so that the workers read nothing but
@@ -37,6 +39,10 @@ class PatternSet {
     // space; null where the colour is the same everywhere (a plain colour,
     // no colour shader), which the surface's own colour then shows.
     const SurfacePattern* prepare(const Primitive* primitive);
+    // The choice a "decal" reflectance makes between the reflectances it
+    // holds, by its selector through its texture space; null for any other
+    // reflectance, which is the same all over the surface.
+    const ReflectancePattern* prepareReflectance(const Primitive* primitive);
 
     struct Impl;
 
@@ -47,5 +53,14 @@ class PatternSet {
 // The colour (0 to 1 a component) of the pattern at the point; safe from
 // several threads at once.
 void patternColour(const SurfacePattern& pattern, const PatternPoint& at, double rgb[3]);
+
+// The reflectance shaders a decal reflectance chooses among, each once, at
+// most kMaxReflectanceLeaves of them (the last is always there); a null one
+// stands for the matte reflectance a surface has without one.
+constexpr size_t kMaxReflectanceLeaves = 32;
+const std::vector<const Shader*>& reflectanceLeaves(const ReflectancePattern& pattern);
+// How much of each of those shows at the point, in their order, 0 to 1,
+// adding up to 1; safe from several threads at once.
+void reflectanceShares(const ReflectancePattern& pattern, const PatternPoint& at, double* shares);
 
 } // namespace engine

@@ -73,6 +73,8 @@ class RayTextures : public testing::Test {
         for (const std::string& f : files)
             std::remove(f.c_str());
         backgroundSet(nullptr);
+        lightListSet(nullptr);
+        if (lights != nullptr) shaderListDestroy(lights);
         viewReset(0);
         if (ownsSystem) terminate();
     }
@@ -193,6 +195,7 @@ class RayTextures : public testing::Test {
     }
 
     bool ownsSystem = false;
+    ShaderList* lights = nullptr;
     Image* target = nullptr;
     PrimitiveReference* list = nullptr;
     std::vector<Primitive*> primitives;
@@ -561,6 +564,73 @@ TEST_F(RayTextures, PrimitivesOfOneMaterialKeepTheirOwnTextureSpaces)
     // (1.56, -0.56): the first square of the larger ones, not the second of
     // the smaller.
     EXPECT_TRUE(near(pixel(28, 20), kBlack)) << show(pixel(28, 20));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RayTextures, ADecalsReflectanceShowsInsideItsCropAndMaskOverTheBaseReflectance)
+{
+    // A white floor lit from straight above at half strength: of the base
+    // reflectance, matte with a diffuse factor of 0.5, it shows a quarter
+    // of its colour; where the decal's reflectance shows, "constant", all
+    // of it.
+    lights = shaderListCreate();
+    ASSERT_EQ(lightListSet(lights), kOk);
+    ASSERT_EQ(shaderListAppend(lights, shader(kLightClass, "distant",
+                                              {{"location", point(0, 0, 5)},
+                                               {"to", point(0, 0, 0)},
+                                               {"intensity", Value::ofSFloat(0.5f)}})),
+              kOk);
+    Primitive* p = floor(shader(kColourClass, "plain", {{"colour", Value::ofColour(1, 1, 1)}}));
+    // The decal square of the other tests, from (-1.5, 1.5) to (-0.5, 0.5);
+    // its mask covers the left half of it.
+    const std::string maskFile = pictureFile("reflectance-mask", {{kWhite, kBlack}});
+    auto plane = [&] {
+        return shaderCopy(shader(
+            kTextureSpaceClass, "arbitrary plane",
+            {{"origin", point(-1.5, 1.5, 0)}, {"normal vector", vector(0, 0, 1)}, {"up", vector(0, 1, 0)}}));
+    };
+    // As a material with a decal holds it: the crop chooses between the
+    // base reflectance and an inner choice, whose mask chooses the decal's
+    // reflectance and has no base of its own.
+    Shader* inner = shaderCreate(kReflectanceClass, "decal");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(
+        shaderSetArg(inner, "selector",
+                     Value::ofShader(shaderCopy(shader(kTransparencyClass, "wrapped mask",
+                                                       {{"file name", Value::ofText(maskFile.c_str())}})))),
+        kOk);
+    EXPECT_EQ(shaderSetArg(inner, "decal reflectance",
+                           Value::ofShader(shaderCopy(shader(kReflectanceClass, "constant", {})))),
+              kOk);
+    Shader* outer = shader(kReflectanceClass, "decal", {});
+    EXPECT_EQ(shaderSetArg(outer, "selector",
+                           Value::ofShader(shaderCopy(shader(kTransparencyClass, "wrapped square", {})))),
+              kOk);
+    EXPECT_EQ(shaderSetArg(outer, "decal texture space", Value::ofShader(plane())), kOk);
+    EXPECT_EQ(shaderSetArg(outer, "base reflectance",
+                           Value::ofShader(shaderCopy(shader(kReflectanceClass, "matte",
+                                                             {{"diffuse factor", Value::ofSFloat(0.5f)}})))),
+              kOk);
+    EXPECT_EQ(shaderSetArg(outer, "decal reflectance", Value::ofShader(inner)), kOk);
+    ASSERT_EQ(materialSetShader(materials.back(), outer), kOk);
+    ASSERT_EQ(primitiveSetMaterial(p, materials.back()), kOk);
+    ASSERT_EQ(renderFloor(), kOk);
+    const Rgb lit = {64, 64, 64};
+    struct Pixel {
+        int x, y;
+        Rgb want;
+    };
+    const Pixel pixels[] = {
+        {5, 7, kWhite}, {6, 10, kWhite}, // inside the crop and the mask
+        {10, 7, lit},                    // inside the crop, outside the mask
+        {1, 7, lit},    {13, 7, lit},    {7, 1, lit}, {7, 13, lit}, {20, 20, lit},
+    };
+    for (const Pixel& px : pixels)
+        EXPECT_TRUE(near(pixel(px.x, px.y), px.want))
+            << px.x << "," << px.y << ": " << show(pixel(px.x, px.y));
 }
 
 } // namespace
