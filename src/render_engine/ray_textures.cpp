@@ -9,6 +9,7 @@
 #include "render_engine/ray_textures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -329,10 +330,12 @@ struct Coverage {
 } // namespace
 
 struct SurfacePattern {
-    enum Kind { Constant, Image, SolidChequer, WrappedChequer, Grid, Decal };
+    enum Kind { Constant, Image, SolidChequer, WrappedChequer, Grid, Marble, Wood, Decal };
     Kind kind = Constant;
     Rgb colour{1, 1, 1}, other{0, 0, 0};
-    double scale = 1.0, size = 0.1;
+    double scale = 1.0, size = 0.1; // size: a grid's lines, a wood's fuzz
+    double turbulence = 0.0;
+    int octaves = 1;
     Vec offset;
     Space space;
     const Picture* picture = nullptr;
@@ -503,6 +506,17 @@ const SurfacePattern* PatternSet::Impl::make(const Shader* colour, const Space& 
         argColour(colour, "background colour", p.other);
         p.scale = argScale(colour, "scale");
         p.size = std::clamp(argNumber(colour, "grid size", 0.1), 0.0, 1.0);
+    } else if (name == "marble") {
+        p.kind = SurfacePattern::Marble;
+        argColour(colour, "vein colour", p.other);
+        p.scale = argScale(colour, "scale");
+        p.turbulence = std::clamp(argNumber(colour, "turbulence", 4.0), 0.0, 16.0);
+        p.octaves = int(std::clamp(argNumber(colour, "octaves", 3.0), 1.0, 8.0));
+    } else if (name == "wood") {
+        p.kind = SurfacePattern::Wood;
+        argColour(colour, "grain colour", p.other);
+        p.scale = argScale(colour, "scale");
+        p.size = std::clamp(argNumber(colour, "fuzz", 0.1), 0.0, 1.0);
     } else if (name == "blend") {
         Rgb base{1, 1, 1};
         argColour(colour, "base colour", base);
@@ -581,6 +595,32 @@ const ReflectancePattern* PatternSet::prepareReflectance(const Primitive* primit
 
 namespace {
 
+std::atomic<PatternNoise> gNoise{nullptr};
+
+// Noise about 0, from -0.5 to 0.5; none without the program's noise.
+double noiseAt(Vec p)
+{
+    const PatternNoise noise = gNoise.load(std::memory_order_relaxed);
+    return noise != nullptr ? noise(p.x, p.y, p.z) - 0.5 : 0.0;
+}
+
+// A solid pattern's point in its own units: a hair inside the surface, so
+// that a face lying on a boundary of the pattern shows one side of it and
+// not both by turns.
+Vec solidPoint(const PatternPoint& at, double scale, Vec offset)
+{
+    const double inset = 1e-6 * scale;
+    return Vec{at.point[0] - at.normal[0] * inset - offset.x, at.point[1] - at.normal[1] * inset - offset.y,
+               at.point[2] - at.normal[2] * inset - offset.z} *
+           (1.0 / scale);
+}
+
+// 0 at the integers, 1 halfway between.
+double triangle(double x)
+{
+    return 1.0 - std::fabs(2.0 * (x - std::floor(x)) - 1.0);
+}
+
 double coverageAt(const Coverage& c, double s, double t)
 {
     switch (c.kind) {
@@ -622,15 +662,28 @@ Rgb evaluate(const SurfacePattern& p, const PatternPoint& at)
         return {px[0] / 255.0 * p.colour.r, px[1] / 255.0 * p.colour.g, px[2] / 255.0 * p.colour.b};
     }
     case SurfacePattern::SolidChequer: {
-        // Cubes of the scale's side through space; the point is taken a
-        // hair inside the surface so that a face lying on a cube's side
-        // shows one cube, not both by turns.
-        const double inset = 1e-6 * p.scale;
-        const double x = (at.point[0] - at.normal[0] * inset - p.offset.x) / p.scale;
-        const double y = (at.point[1] - at.normal[1] * inset - p.offset.y) / p.scale;
-        const double z = (at.point[2] - at.normal[2] * inset - p.offset.z) / p.scale;
-        const long long cell = (long long)std::floor(x) + (long long)std::floor(y) + (long long)std::floor(z);
+        // Cubes of the scale's side through space.
+        const Vec q = solidPoint(at, p.scale, p.offset);
+        const long long cell =
+            (long long)std::floor(q.x) + (long long)std::floor(q.y) + (long long)std::floor(q.z);
         return (cell & 1) == 0 ? p.colour : p.other;
+    }
+    case SurfacePattern::Marble: {
+        // Veins across x at each unit, bent by the noise summed over the
+        // octaves, each of twice the frequency and half the weight.
+        const Vec q = solidPoint(at, p.scale, {});
+        double n = 0.0, frequency = 1.0;
+        for (int i = 0; i < p.octaves; ++i, frequency *= 2.0)
+            n += noiseAt(q * frequency) / frequency;
+        const double vein = std::pow(1.0 - triangle(q.x + 0.25 * p.turbulence * n), 6.0);
+        return mix(p.colour, p.other, vein);
+    }
+    case SurfacePattern::Wood: {
+        // Rings about the z axis a unit apart, the grain halfway between
+        // them, shifted by the fuzz's share of the noise.
+        const Vec q = solidPoint(at, p.scale, {});
+        const double r = std::sqrt(q.x * q.x + q.y * q.y) + 2.0 * p.size * noiseAt(q);
+        return mix(p.colour, p.other, triangle(r));
     }
     case SurfacePattern::WrappedChequer: {
         double s = 0, t = 0;
@@ -711,6 +764,15 @@ void reflectanceShares(const ReflectancePattern& pattern, const PatternPoint& at
 {
     std::fill(shares, shares + pattern.leaves.size(), 0.0);
     addShares(pattern, pattern.root, ReflectancePattern::kNone, 1.0, at, shares);
+}
+
+} // namespace engine
+
+namespace engine {
+
+void setPatternNoise(PatternNoise noise)
+{
+    gNoise.store(noise);
 }
 
 } // namespace engine

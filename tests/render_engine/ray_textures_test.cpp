@@ -634,3 +634,64 @@ TEST_F(RayTextures, ADecalsReflectanceShowsInsideItsCropAndMaskOverTheBaseReflec
 }
 
 } // namespace
+
+namespace {
+
+// A noise that stands still at its highest.
+double highNoise(double, double, double)
+{
+    return 1.0;
+}
+
+TEST_F(RayTextures, MarbleAndWoodLayTheirBandsWhereTheNoiseBendsThem)
+{
+    const Args marble = {{"colour", Value::ofColour(1, 1, 1)},
+                         {"vein colour", Value::ofColour(0, 0, 0)},
+                         {"scale", Value::ofDFloat(2)},
+                         {"turbulence", Value::ofUInt32(4)},
+                         {"octaves", Value::ofInt32(1)}};
+    const Args wood = {{"colour", Value::ofColour(1, 1, 1)},
+                       {"grain colour", Value::ofColour(0, 0, 0)},
+                       {"scale", Value::ofDFloat(1)},
+                       {"fuzz", Value::ofSFloat(0.25f)}};
+    struct Case {
+        const char* prototype;
+        const Args* args;
+        PatternNoise noise;
+        double x, y;
+        Rgb want;
+    };
+    const Case cases[] = {
+        // Without noise: veins at each 2 units across x, white halfway.
+        {"marble", &marble, nullptr, 0.0, 5.0, kBlack},
+        {"marble", &marble, nullptr, 4.0, -3.0, kBlack},
+        {"marble", &marble, nullptr, 1.0, 0.0, kWhite},
+        // Noise of 0.5 moves them by a quarter of the turbulence: half a
+        // unit of the pattern, one of the model.
+        {"marble", &marble, highNoise, 1.0, 5.0, kBlack},
+        {"marble", &marble, highNoise, 0.0, 0.0, kWhite},
+        // Rings about z a unit apart, the grain halfway between.
+        {"wood", &wood, nullptr, 0.5, 0.0, kBlack},
+        {"wood", &wood, nullptr, 0.0, 1.5, kBlack},
+        {"wood", &wood, nullptr, 0.6, 0.8, kWhite},
+        {"wood", &wood, nullptr, 0.75, 0.0, {128, 128, 128}},
+        // The fuzz's share of the noise moves them out by a quarter.
+        {"wood", &wood, highNoise, 0.25, 0.0, kBlack},
+        {"wood", &wood, highNoise, 0.75, 0.0, kWhite},
+    };
+    const double up[3] = {0, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prototype) + " at " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                     (c.noise != nullptr ? " with noise" : ""));
+        setPatternNoise(c.noise);
+        PatternSet patterns;
+        const SurfacePattern* pattern = patterns.prepare(floor(shader(kColourClass, c.prototype, *c.args)));
+        ASSERT_NE(pattern, nullptr);
+        const double at[3] = {c.x, c.y, 0.0};
+        const Rgb got = colourAt(pattern, at, up);
+        EXPECT_TRUE(near(got, c.want)) << show(got);
+    }
+    setPatternNoise(nullptr);
+}
+
+} // namespace
