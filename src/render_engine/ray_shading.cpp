@@ -265,8 +265,8 @@ Surface readSurface(const Primitive* primitive, PatternSet& patterns, std::deque
         }
         surface.variants = leaves.data();
     }
-    // The plain colour; the other colour shaders show their own "colour"
-    // argument where they have one until their patterns are drawn.
+    // The plain colour; a colour shader without a pattern drawn shows its
+    // own "colour" argument where it has one.
     if (const Shader* colour = primitiveGetShader(primitive, kColourClass))
         readColour(colour, "colour", surface.colour);
     readReflectance(primitiveGetShader(primitive, kReflectanceClass), surface);

@@ -615,6 +615,15 @@ Vec solidPoint(const PatternPoint& at, double scale, Vec offset)
            (1.0 / scale);
 }
 
+// Whether the whole number at or below x is odd; 0 for a coordinate too
+// large to tell, or not finite, so that no point converts out of range.
+int odd(double x)
+{
+    const double f = std::floor(x);
+    if (!std::isfinite(f)) return 0;
+    return std::fmod(std::fabs(f), 2.0) >= 1.0 ? 1 : 0;
+}
+
 // 0 at the integers, 1 halfway between.
 double triangle(double x)
 {
@@ -664,9 +673,7 @@ Rgb evaluate(const SurfacePattern& p, const PatternPoint& at)
     case SurfacePattern::SolidChequer: {
         // Cubes of the scale's side through space.
         const Vec q = solidPoint(at, p.scale, p.offset);
-        const long long cell =
-            (long long)std::floor(q.x) + (long long)std::floor(q.y) + (long long)std::floor(q.z);
-        return (cell & 1) == 0 ? p.colour : p.other;
+        return (odd(q.x) ^ odd(q.y) ^ odd(q.z)) == 0 ? p.colour : p.other;
     }
     case SurfacePattern::Marble: {
         // Veins across x at each unit, bent by the noise summed over the
@@ -688,8 +695,7 @@ Rgb evaluate(const SurfacePattern& p, const PatternPoint& at)
     case SurfacePattern::WrappedChequer: {
         double s = 0, t = 0;
         mapPoint(p.space, at, s, t);
-        const long long cell = (long long)std::floor(s / p.scale) + (long long)std::floor(t / p.scale);
-        return (cell & 1) == 0 ? p.colour : p.other;
+        return (odd(s / p.scale) ^ odd(t / p.scale)) == 0 ? p.colour : p.other;
     }
     case SurfacePattern::Grid: {
         double s = 0, t = 0;

@@ -347,7 +347,14 @@ TEST_F(RayTextures, ProceduralPatternsFallWhereTheirCellsAre)
           {"checker colour", Value::ofColour(0, 0, 1)},
           {"scale", Value::ofDFloat(2)},
           {"offset", point(1, 0, 0)}},
-         {{{1.5, 0.5, 0}, kBlue}, {{0.5, 0.5, 0}, kRed}, {{1.5, 2.5, 0}, kRed}, {{1.5, 0.5, 2.5}, kBlue}}},
+         {{{1.5, 0.5, 0}, kBlue},
+          {{0.5, 0.5, 0}, kRed},
+          {{1.5, 2.5, 0}, kRed},
+          {{1.5, 0.5, 2.5}, kBlue},
+          {{-0.5, -0.5, 0}, kBlue},
+          // So far out every whole number is even: the cell is told
+          // without converting the coordinate.
+          {{1e300, 0.5, 0}, kBlue}}},
     };
     const double up[3] = {0, 0, 1};
     for (const Case& c : cases) {
