@@ -604,15 +604,28 @@ double noiseAt(Vec p)
     return noise != nullptr ? noise(p.x, p.y, p.z) - 0.5 : 0.0;
 }
 
-// A solid pattern's point in its own units: a hair inside the surface, so
-// that a face lying on a boundary of the pattern shows one side of it and
-// not both by turns.
-Vec solidPoint(const PatternPoint& at, double scale, Vec offset)
+// A solid pattern's point in its own units: in the frame of its texture
+// space (a plane's origin and axes, a cylinder's or sphere's centre and
+// axis, the scale of the axis kinds), a hair inside the surface, so that a
+// face lying on a boundary of the pattern shows one side of it and not both
+// by turns.
+Vec solidPoint(const PatternPoint& at, const Space& space, double scale, Vec offset)
 {
-    const double inset = 1e-6 * scale;
-    return Vec{at.point[0] - at.normal[0] * inset - offset.x, at.point[1] - at.normal[1] * inset - offset.y,
-               at.point[2] - at.normal[2] * inset - offset.z} *
-           (1.0 / scale);
+    const bool scaled =
+        space.kind != Space::Uv && space.kind != Space::Cylinder && space.kind != Space::Sphere;
+    const double unit = scaled ? space.sScale : 1.0;
+    const double inset = 1e-6 * scale * unit;
+    const Vec p{at.point[0] - at.normal[0] * inset, at.point[1] - at.normal[1] * inset,
+                at.point[2] - at.normal[2] * inset};
+    Vec q = p;
+    if (space.kind == Space::Plane) {
+        const Vec d = p - space.origin;
+        q = {dot(d, space.right), dot(d, space.axis), dot(d, space.normal)};
+    } else if (space.kind == Space::Cylinder || space.kind == Space::Sphere) {
+        const Vec d = p - space.centre;
+        q = {dot(d, space.reference), dot(d, space.right), dot(d, space.axis)};
+    }
+    return (q * (1.0 / unit) - offset) * (1.0 / scale);
 }
 
 // Whether the whole number at or below x is odd; 0 for a coordinate too
@@ -672,13 +685,13 @@ Rgb evaluate(const SurfacePattern& p, const PatternPoint& at)
     }
     case SurfacePattern::SolidChequer: {
         // Cubes of the scale's side through space.
-        const Vec q = solidPoint(at, p.scale, p.offset);
+        const Vec q = solidPoint(at, p.space, p.scale, p.offset);
         return (odd(q.x) ^ odd(q.y) ^ odd(q.z)) == 0 ? p.colour : p.other;
     }
     case SurfacePattern::Marble: {
         // Veins across x at each unit, bent by the noise summed over the
         // octaves, each of twice the frequency and half the weight.
-        const Vec q = solidPoint(at, p.scale, {});
+        const Vec q = solidPoint(at, p.space, p.scale, {});
         double n = 0.0, frequency = 1.0;
         for (int i = 0; i < p.octaves; ++i, frequency *= 2.0)
             n += noiseAt(q * frequency) / frequency;
@@ -688,7 +701,7 @@ Rgb evaluate(const SurfacePattern& p, const PatternPoint& at)
     case SurfacePattern::Wood: {
         // Rings about the z axis a unit apart, the grain halfway between
         // them, shifted by the fuzz's share of the noise.
-        const Vec q = solidPoint(at, p.scale, {});
+        const Vec q = solidPoint(at, p.space, p.scale, {});
         const double r = std::sqrt(q.x * q.x + q.y * q.y) + 2.0 * p.size * noiseAt(q);
         return mix(p.colour, p.other, triangle(r));
     }

@@ -702,3 +702,43 @@ TEST_F(RayTextures, MarbleAndWoodLayTheirBandsWhereTheNoiseBendsThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RayTextures, SolidPatternsStandInTheFrameOfTheirTextureSpace)
+{
+    // Cubes of 1 unit: red where the whole numbers of x, y and z add up to
+    // an even one. On the floor z lies just below 0.
+    const Args chequer = {{"colour", Value::ofColour(1, 0, 0)}, {"checker colour", Value::ofColour(0, 0, 1)}};
+    struct Case {
+        const char* space; // null: none
+        Args args;
+        double x, y;
+        Rgb want;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, {}, 1.25, 0.5, kRed},
+        // The axis kinds scale the cubes: 2 units.
+        {"auto axis", {{"scale", Value::ofDFloat(2)}}, 1.25, 0.5, kBlue},
+        {"z plane", {{"scale", Value::ofDFloat(2)}}, 2.5, 0.5, kRed},
+        // A plane moves them to its origin and turns them to its axes: x
+        // from 0.5, y down the plane's up (x here).
+        {"arbitrary plane", {{"origin", point(0.5, 0, 0)}}, 1.25, 0.5, kBlue},
+        {"arbitrary plane", {{"origin", point(0, 0, 0)}, {"up", vector(1, 0, 0)}}, 0.5, 1.25, kBlue},
+    };
+    const double up[3] = {0, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.space != nullptr ? c.space : "no space") + " at " + std::to_string(c.x) +
+                     "," + std::to_string(c.y));
+        Shader* space = c.space != nullptr ? shader(kTextureSpaceClass, c.space, c.args) : nullptr;
+        PatternSet patterns;
+        const SurfacePattern* pattern =
+            patterns.prepare(floor(shader(kColourClass, "checker", chequer), space));
+        ASSERT_NE(pattern, nullptr);
+        const double at[3] = {c.x, c.y, 0.0};
+        const Rgb got = colourAt(pattern, at, up);
+        EXPECT_TRUE(near(got, c.want)) << show(got);
+    }
+}
+
+} // namespace
