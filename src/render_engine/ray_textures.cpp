@@ -453,11 +453,12 @@ Coverage PatternSet::Impl::coverage(const Shader* transparency)
     if (transparency == nullptr) return c;
     const std::string& name = transparency->prototype->name;
     if (name == "plain" || name == "plain coverage") {
-        // The transparency colour lets that much of the base through.
-        Rgb see{0.5, 0.5, 0.5};
-        argColour(transparency, "colour", see);
+        // Over a decal the colour is how opaque the decal is: a decal's
+        // factor mask gives its opaqueness as that grey.
+        Rgb opaque{0.5, 0.5, 0.5};
+        argColour(transparency, "colour", opaque);
         c.kind = Coverage::Constant;
-        c.amount = std::clamp(1.0 - (see.r + see.g + see.b) / 3.0, 0.0, 1.0);
+        c.amount = std::clamp((opaque.r + opaque.g + opaque.b) / 3.0, 0.0, 1.0);
     } else if (name == "wrapped square") {
         c.kind = Coverage::Square;
         c.sMin = argNumber(transparency, "s min", 0.0);

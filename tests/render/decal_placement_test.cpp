@@ -374,6 +374,20 @@ TEST_F(DecalPlacement, TheRendererShowsAPlacedDecalOverItsOwnWidthAndHeight)
                                                        << " up: " << got[0] << "," << got[1] << "," << got[2];
         }
     }
+    // A factor mask gives the logo's opaqueness.
+    qozRenderDecal& faded = decalOn(nullptr);
+    faded.SetLogoAsColor(RGB8{255, 0, 0});
+    faded.SetCropMode(DECAL_CROP_TILE, 1);
+    Pt3D n = normal;
+    ASSERT_EQ(faded.Regen(location, n, 0.0, 0.0, radius), 1);
+    const struct {
+        double factor;
+        std::vector<int> want;
+    } factors[] = {{0.0, white}, {1.0, red}, {0.5, {255, 128, 128}}};
+    for (const auto& f : factors) {
+        ASSERT_EQ(faded.SetMaskAsFactor(f.factor), 1);
+        EXPECT_EQ(decalColourAt(faded, location, normal), f.want) << "factor " << f.factor;
+    }
     if (owns) engine::terminate();
 }
 

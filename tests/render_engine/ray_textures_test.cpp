@@ -444,6 +444,8 @@ TEST_F(RayTextures, ADecalShowsItsLogoThroughItsMaskInsideItsCropOnly)
          {{{-1.25, 1.25}, kRed}, {{-1.25, 0.75}, grey}, {{-0.75, 0.75}, grey}, {{-0.25, 1.25}, grey}}},
         // A fuzz of 0.5 fades the crop over the outer half of each side.
         {"a fuzzy crop", "none", 0.5, {{{-1.0, 1.0}, kBlue}, {{-1.125, 1.0}, {223, 32, 32}}}},
+        // A factor mask of 0.25: the logo a quarter opaque.
+        {"a factor mask", "plain", 0.0, {{{-1.25, 1.25}, {160, 96, 96}}, {{-0.25, 1.25}, grey}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,6 +454,7 @@ TEST_F(RayTextures, ADecalShowsItsLogoThroughItsMaskInsideItsCropOnly)
         Args maskArgs;
         if (std::string(c.mask) == "wrapped mask")
             maskArgs = {{"file name", Value::ofText(maskFile.c_str())}};
+        if (std::string(c.mask) == "plain") maskArgs = {{"colour", Value::ofColour(0.25f, 0.25f, 0.25f)}};
         Shader* mask = shader(kTransparencyClass, c.mask, maskArgs);
         Shader* crop =
             shader(kTransparencyClass, "wrapped square",
