@@ -394,6 +394,9 @@ Picture fromImage(const Image* image)
     return p;
 }
 
+// The library's module of the shaders, as its messages name it.
+constexpr uint32_t kShaderModule = 0x5;
+
 // Nested shaders go at most this deep: a tree that holds itself stops here.
 constexpr int kMaxDepth = 8;
 
@@ -433,6 +436,13 @@ const Picture* PatternSet::Impl::picture(const std::string& name)
             out = &pictures.back();
         }
     }
+    // Said once a render, on the calling thread: the render goes on without
+    // the picture.
+    if (out == nullptr)
+        reportDiagnostic(
+            kDiagnosticWarning, 0, moduleString(kShaderModule),
+            ("the picture \"" + name + "\" cannot be read: the shader that names it shows without it")
+                .c_str());
     byName[name] = out;
     return out;
 }

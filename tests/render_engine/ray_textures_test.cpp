@@ -305,8 +305,17 @@ TEST_F(RayTextures, APictureLiesUprightThroughEachKindOfTextureSpace)
     }
 }
 
+std::vector<std::string> gWarnings;
+void keepWarning(uint32_t flags, int32_t, const char*, const char* text)
+{
+    if ((flags & kDiagnosticWarning) != 0) gWarnings.push_back(text);
+}
+
 TEST_F(RayTextures, AWrappedImageShowsThePictureItIsHandedAndItsColourWithoutOne)
 {
+    gWarnings.clear();
+    Callback previous = nullptr;
+    ASSERT_EQ(callbackSet(kDiagnosticsCallback, reinterpret_cast<Callback>(keepWarning), &previous), kOk);
     Shader* handed = shader(kColourClass, "wrapped image", {{"image", Value::ofPointer(picture(kQuarters))}});
     // A file that is not there leaves the shader's own colour.
     Shader* missing = shader(kColourClass, "wrapped image",
@@ -326,6 +335,13 @@ TEST_F(RayTextures, AWrappedImageShowsThePictureItIsHandedAndItsColourWithoutOne
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(near(colourAt(b, at, up, 1.75, 1.9), kGreen)) << show(colourAt(b, at, up, 1.75, 1.9));
     EXPECT_TRUE(near(colourAt(b, at, up, -0.5, -3.0), kBlue)) << show(colourAt(b, at, up, -0.5, -3.0));
+    // The missing picture is told of once for the render, by its name.
+    patterns.prepare(floor(
+        shader(kColourClass, "wrapped image",
+               {{"file name", Value::ofText("/nonexistent/none.lwi")}, {"repeat", Value::ofBoolean(0)}})));
+    callbackSet(kDiagnosticsCallback, previous);
+    ASSERT_EQ(gWarnings.size(), 1u);
+    EXPECT_NE(gWarnings[0].find("/nonexistent/none.lwi"), std::string::npos) << gWarnings[0];
 }
 
 TEST_F(RayTextures, ProceduralPatternsFallWhereTheirCellsAre)
