@@ -330,7 +330,9 @@ struct Coverage {
 } // namespace
 
 struct SurfacePattern {
-    enum Kind { Constant, Image, SolidChequer, WrappedChequer, Grid, Marble, Wood, Decal };
+    // Constant: the shader's own colour argument; Uniform: a colour of its
+    // own making, the same everywhere (a blend).
+    enum Kind { Constant, Uniform, Image, SolidChequer, WrappedChequer, Grid, Marble, Wood, Decal };
     Kind kind = Constant;
     Rgb colour{1, 1, 1}, other{0, 0, 0};
     double scale = 1.0, size = 0.1; // size: a grid's lines, a wood's fuzz
@@ -531,6 +533,7 @@ const SurfacePattern* PatternSet::Impl::make(const Shader* colour, const Space& 
     } else if (name == "blend") {
         Rgb base{1, 1, 1};
         argColour(colour, "base colour", base);
+        p.kind = SurfacePattern::Uniform;
         p.colour = mix(base, p.colour, std::clamp(argNumber(colour, "blend", 0.5), 0.0, 1.0));
     } else if (name == "decal") {
         // The decal's own texture space maps its colour and its coverage
@@ -685,6 +688,7 @@ Rgb evaluate(const SurfacePattern& p, const PatternPoint& at)
 {
     switch (p.kind) {
     case SurfacePattern::Constant:
+    case SurfacePattern::Uniform:
         return p.colour;
     case SurfacePattern::Image: {
         double s = 0, t = 0;

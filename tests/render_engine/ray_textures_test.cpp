@@ -371,6 +371,12 @@ TEST_F(RayTextures, ProceduralPatternsFallWhereTheirCellsAre)
           // So far out every whole number is even: the cell is told
           // without converting the coordinate.
           {{1e300, 0.5, 0}, kBlue}}},
+        // A quarter of the colour over the base colour, everywhere.
+        {"blend",
+         {{"colour", Value::ofColour(1, 0, 0)},
+          {"base colour", Value::ofColour(0, 0, 1)},
+          {"blend", Value::ofSFloat(0.25f)}},
+         {{{0, 0, 0}, {64, 0, 191}}, {{7, -3, 0}, {64, 0, 191}}}},
     };
     const double up[3] = {0, 0, 1};
     for (const Case& c : cases) {
