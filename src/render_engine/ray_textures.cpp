@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "render_engine/ray_pictures.h"
 #include "render_engine/render_engine_internal.h"
 
 namespace engine {
@@ -121,12 +122,6 @@ const Shader* argShader(const Shader* shader, const char* name)
     Value v;
     if (shaderGetArg(shader, name, v) != kOk || v.type != kShader || v.shader == nullptr) return nullptr;
     return shaderIsLive(v.shader) ? v.shader : nullptr;
-}
-std::string argText(const Shader* shader, const char* name)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk || v.type != kString || v.text == nullptr) return {};
-    return v.text;
 }
 
 // --- Texture spaces ------------------------------------------------------------
@@ -296,23 +291,15 @@ void mapPoint(const Space& space, const PatternPoint& at, double& s, double& t)
 
 // --- Pictures ----------------------------------------------------------------------
 
-struct Picture {
-    int width = 0, height = 0;
-    bool grey = false; // 8 bits a pixel: the value is the first byte
-    std::vector<uint8_t> rgb;
-};
-
 // A picture's pixel at (s, t): repeated over each unit, or held at its
 // edges.
 const uint8_t* pixelAt(const Picture& picture, double s, double t, bool repeat)
 {
-    auto place = [repeat](double c, int size) {
-        double f = repeat ? c - std::floor(c) : std::clamp(c, 0.0, 1.0);
-        if (!std::isfinite(f)) f = 0.0;
-        return std::clamp(int(f * size), 0, size - 1);
-    };
-    const int x = place(s, picture.width), y = place(t, picture.height);
-    return picture.rgb.data() + (size_t(y) * size_t(picture.width) + size_t(x)) * 3;
+    if (repeat) {
+        s -= std::floor(s);
+        t -= std::floor(t);
+    }
+    return picture.pixel(s, t);
 }
 
 // --- Pattern records -------------------------------------------------------------
@@ -368,13 +355,10 @@ struct PatternSet::Impl {
     std::deque<ReflectancePattern> reflectances;
     std::map<std::pair<const Shader*, const Shader*>, const ReflectancePattern*> madeReflectances;
     std::deque<Picture> pictures;
-    std::map<std::string, const Picture*> byName;
-    std::map<const Image*, const Picture*> byImage;
+    std::map<const Shader*, const Picture*> byShader;
     // The pattern made for each colour shader and texture space.
     std::map<std::pair<const Shader*, const Shader*>, const SurfacePattern*> made;
 
-    const Picture* picture(const Image* image);
-    const Picture* picture(const std::string& name);
     const Picture* pictureOf(const Shader* shader);
     Coverage coverage(const Shader* transparency);
     // A colour shader seen through `space`; a decal's base beneath it keeps
@@ -385,78 +369,24 @@ struct PatternSet::Impl {
 
 namespace {
 
-Picture fromImage(const Image* image)
-{
-    Picture p;
-    p.rgb = imageRgbRows(image);
-    if (p.rgb.empty()) return p;
-    p.width = imageWidth(image);
-    p.height = imageHeight(image);
-    p.grey = imageBitsPerPixel(image) == 8;
-    return p;
-}
-
-// The library's module of the shaders, as its messages name it.
-constexpr uint32_t kShaderModule = 0x5;
-
 // Nested shaders go at most this deep: a tree that holds itself stops here.
 constexpr int kMaxDepth = 8;
 
 } // namespace
 
-const Picture* PatternSet::Impl::picture(const Image* image)
-{
-    const auto found = byImage.find(image);
-    if (found != byImage.end()) return found->second;
-    const Picture* out = nullptr;
-    if (imageIsLive(image)) {
-        Picture p = fromImage(image);
-        // A picture whose pixels were let go is read from its file again,
-        // leaving the picture itself as it is.
-        if (p.rgb.empty() && *imageSourceName(image) != '\0') {
-            out = picture(std::string(imageSourceName(image)));
-        } else if (!p.rgb.empty()) {
-            pictures.push_back(std::move(p));
-            out = &pictures.back();
-        }
-    }
-    byImage[image] = out;
-    return out;
-}
-
-const Picture* PatternSet::Impl::picture(const std::string& name)
-{
-    if (name.empty()) return nullptr;
-    const auto found = byName.find(name);
-    if (found != byName.end()) return found->second;
-    const Picture* out = nullptr;
-    if (Image* image = imageRead(name.c_str())) {
-        Picture p = fromImage(image);
-        imageDestroy(image);
-        if (!p.rgb.empty()) {
-            pictures.push_back(std::move(p));
-            out = &pictures.back();
-        }
-    }
-    // Said once a render, on the calling thread: the render goes on without
-    // the picture.
-    if (out == nullptr)
-        reportDiagnostic(
-            kDiagnosticWarning, 0, moduleString(kShaderModule),
-            ("the picture \"" + name + "\" cannot be read: the shader that names it shows without it")
-                .c_str());
-    byName[name] = out;
-    return out;
-}
-
-// The picture a wrapped shader shows: the image it was handed, else its
-// file, looked for along the image search paths.
+// The picture a wrapped shader shows, read once a render; null for none.
 const Picture* PatternSet::Impl::pictureOf(const Shader* shader)
 {
-    Value v;
-    if (shaderGetArg(shader, "image", v) == kOk && v.type == kPointer && v.pointer != nullptr)
-        if (const Picture* p = picture(static_cast<const Image*>(v.pointer))) return p;
-    return picture(argText(shader, "file name"));
+    const auto found = byShader.find(shader);
+    if (found != byShader.end()) return found->second;
+    Picture p = engine::pictureOf(shader);
+    const Picture* out = nullptr;
+    if (!p.empty()) {
+        pictures.push_back(std::move(p));
+        out = &pictures.back();
+    }
+    byShader[shader] = out;
+    return out;
 }
 
 Coverage PatternSet::Impl::coverage(const Shader* transparency)

@@ -335,13 +335,15 @@ TEST_F(RayTextures, AWrappedImageShowsThePictureItIsHandedAndItsColourWithoutOne
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(near(colourAt(b, at, up, 1.75, 1.9), kGreen)) << show(colourAt(b, at, up, 1.75, 1.9));
     EXPECT_TRUE(near(colourAt(b, at, up, -0.5, -3.0), kBlue)) << show(colourAt(b, at, up, -0.5, -3.0));
-    // The missing picture is told of once for the render, by its name.
+    // The missing picture is told of once for each shader that names it,
+    // by its name.
     patterns.prepare(floor(
         shader(kColourClass, "wrapped image",
                {{"file name", Value::ofText("/nonexistent/none.lwi")}, {"repeat", Value::ofBoolean(0)}})));
     callbackSet(kDiagnosticsCallback, previous);
-    ASSERT_EQ(gWarnings.size(), 1u);
-    EXPECT_NE(gWarnings[0].find("/nonexistent/none.lwi"), std::string::npos) << gWarnings[0];
+    ASSERT_EQ(gWarnings.size(), 2u);
+    for (const std::string& warning : gWarnings)
+        EXPECT_NE(warning.find("/nonexistent/none.lwi"), std::string::npos) << warning;
 }
 
 TEST_F(RayTextures, ProceduralPatternsFallWhereTheirCellsAre)
