@@ -335,6 +335,17 @@ TEST_F(RayTextures, AWrappedImageShowsThePictureItIsHandedAndItsColourWithoutOne
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(near(colourAt(b, at, up, 1.75, 1.9), kGreen)) << show(colourAt(b, at, up, 1.75, 1.9));
     EXPECT_TRUE(near(colourAt(b, at, up, -0.5, -3.0), kBlue)) << show(colourAt(b, at, up, -0.5, -3.0));
+    // A picture read from a file whose pixels were let go shows the file's,
+    // and stays without its own.
+    Image* released = imageRead(pictureFile("released", kQuarters).c_str());
+    ASSERT_NE(released, nullptr);
+    images.push_back(released);
+    ASSERT_EQ(imageDeallocateData(released), kOk);
+    const SurfacePattern* c = patterns.prepare(
+        floor(shader(kColourClass, "wrapped image", {{"image", Value::ofPointer(released)}})));
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(near(colourAt(c, at, up, 0.75, 0.75), kGreen)) << show(colourAt(c, at, up, 0.75, 0.75));
+    EXPECT_EQ(imageBitsPerPixel(released), 0);
     // The missing picture is told of once for each shader that names it,
     // by its name.
     patterns.prepare(floor(
