@@ -357,10 +357,12 @@ engine::Material* texturedMaterial(engine::Primitive* mesh, std::vector<engine::
     engine::shaderSetArg(logo, "colour", engine::Value::ofColour(0.9f, 0.1f, 0.1f));
     engine::Shader* decal = engine::shaderCreate(engine::kColourClass, "decal");
     engine::shaderSetArg(decal, "decal colour", engine::Value::ofShader(logo));
-    engine::shaderSetArg(decal, "decal transparency",
-                         engine::Value::ofShader(engine::shaderCreate(engine::kTransparencyClass, "wrapped square")));
-    engine::shaderSetArg(decal, "decal texture space",
-                         engine::Value::ofShader(engine::shaderCreate(engine::kTextureSpaceClass, "z plane")));
+    engine::shaderSetArg(
+        decal, "decal transparency",
+        engine::Value::ofShader(engine::shaderCreate(engine::kTransparencyClass, "wrapped square")));
+    engine::shaderSetArg(
+        decal, "decal texture space",
+        engine::Value::ofShader(engine::shaderCreate(engine::kTextureSpaceClass, "z plane")));
     engine::shaderSetArg(decal, "base colour", engine::Value::ofShader(engine::shaderCopy(chequer)));
     engine::Shader* space = engine::shaderCreate(engine::kTextureSpaceClass, "auto axis");
     engine::shaderSetArg(space, "scale", engine::Value::ofDFloat(0.5));
