@@ -241,9 +241,10 @@ void mapPoint(const Space& space, const PatternPoint& at, double& s, double& t)
     switch (space.kind) {
     case Space::Uv:
         if (at.hasTexCoords) {
-            // v runs up the primitive, t down the picture.
+            // v runs up the primitive, t down the picture, whose top left
+            // corner is at u = 0, v = 1.
             s = at.u / space.sScale;
-            t = -at.v / space.tScale;
+            t = 1.0 - at.v / space.tScale;
             return;
         }
         [[fallthrough]];

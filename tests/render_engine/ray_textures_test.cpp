@@ -335,6 +335,9 @@ TEST_F(RayTextures, AWrappedImageShowsThePictureItIsHandedAndItsColourWithoutOne
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(near(colourAt(b, at, up, 1.75, 1.9), kGreen)) << show(colourAt(b, at, up, 1.75, 1.9));
     EXPECT_TRUE(near(colourAt(b, at, up, -0.5, -3.0), kBlue)) << show(colourAt(b, at, up, -0.5, -3.0));
+    // Once over the primitive's u and v from 0 to 1, upright.
+    EXPECT_TRUE(near(colourAt(b, at, up, 0.25, 0.75), kRed)) << show(colourAt(b, at, up, 0.25, 0.75));
+    EXPECT_TRUE(near(colourAt(b, at, up, 0.75, 0.25), kWhite)) << show(colourAt(b, at, up, 0.75, 0.25));
     // A picture read from a file whose pixels were let go shows the file's,
     // and stays without its own.
     Image* released = imageRead(pictureFile("released", kQuarters).c_str());
