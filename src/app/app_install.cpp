@@ -135,6 +135,7 @@
 #include "render/env_map.h"
 #include "render/render_image.h"
 #include "render/render_install.h"
+#include "render/render_commands.h"
 #include "tools/render/render_tools_install.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
@@ -868,6 +869,10 @@ void APP_InstallAll()
     // The folder drop-downs' entry that brings a new picture into their
     // folder.
     FILESDD_Hooks().copyFileToFolder = CopyFileToFolder;
+    // The Render menu's commands, and the render of a view repainted in a
+    // photorender mode.
+    REN2_InstallMenuCallbacks();
+    VIEW_Upcalls().photorender = REN2_RenderRepaintedView;
     // The light palette, its tools and the ambient light command.
     RENDERTOOLS_InstallHooks();
     // Pictures read the renderer's own image files and save by driver type

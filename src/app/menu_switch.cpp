@@ -31,6 +31,7 @@
 #include "display/view_commands.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
+#include "render/render_commands.h"
 #include "display/window_hooks.h"
 #include "document/demo_journal.h"
 #include "drawing/drawing_pages.h"
@@ -384,9 +385,11 @@ void perform(SwitchAction action, short argument)
     case A::RenderSettings:
         RND_SetOptions();
         return;
-    // Area renders, animations and renders to file come with their
-    // subsystems.
+    // The shortcut menu's area renders: render modes 1 to 6, an area asked.
     case A::AreaRender:
+        REN2_MenuRenToWindowCB(static_cast<unsigned>(argument), 1);
+        return;
+    // Animations and the movie renders to file come with their subsystems.
     case A::Animation:
     case A::RenderToFile:
         SWITCH_NotAvailable();

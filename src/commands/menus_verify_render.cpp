@@ -97,8 +97,8 @@ const MenuRow kRenderRows[] = {
     render<&H::envMapSettings>(20, 5433),
     render<&H::wireframeSettings>(21, 5957),
     render<&H::advancedSettings>(22, 3165), // "Advanced Settings"
-    // The sketch styles come with the sketch renderer: nothing fills them yet.
-    menuSubmenu(MENU_IdSketchStyles, 6040).when(MENU_NotViewer).with(MENU_Refilled | MENU_Pending),
+    // Filled by the render world with the style files of the sketch folder.
+    menuSubmenu(MENU_IdSketchStyles, 6040).when(MENU_NotViewer).with(MENU_Refilled),
     menuSeparator().when(MENU_NotViewer),
     render<&H::showProgress>(27, 5970),
 };

@@ -125,6 +125,20 @@ short qozWindowClass::SetLastRenderedImage(PictClass* image, PictClass* previous
     return 1;
 }
 
+void qozWindowClass::KeepRenderShown()
+{
+    ShowsRender = 1;
+    SYS_GetWinWidthHeight(WindowId, &ShownWidth, &ShownHeight);
+}
+
+bool qozWindowClass::KeepsRenderShown() const
+{
+    if (ShowsRender == 0) return false;
+    short width = 0, height = 0;
+    SYS_GetWinWidthHeight(WindowId, &width, &height);
+    return width == ShownWidth && height == ShownHeight;
+}
+
 short qozWindowClass::GetLastRenderedImage(PictClass* out)
 {
     if (out == nullptr || RenderedImage == nullptr || hooks().assignPicture == nullptr) return 0;

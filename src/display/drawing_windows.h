@@ -110,6 +110,11 @@ public:
     SurfAnalClass* SurfAnals = nullptr;
     int AveRepaintDelay = 0;
     PictClass* RenderedImage = nullptr;
+    // Set once a render's picture is on the window's screen: an update of
+    // the window keeps it instead of redrawing the view, until the view is
+    // repainted or the window changes its size.
+    short ShowsRender = 0;
+    short ShownWidth = 0, ShownHeight = 0;
     // The document's next entity id while another document is active.
     int32_t CurId = 1;
 
@@ -137,6 +142,10 @@ public:
     void CloseWindow() override;
 
     short SetLastRenderedImage(PictClass* image, PictClass* previous);
+    // The window's screen now shows a render's picture, at its present size.
+    void KeepRenderShown();
+    // Whether an update keeps the render's picture on the screen.
+    bool KeepsRenderShown() const;
     short GetLastRenderedImage(PictClass* out);
     SurfAnalClass* GetSurfAnals();
     void UpdateAveRepaintDelay(int ticks);

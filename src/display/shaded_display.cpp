@@ -34,6 +34,7 @@
 #include "entities/core/pen.h"
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
+#include "platform/windows.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -544,6 +545,10 @@ void HideAllWindows(short hide, short alsoTrackball)
         for (short slot : {kDesignExplorerSlot, alsoTrackball != 0 ? kTrackballSlot : short(0)}) {
             const short id = slot != 0 && globals != nullptr ? globals->FindSysWinId(slot) : -1;
             if (id < 0) continue;
+            // A window the user had closed stays closed after the show.
+            long window = 0;
+            if (SYS_GetOSWinId(id, window) == 0 || window == 0 || !reinterpret_cast<WindowRef>(window)->visible())
+                continue;
             WINDOW_SetCurrentWindow(id, 4);
             hiddenInputWindows.push_back(id);
         }

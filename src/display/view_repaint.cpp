@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
+#include "display/drawing_windows.h"
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
 #include "display/render_options.h"
@@ -217,6 +218,11 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
     // leaving the window as it was.
     if (isPhotorenderMode(mode) && up.photorender == nullptr) mode = kPhotorenderStandIn;
     RND_SetRepaintMode(mode);
+    // The view is drawn afresh: a render's picture that the window kept
+    // gives way (a render in a photorender mode keeps its own again).
+    if (qozWindowClass* window = nullptr; WINDOW_CurDrawWinClass(&window) != 0 && window != nullptr &&
+                                          window->CurView == this)
+        window->ShowsRender = 0;
 
     if (isPhotorenderMode(mode)) {
         if (up.photorender != nullptr) up.photorender(mode == 27 ? -1 : static_cast<short>(mode - 20));

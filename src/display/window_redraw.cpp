@@ -79,7 +79,10 @@ void qozWindowClass::Update()
         WINDOW_SetCurrentWindow(WindowId, 0);
         SYS_DrawControls(WindowId, -1);
         SYS_2DWinClip(WindowId, -1, -1, -1, -1);
-        repaintCurrentView();
+        // The window keeps every pixel it showed: a render's picture stays
+        // rather than giving way to the view's drawing or to another render.
+        if (!KeepsRenderShown())
+            repaintCurrentView();
         if (current != nullptr)
             current->UpdateGlobalPtrs(0);
         break;

@@ -1,11 +1,49 @@
-// The render commands of the Render menu.
+// The render commands of the Render menu and the render of the current
+// view behind them, which a view's repaint in a photorender mode reaches
+// too.
 #pragma once
 
-// Rebuilds the sketch style submenu from the style files of the sketch
-// folder. The menu is not built yet: nothing to rebuild.
-inline void REN2_UpdateSketchMenu() {}
+#include <cstdint>
 
-// The Render command's render of the document in the current window at a
-// render style key (7 to 12 are the interactive ones): the main world takes
-// the document's objects afresh and renders them. 1 when the render ran.
-short ren2_MenuRender(unsigned key, short, short);
+// The menu's callbacks: each takes its item's two user values.
+// Renders the current view into its window in the render mode (-1 the
+// current one, 14 the sketch style); askArea asks for an area first.
+short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea);
+short REN2_MenuRenToFileCB(unsigned mode, unsigned second);
+// Makes the sketch style of submenu item `value` current and renders with it.
+short REN2_MenuSketchRenToWindowCB(unsigned value, unsigned askArea);
+short REN2_MenuDisplayLastImageCB(unsigned, unsigned);
+short REN2_MenuSaveLastImageCB(unsigned, unsigned);
+short REN2_MenuUseSunlight(unsigned, unsigned);
+short REN2_MenuUseLwEnvMap(unsigned, unsigned);
+short REN2_MenuRenderWireframeGeometry(unsigned, unsigned);
+short REN2_MenuShowProgressCB(unsigned, unsigned);
+// The document's foreground and background shaders, in the render
+// service (emulated edition) or the shader editor.
+short REN2_MenuEditFgCB(unsigned, unsigned);
+short REN2_MenuEditBgCB(unsigned, unsigned);
+
+// Relabels the sketch render item with the current sketch style and lists
+// the style files of the sketch folder in the sketch styles submenu.
+void REN2_UpdateSketchMenu();
+
+// The render of the current drawing window's view into the window or (toFile)
+// into a file, in the render mode (-1 the current one; the material editor's
+// scene preview passes the interactive ones, 7 to 12). The field of view of
+// the world is as before however it ends. Non-zero when the render ran.
+short ren2_MenuRender(unsigned mode, short toFile, short askArea);
+
+// The render of a view repainted in a photorender mode (1 to 6, -1 the
+// current one). While a render runs it shows the last picture instead of
+// starting another.
+void REN2_RenderRepaintedView(short mode);
+// The crop insets (left, right, top, bottom) of an area of the window, in
+// window pixels, on the picture a window render of a window of that size
+// makes; the area is clipped to the picture.
+void REN2_AreaCropInsets(short left, short top, short right, short bottom, int windowWidth, int windowHeight,
+                         uint32_t insets[4]);
+// True while ren2_MenuRender runs.
+bool REN2_Rendering();
+
+// The menu's slots in MENU_CallbackHooks that these commands fill.
+void REN2_InstallMenuCallbacks();

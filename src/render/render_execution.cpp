@@ -45,7 +45,6 @@ constexpr unsigned kPanoramaMovie = 28;
 constexpr unsigned kObjectMovie = 29;
 // A window render leaves this many pixels of the window's width and height
 // unrendered.
-constexpr int kWindowMargin = 15;
 constexpr uint32_t kWidthControl = 0x1A0009;
 constexpr uint32_t kHeightControl = 0x1A000A;
 constexpr uint32_t kControlC = 0x1A000C;
@@ -447,7 +446,7 @@ short qozRenderWorld::RenderToWin()
     setControl(kOriginY, engine::Value::ofInt32(0));
     short left = 0, top = 0, right = 0, bottom = 0;
     SYS_getwininfo(kCurrentWindowId, &left, &top, &right, &bottom, 0);
-    const int width = right - left - kWindowMargin, height = bottom - top - kWindowMargin;
+    const int width = right - left - REN2_WindowRenderMargin, height = bottom - top - REN2_WindowRenderMargin;
     short result = 0;
     if (width > 0 && height > 0) {
         ImageTypeDuring type(_ImgType, 0);

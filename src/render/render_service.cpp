@@ -432,8 +432,8 @@ short qozRenderApp::_Render(qozRenderWorld* world, short toFile, short& openResu
     } else if (world != nullptr) {
         short left = 0, top = 0, width = 0, height = 0;
         WINDOW_GetDrawLimits(window->WindowId, &left, &top, &width, &height);
-        world->_ImgWidth = static_cast<uint32_t>(std::max(1, width - 15));
-        world->_ImgHeight = static_cast<uint32_t>(std::max(1, height - 15));
+        world->_ImgWidth = static_cast<uint32_t>(std::max(1, width - REN2_WindowRenderMargin));
+        world->_ImgHeight = static_cast<uint32_t>(std::max(1, height - REN2_WindowRenderMargin));
         world->_ImgType = kWindowImageType;
         std::snprintf(world->_ImgFileName, sizeof world->_ImgFileName, "%s%s", gFolder.c_str(), kImageFile);
     }

@@ -367,6 +367,9 @@ private:
 extern qozRenderWorld* REN2_pRenderWorld;
 // Set once the library was initialised; never reset.
 extern short RenderEngineReady;
+// A window render's picture is the window's content less this many pixels
+// each way.
+inline constexpr int REN2_WindowRenderMargin = 15;
 // A window render draws into the window as the picture builds up.
 extern short bShowProgress;
 // Set by RefreshImage: 1 when it drew the last picture, 0 when there was none.

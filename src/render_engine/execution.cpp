@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/msglog.h"
+#include "render_engine/ray_sampling.h"
 #include "render_engine/ray_shading.h"
 #include "render_engine/render_engine_internal.h"
 #include "render_engine/render_tiles.h"
@@ -84,6 +85,15 @@ void recordJob(const Job& job, const ViewInfo& view)
     ++state().count;
 }
 
+// Whether surfaces shade smoothly by their vertex normals: always but under
+// the simple shaded style without "use smoothing".
+bool styleSmoothing(const Shader* style)
+{
+    if (style == nullptr || style->prototype->name != "simple shaded") return true;
+    Value v;
+    return shaderGetArg(style, "use smoothing", v) != kOk || v.type != kBoolean || v.i32 != 0;
+}
+
 // The pixels of one execution: the ray tracer renders them in tiles, then
 // the rows it finished go to the current driver (or stay in the screen
 // buffer that is set). An interrupted render delivers the rows it finished
@@ -115,6 +125,7 @@ Status renderPixels(const Job& job)
     reportProgress(reportWord(kProgressStart), Value());
     Status result = kOk;
     std::vector<bool> rowsDone;
+    std::vector<uint8_t> edgePixels;
     // An interrupt already pending stops the render before its first pixel.
     if (pollInterrupt() == kInterrupted) {
         result = kInterrupted;
@@ -123,6 +134,12 @@ Status renderPixels(const Job& job)
         request.shadows = job.shadows;
         request.surfaces = job.fills;
         request.style = job.style;
+        request.smoothing = styleSmoothing(job.style);
+        request.edges = edgeStyle(job.style, driverGetLineThickness(driver));
+        request.edgePixels = &edgePixels;
+        const RefinementObject* refinement = state().refinement;
+        request.sampling =
+            pixelSampling(job.style, refinement != nullptr, refinement != nullptr ? refinement->passes : 0);
         std::string error;
         result = renderView(view, request, frame, area, rowsDone, error);
         if (result == kFailed && !error.empty())
@@ -139,6 +156,22 @@ Status renderPixels(const Job& job)
             }
         }
     }
+    // An overlay gives the driver the runs of pixels its edges painted.
+    if (buffer == nullptr && !job.fills && result == kOk &&
+        edgePixels.size() == size_t(frame->width) * frame->height)
+        for (int y = area.top; y <= area.bottom && result == kOk; ++y)
+            for (int x = area.left; x <= area.right; ++x) {
+                if (edgePixels[size_t(y) * frame->width + x] == 0) continue;
+                int end = x;
+                while (end < area.right && edgePixels[size_t(y) * frame->width + end + 1] != 0)
+                    ++end;
+                const Status written = driverWriteRows(driver, frame, x, y, end - x + 1, 1);
+                if (written != kOk && written != kBadArgument) {
+                    result = written;
+                    break;
+                }
+                x = end;
+            }
     if (result == kOk && buffer == nullptr && job.fills) {
         Value kind;
         // A file driver writes the whole picture once it is done.
@@ -202,6 +235,7 @@ Status execute(uint32_t code)
         ViewInfo view;
         viewEnquire(0, view);
         recordJob(job, view);
+        smoothPicture(buffer->image, list);
         return kOk;
     }
     default:

@@ -13,6 +13,9 @@
 #include <memory>
 #include <tuple>
 
+#include "render_engine/ray_edges.h"
+#include "render_engine/ray_lights.h"
+#include "render_engine/ray_sampling.h"
 #include "render_engine/ray_scene.h"
 #include "render_engine/ray_secondary.h"
 #include "render_engine/ray_textures.h"
@@ -132,6 +135,7 @@ struct Light {
     uint32_t fallOff = 1; // 1 none, 2 clamped linear, 3 clamped quadratic, 4 and 5 unclamped
     double cosOuter = -1.0, cosInner = -1.0, beam = 0.0;
     bool shadows = false;
+    ShadowSoftness soft;
 };
 
 // How much of a light reaches a point at `distance` by its fall-off.
@@ -180,6 +184,7 @@ Lighting gatherLights(bool shadows, const Vec& eye)
         light.colour = colour;
         light.fallOff = uint32_t(readNumber(s, "fall off", 1));
         light.shadows = shadows && readFlag(s, "shadows");
+        if (light.shadows) light.soft = shadowSoftness(s);
         Vec to;
         readPoint(s, "location", light.location);
         const bool aimed = readPoint(s, "to", to);
@@ -328,6 +333,8 @@ struct Shading {
     const Lighting* lighting = nullptr;
     const std::vector<const Surface*>* surfaces = nullptr;
     const SecondaryRays* secondary = nullptr;
+    const SampledLights* sampled = nullptr;
+    bool smooth = true; // vertex normals shade; else each polygon is flat
 };
 
 // The light a point of a surface takes from one light, with its shadow.
@@ -369,7 +376,18 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
         shadow.direction[2] = toLight.z;
         shadow.tnear = eps;
         shadow.tfar = std::isinf(distance) ? distance : distance * (1.0 - 1e-9) - eps;
-        if (!s.secondary->shadowPasses(*s.scene, shadow, through)) return {};
+        // A soft shadow casts several rays over the light's disk; each lets
+        // through what the transparent surfaces on its way pass.
+        thread_local std::vector<Ray> rays;
+        shadowRays(shadow, light.soft, rays);
+        double passed[3] = {0.0, 0.0, 0.0};
+        for (const Ray& ray : rays) {
+            double filter[3] = {1.0, 1.0, 1.0};
+            if (!s.secondary->shadowPasses(*s.scene, ray, filter)) continue;
+            for (int k = 0; k < 3; ++k) passed[k] += filter[k];
+        }
+        if (passed[0] <= 0.0 && passed[1] <= 0.0 && passed[2] <= 0.0) return {};
+        for (int k = 0; k < 3; ++k) through[k] = passed[k] / double(rays.size());
     }
     Rgb out = surface.colour * light.colour * (surface.diffuse * lambert * strength);
     if (surface.specular > 0.0) {
@@ -424,13 +442,32 @@ const Surface& withPattern(const Surface& stored, const RayHit& hit, Surface& ou
     return out;
 }
 
+// The light of the sampled kinds, each sample lit as a point or distant light.
+Rgb sampledLightAt(const Shading& s, const Surface& surface, const RayHit& hit, Vec normal, Vec view)
+{
+    thread_local std::vector<LightSample> samples;
+    s.sampled->samplesAt(hit.point, samples);
+    Rgb out;
+    for (const LightSample& sample : samples) {
+        Light light;
+        light.kind = sample.distant ? LightKind::Distant : LightKind::Point;
+        (sample.distant ? light.toward : light.location) = vec(sample.position);
+        light.colour = {sample.colour[0], sample.colour[1], sample.colour[2]};
+        light.fallOff = sample.fallOff;
+        light.shadows = sample.shadows;
+        light.soft = sample.soft;
+        out = out + lightAt(s, light, surface, vec(hit.point), normal, view);
+    }
+    return out;
+}
+
 Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
 {
     const Surface& stored = *(*s.surfaces)[hit.item];
     Surface patterned;
     const Surface& surface =
         stored.pattern != nullptr || stored.finishes != nullptr ? withPattern(stored, hit, patterned) : stored;
-    Vec normal = vec(hit.shadingNormal);
+    Vec normal = vec(s.smooth ? hit.shadingNormal : hit.geometricNormal);
     Vec geometric = vec(hit.geometricNormal);
     // Both sides of a surface are lit: the normals turn to face the eye.
     if (!hit.frontFacing) {
@@ -446,6 +483,8 @@ Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
     Rgb out = surface.constant ? surface.colour : surface.colour * s.lighting->ambient * surface.ambient;
     for (const Light& light : s.lighting->lights)
         if (!surface.constant) out = out + lightAt(s, light, surface, vec(hit.point), normal, view);
+    if (!surface.constant && s.sampled != nullptr && !s.sampled->empty())
+        out = out + sampledLightAt(s, surface, hit, normal, view);
     double rgb[3] = {out.r, out.g, out.b};
     const double along[3] = {direction.x, direction.y, direction.z};
     s.secondary->finish(*s.scene, hit, along, turned, rgb);
@@ -483,6 +522,52 @@ void backgroundColour(const Shader* background, double down, uint8_t out[3])
     }
 }
 
+namespace {
+
+// The second pass of an anti-aliased render: the pixels the sampling marks
+// take the mean of a grid of rays spread over them, reporting its progress
+// in the range its options give.
+template <typename Trace>
+Status refinePixels(const PixelSampling& sampling, const PixelRect& area, const std::vector<uint32_t>& items,
+                    const TileOptions& options, const Trace& trace, Image* frame)
+{
+    const int bytes = frame->bitsPerPixel / 8;
+    std::vector<uint8_t> marks;
+    // Nothing to sample again makes no second pass.
+    if (pixelsToRefine(sampling, frame->width, frame->height, area, items, frame->data.get(),
+                       frame->bytesPerRow, bytes, marks) == 0) {
+        reportProgress(progressWord(kProgressStep, options.process, options.module),
+                       Value::ofDFloat(options.progressTo));
+        return kOk;
+    }
+    // The marked pixels in a row of their own, so that the workers start
+    // once for them all.
+    std::vector<uint32_t> marked;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (marks[i] != 0) marked.push_back(uint32_t(i));
+    TileOptions pass = options;
+    pass.useSubImage = false;
+    pass.bandRows = 0;
+    const int n = sampling.grid;
+    return renderTiles(int(marked.size()), 1, pass, [&](int index, int, int) {
+        const int x = int(marked[size_t(index)] % uint32_t(frame->width));
+        const int y = int(marked[size_t(index)] / uint32_t(frame->width));
+        int sum[3] = {0, 0, 0};
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                uint8_t c[3];
+                trace(x + (i + 0.5) / n - 0.5, y + (j + 0.5) / n - 0.5, y, c);
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += c[k];
+            }
+        uint8_t* pixel = frame->data.get() + size_t(y) * frame->bytesPerRow + size_t(x) * bytes;
+        for (int k = 0; k < std::min(bytes, 3); ++k)
+            pixel[k] = uint8_t((sum[k] + n * n / 2) / (n * n));
+    });
+}
+
+} // namespace
+
 Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* frame, const PixelRect& area,
                   std::vector<bool>& rowsDone, std::string& error)
 {
@@ -502,7 +587,8 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     const PrimitiveReference* list = primitiveListGet();
     RayGrid grid;
     const bool camera = cameraGrid(view, grid);
-    if (request.surfaces && camera && list != nullptr && primitiveReferenceCount(list) > 0) {
+    if ((request.surfaces || request.edges.draw) && camera && list != nullptr &&
+        primitiveReferenceCount(list) > 0) {
         scene = RayScene::build(list, RaySceneOptions(), error);
         if (scene == nullptr) return kFailed;
         // Primitives of one colour, reflectance, shadow flag and texture
@@ -535,7 +621,8 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     const Lighting lighting = gatherLights(request.shadows, vec(view.eye));
     const std::unique_ptr<SecondaryRays> secondary = SecondaryRays::prepare(
         list, secondaryLimitsOf(request.style), view, grid, frame->width, frame->height);
-    const Shading shading{scene.get(), &lighting, &surfaces, secondary.get()};
+    const std::unique_ptr<SampledLights> sampled = SampledLights::gather(request.shadows);
+    const Shading shading{scene.get(), &lighting, &surfaces, secondary.get(), sampled.get(), request.smoothing};
     secondary->setShade([&shading](const RayHit& hit, const double direction[3], double rgb[3]) {
         const Rgb c = shadeHit(shading, hit, vec(direction));
         rgb[0] = c.r;
@@ -560,40 +647,66 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     // a large one starts its workers few times.
     const int areaRows = std::max(1, clipped.bottom - clipped.top + 1);
     options.bandRows = (areaRows + 31) / 32;
-    const Status result = renderTiles(frame->width, frame->height, options, [&](int x, int y, int) {
+    // The colour of the ray through the point (px, py) of the picture, in
+    // pixels, over row y's background; the item it met, or kNoItem.
+    const auto trace = [&](double px, double py, int y, uint8_t colour[3]) {
+        uint32_t item = kNoItem;
+        if (scene != nullptr) {
+            Ray ray;
+            for (int k = 0; k < 3; ++k) {
+                ray.origin[k] = grid.origin[k] + px * grid.originStepX[k] + py * grid.originStepY[k];
+                ray.direction[k] =
+                    grid.direction[k] + px * grid.directionStepX[k] + py * grid.directionStepY[k];
+            }
+            if (!view.autoClipping) {
+                // The direction's share along the line of sight is 1.
+                ray.tnear = view.nearDistance;
+                ray.tfar = view.farDistance;
+            }
+            RayHit hit;
+            if (scene->intersect(ray, hit)) {
+                const Rgb c = shadeHit(shading, hit, vec(ray.direction));
+                colour[0] = byte(c.r);
+                colour[1] = byte(c.g);
+                colour[2] = byte(c.b);
+                item = hit.item;
+            }
+        }
+        if (item == kNoItem && secondary->ownsBackground())
+            secondary->background(std::clamp(int(std::floor(px + 0.5)), 0, frame->width - 1), y, colour);
+        else if (item == kNoItem)
+            std::memcpy(colour, backdrop[size_t(y)].data(), 3);
+        return item;
+    };
+    // An anti-aliased render keeps the item of each pixel for its second pass.
+    const bool antiAliased = request.surfaces && request.sampling.grid > 1;
+    // The first pass reports up to 90 %, the anti-aliasing or the edges the
+    // rest, so that the render reports one rising percentage.
+    constexpr double kFirstPassShare = 90.0;
+    TileOptions rest = options;
+    if (antiAliased || request.edges.draw) {
+        options.progressTo = kFirstPassShare;
+        rest.progressFrom = kFirstPassShare;
+    }
+    std::vector<uint32_t> items(antiAliased ? size_t(frame->width) * size_t(frame->height) : 0, kNoItem);
+    Status result = renderTiles(frame->width, frame->height, options, [&](int x, int y, int) {
         if (request.surfaces) {
             uint8_t colour[3];
-            bool hitSomething = false;
-            if (scene != nullptr) {
-                Ray ray;
-                for (int k = 0; k < 3; ++k) {
-                    ray.origin[k] = grid.origin[k] + x * grid.originStepX[k] + y * grid.originStepY[k];
-                    ray.direction[k] =
-                        grid.direction[k] + x * grid.directionStepX[k] + y * grid.directionStepY[k];
-                }
-                if (!view.autoClipping) {
-                    // The direction's share along the line of sight is 1.
-                    ray.tnear = view.nearDistance;
-                    ray.tfar = view.farDistance;
-                }
-                RayHit hit;
-                if (scene->intersect(ray, hit)) {
-                    const Rgb c = shadeHit(shading, hit, vec(ray.direction));
-                    colour[0] = byte(c.r);
-                    colour[1] = byte(c.g);
-                    colour[2] = byte(c.b);
-                    hitSomething = true;
-                }
-            }
-            if (!hitSomething && secondary->ownsBackground())
-                secondary->background(x, y, colour);
-            else if (!hitSomething)
-                std::memcpy(colour, backdrop[size_t(y)].data(), 3);
+            const uint32_t item = trace(x, y, y, colour);
+            if (antiAliased) items[size_t(y) * size_t(frame->width) + size_t(x)] = item;
             uint8_t* row = frame->data.get() + size_t(y) * frame->bytesPerRow;
             std::memcpy(row + size_t(x) * bytes, colour, size_t(std::min(bytes, 3)));
         }
         done[y].fetch_add(1, std::memory_order_relaxed);
     });
+    if (antiAliased && result == kOk)
+        result = refinePixels(request.sampling, clipped, items, rest, trace, frame);
+    std::vector<uint8_t> painted;
+    if (request.edges.draw && scene != nullptr && result == kOk)
+        result = drawEdges(*scene, grid, view.autoClipping ? 0.0 : view.nearDistance,
+                           view.autoClipping ? std::numeric_limits<double>::infinity() : view.farDistance,
+                           request.edges, rest, clipped, frame,
+                           request.edgePixels ? *request.edgePixels : painted);
     for (int y = clipped.top; y <= clipped.bottom; ++y)
         rowsDone[size_t(y)] = done[y].load() == areaWidth;
     return result;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render_engine/ray_edges.h"
+#include "render_engine/ray_sampling.h"
 #include "render_engine/render_engine.h"
 #include "render_engine/render_tiles.h"
 
@@ -20,9 +22,14 @@ namespace engine {
 void backgroundColour(const Shader* background, double down, uint8_t out[3]);
 
 struct ShadeRequest {
-    bool shadows = false; // the style lets lights cast shadows
-    bool surfaces = true; // false for an overlay, which colours no pixel
+    bool shadows = false;   // the style lets lights cast shadows
+    bool surfaces = true;   // false for an overlay, which colours no pixel
+    bool smoothing = true;  // surfaces shade by their vertex normals
     const Shader* style = nullptr; // the render style (null: the preview)
+    PixelSampling sampling; // the anti-aliasing
+    EdgeStyle edges;        // the edges drawn over the picture
+    // Gets the pixels the edges painted, where not null.
+    std::vector<uint8_t>* edgePixels = nullptr;
 };
 
 // Renders the pixels of `area` (clipped to the frame) into `frame` on the

@@ -15,6 +15,12 @@ namespace engine {
 
 namespace {
 
+// The percentage reported for a share of the pixels done.
+double percent(const TileOptions& options, double share)
+{
+    return options.progressFrom + (options.progressTo - options.progressFrom) * share;
+}
+
 using Clock = std::chrono::steady_clock;
 
 struct TileWork {
@@ -107,7 +113,8 @@ bool runBand(TileWork& w, const PixelRect& band, const TileOptions& options, con
         const auto now = Clock::now();
         if (now - lastReport >= reportEvery) {
             lastReport = now;
-            reportProgress(word, Value::ofDFloat(100.0 * double(pixelsBefore + w.pixelsDone.load()) / total));
+            reportProgress(
+                word, Value::ofDFloat(percent(options, double(pixelsBefore + w.pixelsDone.load()) / total)));
         }
     }
     for (std::thread& t : workers)
@@ -129,9 +136,9 @@ Status renderTiles(int width, int height, const TileOptions& options, const Pixe
         area.bottom = std::min(area.bottom, options.subImage.bottom);
     }
     const uint32_t word = progressWord(kProgressStep, options.process, options.module);
-    reportProgress(word, Value::ofDFloat(0.0));
+    reportProgress(word, Value::ofDFloat(percent(options, 0.0)));
     if (area.left > area.right || area.top > area.bottom) {
-        reportProgress(word, Value::ofDFloat(100.0));
+        reportProgress(word, Value::ofDFloat(percent(options, 1.0)));
         return kOk;
     }
     w.tileSize = options.tileSize;
@@ -148,7 +155,7 @@ Status renderTiles(int width, int height, const TileOptions& options, const Pixe
                 interrupted = true;
                 break;
             }
-            reportProgress(word, Value::ofDFloat(100.0 * double(pixelsBefore) / total));
+            reportProgress(word, Value::ofDFloat(percent(options, double(pixelsBefore) / total)));
             lastReport = Clock::now();
         }
         PixelRect band = area;
@@ -160,7 +167,7 @@ Status renderTiles(int width, int height, const TileOptions& options, const Pixe
     }
     if (w.failed) return kFailed;
     if (interrupted) return kInterrupted;
-    reportProgress(word, Value::ofDFloat(100.0));
+    reportProgress(word, Value::ofDFloat(percent(options, 1.0)));
     return kOk;
 }
 

@@ -44,7 +44,10 @@ struct TileOptions {
     PixelRect subImage;
     uint32_t process = kRenderProcess;
     uint32_t module = kExecutionModule;
-    double progressSeconds = 0.5;   // between progress reports (at most)
+    double progressSeconds = 0.5; // between progress reports (at most)
+    // The percentages reported as the first and the last pixel are done,
+    // so that the passes of one render report one rising percentage.
+    double progressFrom = 0.0, progressTo = 100.0;
     double interruptSeconds = 0.05; // between interrupt polls
     // Rows of a band, 0 for one band of the whole area: the bands render in
     // turn from the top, and between two the calling thread asks the

@@ -41,21 +41,12 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PictHooks::readBmp",
         // Polygons and splines tools
         // Rendering
-        "ViewUpcalls::photorender",
         // The render world and its settings dialogs: the Render menu's items.
         "MenuCallbackHooks::advancedSettings",
-        "MenuCallbackHooks::displayLastImage",
         "MenuCallbackHooks::editBackground",
         "MenuCallbackHooks::editForeground",
         "MenuCallbackHooks::envMapSettings",
-        "MenuCallbackHooks::renderToFile",
-        "MenuCallbackHooks::renderToWindow",
-        "MenuCallbackHooks::renderWireframe",
-        "MenuCallbackHooks::saveLastImage",
-        "MenuCallbackHooks::showProgress",
         "MenuCallbackHooks::sunlightSettings",
-        "MenuCallbackHooks::useEnvMap",
-        "MenuCallbackHooks::useSunlight",
         "MenuCallbackHooks::wireframeSettings",
         // Shaded display and analysis
         "EntHooks::thinLines",

@@ -143,13 +143,14 @@ std::map<unsigned, Menus2Rows> expectedMenus()
               separator(),         item(12, 3475, kOn), item(13, 3474, kOn), item(14, 4406, kOn), separator(),
               item(16, 1811, kOn), item(17, 1812, kOn), separator(),        submenu(204, 3150)};
     m[204] = {item(8, 5519, kOn), item(6, 4646, kOn), item(7, 5720, kOn), item(5, 3153, kOn), item(1, 3154, kOn)};
-    // The render world has not landed: its slots are empty, so every item
-    // starts disabled.
+    // No render command is installed here: the items whose slots are empty
+    // start disabled; the sketch styles submenu, which the render world
+    // fills, is enabled.
     m[139] = {item(4, 3166),   item(5, 3167),   item(6, 3168),      item(7, 4419),  item(8, 4420),
               item(9, 3169),   item(26, 5349),  item(28, 6039),     item(10, 3170), item(11, 3171),
               item(12, 5950),  separator(),     item(14, 5428),     item(15, 5455), item(16, 5456),
               separator(),     item(17, 3172),  item(18, 3173),     item(19, 5429), item(20, 5433),
-              item(21, 5957),  item(22, 3165),  submenu(29, 6040, kOff),  separator(),    item(27, 5970)};
+              item(21, 5957),  item(22, 3165),  submenu(29, 6040),  separator(),    item(27, 5970)};
     m[29] = {};
     m[202] = {item(1, 4426)};
     return m;

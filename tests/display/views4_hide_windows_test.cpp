@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "display/shaded_display.h"
 #include "display/window_hooks.h"
+#include "platform/windows.h"
 #include "ui/ui_fixture.h"
 
 using namespace kestro_test;
@@ -58,4 +59,26 @@ TEST_F(Views4HideWindowsTest, AHideTakesThePalettesAndModelessDialogsAwayUntilTh
     EXPECT_FALSE(first.IsVisible());
     EXPECT_EQ(gViews4PopupModes.size(), 1u);
     first.Unmanage();
+}
+
+// The trackball and the design explorer come back after the show only when
+// they were on the screen before the hide: one the user had closed stays
+// closed.
+TEST_F(Views4HideWindowsTest, TheShowBringsBackOnlyTheInputWindowsShownBeforeTheHide)
+{
+    TestWindowRecord& trackball = makeWindow(9, {20, 60, 120, 200});
+    TestWindowRecord& explorer = makeWindow(2, {200, 60, 400, 300});
+    constexpr int kTrackballSlot = 12, kExplorerSlot = 16;
+    globals->inputWinSysId[kTrackballSlot - 1] = trackball.id;
+    globals->inputWinSysId[kExplorerSlot - 1] = explorer.id;
+    SYS_SetCurrentWindow(explorer.id, 2);
+    SYS_SetCurrentWindow(trackball.id, 4);
+    ASSERT_FALSE(windowOf(trackball.id)->visible());
+    ASSERT_TRUE(windowOf(explorer.id)->visible());
+
+    HideAllWindows(1, 1);
+    EXPECT_FALSE(windowOf(explorer.id)->visible());
+    HideAllWindows(0, 1);
+    EXPECT_TRUE(windowOf(explorer.id)->visible());
+    EXPECT_FALSE(windowOf(trackball.id)->visible()) << "the closed trackball came up";
 }

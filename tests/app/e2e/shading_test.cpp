@@ -1,7 +1,7 @@
 // Shading through the running program: View > Render Now shades the box of
 // a saved drawing in a first run and again in a second one, which reads
-// the render settings the first wrote, and in a mode of the photorenderer
-// before the photorenderer is there; a journal's wireframe leaves the
+// the render settings the first wrote, and in a mode of the photorenderer,
+// whose picture shows a grey box's faces; a journal's wireframe leaves the
 // user's shaded static mode in the settings; the Shaded item of the view tools
 // palette makes the shaded mode the one the drawing is redrawn in, through
 // View > Redraw, a standard view, a zoom and a rotation with the dynamic
@@ -131,11 +131,13 @@ TEST_F(ShadingJournal, RenderNowShadesTheBoxInAFirstRunAndAgainAfterARestart)
 }
 
 // A Render Now mode of the photorenderer, as the render options dialog
-// offers and the settings keep from one run to the next: until the
-// photorenderer is there, Render Now shades the box as the smooth shaded
-// mode does.
+// offers and the settings keep from one run to the next: Render Now draws
+// the photorender's picture of the box into the window, its faces in the
+// box's own colour. The renderer takes the box's colour as it is (the
+// shaded display alone turns black into grey), so the box here is grey.
 TEST_F(ShadingJournal, RenderNowInAPhotorenderModeShadesTheBox)
 {
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-grey-box", drawing}, user).exitCode, 0);
     for (const char* mode : {"Preview Raytrace, Sh Off", "Auto Full, Sh On, AA", "User Preset"}) {
         SCOPED_TRACE(mode);
         std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));

@@ -45,6 +45,8 @@
 //   app_helper write-box PATH
 //                           writes a drawing of one box 2 x 2 x 2 from
 //                           (1, 0, 0), then quits
+//   app_helper write-grey-box PATH
+//                           the same box in a mid grey (170, 170, 170)
 //   app_helper write-light-symbols PATH
 //                           writes a block 2 x 2 x 2 among a distant, a
 //                           point, a spot and an ambient light, a straight
@@ -1415,6 +1417,16 @@ void addChangeTypeSources()
 void addBox()
 {
     auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+}
+
+// The same box in a mid grey: a photorender shows it in its own colour, as
+// grey faces lit to different shades (a black box stays black).
+void addGreyBox()
+{
+    auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+    box->Color(RGB8{170, 170, 170});
     thelist->Insert(box);
     box->Regen();
 }
@@ -3397,7 +3409,7 @@ int main(int argc, char** argv)
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
-        {"write-box", addBox},
+        {"write-box", addBox}, {"write-grey-box", addGreyBox},
         {"write-decal-block", addDecalBlock},
         {"write-lights", addLights}, {"write-light-symbols", addLightSymbols},
         {"write-material-block", [] { addDressedBlock(true, false, false); }},

@@ -184,6 +184,16 @@ struct State {
     std::vector<std::string> program;
 };
 
+void listChecked(const qozMenu& menu, std::ostringstream& s)
+{
+    for (long i = 1; i <= menu.EntryCount(); ++i) {
+        if (const qozMenu* sub = menu.SubmenuAt(int(i)))
+            listChecked(*sub, s);
+        else if (const qozMenuItem* item = menu.ItemAt(int(i)); item != nullptr && item->IsChecked() != 0)
+            s << " " << item->Cmd();
+    }
+}
+
 State state()
 {
     State st;
@@ -239,6 +249,14 @@ State state()
             prefsIni.GetStr("DefaultDim", k.c_str(), "", value, int(sizeof value));
             s << " " << k << "=" << value;
         }
+        st.program.push_back(s.str());
+    }
+    // The check marks of the bar: an item may only switch its own mark
+    // (and a setting behind it).
+    if (menuBar != nullptr && menuBar->Menu() != nullptr) {
+        std::ostringstream s;
+        s << "checked";
+        listChecked(*menuBar->Menu(), s);
         st.program.push_back(s.str());
     }
     if (RenderOptions != nullptr)
