@@ -259,7 +259,8 @@ void readReflectance(const Shader* reflectance, Surface& surface)
     }
 }
 
-Surface readSurface(const Primitive* primitive, PatternSet& patterns, std::deque<std::vector<Surface>>& variants)
+Surface readSurface(const Primitive* primitive, PatternSet& patterns,
+                    std::deque<std::vector<Surface>>& variants)
 {
     Surface surface;
     surface.pattern = patterns.prepare(primitive);
@@ -465,8 +466,9 @@ Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
 {
     const Surface& stored = *(*s.surfaces)[hit.item];
     Surface patterned;
-    const Surface& surface =
-        stored.pattern != nullptr || stored.finishes != nullptr ? withPattern(stored, hit, patterned) : stored;
+    const Surface& surface = stored.pattern != nullptr || stored.finishes != nullptr
+                                 ? withPattern(stored, hit, patterned)
+                                 : stored;
     Vec normal = vec(s.smooth ? hit.shadingNormal : hit.geometricNormal);
     Vec geometric = vec(hit.geometricNormal);
     // Both sides of a surface are lit: the normals turn to face the eye.
@@ -601,9 +603,9 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
             const Primitive* p = primitiveReferenceGet(list, i);
             int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
             primitiveGetFlags(p, cast, receive, sides, backDrop);
-            const auto key = std::make_tuple(primitiveGetShader(p, kColourClass),
-                                             primitiveGetShader(p, kReflectanceClass), receive != 0,
-                                             primitiveGetShader(p, kTextureSpaceClass));
+            const auto key =
+                std::make_tuple(primitiveGetShader(p, kColourClass), primitiveGetShader(p, kReflectanceClass),
+                                receive != 0, primitiveGetShader(p, kTextureSpaceClass));
             // Neighbours in a list mostly share their material.
             if (i > 0 && key == lastKey) {
                 index[i] = index[i - 1];
