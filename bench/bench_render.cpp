@@ -10,7 +10,9 @@
 //   and shadow rays of a distant light that casts them), with the longest
 //   interval between its progress reports;
 // - BM_MirrorRender/scene: the same with the mesh a half mirror, whose
-//   reflections are traced (and, on the height field, meet the mesh again).
+//   reflections are traced (and, on the height field, meet the mesh again);
+// - BM_TexturedRender/scene: the same with the mesh coloured by a decal
+//   over a chequered 64 x 64 picture through an "auto axis" texture space.
 // Scenes: 0 a tessellated sphere of 1,000,000 triangles filling some 43 %
 // of the view; 1 a height field of 1,002,528 triangles (the 708 x 708 grid
 // of the scene-fill benchmark) filling most of it. Threads: 1, or 0 for one
@@ -335,15 +337,56 @@ BENCHMARK(BM_SceneBuild)
     ->Iterations(5);
 
 // The mirror render gives the mesh a half mirror, whose reflected rays
-// are traced and shaded too.
-void shadedRender(benchmark::State& state, bool mirror)
+// are traced and shaded too; the textured one a decal over a picture.
+enum class Look { Plain, Mirror, Textured };
+
+// A chequered picture under a decal of one colour cropped to a square of
+// the texture space, through an "auto axis" space of the picture's scale.
+engine::Material* texturedMaterial(engine::Primitive* mesh, std::vector<engine::Shader*>& held,
+                                   engine::Image*& picture)
+{
+    picture = engine::imageCreate(64, 64);
+    uint8_t* pixels = engine::imageData(picture);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            std::fill_n(pixels + y * engine::imageBytesPerRow(picture) + x * 3, 3,
+                        uint8_t(((x / 8 + y / 8) & 1) != 0 ? 230 : 40));
+    engine::Shader* chequer = engine::shaderCreate(engine::kColourClass, "wrapped image");
+    engine::shaderSetArg(chequer, "image", engine::Value::ofPointer(picture));
+    engine::Shader* logo = engine::shaderCreate(engine::kColourClass, "plain");
+    engine::shaderSetArg(logo, "colour", engine::Value::ofColour(0.9f, 0.1f, 0.1f));
+    engine::Shader* decal = engine::shaderCreate(engine::kColourClass, "decal");
+    engine::shaderSetArg(decal, "decal colour", engine::Value::ofShader(logo));
+    engine::shaderSetArg(
+        decal, "decal transparency",
+        engine::Value::ofShader(engine::shaderCreate(engine::kTransparencyClass, "wrapped square")));
+    engine::shaderSetArg(
+        decal, "decal texture space",
+        engine::Value::ofShader(engine::shaderCreate(engine::kTextureSpaceClass, "z plane")));
+    engine::shaderSetArg(decal, "base colour", engine::Value::ofShader(engine::shaderCopy(chequer)));
+    engine::Shader* space = engine::shaderCreate(engine::kTextureSpaceClass, "auto axis");
+    engine::shaderSetArg(space, "scale", engine::Value::ofDFloat(0.5));
+    engine::primitiveSetTextureSpace(mesh, space);
+    engine::Material* material = engine::materialCreate();
+    engine::materialSetShader(material, decal);
+    held.insert(held.end(), {chequer, decal, space});
+    return material;
+}
+
+void shadedRender(benchmark::State& state, Look look)
 {
     const Triangles& t = scene(int(state.range(0)));
     engine::setRegistryPath(KESTRO_BENCH_RESOURCES "/PhotoRender/ShaderRegistry.ini");
     if (!engine::systemRunning()) engine::initialise();
     engine::Primitive* mesh = meshOf(t);
     engine::Material* material = nullptr;
-    if (mirror) {
+    std::vector<engine::Shader*> held;
+    engine::Image* picture = nullptr;
+    if (look == Look::Textured) {
+        material = texturedMaterial(mesh, held, picture);
+        engine::primitiveSetMaterial(mesh, material);
+    }
+    if (look == Look::Mirror) {
         material = engine::materialCreate();
         engine::Shader* reflectance = engine::shaderCreate(engine::kReflectanceClass, "mirror");
         engine::shaderSetArg(reflectance, "mirror factor", engine::Value::ofSFloat(0.5f));
@@ -396,18 +439,26 @@ void shadedRender(benchmark::State& state, bool mirror)
     engine::primitiveReferenceDestroy(list, 0);
     engine::primitiveDestroy(mesh);
     if (material != nullptr) engine::materialDestroy(material);
+    for (engine::Shader* s : held)
+        engine::shaderDestroy(s);
+    if (picture != nullptr) engine::imageDestroy(picture);
     engine::viewReset(0);
 }
 void BM_ShadedRender(benchmark::State& state)
 {
-    shadedRender(state, false);
+    shadedRender(state, Look::Plain);
 }
 BENCHMARK(BM_ShadedRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_MirrorRender(benchmark::State& state)
 {
-    shadedRender(state, true);
+    shadedRender(state, Look::Mirror);
 }
 BENCHMARK(BM_MirrorRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_TexturedRender(benchmark::State& state)
+{
+    shadedRender(state, Look::Textured);
+}
+BENCHMARK(BM_TexturedRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

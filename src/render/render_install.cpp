@@ -13,6 +13,7 @@
 #include "render/display_material.h"
 #include "render/display_lighting.h"
 #include "render/light.h"
+#include "render/noise.h"
 #include "render/render_image.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
@@ -56,4 +57,6 @@ void RENDER_InstallHooks()
     // and writes its image files and draws into windows through the
     // picture module, the host's EPS writer and the window ports.
     RND2_InstallImageWriters();
+    // Its marble and wood bend with our noise.
+    if (NOISE_Init()) engine::setPatternNoise(NOISE_Noise);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 
+#include "render_engine/ray_pictures.h"
 #include "render_engine/render_engine_internal.h"
 
 namespace engine {
@@ -107,57 +108,11 @@ const Shader* readShader(const Shader* shader, const char* name)
     return v.shader;
 }
 
-// A picture's pixels as rows of red, green and blue bytes.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    bool empty() const { return width <= 0 || height <= 0; }
-    Rgb at(double s, double t) const
-    {
-        const int x = std::clamp(int(s * width), 0, width - 1);
-        const int y = std::clamp(int(t * height), 0, height - 1);
-        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
-    }
-};
-
-// A picture a shader names that does not read: the render goes on without
-// it, and says so.
-void warnUnread(const Shader* shader, const char* name)
+// A picture's colour at (s, t), 0 to 1 across it from its top left corner.
+Rgb colourAt(const Picture& picture, double s, double t)
 {
-    const std::string text = "render: the picture \"" + std::string(name) + "\" of the " +
-                             shader->prototype->name + " shader cannot be read or used; it is left out";
-    reportDiagnostic(kDiagnosticWarning, 1, moduleString(kExecutionModule), text.c_str());
-}
-
-// The picture of a shader: the one its "image" argument points at, else
-// the file its "file name" names.
-Picture pictureOf(const Shader* shader)
-{
-    Picture out;
-    Value v;
-    const Image* image = nullptr;
-    Image* read = nullptr;
-    if (shaderGetArg(shader, "image", v) == kOk && v.type == kPointer && v.pointer != nullptr &&
-        imageIsLive(static_cast<const Image*>(v.pointer)))
-        image = static_cast<const Image*>(v.pointer);
-    if (image == nullptr && shaderGetArg(shader, "file name", v) == kOk && v.type == kString &&
-        v.text != nullptr && *v.text != '\0') {
-        read = imageRead(v.text);
-        image = read;
-        if (read == nullptr) warnUnread(shader, v.text);
-    }
-    if (image != nullptr) {
-        out.rgb = imageRgbRows(image);
-        if (out.rgb.size() == size_t(image->width) * size_t(image->height) * 3) {
-            out.width = image->width;
-            out.height = image->height;
-        } else {
-            out.rgb.clear();
-        }
-    }
-    if (read != nullptr) imageDestroy(read);
-    return out;
+    const uint8_t* p = picture.pixel(s, t);
+    return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
 }
 
 enum class Transparency { None, Plain, Mask, Square };
@@ -201,7 +156,7 @@ Rgb transmission(const Optics& o, const RayHit& hit)
         return o.through;
     case Transparency::Mask: {
         if (o.mask.empty()) return {};
-        const Rgb c = o.mask.at(wrap(hit.u), 1.0 - wrap(hit.v));
+        const Rgb c = colourAt(o.mask, wrap(hit.u), 1.0 - wrap(hit.v));
         double opaque = (c.r + c.g + c.b) / 3.0;
         if (o.invert) opaque = 1.0 - opaque;
         return {1.0 - opaque, 1.0 - opaque, 1.0 - opaque};
@@ -342,7 +297,7 @@ Rgb SecondaryRays::Impl::miss(RayKind kind, Vec origin, Vec direction) const
     case Look::Graduated:
         return mix(s.top, s.bottom, {down, down, down});
     case Look::Picture:
-        return s.picture.at(across, down);
+        return colourAt(s.picture, across, down);
     case Look::Environment: {
         double o[3], dir[3], rgb[3];
         put(o, origin);
@@ -378,7 +333,7 @@ Optics SecondaryRays::Impl::read(const Primitive* primitive)
                         o.reflected = e;
                     }
                 }
-                if (o.reflected == environment) warnUnread(r, v.text);
+                if (o.reflected == environment) warnUnreadPicture(r, v.text);
                 if (image != nullptr) imageDestroy(image);
             }
             if (o.reflected == nullptr) o.environment = 0.0;
@@ -709,7 +664,7 @@ void SecondaryRays::background(int x, int y, uint8_t rgb[3]) const
     Rgb c;
     if (s.look == Look::Picture) {
         // The picture stretched over the whole frame.
-        c = s.picture.at((x + 0.5) / m.width, (y + 0.5) / m.height);
+        c = colourAt(s.picture, (x + 0.5) / m.width, (y + 0.5) / m.height);
     } else {
         double origin[3], direction[3];
         for (int k = 0; k < 3; ++k) {

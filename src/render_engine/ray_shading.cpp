@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include "render_engine/ray_sampling.h"
 #include "render_engine/ray_scene.h"
 #include "render_engine/ray_secondary.h"
+#include "render_engine/ray_textures.h"
 #include "render_engine/render_engine_internal.h"
 
 namespace engine {
@@ -220,6 +222,11 @@ struct Surface {
     double ambient = 0.1, diffuse = 0.9, specular = 0.0, exponent = 1.0;
     Rgb specularColour{1, 1, 1};
     bool receives = true;
+    const SurfacePattern* pattern = nullptr; // the colour where it varies over the surface
+    // A decal's reflectance: the surfaces of the reflectances it shows, one
+    // for each of the pattern's leaves.
+    const ReflectancePattern* finishes = nullptr;
+    const Surface* variants = nullptr;
 };
 
 // A surface's reflectance from its shader: matte, and the plastic-like
@@ -252,11 +259,21 @@ void readReflectance(const Shader* reflectance, Surface& surface)
     }
 }
 
-Surface readSurface(const Primitive* primitive)
+Surface readSurface(const Primitive* primitive, PatternSet& patterns,
+                    std::deque<std::vector<Surface>>& variants)
 {
     Surface surface;
-    // The plain colour; the other colour shaders show their own "colour"
-    // argument where they have one until their patterns are drawn.
+    surface.pattern = patterns.prepare(primitive);
+    if ((surface.finishes = patterns.prepareReflectance(primitive)) != nullptr) {
+        std::vector<Surface>& leaves = variants.emplace_back();
+        for (const Shader* leaf : reflectanceLeaves(*surface.finishes)) {
+            leaves.emplace_back();
+            readReflectance(leaf, leaves.back());
+        }
+        surface.variants = leaves.data();
+    }
+    // The plain colour; a colour shader without a pattern drawn shows its
+    // own "colour" argument where it has one.
     if (const Shader* colour = primitiveGetShader(primitive, kColourClass))
         readColour(colour, "colour", surface.colour);
     readReflectance(primitiveGetShader(primitive, kReflectanceClass), surface);
@@ -383,6 +400,49 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
     return out * Rgb{through[0], through[1], through[2]};
 }
 
+// The surface with the colour its pattern gives at the hit, and the
+// reflectance its decal gives there: the factors of the reflectances it
+// shows in their shares, and the unlit look of the one most of it is.
+const Surface& withPattern(const Surface& stored, const RayHit& hit, Surface& out)
+{
+    PatternPoint at;
+    const double side = hit.frontFacing ? 1.0 : -1.0;
+    for (int k = 0; k < 3; ++k) {
+        at.point[k] = hit.point[k];
+        at.normal[k] = hit.geometricNormal[k] * side;
+    }
+    at.hasTexCoords = hit.hasTexCoords;
+    at.u = hit.u;
+    at.v = hit.v;
+    out = stored;
+    if (stored.pattern != nullptr) {
+        double rgb[3];
+        patternColour(*stored.pattern, at, rgb);
+        out.colour = {rgb[0], rgb[1], rgb[2]};
+    }
+    if (stored.finishes != nullptr) {
+        double shares[kMaxReflectanceLeaves];
+        reflectanceShares(*stored.finishes, at, shares);
+        out.ambient = out.diffuse = out.specular = out.exponent = 0.0;
+        out.specularColour = {};
+        double most = -1.0;
+        const size_t count = reflectanceLeaves(*stored.finishes).size();
+        for (size_t i = 0; i < count; ++i) {
+            const Surface& v = stored.variants[i];
+            out.ambient += v.ambient * shares[i];
+            out.diffuse += v.diffuse * shares[i];
+            out.specular += v.specular * shares[i];
+            out.exponent += v.exponent * shares[i];
+            out.specularColour = out.specularColour + v.specularColour * shares[i];
+            if (shares[i] > most) {
+                most = shares[i];
+                out.constant = v.constant;
+            }
+        }
+    }
+    return out;
+}
+
 // The light of the sampled kinds, each sample lit as a point or distant light.
 Rgb sampledLightAt(const Shading& s, const Surface& surface, const RayHit& hit, Vec normal, Vec view)
 {
@@ -404,7 +464,11 @@ Rgb sampledLightAt(const Shading& s, const Surface& surface, const RayHit& hit, 
 
 Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
 {
-    const Surface& surface = *(*s.surfaces)[hit.item];
+    const Surface& stored = *(*s.surfaces)[hit.item];
+    Surface patterned;
+    const Surface& surface = stored.pattern != nullptr || stored.finishes != nullptr
+                                 ? withPattern(stored, hit, patterned)
+                                 : stored;
     Vec normal = vec(s.smooth ? hit.shadingNormal : hit.geometricNormal);
     Vec geometric = vec(hit.geometricNormal);
     // Both sides of a surface are lit: the normals turn to face the eye.
@@ -519,6 +583,8 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
     // The scene, the surfaces of its items and the lights, gathered here.
     std::unique_ptr<RayScene> scene;
     std::vector<Surface> kinds;
+    PatternSet patterns; // what the surfaces' patterns read, for the whole render
+    std::deque<std::vector<Surface>> variants;
     std::vector<const Surface*> surfaces;
     const PrimitiveReference* list = primitiveListGet();
     RayGrid grid;
@@ -527,24 +593,26 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
         primitiveReferenceCount(list) > 0) {
         scene = RayScene::build(list, RaySceneOptions(), error);
         if (scene == nullptr) return kFailed;
-        // Primitives of one colour, reflectance and shadow flag share a surface.
-        std::map<std::tuple<const Shader*, const Shader*, bool>, size_t> byShaders;
+        // Primitives of one colour, reflectance, shadow flag and texture
+        // space share a surface.
+        std::map<std::tuple<const Shader*, const Shader*, bool, const Shader*>, size_t> byShaders;
         const uint32_t count = primitiveReferenceCount(list);
         std::vector<size_t> index(count);
-        std::tuple<const Shader*, const Shader*, bool> lastKey{};
+        std::tuple<const Shader*, const Shader*, bool, const Shader*> lastKey{};
         for (uint32_t i = 0; i < count; ++i) {
             const Primitive* p = primitiveReferenceGet(list, i);
             int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
             primitiveGetFlags(p, cast, receive, sides, backDrop);
-            const auto key = std::make_tuple(primitiveGetShader(p, kColourClass),
-                                             primitiveGetShader(p, kReflectanceClass), receive != 0);
+            const auto key =
+                std::make_tuple(primitiveGetShader(p, kColourClass), primitiveGetShader(p, kReflectanceClass),
+                                receive != 0, primitiveGetShader(p, kTextureSpaceClass));
             // Neighbours in a list mostly share their material.
             if (i > 0 && key == lastKey) {
                 index[i] = index[i - 1];
                 continue;
             }
             const auto [it, fresh] = byShaders.try_emplace(key, kinds.size());
-            if (fresh) kinds.push_back(readSurface(p));
+            if (fresh) kinds.push_back(readSurface(p, patterns, variants));
             index[i] = it->second;
             lastKey = key;
         }

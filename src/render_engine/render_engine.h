@@ -256,6 +256,12 @@ struct Image;
 using ImageReader = bool (*)(const char* path, int& width, int& height, std::vector<uint8_t>& rgb);
 void setImageReader(ImageReader reader);
 
+// Scalar noise in [0, 1] for the solid patterns (marble, wood), which the
+// program hands the library at start-up; without it they show no noise.
+// The render's worker threads call it at once.
+using PatternNoise = double (*)(double x, double y, double z);
+void setPatternNoise(PatternNoise noise);
+
 // A picture holds its pixels as rows from the top, each row padded to a
 // multiple of four bytes: 24-bit pixels are red, green, blue; 32-bit ones
 // red, green, blue and a fourth byte; an 8-bit pixel is one value.

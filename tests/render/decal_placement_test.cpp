@@ -1,6 +1,7 @@
 // Decal placement: the wrap chosen from the face's curvatures, the two
 // points, the texture space and crop range, and regeneration on real bodies
-// made through the bridge (a block, a cylinder of radius 5, a sphere).
+// made through the bridge (a block, a cylinder of radius 5, a sphere), and
+// the renderer showing a placed decal over its own width and height.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,8 @@
 #include "entities/solids/solid_fixture.h"
 #include "kernel/kernel.h"
 #include "render/decal.h"
+#include "render_engine/ray_textures.h"
+#include "render_engine/render_engine.h"
 #include "render_testing.h"
 
 using namespace render_testing;
@@ -264,6 +267,128 @@ TEST_F(DecalPlacement, RegenFollowsTheFaceAndAFaceThatFailsKeepsTheDecal)
     loose.Data().faceId = top;
     EXPECT_EQ(loose.Regen(), 0);
     EXPECT_EQ(loose.GetNumDefPts(), 0);
+}
+
+Pt3D along(const Pt3D& p, double s)
+{
+    return Pt3D(p.x * s, p.y * s, p.z * s);
+}
+
+// The renderer's colour of the decal's outer shader at a point with the
+// normal, on a primitive of a material of that shader alone.
+std::vector<int> decalColourAt(const qozRenderDecal& decal, const Pt3D& at, const Pt3D& normal)
+{
+    auto* outer = static_cast<engine::Shader*>(decal.OuterShader().GetShPtr());
+    if (outer == nullptr) return {};
+    engine::Material* material = engine::materialCreate();
+    engine::Shader* copy = engine::shaderCopy(outer);
+    engine::materialSetShader(material, copy);
+    engine::shaderDestroy(copy);
+    const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const uint32_t kinds[] = {engine::kPositionData};
+    const void* arrays[] = {corners};
+    engine::Primitive* primitive = engine::primitiveCreatePolygon(3, 1, kinds, arrays);
+    engine::primitiveSetMaterial(primitive, material);
+    std::vector<int> rgb;
+    {
+        engine::PatternSet patterns;
+        if (const engine::SurfacePattern* pattern = patterns.prepare(primitive)) {
+            engine::PatternPoint p;
+            const double point[3] = {at.x, at.y, at.z}, facing[3] = {normal.x, normal.y, normal.z};
+            for (int k = 0; k < 3; ++k) {
+                p.point[k] = point[k];
+                p.normal[k] = facing[k];
+            }
+            double c[3];
+            engine::patternColour(*pattern, p, c);
+            for (double v : c)
+                rgb.push_back(int(std::lround(v * 255)));
+        }
+    }
+    engine::primitiveDestroy(primitive);
+    engine::materialDestroy(material);
+    return rgb;
+}
+
+TEST_F(DecalPlacement, TheRendererShowsAPlacedDecalOverItsOwnWidthAndHeight)
+{
+    const bool owns = !engine::systemRunning();
+    if (owns) ASSERT_EQ(engine::initialise(), engine::kOk);
+    // A red logo 2 wide and 1 high, cropped to itself, placed at (3, 4, 5)
+    // facing (1, 0, 0) on a plane, a cylinder of radius 2 and a sphere of
+    // radius 2: inside its width and height it shows, a little beyond each
+    // edge the white beneath does.
+    struct Case {
+        const char* name;
+        double k1, k2;
+        unsigned short mode;
+    };
+    const Case cases[] = {{"plane", 0.0, 0.0, DECAL_WRAP_PLANAR},
+                          {"cylinder", 0.0, 0.5, DECAL_WRAP_CYLINDRICAL},
+                          {"sphere", 0.5, 0.5, DECAL_WRAP_SPHERICAL}};
+    const std::vector<int> red = {255, 0, 0}, white = {255, 255, 255};
+    const Pt3D location(3, 4, 5), normal(1, 0, 0);
+    const double radius = 2.0, width = 2.0, height = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qozRenderDecal& decal = decalOn(nullptr);
+        decal.SetWidth(width);
+        decal.SetHeight(height);
+        decal.SetLogoAsColor(RGB8{255, 0, 0});
+        decal.SetCropMode(DECAL_CROP_TILE, 1);
+        Pt3D n = normal;
+        ASSERT_EQ(decal.Regen(location, n, c.k1, c.k2, c.mode == DECAL_WRAP_PLANAR ? radius : 0.0), 1);
+        ASSERT_EQ(decal.GetWrapMode(), c.mode);
+        // The decal's width runs along `right` (around a cylinder's axis,
+        // which is `up`), its height along `up`.
+        Pt3D right, up;
+        decal._CalcXYAxis(normal, right, up);
+        const Pt3D centre = location - along(normal, radius);
+        // The point of the surface a share of the half width across and of
+        // the half height up from the decal's middle, and its normal.
+        auto at = [&](double across, double above, Pt3D& facing) {
+            const double a = across * width / 2.0, h = above * height / 2.0;
+            if (c.mode == DECAL_WRAP_PLANAR) {
+                facing = normal;
+                return location + along(right, a) + along(up, h);
+            }
+            const double turn = a / radius, lift = c.mode == DECAL_WRAP_SPHERICAL ? h / radius : 0.0;
+            facing = along(normal, std::cos(turn) * std::cos(lift)) +
+                     along(right, std::sin(turn) * std::cos(lift)) + along(up, std::sin(lift));
+            const Pt3D p = centre + along(facing, radius);
+            return c.mode == DECAL_WRAP_CYLINDRICAL ? p + along(up, h) : p;
+        };
+        struct Probe {
+            double across, above;
+            bool inside;
+        };
+        const Probe probes[] = {{0, 0, true},       {0.8, 0.8, true},   {-0.8, 0.8, true}, {0.8, -0.8, true},
+                                {-0.8, -0.8, true}, {1.25, 0, false},   {-1.25, 0, false}, {0, 1.25, false},
+                                {0, -1.25, false},  {0.5, -1.5, false}, {-0.5, 1.5, false}};
+        for (const Probe& probe : probes) {
+            Pt3D facing;
+            const Pt3D p = at(probe.across, probe.above, facing);
+            const std::vector<int> got = decalColourAt(decal, p, facing);
+            ASSERT_EQ(got.size(), 3u);
+            EXPECT_EQ(got, probe.inside ? red : white) << probe.across << " across, " << probe.above
+                                                       << " up: " << got[0] << "," << got[1] << "," << got[2];
+        }
+    }
+    // A factor mask gives the logo's opaqueness.
+    qozRenderDecal& faded = decalOn(nullptr);
+    faded.SetLogoAsColor(RGB8{255, 0, 0});
+    faded.SetCropMode(DECAL_CROP_TILE, 1);
+    Pt3D n = normal;
+    ASSERT_EQ(faded.Regen(location, n, 0.0, 0.0, radius), 1);
+    const struct {
+        double factor;
+        std::vector<int> want;
+    } factors[] = {{0.0, white}, {1.0, red}, {0.5, {255, 128, 128}}};
+    for (const auto& f : factors) {
+        ASSERT_EQ(faded.SetMaskAsFactor(f.factor), 1);
+        EXPECT_EQ(decalColourAt(faded, location, normal), f.want) << "factor " << f.factor;
+    }
+    if (owns) engine::terminate();
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // pinned), checked against independent computations where there are some,
 // the noise at lattice points, its range and smoothness, turbulence over
 // octaves, the triangle wave, and an initialisation that cannot make its
-// tables.
+// tables; the renderer's marble bending with it once the render folder's
+// slots are filled.
 #include "render/noise.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "base/safe_memory.h"
+#include "render/render_install.h"
+#include "render_engine/ray_textures.h"
+#include "render_engine/render_engine.h"
 
 namespace {
 
@@ -223,6 +227,51 @@ TEST(NoiseTables, AnInitialisationThatCannotMakeATableFailsAndTheNoiseReadsNone)
     EXPECT_EQ(NOISE_Turbulence(0.3, 0.4, 0.5, 0.5, 2.0, 3), 0.5 + 0.25 + 0.125);
     ASSERT_TRUE(NOISE_Init());
     EXPECT_NE(NOISE_RTable(), nullptr);
+}
+
+// The colour of a marble of strong turbulence at a point of a floor.
+std::vector<double> marbleAt(const engine::Primitive* floor, double x, double y)
+{
+    engine::PatternSet patterns;
+    const engine::SurfacePattern* pattern = patterns.prepare(floor);
+    if (pattern == nullptr) return {};
+    engine::PatternPoint at;
+    at.point[0] = x;
+    at.point[1] = y;
+    double rgb[3];
+    engine::patternColour(*pattern, at, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+TEST(NoiseInRenders, TheRenderFolderHandsTheRendererItsNoise)
+{
+    engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
+    const bool owns = !engine::systemRunning();
+    if (owns) ASSERT_EQ(engine::initialise(), engine::kOk);
+    engine::Shader* marble = engine::shaderCreate(engine::kColourClass, "marble");
+    ASSERT_NE(marble, nullptr);
+    engine::shaderSetArg(marble, "turbulence", engine::Value::ofUInt32(16));
+    engine::Material* material = engine::materialCreate();
+    engine::materialSetShader(material, marble);
+    const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const uint32_t kinds[] = {engine::kPositionData};
+    const void* arrays[] = {corners};
+    engine::Primitive* floor = engine::primitiveCreatePolygon(3, 1, kinds, arrays);
+    ASSERT_NE(floor, nullptr);
+    engine::primitiveSetMaterial(floor, material);
+
+    engine::setPatternNoise(nullptr);
+    const std::vector<double> still = marbleAt(floor, 0.37, 0.61);
+    RENDER_InstallHooks();
+    const std::vector<double> bent = marbleAt(floor, 0.37, 0.61);
+    ASSERT_EQ(still.size(), 3u);
+    ASSERT_EQ(bent.size(), 3u);
+    EXPECT_GT(std::fabs(still[0] - bent[0]), 0.01) << still[0] << " with the noise and without";
+
+    engine::primitiveDestroy(floor);
+    engine::materialDestroy(material);
+    engine::shaderDestroy(marble);
+    if (owns) engine::terminate();
 }
 
 }  // namespace
