@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "display/zebra_dialog.h"
+#include "platform/g2d.h"
+#include "ui/dialog_port.h"
 #include "entities/core/colour_table.h"
 #include "render/shader.h"
 #include "ui/edit_controls.h"
@@ -15,6 +17,9 @@ namespace {
 constexpr unsigned kComponentTexts[3] = {2860, 2861, 2862};
 constexpr unsigned kFields[3] = {ColorCtlPage::kRedField, ColorCtlPage::kGreenField, ColorCtlPage::kBlueField};
 constexpr unsigned kSliders[3] = {ColorCtlPage::kRedSlider, ColorCtlPage::kGreenSlider, ColorCtlPage::kBlueSlider};
+
+// The swatch of the colour, beside the sliders.
+constexpr qozRect kSwatch = {323, 158, 442, 202};
 
 template <typename T> T* ctl(const qozDialog& d, unsigned id) { return static_cast<T*>(d.FindControl(id)); }
 
@@ -49,6 +54,27 @@ void ColorCtlPage::showColour()
     }
 }
 
+void ColorCtlPage::drawSwatch()
+{
+    const unsigned handle = m_editor->GetSysObj();
+    if (handle == 0) return;
+    qozDialogPort port(handle);
+    if (IsActive() == 0) {
+        G2D_rect(1, kSwatch.left, kSwatch.top, kSwatch.right, kSwatch.bottom, 0);
+        return;
+    }
+    G2D_setRGBcolor(m_colour);
+    G2D_rect(2, kSwatch.left, kSwatch.top, kSwatch.right, kSwatch.bottom, 0);
+    G2D_setRGBcolor(RGB8{0, 0, 0});
+    G2D_rect(5, kSwatch.left, kSwatch.top, kSwatch.right, kSwatch.bottom, 0);
+}
+
+void ColorCtlPage::Deactivate()
+{
+    ShArgCtlPage::Deactivate();
+    drawSwatch();
+}
+
 void ColorCtlPage::syncNames()
 {
     // A colour without a name selects none.
@@ -74,6 +100,7 @@ void ColorCtlPage::Activate(short show, short setFocus)
     if (shader.GetArg(m_argName, m_colour) == 0) m_colour = m_min;
     showColour();
     syncNames();
+    drawSwatch();
 }
 
 int ColorCtlPage::componentOf(unsigned id, bool slider) const
@@ -85,6 +112,11 @@ int ColorCtlPage::componentOf(unsigned id, bool slider) const
 
 void ColorCtlPage::DispatchEvent(unsigned id, qozEvent& event)
 {
+    if (id == qozRenderMaterialDlgC::kDialogId && event.group == EVTGRP_DIALOG && event.reason == EVT_DLG_DRAW) {
+        drawSwatch();
+        event.handled = 1;
+        return;
+    }
     if (id == kNames && event.group == EVTGRP_LIST && event.reason == EVT_LIST_SELCHANGE) {
         unsigned item = QOZ_LIST_NONE;
         auto* names = ctl<qozDropDownControl>(*m_editor, kNames);
@@ -94,6 +126,7 @@ void ColorCtlPage::DispatchEvent(unsigned id, qozEvent& event)
             if (valid != 0) {
                 m_colour = named;
                 showColour();
+                drawSwatch();
                 CommitChange();
             }
         }
@@ -111,6 +144,7 @@ void ColorCtlPage::DispatchEvent(unsigned id, qozEvent& event)
         if (!field->GetText(&typed, 1, &negative) || negative != 0 || typed > 255) return;
         part(m_colour, i) = uint8_t(typed);
         if (auto* s = ctl<qozSliderControl>(*m_editor, kSliders[i])) s->SetValue(static_cast<unsigned short>(typed));
+        drawSwatch();
         syncNames();
         CommitChange();
         return;
@@ -127,6 +161,7 @@ void ColorCtlPage::DispatchEvent(unsigned id, qozEvent& event)
         if (auto* s = ctl<qozSliderControl>(*m_editor, id)) s->GetValue(raw);
         part(m_colour, i) = uint8_t(std::min<unsigned short>(raw, 255));
         m_editor->SetControlText(kFields[i], unsigned(part(m_colour, i)));
+        drawSwatch();
     }
 }
 

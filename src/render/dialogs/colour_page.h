@@ -14,8 +14,12 @@ public:
     ColorCtlPage(qozRenderMaterialDlgC* dialog, unsigned userData);
     void Activate(short show, short setFocus) override;
     void DispatchEvent(unsigned id, qozEvent& event) override;
+    void Deactivate() override;
     void CommitChange() override;
     const RGB8& Colour() const { return m_colour; }
+    // The colour filled into its rectangle and framed in black; erased
+    // while the page is hidden.
+    void drawSwatch();
 
 private:
     void showColour();
