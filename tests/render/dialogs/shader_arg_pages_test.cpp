@@ -46,6 +46,8 @@ flag = BOOLEAN | 1
 where = POINT | 1 2 3 | range -100 100 -100 100 -100 100
 file name = STRING |
 inner = SHADER | Color.plain
+up = VECTOR | 0 1 0 | range -1 1 -1 1 -1 1
+box = BOUNDS | 0 0 0 1 2 3
 )";
 
 std::string choiceNames()
@@ -365,4 +367,51 @@ TEST_F(PagesTest, ANestedEditorsOkPutsTheEditedShaderIntoTheArgument)
         held.GetTypeName(type, sizeof type);
         EXPECT_STREQ(type, answer == 1 ? "checker" : "plain");
     }
+}
+
+TEST_F(PagesTest, VectorsAndBoxesAreTypedWithoutUnits)
+{
+    testing_support::ScopedPrefs scoped;
+    prefs->unitGroup->UnitType = UNIT_Millimeter;
+    show("up");
+    ASSERT_EQ(d().CurrentPage(), ShArgPageKind::Vector);
+    EXPECT_NEAR(number(VectorCtlPage::kY), 1, 1e-9) << "a direction has no unit";
+    type(d(), VectorCtlPage::kX, "0.5");
+    Pt3D v;
+    work().GetVector("up", v);
+    EXPECT_NEAR(v.x, 0.5, 1e-9);
+    EXPECT_NEAR(v.y, 1, 1e-9);
+
+    show("box");
+    ASSERT_EQ(d().CurrentPage(), ShArgPageKind::Bounds) << "a box without a range has its page";
+    Pt3D wasLo, wasHi;
+    ASSERT_NE(work().GetArg("box", wasLo, wasHi), 0);
+    EXPECT_NEAR(number(BoundsCtlPage::kMaxZ), wasHi.z, 1e-9);
+    EXPECT_NEAR(number(BoundsCtlPage::kMinX), wasLo.x, 1e-9);
+    type(d(), BoundsCtlPage::kMinY, "-4");
+    Pt3D lo, hi;
+    work().GetArg("box", lo, hi);
+    EXPECT_NEAR(lo.y, -4, 1e-9);
+    EXPECT_NEAR(lo.x, wasLo.x, 1e-9);
+    EXPECT_NEAR(hi.x, wasHi.x, 1e-9);
+    EXPECT_NEAR(hi.z, wasHi.z, 1e-9);
+}
+
+TEST_F(PagesTest, TheUseObjectColourBoxShowsForTheColourRoleOnly)
+{
+    show("colour");
+    auto* box = dynamic_cast<qozCheckBtnControl*>(d().FindControl(RMD::kUseObjectColour));
+    const ControlClass* rec = SYS_ControlRecord(box->GetSysObj());
+    ASSERT_NE(rec, nullptr);
+    EXPECT_TRUE(rec->control->visible);
+    const short was = d().WorkMaterial()->UseEntityColor();
+    box->SetChecked(was != 0 ? 0 : 1);
+    qozEvent click(EVT_CHECKBTN_HIT, EVTGRP_CHECKBTN, box);
+    d()._SetNeedsUpdate(0);
+    d().SysDispatchEvent(&d(), RMD::kUseObjectColour, click);
+    EXPECT_EQ(d().WorkMaterial()->UseEntityColor(), was != 0 ? 0 : 1);
+    EXPECT_TRUE(d().NeedsUpdate());
+    EXPECT_EQ(material.UseEntityColor(), was) << "only the copy";
+    choose(d(), SHADER_Reflectance, nullptr, nullptr);
+    EXPECT_FALSE(SYS_ControlRecord(box->GetSysObj())->control->visible);
 }
