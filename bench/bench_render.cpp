@@ -8,7 +8,9 @@
 // - BM_ShadedRender/scene: the whole render of the photorealistic style on
 //   all cores into an image in memory (scene build, primary rays, shading
 //   and shadow rays of a distant light that casts them), with the longest
-//   interval between its progress reports.
+//   interval between its progress reports;
+// - BM_MirrorRender/scene: the same with the mesh a half mirror, whose
+//   reflections are traced (and, on the height field, meet the mesh again).
 // Scenes: 0 a tessellated sphere of 1,000,000 triangles filling some 43 %
 // of the view; 1 a height field of 1,002,528 triangles (the 708 x 708 grid
 // of the scene-fill benchmark) filling most of it. Threads: 1, or 0 for one
@@ -332,12 +334,23 @@ BENCHMARK(BM_SceneBuild)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-void BM_ShadedRender(benchmark::State& state)
+// The mirror render gives the mesh a half mirror, whose reflected rays
+// are traced and shaded too.
+void shadedRender(benchmark::State& state, bool mirror)
 {
     const Triangles& t = scene(int(state.range(0)));
     engine::setRegistryPath(KESTRO_BENCH_RESOURCES "/PhotoRender/ShaderRegistry.ini");
     if (!engine::systemRunning()) engine::initialise();
     engine::Primitive* mesh = meshOf(t);
+    engine::Material* material = nullptr;
+    if (mirror) {
+        material = engine::materialCreate();
+        engine::Shader* reflectance = engine::shaderCreate(engine::kReflectanceClass, "mirror");
+        engine::shaderSetArg(reflectance, "mirror factor", engine::Value::ofSFloat(0.5f));
+        engine::materialSetShader(material, reflectance);
+        engine::shaderDestroy(reflectance);
+        engine::primitiveSetMaterial(mesh, material);
+    }
     engine::PrimitiveReference* list = engine::primitiveReferenceCreate(&mesh, 1);
     engine::primitiveListSet(list);
     engine::ShaderList* lights = engine::shaderListCreate();
@@ -382,9 +395,19 @@ void BM_ShadedRender(benchmark::State& state)
     engine::primitiveListSet(nullptr);
     engine::primitiveReferenceDestroy(list, 0);
     engine::primitiveDestroy(mesh);
+    if (material != nullptr) engine::materialDestroy(material);
     engine::viewReset(0);
 }
+void BM_ShadedRender(benchmark::State& state)
+{
+    shadedRender(state, false);
+}
 BENCHMARK(BM_ShadedRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_MirrorRender(benchmark::State& state)
+{
+    shadedRender(state, true);
+}
+BENCHMARK(BM_MirrorRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -58,45 +58,14 @@ template <typename T> T* control(const qozDialog& d, unsigned id) { return stati
 
 } // namespace
 
-// ---- Countdown
-
-UpdateTimerEM::UpdateTimerEM(qozEnvMapDlg* dialog) : qozTimer(nullptr, 3), m_dialog(dialog) { oneShot = 1; }
-
-void UpdateTimerEM::StartIt()
-{
-    m_counter = 10;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s %2.1lf", ISTR_Text(kUpdateText).c_str(), m_counter / 10.0);
-    if (m_dialog != nullptr) m_dialog->SetControlText(qozEnvMapDlg::kUpdateButton, text);
-    Enable(1);
-}
-
-void UpdateTimerEM::StopIt()
-{
-    if (m_dialog != nullptr) m_dialog->SetControlText(qozEnvMapDlg::kUpdateButton, ISTR_Text(kUpdateText).c_str());
-    Disable();
-}
-
-void UpdateTimerEM::Trigger(unsigned why)
-{
-    if (why != TIMER_FIRED) return;
-    Disable();
-    if (--m_counter <= 0) {
-        m_counter = 0;
-        return;
-    }
-    char text[128];
-    std::snprintf(text, sizeof text, "%s %2.1lf", ISTR_Text(kUpdateText).c_str(), m_counter / 10.0);
-    if (m_dialog != nullptr) m_dialog->SetControlText(qozEnvMapDlg::kUpdateButton, text);
-    Enable(1);
-}
-
 // ---- Dialog
 
 qozEnvMapDlg::qozEnvMapDlg(const EnvMap& edited, qozDialog* parent, unsigned flags)
     : qozDialog(parent, kDialogId, ISTR_Text(kTitle).c_str(), {400, 400, 846, 652}, flags, 0,
                 "Environment Map Settings"),
-      map(edited), nameIndex(256, -1), timer(std::make_unique<UpdateTimerEM>(this))
+      map(edited), nameIndex(256, -1), timer(std::make_unique<qozCountdownTimer>(
+          [this](int left) { SetControlText(kUpdateButton, DLG_CountdownText(ISTR_Text(kUpdateText), left).c_str()); },
+          nullptr))
 {
     colour = {map.red, map.green, map.blue};
     gOpenDialog = this;

@@ -14,22 +14,6 @@
 #include "ui/dialog.h"
 #include "ui/timers.h"
 
-class qozEnvMapDlg;
-
-// The countdown of the preview's update button: ten steps of three ticks.
-class UpdateTimerEM : public qozTimer {
-public:
-    explicit UpdateTimerEM(qozEnvMapDlg* dialog);
-    void Trigger(unsigned why) override;
-    void StartIt();
-    void StopIt();
-    int Counter() const { return m_counter; }
-
-private:
-    qozEnvMapDlg* m_dialog;
-    int m_counter = 0;
-};
-
 class qozEnvMapDlg : public qozDialog {
 public:
     static constexpr unsigned kDialogId = 1000, kUseObjectColour = 1005, kTypesId = 1007, kAttributesId = 1009,
@@ -51,7 +35,7 @@ public:
     const std::vector<std::string>& Files() const { return files; }
     bool NeedsUpdate() const { return needsUpdate != 0; }
     void _SetNeedsUpdate(short flag);
-    UpdateTimerEM& Timer() { return *timer; }
+    qozCountdownTimer& Timer() { return *timer; }
 
 private:
     void _CreateCommonControls();
@@ -75,7 +59,9 @@ private:
     std::vector<std::string> files;
     std::vector<int> nameIndex;
     RGB8 colour;
-    std::unique_ptr<UpdateTimerEM> timer;
+    // The Update button's countdown; the map has no preview of its own to
+    // render when it ends.
+    std::unique_ptr<qozCountdownTimer> timer;
     short needsUpdate = 0;
     bool activating = false;
 };

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fileio.h"
@@ -124,6 +126,10 @@ public:
     short MainMaterial() const { return m_mainMaterial; }
     void SetMainMaterial(short on) { m_mainMaterial = on; }
     CPreviewSectionInfo& PreviewInfo() { return m_preview; }
+    // The shape the material's previews show, by its English name; the
+    // assignment leaves it as it was.
+    void SetPreviewShapeType(std::string shape) { m_preview.shape = std::move(shape); }
+    const std::string& GetPreviewShapeType() const { return m_preview.shape; }
 
 private:
     void makeEmpty();

@@ -395,8 +395,10 @@ engine::ShaderList* qozRenderWorld::_BuildLightList(short shadowsOn)
         if (list == nullptr) list = engine::shaderListCreate();
         engine::shaderListAppend(list, shader);
     };
-    const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
-    const bool sunShines = sun != nullptr && sun->on != 0 && _AllowSun != 0;
+    // A world that takes no sun (a preview's) leaves the document's settings
+    // alone: looking the sun up makes them when the document has none.
+    const SunLightRenderProperties* sun = _AllowSun != 0 ? RENU_GetSunLightRenderProperties(1) : nullptr;
+    const bool sunShines = sun != nullptr && sun->on != 0;
     if (sunShines) {
         if (RENU_GetSunShader() != nullptr) RENU_SetSunShader(nullptr);
         RENU_CreateSunAndToneShader();

@@ -1,5 +1,8 @@
 // Pictures and the environments made from them.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 
 #include "render_engine/render_engine_internal.h"
@@ -166,3 +169,149 @@ Status toneListSet(ShaderList* list)
 ShaderList* toneListGet() { return toneList(); }
 
 }  // namespace engine
+
+// --- Looking up an environment ----------------------------------------------
+
+namespace engine {
+namespace {
+
+// The faces of a cube seen from inside: each face's outward axis, and the
+// directions of its picture's right and its top. The side faces stand
+// upright (+z at the top); the top face is seen looking up from the front,
+// the bottom one looking down, so that both join the front face's edges.
+struct CubeFace {
+    double axis[3], right[3], up[3];
+};
+constexpr CubeFace kCubeFaces[6] = {
+    {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // right
+    {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  // left
+    {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}},  // top
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  // bottom
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   // front
+    {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}}, // back
+};
+
+double dot3(const double a[3], const double b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The pixel of a face at (s, t), 0 to 1 from its left and its top.
+bool facePixel(const Face& face, double s, double t, double rgb[3])
+{
+    if (face.width <= 0 || face.height <= 0 || face.rgb.size() < size_t(face.width) * size_t(face.height) * 3)
+        return false;
+    const int x = std::clamp(int(s * face.width), 0, face.width - 1);
+    const int y = std::clamp(int(t * face.height), 0, face.height - 1);
+    const uint8_t* p = &face.rgb[(size_t(y) * size_t(face.width) + size_t(x)) * 3];
+    for (int k = 0; k < 3; ++k)
+        rgb[k] = p[k] / 255.0;
+    return true;
+}
+
+// The face a direction meets and where on it.
+int cubeFaceOf(const double d[3], double& s, double& t)
+{
+    int best = 0;
+    double most = -1.0;
+    for (int i = 0; i < 6; ++i) {
+        const double a = dot3(d, kCubeFaces[i].axis);
+        if (a > most) {
+            most = a;
+            best = i;
+        }
+    }
+    const CubeFace& f = kCubeFaces[best];
+    s = 0.5 + 0.5 * dot3(d, f.right) / most;
+    t = 0.5 - 0.5 * dot3(d, f.up) / most;
+    s = std::clamp(s, 0.0, 1.0);
+    t = std::clamp(t, 0.0, 1.0);
+    return best;
+}
+
+// A cross: four faces wide and three high (the top and the bottom above
+// and below the front, then left, front, right and back in the middle
+// row), or three wide and four high (the back below the bottom, upside
+// down).
+bool crossPixel(const Face& picture, int face, double s, double t, double rgb[3])
+{
+    const bool wide = picture.width * 3 == picture.height * 4;
+    const int columns = wide ? 4 : 3, rows = wide ? 3 : 4;
+    static constexpr int kWide[6][2] = {{2, 1}, {0, 1}, {1, 0}, {1, 2}, {1, 1}, {3, 1}};
+    static constexpr int kTall[6][2] = {{2, 1}, {0, 1}, {1, 0}, {1, 2}, {1, 1}, {1, 3}};
+    const int* cell = wide ? kWide[face] : kTall[face];
+    if (!wide && face == 5) {
+        s = 1.0 - s;
+        t = 1.0 - t;
+    }
+    return facePixel(picture, (cell[0] + std::min(s, 0.999999)) / columns,
+                     (cell[1] + std::min(t, 0.999999)) / rows, rgb);
+}
+
+} // namespace
+
+bool environmentSample(const Environment* environment, const double origin[3], const double direction[3],
+                       double rgb[3])
+{
+    if (environment == nullptr || liveEnvironments().count(environment) == 0 || environment->faces.empty())
+        return false;
+    double d[3] = {direction[0], direction[1], direction[2]};
+    if (environment->fixed && environment->size > 0.0f) {
+        // Where the ray leaves the cube about the centre, seen from there.
+        double o[3], tExit = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 3; ++k)
+            o[k] = origin[k] - environment->centre[k];
+        for (int k = 0; k < 3; ++k) {
+            if (d[k] == 0.0) continue;
+            const double wall = d[k] > 0.0 ? environment->size : -double(environment->size);
+            tExit = std::min(tExit, (wall - o[k]) / d[k]);
+        }
+        if (std::isfinite(tExit) && tExit > 0.0)
+            for (int k = 0; k < 3; ++k)
+                d[k] = o[k] + tExit * d[k];
+    }
+    const double l = std::sqrt(dot3(d, d));
+    if (l == 0.0) return false;
+    for (double& c : d)
+        c /= l;
+    const Face& first = environment->faces.front();
+    constexpr double kPi = 3.14159265358979323846;
+    switch (environment->mapType) {
+    case kEnvironmentCube: {
+        double s, t;
+        const int face = cubeFaceOf(d, s, t);
+        return size_t(face) < environment->faces.size() &&
+               facePixel(environment->faces[size_t(face)], s, t, rgb);
+    }
+    case kEnvironmentCross: {
+        double s, t;
+        const int face = cubeFaceOf(d, s, t);
+        return crossPixel(first, face, s, t, rgb);
+    }
+    case kEnvironmentLatLong: {
+        // The front in the middle, the zenith along the top row.
+        const double longitude = std::atan2(d[0], d[1]);
+        return facePixel(first, 0.5 + longitude / (2.0 * kPi), std::acos(std::clamp(d[2], -1.0, 1.0)) / kPi,
+                         rgb);
+    }
+    case kEnvironmentAngular:
+    case kEnvironmentSphere: {
+        // Angular: the front at the centre, the angle from it growing evenly
+        // to the rim. Sphere: a mirror ball photographed looking to the
+        // front, the back at its centre.
+        const double across = std::sqrt(d[0] * d[0] + d[2] * d[2]);
+        double r;
+        if (environment->mapType == kEnvironmentAngular)
+            r = std::acos(std::clamp(d[1], -1.0, 1.0)) / kPi;
+        else
+            r = std::sin(0.5 * std::acos(std::clamp(-d[1], -1.0, 1.0)));
+        // Straight ahead or straight behind: the centre, or a point of the rim.
+        const double sx = across > 0.0 ? d[0] / across : 1.0, sz = across > 0.0 ? d[2] / across : 0.0;
+        return facePixel(first, 0.5 + 0.5 * r * sx, 0.5 - 0.5 * r * sz, rgb);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace engine

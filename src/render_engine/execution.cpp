@@ -122,6 +122,7 @@ Status renderPixels(const Job& job)
         ShadeRequest request;
         request.shadows = job.shadows;
         request.surfaces = job.fills;
+        request.style = job.style;
         std::string error;
         result = renderView(view, request, frame, area, rowsDone, error);
         if (result == kFailed && !error.empty())

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "render_engine/ray_scene.h"
+#include "render_engine/ray_secondary.h"
 #include "render_engine/render_engine_internal.h"
 
 namespace engine {
@@ -310,6 +311,7 @@ struct Shading {
     const RayScene* scene = nullptr;
     const Lighting* lighting = nullptr;
     const std::vector<const Surface*>* surfaces = nullptr;
+    const SecondaryRays* secondary = nullptr;
 };
 
 // The light a point of a surface takes from one light, with its shadow.
@@ -338,6 +340,7 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
     }
     const double lambert = dot(normal, toLight);
     if (lambert <= 0.0 || strength <= 0.0) return {};
+    double through[3] = {1.0, 1.0, 1.0}; // what transparent shadows let through
     if (light.shadows && surface.receives) {
         Ray shadow;
         const double eps = 1e-6 * (1.0 + length(point));
@@ -350,7 +353,7 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
         shadow.direction[2] = toLight.z;
         shadow.tnear = eps;
         shadow.tfar = std::isinf(distance) ? distance : distance * (1.0 - 1e-9) - eps;
-        if (s.scene->occluded(shadow)) return {};
+        if (!s.secondary->shadowPasses(*s.scene, shadow, through)) return {};
     }
     Rgb out = surface.colour * light.colour * (surface.diffuse * lambert * strength);
     if (surface.specular > 0.0) {
@@ -359,13 +362,12 @@ Rgb lightAt(const Shading& s, const Light& light, const Surface& surface, Vec po
         out = out + surface.specularColour * light.colour *
                         (surface.specular * std::pow(n, surface.exponent) * strength);
     }
-    return out;
+    return out * Rgb{through[0], through[1], through[2]};
 }
 
 Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
 {
     const Surface& surface = *(*s.surfaces)[hit.item];
-    if (surface.constant) return surface.colour;
     Vec normal = vec(hit.shadingNormal);
     Vec geometric = vec(hit.geometricNormal);
     // Both sides of a surface are lit: the normals turn to face the eye.
@@ -374,11 +376,18 @@ Rgb shadeHit(const Shading& s, const RayHit& hit, Vec direction)
         geometric = geometric * -1.0;
     }
     if (dot(normal, geometric) <= 0.0) normal = geometric;
+    double turned[3] = {normal.x, normal.y, normal.z};
+    s.secondary->bump(hit, turned);
+    normal = vec(turned);
     const Vec view = unit(direction * -1.0);
-    Rgb out = surface.colour * s.lighting->ambient * surface.ambient;
+    // A constant surface shows its colour unlit.
+    Rgb out = surface.constant ? surface.colour : surface.colour * s.lighting->ambient * surface.ambient;
     for (const Light& light : s.lighting->lights)
-        out = out + lightAt(s, light, surface, vec(hit.point), normal, view);
-    return out;
+        if (!surface.constant) out = out + lightAt(s, light, surface, vec(hit.point), normal, view);
+    double rgb[3] = {out.r, out.g, out.b};
+    const double along[3] = {direction.x, direction.y, direction.z};
+    s.secondary->finish(*s.scene, hit, along, turned, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
 }
 
 } // namespace
@@ -458,7 +467,15 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
             surfaces[i] = &kinds[index[i]];
     }
     const Lighting lighting = gatherLights(request.shadows, vec(view.eye));
-    const Shading shading{scene.get(), &lighting, &surfaces};
+    const std::unique_ptr<SecondaryRays> secondary = SecondaryRays::prepare(
+        list, secondaryLimitsOf(request.style), view, grid, frame->width, frame->height);
+    const Shading shading{scene.get(), &lighting, &surfaces, secondary.get()};
+    secondary->setShade([&shading](const RayHit& hit, const double direction[3], double rgb[3]) {
+        const Rgb c = shadeHit(shading, hit, vec(direction));
+        rgb[0] = c.r;
+        rgb[1] = c.g;
+        rgb[2] = c.b;
+    });
     // The background's colour of each row.
     std::vector<std::array<uint8_t, 3>> backdrop(size_t(frame->height));
     for (int y = 0; y < frame->height; ++y)
@@ -502,7 +519,10 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
                     hitSomething = true;
                 }
             }
-            if (!hitSomething) std::memcpy(colour, backdrop[size_t(y)].data(), 3);
+            if (!hitSomething && secondary->ownsBackground())
+                secondary->background(x, y, colour);
+            else if (!hitSomething)
+                std::memcpy(colour, backdrop[size_t(y)].data(), 3);
             uint8_t* row = frame->data.get() + size_t(y) * frame->bytesPerRow;
             std::memcpy(row + size_t(x) * bytes, colour, size_t(std::min(bytes, 3)));
         }

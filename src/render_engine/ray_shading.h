@@ -15,12 +15,14 @@ namespace engine {
 
 // The colour a background shows at a height of the picture (0 the top row,
 // 1 the bottom): plain, graduated, and a ray cube's primary shader; black
-// for the kinds the ray tracer does not show yet.
+// for the others (a scaled image and the environment vary along the row:
+// the secondary rays' code draws them).
 void backgroundColour(const Shader* background, double down, uint8_t out[3]);
 
 struct ShadeRequest {
     bool shadows = false; // the style lets lights cast shadows
     bool surfaces = true; // false for an overlay, which colours no pixel
+    const Shader* style = nullptr; // the render style (null: the preview)
 };
 
 // Renders the pixels of `area` (clipped to the frame) into `frame` on the

@@ -132,6 +132,12 @@ void forgetShader(const Shader* shader);
 void forgetShaderList(const ShaderList* list);
 void forgetEnvironment(const Environment* environment);
 bool shaderListIsLive(const ShaderList* list);
+// The colour an environment shows along a direction from a point of the
+// scene, 0 to 1 (model z up, "front" facing +y; a fixed environment is seen
+// from the point, inside its cube about the centre). False when it has no
+// picture there.
+bool environmentSample(const Environment* environment, const double origin[3], const double direction[3],
+                       double rgb[3]);
 // The scene state of a run of the library (light list, surroundings, view)
 // back to none as the library terminates.
 void resetSceneState();

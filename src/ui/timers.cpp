@@ -1,6 +1,8 @@
 #include "ui/timers.h"
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "platform/event_pump.h"
 #include "platform/idle_wait.h"
@@ -138,3 +140,58 @@ void qozTimer::Tenths(float x)
 
 void qozTimer::Seconds(unsigned n) { period = clampTicks(static_cast<unsigned long long>(n) * 60); }
 void qozTimer::Minutes(unsigned n) { period = clampTicks(static_cast<unsigned long long>(n) * 3600); }
+
+// ---------------------------------------------------------------- countdown
+
+qozCountdownTimer::qozCountdownTimer(Label label, Update update)
+    : qozTimer(nullptr, kStepTicks), label(std::move(label)), update(std::move(update))
+{
+    oneShot = 1;
+}
+
+void qozCountdownTimer::StartIt()
+{
+    // A start during the count waits a whole step again from now.
+    Disable();
+    counter = kSteps;
+    if (label)
+        label(counter);
+    Enable(1);
+}
+
+void qozCountdownTimer::StopIt()
+{
+    counter = 0;
+    if (label)
+        label(0);
+    Disable();
+}
+
+void qozCountdownTimer::Trigger(unsigned code)
+{
+    // The manager has disabled a due timer before it reports the firing;
+    // enabling and disabling report codes of their own, which the count
+    // ignores.
+    if (code != TIMER_FIRED)
+        return;
+    if (counter <= 1) {
+        StopIt();
+        // The update may start another count (a change made meanwhile).
+        if (update)
+            update();
+        return;
+    }
+    --counter;
+    Enable(1);
+    if (label)
+        label(counter);
+}
+
+std::string DLG_CountdownText(const std::string& text, int stepsLeft)
+{
+    if (stepsLeft <= 0)
+        return text;
+    char line[320];
+    std::snprintf(line, sizeof line, "%s %2.1lf", text.c_str(), stepsLeft / 10.0);
+    return line;
+}

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "base/qoz_list.h"
 
@@ -77,3 +79,34 @@ protected:
     short oneShot = 0;
     bool wakesIdle = true;
 };
+
+// The countdown of a preview's Update button: started, it waits ten steps
+// of three ticks (half a second) and then makes its owner's update call; a
+// start during the count counts again from ten, so a burst of changes costs
+// one update. The owner's label is told the steps left at each step (10 to
+// 1) and 0 when the count stops, by the end of the count or by StopIt. The
+// material editor's UpdateTimer, the environment map dialog's UpdateTimerEM
+// and the render style dialogs' RenderTimer are this one class, each given
+// its owner's label and update calls.
+class qozCountdownTimer : public qozTimer {
+public:
+    using Label = std::function<void(int stepsLeft)>;
+    using Update = std::function<void()>;
+    static constexpr int kSteps = 10;
+    static constexpr unsigned kStepTicks = 3;
+
+    qozCountdownTimer(Label label, Update update);
+    void StartIt();
+    void StopIt();
+    void Trigger(unsigned code) override;
+    int Counter() const { return counter; }
+
+private:
+    Label label;
+    Update update;
+    int counter = 0;
+};
+
+// The Update button's text while a countdown runs: the text alone for no
+// step left, else the text and the steps left in tenths ("Update 0.7").
+std::string DLG_CountdownText(const std::string& text, int stepsLeft);

@@ -76,3 +76,29 @@ TEST_F(Views4EnvMapTest, TheFloatPageKeepsItsEditsAndSlidersTogether)
     EXPECT_TRUE(page.DispatchEvent(P::kFirstSlider, drop));
     EXPECT_EQ(page.commits, 2);
 }
+
+TEST_F(Views4EnvMapTest, AChangeWithAutomaticUpdateCountsTheUpdateButtonDownAndEndsOnItsPlainText)
+{
+    qozEnvMapDlg dialog(EnvMap{}, nullptr, 0);
+    auto* autoBox = dynamic_cast<qozCheckBtnControl*>(dialog.FindControl(qozEnvMapDlg::kAutoUpdate));
+    ASSERT_NE(autoBox, nullptr);
+    autoBox->SetChecked(1);
+    auto label = [&] {
+        char text[128] = {};
+        SYS_GetText(dialog.FindControl(qozEnvMapDlg::kUpdateButton)->GetSysObj(), text, sizeof text);
+        return std::string(text);
+    };
+    const std::string plain = label();
+    dialog._SetNeedsUpdate(1);
+    EXPECT_EQ(label(), plain + " 1.0");
+    EXPECT_TRUE(dialog.Timer().IsEnabled());
+    clock.advanceTicks(3);
+    qozTimer::Timers().TickTock();
+    EXPECT_EQ(label(), plain + " 0.9");
+    for (int step = 0; step < 9; ++step) {
+        clock.advanceTicks(3);
+        qozTimer::Timers().TickTock();
+    }
+    EXPECT_FALSE(dialog.Timer().IsEnabled());
+    EXPECT_EQ(label(), plain) << "the ended count leaves no stale 0.1 on the button";
+}

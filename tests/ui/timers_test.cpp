@@ -101,6 +101,57 @@ TEST_F(TimersTest, OneShotTimerFiresOnceAndStaysOffUntilEnabledAgain)
     EXPECT_EQ(g_codes.size(), 5u);
 }
 
+TEST_F(TimersTest, CountdownUpdatesOnceThirtyTicksAfterTheLastStartAndLabelsEachStep)
+{
+    std::vector<int> labels;
+    int updates = 0;
+    qozCountdownTimer countdown([&](int left) { labels.push_back(left); }, [&] { ++updates; });
+    EXPECT_EQ(countdown.GetPeriod(), 3u);
+    // Five starts two ticks apart: each counts again from ten.
+    for (int i = 0; i < 5; ++i) {
+        countdown.StartIt();
+        tick(1);
+        tick(1);
+    }
+    EXPECT_EQ(updates, 0);
+    labels.clear();
+    // The last start was two ticks ago: 28 more ticks and nothing yet.
+    for (int t = 0; t < 27; ++t)
+        tick(1);
+    EXPECT_EQ(updates, 0);
+    tick(1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(labels, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_FALSE(countdown.IsEnabled());
+    tick(100);
+    EXPECT_EQ(updates, 1) << "the count ends with its one update";
+}
+
+TEST_F(TimersTest, StoppedCountdownShowsThePlainLabelAndNeverUpdates)
+{
+    std::vector<int> labels;
+    int updates = 0;
+    qozCountdownTimer countdown([&](int left) { labels.push_back(left); }, [&] { ++updates; });
+    countdown.StartIt();
+    for (int step = 0; step < 3; ++step)
+        tick(3);
+    countdown.StopIt();
+    tick(100);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(labels, (std::vector<int>{10, 9, 8, 7, 0}));
+    EXPECT_EQ(countdown.Counter(), 0);
+}
+
+TEST_F(TimersTest, CountdownTextShowsTheStepsLeftInTenths)
+{
+    const struct {
+        int left;
+        const char* text;
+    } cases[] = {{0, "Update"}, {10, "Update 1.0"}, {7, "Update 0.7"}, {1, "Update 0.1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DLG_CountdownText("Update", c.left), c.text);
+}
+
 TEST_F(TimersTest, DroppedTimerSlotIsReusedByTheNextTimer)
 {
     auto* first = new qozTimer(nullptr, 5);

@@ -438,11 +438,14 @@ TEST_F(KernelCurveTest, TransformsAndCopiesMoveTheEdge)
         SCOPED_TRACE(form);
         std::unique_ptr<ACurveClass> c = form == 0 ? plainCubic() : controlCurve();
         c->Regen();
-        c->SetId(12);
+        // An id the counter does not reach during the test, so that the
+        // copy's fresh id cannot equal it whatever ran before.
+        const int32_t original = CurId + 1000;
+        c->SetId(original);
         const Pt3D start = PointAt(c.get(), 0);
         std::unique_ptr<EntData> copy(c->Copy(move));
         ASSERT_NE(copy, nullptr);
-        EXPECT_NE(copy->m_flags.id, 12);
+        EXPECT_NE(copy->m_flags.id, original);
         EXPECT_LT(distance(PointAt(copy.get(), 0), start + Pt3D(1, 2, 3)), 1e-9);
         EXPECT_LT(distance(PointAt(c.get(), 0), start), 1e-9);
         c->Modify(2, move, nullptr);
