@@ -11,6 +11,7 @@
 #include "entities/core/entity.h"
 #include "platform/dialog_routing.h"
 #include "platform/input.h"
+#include "render/dialogs/material_preview.h"
 #include "render/dialogs/shader_arg_pages.h"
 #include "render/render_material.h"
 #include "render/role_shaders.h"
@@ -144,6 +145,8 @@ qozRenderMaterialDlgC::qozRenderMaterialDlgC(qozRenderMaterial* material, EntDat
       m_noSavePos(noSavePos), m_flags(flags)
 {
     m_previewStyleKey = 1;
+    m_preview = std::make_unique<RMD_MaterialPreview>();
+    m_schedule = std::make_unique<RMD_PreviewSchedule>(this, kUpdateButton, [this] { _UpdatePreview(); });
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
     _CreateCommonControls();
     _CreatePages();
@@ -166,6 +169,8 @@ qozRenderMaterialDlgC::qozRenderMaterialDlgC(qozShader* shader, qozDialog* paren
       m_flags(flags)
 {
     m_previewStyleKey = 3;
+    m_preview = std::make_unique<RMD_MaterialPreview>();
+    m_schedule = std::make_unique<RMD_PreviewSchedule>(this, kUpdateButton, [this] { _UpdatePreview(); });
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
     _CreateCommonControls();
     _CreatePages();
@@ -183,6 +188,7 @@ qozRenderMaterialDlgC::qozRenderMaterialDlgC(qozShader* shader, qozDialog* paren
 
 qozRenderMaterialDlgC::~qozRenderMaterialDlgC()
 {
+    m_schedule->Stop();
     if (m_noSavePos == 0) SavePosition();
     _DeactivatePage();
 }
@@ -294,14 +300,45 @@ void qozRenderMaterialDlgC::NotifyArgChanged()
 void qozRenderMaterialDlgC::_SetNeedsUpdate(short flag)
 {
     m_needsUpdate = flag != 0 ? 1 : 0;
-    EnableControl(kUpdateButton, m_needsUpdate);
+    m_schedule->SetNeedsUpdate(m_needsUpdate, _Checked(kAutoUpdate));
+}
+
+bool qozRenderMaterialDlgC::_Checked(unsigned id) const
+{
+    auto* box = control<qozCheckBtnControl>(*this, id);
+    return box != nullptr && box->IsChecked() != 0;
+}
+
+int qozRenderMaterialDlgC::_ShapeItem() const
+{
+    unsigned item = QOZ_LIST_NONE;
+    auto* shapes = control<qozDropDownControl>(*this, kPreviewShape);
+    return shapes != nullptr && shapes->GetCurItem(&item) && item != QOZ_LIST_NONE ? int(item) : -1;
 }
 
 void qozRenderMaterialDlgC::_UpdatePreview()
 {
-    // The rendered preview image is still to come; the preview counts as
-    // current once asked for.
-    _SetNeedsUpdate(0);
+    m_schedule->Stop();
+    if (_Checked(kScenePreview)) {
+        unsigned quality = QOZ_LIST_NONE;
+        control<qozDropDownControl>(*this, kPreviewQuality)->GetCurItem(&quality);
+        SceneLoan loan;
+        loan.target = m_targetMaterial;
+        loan.work = m_targetMaterial != nullptr ? m_workMaterial.get() : nullptr;
+        loan.targetShader = m_targetShader;
+        loan.workShader = m_work->shader.get();
+        loan.entity = m_entity;
+        m_preview->RenderScene(loan, quality == QOZ_LIST_NONE ? 0 : int(quality), this);
+    } else {
+        PreviewSubject subject;
+        subject.material = m_workMaterial.get();
+        subject.shader = m_curWorkShader;
+        subject.entity = m_entity;
+        m_preview->RenderLocal(subject, _ShapeItem(), m_previewStyleKey);
+    }
+    m_needsUpdate = 0;
+    m_schedule->SetNeedsUpdate(0, false);
+    if (GetSysObj() != 0) m_preview->Image().BltToDlg(*this, kPreviewRect, 1);
 }
 
 // ---- Class, type and argument
@@ -530,20 +567,28 @@ void qozRenderMaterialDlgC::DispatchEvent(unsigned id, qozEvent& event)
         if (selection) {
             unsigned item = QOZ_LIST_NONE;
             if (control<qozDropDownControl>(*this, kPreviewQuality)->GetCurItem(&item) && item != QOZ_LIST_NONE)
-                m_previewStyleKey = item + 1;
+                m_previewStyleKey = RMD_LocalStyleKey(int(item));
             _SetNeedsUpdate(1);
             event.handled = 1;
         }
         break;
     case kUpdateButton:
         if (DLG_IsPush(event)) {
-            _UpdatePreview();
+            m_schedule->UpdateNow();
             event.handled = 1;
         }
         break;
     case kAutoUpdate:
+        if (event.group == EVTGRP_CHECKBTN) {
+            m_schedule->SetAutomatic(_Checked(kAutoUpdate));
+            event.handled = 1;
+        }
+        break;
     case kScenePreview:
-        if (event.group == EVTGRP_CHECKBTN) event.handled = 1;
+        if (event.group == EVTGRP_CHECKBTN) {
+            _SetNeedsUpdate(1);
+            event.handled = 1;
+        }
         break;
     default: break;
     }
@@ -555,8 +600,8 @@ void qozRenderMaterialDlgC::evtOK(qozEvent& event)
 {
     if (!DLG_IsPush(event)) return;
     if (ShArgCtlPage* page = Page(m_curPageKind)) {
-        // The preview shape is stored with the material by the preview;
-        // the value the page shows is written even if its field never sent
+        StorePreviewShapeType(m_targetMaterial, _ShapeItem());
+        // The value the page shows is written even if its field never sent
         // its change.
         page->CommitChange();
     }
@@ -589,6 +634,10 @@ void qozRenderMaterialDlgC::evtDLG_RenderMaterial(qozEvent& event)
     case EVT_DLG_CLOSEBOX:
         Terminate(0);
         event.handled = 1;
+        break;
+    case EVT_DLG_DRAW:
+        // Left unhandled: the colour page draws its swatch too.
+        if (GetSysObj() != 0) m_preview->Image().BltToDlg(*this, kPreviewRect, 1);
         break;
     default: break;
     }

@@ -14,6 +14,8 @@
 
 class EntData;
 class qozInputSet;
+class RMD_MaterialPreview;
+class RMD_PreviewSchedule;
 class qozRenderMaterial;
 class qozShader;
 class ShArgCtlPage;
@@ -112,11 +114,17 @@ public:
     bool NeedsUpdate() const { return m_needsUpdate != 0; }
     unsigned PreviewStyleKey() const { return m_previewStyleKey; }
     qozInputSet* IdleInputSet() const { return m_idleSet.get(); }
+    RMD_MaterialPreview& Preview() const { return *m_preview; }
+    RMD_PreviewSchedule& Schedule() const { return *m_schedule; }
+    // Where the preview image is drawn, inside the preview's group.
+    static constexpr qozRect kPreviewRect = {490, 24, 609, 139};
 
     // Marks the preview out of date (1) or current (0): the Update button
-    // is enabled while it is out of date.
+    // is enabled while it is out of date, and with automatic update the
+    // countdown to the next render starts.
     void _SetNeedsUpdate(short flag);
-    // Brings the preview up to date.
+    // Renders the preview now: the scene when the scene preview is on,
+    // else the chosen sample shape or the object; then draws it.
     void _UpdatePreview();
 
     // A script that stands for the user (null: none): it may change the
@@ -138,6 +146,8 @@ private:
     void _SetAttribControls(const char* name, unsigned type);
     void _DeactivatePage();
     void _ShowUseObjectColour();
+    int _ShapeItem() const;
+    bool _Checked(unsigned id) const;
     void evtDLG_RenderMaterial(qozEvent& event);
     void evtOK(qozEvent& event);
 
@@ -155,6 +165,8 @@ private:
     ShArgPageKind m_curPageKind = ShArgPageKind::None;
     std::array<std::unique_ptr<ShArgCtlPage>, kShArgPageKinds> m_pages;
     unsigned m_previewStyleKey = 1;
+    std::unique_ptr<RMD_MaterialPreview> m_preview;
+    std::unique_ptr<RMD_PreviewSchedule> m_schedule;
     qozDialog* m_parent;
     unsigned m_noSavePos;
     unsigned m_flags;

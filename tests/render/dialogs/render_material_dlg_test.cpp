@@ -3,7 +3,9 @@
 // what OK and Cancel leave in the target.
 #include "editor_testing.h"
 
+#include "render/dialogs/material_preview.h"
 #include "render/dialogs/shader_page.h"
+#include "render/render_image.h"
 #include "render/display_material.h"
 #include "support/log_capture.h"
 
@@ -268,5 +270,45 @@ TEST_F(EditorDialog, TheEditorRunsModallyAndAnswersForTheButtonPushed)
         material.GetShader(SHADER_Reflectance)->GetArg("diffuse factor", diffuse);
         if (result == 1) EXPECT_NEAR(diffuse, 0.45, 1e-6);
         else EXPECT_NEAR(diffuse, 1.0, 1e-6);
+    }
+}
+
+TEST_F(EditorDialog, ThePreviewRendersOnOpeningAndAChangeWaitsForUpdateOrTheCountdown)
+{
+    qozRenderMaterial material("");
+    material.GetShader(SHADER_Color)->SetArg("colour", RGBFloat{1.0, 0.0, 0.0});
+    RMD d(&material, nullptr, nullptr, 1, 0);
+    init(d);
+    qozRenderImage& image = d.Preview().Image();
+    ASSERT_EQ(image.Width(), 120u) << "rendered at once on opening";
+    RGB8 middle{};
+    ASSERT_EQ(image.GetRGB(60, 58, middle), 1);
+    EXPECT_GT(middle.red, middle.green) << "the red cone in the middle";
+    EXPECT_FALSE(enabled(d, RMD::kUpdateButton));
+
+    // Without automatic update, a change only enables Update.
+    choose(d, SHADER_Reflectance, "mirror", "diffuse factor");
+    type(d, 123, "0.2");
+    EXPECT_TRUE(d.NeedsUpdate());
+    EXPECT_TRUE(enabled(d, RMD::kUpdateButton));
+    EXPECT_EQ(fieldText(d, RMD::kUpdateButton), text(2837));
+    push(d, RMD::kUpdateButton);
+    EXPECT_FALSE(d.NeedsUpdate());
+    EXPECT_FALSE(enabled(d, RMD::kUpdateButton));
+
+    // With it, the button counts down to the render.
+    auto* automatic = dynamic_cast<qozCheckBtnControl*>(d.FindControl(RMD::kAutoUpdate));
+    automatic->SetChecked(1);
+    qozEvent check(EVT_CHECKBTN_HIT, EVTGRP_CHECKBTN, automatic);
+    d.SysDispatchEvent(&d, RMD::kAutoUpdate, check);
+    type(d, 123, "0.3");
+    EXPECT_TRUE(d.NeedsUpdate());
+    EXPECT_EQ(fieldText(d, RMD::kUpdateButton), text(2837) + " 1.0");
+
+    // The quality items choose the local preview's render style.
+    const unsigned keys[] = {1, 2, 3, 4};
+    for (unsigned item = 0; item < 4; ++item) {
+        select(d, RMD::kPreviewQuality, item);
+        EXPECT_EQ(d.PreviewStyleKey(), keys[item]) << item;
     }
 }
