@@ -161,14 +161,18 @@ TEST_F(EditorDialog, OkWritesTheTypedNumberAndCancelLeavesTheMaterialAsItWas)
         choose(d, SHADER_Reflectance, nullptr, "mirror factor");
         // Typed, never reported: OK still writes it.
         typeSilently(d, 123, "0.25");
+        const std::string shapeWas = material.GetPreviewShapeType();
+        select(d, RMD::kPreviewShape, text(2848));
         EXPECT_EQ(materialValues(material), was) << "nothing reaches the target before OK";
         push(d, answer == 1 ? SYS_OID_OK : SYS_OID_CANCEL);
         EXPECT_TRUE(d.IsTerminated());
         EXPECT_EQ(d.GetResult(), answer);
         if (answer == 0) {
             EXPECT_EQ(materialValues(material), was) << "argument by argument as before";
+            EXPECT_EQ(material.GetPreviewShapeType(), shapeWas);
             continue;
         }
+        EXPECT_EQ(material.GetPreviewShapeType(), "Sphere") << "the preview shape is kept with the material";
         double mirror = 0, diffuse = 0, scale = 0;
         material.GetShader(SHADER_Reflectance)->GetArg("mirror factor", mirror);
         material.GetShader(SHADER_Reflectance)->GetArg("diffuse factor", diffuse);
@@ -188,7 +192,10 @@ TEST_F(EditorDialog, OkWithNoArgumentSelectedWritesTheCopyBack)
     choose(d, SHADER_Reflectance, "plastic", nullptr);
     choose(d, SHADER_TextureSpace, nullptr, nullptr);
     ASSERT_EQ(d.CurrentPage(), ShArgPageKind::None);
+    const std::string shapeWas = material.GetPreviewShapeType();
+    select(d, RMD::kPreviewShape, text(2848));
     push(d, SYS_OID_OK);
+    EXPECT_EQ(material.GetPreviewShapeType(), shapeWas) << "no argument shown: the shape is not stored";
     EXPECT_EQ(d.GetResult(), 1);
     char type[64] = "";
     material.GetShader(SHADER_Reflectance)->GetTypeName(type, sizeof type);
