@@ -12,8 +12,6 @@ constexpr unsigned kEditText = 2867;
 constexpr unsigned kClassHelp[8] = {2868, 2869, 2870, 2871, 2872, 2873, 2874, 2875};
 constexpr unsigned kOtherClassHelp = 2876;
 
-ShaderCtlPage::NestedRun gNestedRun = nullptr;
-
 // Whether the argument now holds the very shader of `nested` (a renderer
 // that shares nested shaders) rather than a copy of it.
 bool argumentShares(const qozShader& owner, const char* name, const qozShader& nested)
@@ -23,8 +21,6 @@ bool argumentShares(const qozShader& owner, const char* name, const qozShader& n
 }
 
 } // namespace
-
-void ShaderCtlPage::SetNestedRun(NestedRun run) { gNestedRun = run; }
 
 ShaderCtlPage::ShaderCtlPage(qozRenderMaterialDlgC* dialog, unsigned userData) : ShArgCtlPage(dialog, userData)
 {
@@ -85,7 +81,7 @@ void ShaderCtlPage::_EditShader()
     {
         qozRenderMaterialDlgC editor(nested.get(), nullptr, 1, 0x8000001);
         m_editor->Disable();
-        answer = gNestedRun != nullptr ? gNestedRun(editor) : editor.Manage();
+        answer = editor.Manage();
         m_editor->Enable();
     }
     if (answer == 1) {

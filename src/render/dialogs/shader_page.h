@@ -15,11 +15,6 @@ public:
     // The nested class's index (0 colour to 7 light).
     unsigned NestedIndex() const { return m_index; }
 
-    // What the nested editor answers (null: it runs for the user); a test
-    // stands in for the user through it.
-    using NestedRun = short (*)(qozRenderMaterialDlgC& nested);
-    static void SetNestedRun(NestedRun run);
-
 private:
     void _EditShader();
 

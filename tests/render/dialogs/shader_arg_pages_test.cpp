@@ -81,7 +81,6 @@ protected:
     void TearDown() override
     {
         editor.reset();
-        ShaderCtlPage::SetNestedRun(nullptr);
         FILEDLG_Hooks().onShown = nullptr;
         engine::setRegistryPath(render_testing::kRegistry);
         EditorTest::TearDown();
@@ -349,23 +348,21 @@ TEST_F(PagesTest, ANestedEditorsOkPutsTheEditedShaderIntoTheArgument)
     show("inner");
     ASSERT_EQ(d().CurrentPage(), ShArgPageKind::Shader);
     EXPECT_EQ(help(d()), text(2868)) << "a colour shader";
-    for (short answer : {0, 1}) {
-        SCOPED_TRACE(answer);
-        static short gAnswer;
-        gAnswer = answer;
-        ShaderCtlPage::SetNestedRun([](RMD& nested) -> short {
-            init(nested);
-            EXPECT_EQ(nested.ClassId(), unsigned(SHADER_Color));
-            select(nested, RMD::kTypesList, std::string("checker"));
-            push(nested, gAnswer == 1 ? SYS_OID_OK : SYS_OID_CANCEL);
-            return nested.GetResult();
-        });
+    for (short result : {0, 1}) {
+        SCOPED_TRACE(result);
+        // The nested editor, run modally: another type, then OK or Cancel.
+        answer({[](qozDialog& nested) {
+                    auto& editor = static_cast<RMD&>(nested);
+                    EXPECT_EQ(editor.ClassId(), unsigned(SHADER_Color));
+                    select(editor, RMD::kTypesList, std::string("checker"));
+                },
+                clickOn(result == 1 ? SYS_OID_OK : SYS_OID_CANCEL)});
         push(d(), ShaderCtlPage::kEdit);
         qozShaderColor held;
         ASSERT_NE(work().GetArg("inner", held), 0);
         char type[64] = "";
         held.GetTypeName(type, sizeof type);
-        EXPECT_STREQ(type, answer == 1 ? "checker" : "plain");
+        EXPECT_STREQ(type, result == 1 ? "checker" : "plain");
     }
 }
 
