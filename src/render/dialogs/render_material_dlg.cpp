@@ -234,6 +234,8 @@ void qozRenderMaterialDlgC::_CreateCommonControls()
     auto* quality = new qozDropDownControl(this, kPreviewQuality, 0, {462, 212, 560, 232});
     AddControl(quality);
     for (unsigned item : kQualities) quality->AddItem(ISTR_Text(item).c_str());
+    // The quality the preview starts with.
+    quality->SetCurItem(m_previewStyleKey == 3 ? 2u : 0u);
     AddControl(new qozPushBtnControl(this, kUpdateButton, 0, ISTR_Text(kUpdateText).c_str(), {564, 212, 638, 232}));
     AddControl(new qozTextControl(this, kHelpLine, 0, "Help text goes here", {6, 246, 644, 264}));
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {500, 272, 566, 296}));

@@ -213,6 +213,7 @@ TEST_F(EditorDialog, TheShaderFormEditsACopyAndLeavesAShaderOfAnotherClassAlone)
         EXPECT_FALSE(enabled(d, RMD::kClassList));
         EXPECT_TRUE(enabled(d, RMD::kScenePreview)) << "the document's background shows in the scene";
         EXPECT_EQ(d.PreviewStyleKey(), 3u);
+        EXPECT_EQ(current(d, RMD::kPreviewQuality), text(4699));
         ASSERT_NE(d.GetWorkShader(), nullptr);
         EXPECT_NE(d.GetWorkShader(), &background);
         select(d, RMD::kTypesList, std::string("plain"));
@@ -312,7 +313,9 @@ TEST_F(EditorDialog, ThePreviewRendersOnOpeningAndAChangeWaitsForUpdateOrTheCoun
     EXPECT_TRUE(d.NeedsUpdate());
     EXPECT_EQ(fieldText(d, RMD::kUpdateButton), text(2837) + " 1.0");
 
-    // The quality items choose the local preview's render style.
+    // The quality items choose the local preview's render style; the
+    // drop-down shows the one it starts with.
+    EXPECT_EQ(current(d, RMD::kPreviewQuality), text(3168));
     const unsigned keys[] = {1, 2, 3, 4};
     for (unsigned item = 0; item < 4; ++item) {
         select(d, RMD::kPreviewQuality, item);
