@@ -897,6 +897,8 @@ void APP_InstallAll()
     CTX_Hooks().markPropsEdited = [](EntData* props) {
         if (auto* p = dynamic_cast<qozRenderProps*>(props)) p->changedMaterial = 1;
     };
+    // The object menu's Edit Material opens the material editor.
+    CTX_Hooks().editMaterial = [](EntData* object) { RENU_EditMaterialDlg(object); };
     // The document render settings: the Render menu's check marks and the
     // sun compass of the repaint.
     WINDOW_Hooks().documentRenderChecks = [](bool* sun, bool* envMap, bool* wireframe) {

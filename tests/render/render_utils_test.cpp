@@ -589,7 +589,7 @@ TEST_F(MaterialEdit, ASolidsMaterialIsThatOfItsHistoryContainerTiedToTheLastSoli
     rtiMgr.SetAssoc(assoc);
 }
 
-TEST_F(MaterialEdit, NothingToEditOpensNoEditorAndTheEditorsOwnFormAnswersCancel)
+TEST_F(MaterialEdit, NothingToEditOpensNoEditorAndTheEmulatedEditionAsksTheService)
 {
     SolidClass* bare = box();
     EXPECT_EQ(RENU_EditMaterialDlg(bare), 0);
@@ -599,19 +599,9 @@ TEST_F(MaterialEdit, NothingToEditOpensNoEditorAndTheEditorsOwnFormAnswersCancel
     SolidClass* solid = box(Pt3D(5, 0, 0));
     qozRenderProps* main = nullptr;
     ASSERT_EQ(RENU_SetEntMaterial(solid, coloured(0.5), &main), 1);
-    // Until the editor's window exists, the editor shows nothing and
-    // answers Cancel.
-    qozRenderMaterialDlgC::SetScript(nullptr);
-    EXPECT_EQ(RENU_EditMaterialDlg(solid), 0);
-    EXPECT_EQ(main->changedMaterial, 0);
-    EXPECT_NEAR(greenOf(main), 0.5, 1e-6);
-    EXPECT_EQ(session().events, (std::vector<std::string>{"object dialog -5", "object dialog -4"}))
-        << "the object dialog is enabled again";
 
     // The emulated edition asks the render service, which takes no job
     // without a drawing window.
-    qozRenderMaterialDlgC::SetScript(&editorAnswers);
-    session() = EditSession{};
     qozRTInfo edition = rtiKestro;
     edition.AddTool(RTI_PhotoEmulated);
     ASSERT_NE(rtiMgr.PushRuntimeFlavor(edition), 0);

@@ -338,6 +338,11 @@
 //                           ("row H V") and the rectangles of its first
 //                           value field and of Apply ("control ID L T R B"),
 //                           then quits
+//   app_helper material-editor-shot PATH PNG
+//                           opens the drawing and the material editor on a
+//                           plain material, shows the reflectance's diffuse
+//                           factor on its real page and the preview of the
+//                           sphere, and writes the screen to PNG, then quits
 //   app_helper blend-page-shot PATH PNG
 //                           opens the drawing, selects its fillet, opens the
 //                           Edit Object dialog, chooses the second row of the
@@ -739,6 +744,8 @@
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
+#include "render/dialogs/render_material_dlg.h"
+#include "ui/edit_controls.h"
 #include "ui/tree_control.h"
 #include "platform/event_pump.h"
 #include "preferences/grid_copying_pages.h"
@@ -3373,7 +3380,7 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot", "edit-object-block-layout", "edit-object-plane-display-layout",
+        "blend-page-shot", "material-editor-shot", "edit-object-block-layout", "edit-object-plane-display-layout",
         "edit-object-light-material-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
@@ -4615,6 +4622,37 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "material-editor-shot" && argc > 3) {
+        PrepForJournal();
+        bool written = false;
+        {
+            qozRenderMaterial material("");
+            qozRenderMaterialDlgC editor(&material, nullptr, nullptr, 1, 0);
+            editor.Show(1);
+            qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+            editor.SysDispatchEvent(&editor, qozRenderMaterialDlgC::kDialogId, opened);
+            auto choose = [&editor](unsigned id, const char* text) {
+                auto* list = dynamic_cast<qozBaseListControl*>(editor.FindControl(id));
+                if (list == nullptr || list->SetCurItem(text) == 0) return;
+                qozEventBaseList picked(EVT_LIST_SELCHANGE, list);
+                editor.SysDispatchEvent(&editor, id, picked);
+            };
+            char role[64] = "";
+            choose(qozRenderMaterialDlgC::kClassList, qozShader::GetClassIdName(SHADER_Reflectance, role, sizeof role));
+            choose(qozRenderMaterialDlgC::kArgsList, "diffuse factor");
+            choose(qozRenderMaterialDlgC::kPreviewShape, ISTR_Text(2848).c_str());
+            qozEventPushBtn update(EVT_PUSHBTN_HIT, editor.FindControl(qozRenderMaterialDlgC::kUpdateButton));
+            editor.SysDispatchEvent(&editor, qozRenderMaterialDlgC::kUpdateButton, update);
+            qozEvent draw(EVT_DLG_DRAW, EVTGRP_DIALOG, nullptr);
+            editor.SysDispatchEvent(&editor, qozRenderMaterialDlgC::kDialogId, draw);
+            host::Screen& screen = platform::screen();
+            screen.present();
+            written = screen.writePng(argv[3]);
+        }
+        // The editor is gone before the program ends.
+        std::printf("shot %s\n", written ? "written" : "failed");
         return finish(0);
     }
     if ((job == "edit-object-blend-layout" || job == "blend-records" || job == "blend-page-shot") && argc > 2) {
