@@ -581,6 +581,15 @@ int asc_ReadString(FileStream file, char* buffer, long limit)
             stored += take;
             file->_IO_read_ptr = const_cast<char*>(q);
         }
+        if (q + 1 < e) {
+            // The line end and the character after it in the buffer: a
+            // line end of two characters is passed at once.
+            const char* after = q + 1;
+            if ((*q == '\n' && *after == '\r') || (*q == '\r' && *after == '\n')) ++after;
+            file->_IO_read_ptr = const_cast<char*>(after);
+            buffer[stored] = 0;
+            return 1;
+        }
         if (q < e) {
             file->_IO_read_ptr = const_cast<char*>(q + 1);
             finishLineEnd(file, static_cast<unsigned char>(*q));
@@ -650,6 +659,18 @@ uint32_t ASC_read_pointer(FileStream file)
     const char* text = nullptr;
     const long n = readNumber(file, token, text);
     if (n == 0) return 0;
+    // The writer's eight hex digits at once; the rest (blanks, a sign, a
+    // "0x", more digits) through strtoull as before.
+    if (n == 8) {
+        uint32_t value = 0;
+        int i = 0;
+        for (; i < 8; ++i) {
+            const int digit = hexValue(text[i]);
+            if (digit < 0) break;
+            value = value << 4 | static_cast<uint32_t>(digit);
+        }
+        if (i == 8) return value;
+    }
     return static_cast<uint32_t>(strtoull_l(terminated(text, n, token), nullptr, 16, cLocale()));
 }
 

@@ -637,6 +637,8 @@ TEST(FileIOTextTokens, NumbersReadAlikeWhereverTheBufferEnds)
         {"hex digits after digits", true, "0000001A ", Case::kInt, 1},
         {"double in a record", true, "        0.2500000000000000 ", Case::kDouble, 0.25},
         {"pointer in a record", true, "0000001A ", Case::kPointer, 26},
+        {"lower-case pointer", false, "0000beef\n", Case::kPointer, double(0xBEEF)},
+        {"pointer of nine digits", false, "1FFFFFFFF\n", Case::kPointer, double(0xFFFFFFFFu)},
     };
     for (const Case& c : cases) {
         for (size_t bufferSize = 1; bufferSize <= 40; ++bufferSize) {
@@ -645,7 +647,10 @@ TEST(FileIOTextTokens, NumbersReadAlikeWhereverTheBufferEnds)
             ASSERT_NE(f, nullptr);
             std::vector<char> buffer(bufferSize);
             ASSERT_EQ(setvbuf(f, buffer.data(), _IOFBF, bufferSize), 0);
-            const std::string data = (c.inRecord ? "\n# R\n" : "") + c.text + (c.inRecord ? "77\n#\n" : "77\n");
+            // The record's own lines end in each of the three ways in turn.
+            const std::string end = bufferSize % 3 == 0 ? "\n" : bufferSize % 3 == 1 ? "\r\n" : "\n\r";
+            const std::string data = (c.inRecord ? end + "# R" + end : "") + c.text +
+                                     (c.inRecord ? "77" + end + "#" + end : "77" + end);
             std::fwrite(data.data(), 1, data.size(), f);
             std::fflush(f);
             std::rewind(f);
