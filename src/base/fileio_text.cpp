@@ -248,6 +248,44 @@ bool plainIntegerInBuffer(FileStream file, long long& value, char*& after)
 #endif
 }
 
+// The next real where it lies in the stream's buffer whole, parsed where
+// it lies: from_chars reads from after the blanks, and what it read is
+// taken only when it is the whole token readNumber would give (inside a
+// record up to a character that is not a number's, outside up to the line
+// end, held in the buffer with the character after it), so the value is
+// the one readNumber and parseReal give. False, with the stream as it
+// was, for everything else.
+template <typename Real>
+bool realInBuffer(FileStream file, Real& value)
+{
+#ifdef __GLIBC__
+    const char* p = file->_IO_read_ptr;
+    const char* const e = file->_IO_read_end;
+    if (p == nullptr || e == nullptr || p >= e) return false;
+    const bool inRecord = asc_Start > 0;
+    if (inRecord)
+        while (p < e && isSpace(static_cast<unsigned char>(*p))) ++p;
+    else
+        while (p < e && (*p == ' ' || *p == '\t')) ++p;
+    const auto result = std::from_chars(p, e, value);
+    const char* q = result.ptr;
+    if (result.ec != std::errc() || q == p || q >= e || q - p > kNumberChars) return false;
+    if (inRecord) {
+        if (isNumberChar(static_cast<unsigned char>(*q))) return false;
+        file->_IO_read_ptr = const_cast<char*>(q);
+        return true;
+    }
+    if ((*q != '\n' && *q != '\r') || q + 1 >= e) return false;
+    const char* next = q + 1;
+    if ((*q == '\n' && *next == '\r') || (*q == '\r' && *next == '\n')) ++next;
+    file->_IO_read_ptr = const_cast<char*>(next);
+    return true;
+#else
+    (void)file, (void)value;
+    return false;
+#endif
+}
+
 void takeTo(FileStream file, char* after)
 {
 #ifdef __GLIBC__
@@ -637,6 +675,7 @@ int32_t ASC_read_int(FileStream file) { return static_cast<int32_t>(readInteger(
 
 float ASC_read_float(FileStream file)
 {
+    if (float value = 0; realInBuffer(file, value)) return value;
     char token[kNumberChars + 2];
     const char* text = nullptr;
     const long n = readNumber(file, token, text);
@@ -646,6 +685,7 @@ float ASC_read_float(FileStream file)
 
 double ASC_read_double(FileStream file)
 {
+    if (double value = 0; realInBuffer(file, value)) return value;
     char token[kNumberChars + 2];
     const char* text = nullptr;
     const long n = readNumber(file, token, text);
