@@ -129,11 +129,58 @@ char* padLeft(char* start, char* fieldStart, long width, long length, char pad)
     return start;
 }
 
-// The next number's characters: inside a record straight from the stream
-// after any white space, outside the whole next line; their count. 0 when
-// there is none or when it is longer than any number this program writes.
-long readNumber(FileStream file, char* token)
+// The next number's characters where they lie in the stream's buffer, when
+// they lie there whole with the character after them: inside a record
+// after any white space up to the first character that is not a number's,
+// outside the whole line, the stream then left past its end (a line end of
+// two characters is passed at once when both are there). Their start and
+// count in `text` and `n`; false, with the stream as it was, for what the
+// character by character reading must do (a token cut by the buffer's end,
+// one longer than any number this program writes).
+bool numberInBuffer(FileStream file, const char*& text, long& n)
 {
+#ifdef __GLIBC__
+    const char* p = file->_IO_read_ptr;
+    const char* const e = file->_IO_read_end;
+    if (p == nullptr || e == nullptr || p >= e) return false;
+    if (asc_Start > 0) {
+        while (p < e && isSpace(static_cast<unsigned char>(*p))) ++p;
+        const char* q = p;
+        while (q < e && q - p <= kNumberChars && isNumberChar(static_cast<unsigned char>(*q))) ++q;
+        if (q >= e || q - p > kNumberChars) return false;
+        text = p;
+        n = q - p;
+        file->_IO_read_ptr = const_cast<char*>(q);
+        return true;
+    }
+    const char* q = p;
+    const char* const last = e - p > kNumberChars + 1 ? p + kNumberChars + 1 : e;
+    while (q < last && *q != '\n' && *q != '\r') ++q;
+    // The line end and the character after it both in the buffer.
+    if (q + 1 >= e || q - p > kNumberChars) return false;
+    text = p;
+    n = q - p;
+    const char* after = q + 1;
+    if ((*q == '\n' && *after == '\r') || (*q == '\r' && *after == '\n')) ++after;
+    file->_IO_read_ptr = const_cast<char*>(after);
+    return true;
+#else
+    (void)file, (void)text, (void)n;
+    return false;
+#endif
+}
+
+// The next number's characters: inside a record straight from the stream
+// after any white space, outside the whole next line; their count, with
+// `text` at them (in the stream's buffer or in `token`, which is then
+// terminated). 0 when there is none or when it is longer than any number
+// this program writes.
+long readNumber(FileStream file, char* token, const char*& text)
+{
+    text = token;
+    long fast = 0;
+    if (numberInBuffer(file, text, fast)) return fast;
+    text = token;
     if (asc_Start > 0) {
         int c;
         do {
@@ -156,35 +203,148 @@ long readNumber(FileStream file, char* token)
     return n <= static_cast<size_t>(kNumberChars) ? static_cast<long>(n) : 0;
 }
 
+// The next number where it lies in the stream's buffer whole, when it is
+// a whole number as the writer spells it (an optional minus and up to 18
+// digits: no such value overflows), read in one pass over its characters.
+// Where readNumber would leave the stream is put in `after` (the caller
+// moves the stream there once it takes the value). Inside a record the
+// number follows any white space and is followed by a character that is
+// not a number's; outside it is the whole line, with blanks in front. False
+// for everything else, which readNumber and the parsers read.
+bool plainIntegerInBuffer(FileStream file, long long& value, char*& after)
+{
+#ifdef __GLIBC__
+    const char* p = file->_IO_read_ptr;
+    const char* const e = file->_IO_read_end;
+    if (p == nullptr || e == nullptr || p >= e) return false;
+    const bool inRecord = asc_Start > 0;
+    if (inRecord)
+        while (p < e && isSpace(static_cast<unsigned char>(*p))) ++p;
+    else
+        while (p < e && *p == ' ') ++p;
+    const bool negative = p < e && *p == '-';
+    if (negative) ++p;
+    constexpr long kMostDigits = 18;
+    const char* const digits = p;
+    long long n = 0;
+    while (p < e && *p >= '0' && *p <= '9' && p - digits < kMostDigits) n = n * 10 + (*p++ - '0');
+    // No digit, more than the most, or what ends the number (and for a
+    // line end the character after it) not in the buffer.
+    if (p == digits || p >= e || (*p >= '0' && *p <= '9')) return false;
+    if (inRecord) {
+        if (isNumberChar(static_cast<unsigned char>(*p))) return false;
+        after = const_cast<char*>(p);
+    } else {
+        if ((*p != '\n' && *p != '\r') || p + 1 >= e) return false;
+        const char* next = p + 1;
+        if ((*p == '\n' && *next == '\r') || (*p == '\r' && *next == '\n')) ++next;
+        after = const_cast<char*>(next);
+    }
+    value = negative ? -n : n;
+    return true;
+#else
+    (void)file, (void)value, (void)after;
+    return false;
+#endif
+}
+
+// The next real where it lies in the stream's buffer whole, parsed where
+// it lies: from_chars reads from after the blanks, and what it read is
+// taken only when it is the whole token readNumber would give (inside a
+// record up to a character that is not a number's, outside up to the line
+// end, held in the buffer with the character after it), so the value is
+// the one readNumber and parseReal give. False, with the stream as it
+// was, for everything else.
+template <typename Real>
+bool realInBuffer(FileStream file, Real& value)
+{
+#ifdef __GLIBC__
+    const char* p = file->_IO_read_ptr;
+    const char* const e = file->_IO_read_end;
+    if (p == nullptr || e == nullptr || p >= e) return false;
+    const bool inRecord = asc_Start > 0;
+    if (inRecord)
+        while (p < e && isSpace(static_cast<unsigned char>(*p))) ++p;
+    else
+        while (p < e && (*p == ' ' || *p == '\t')) ++p;
+    const auto result = std::from_chars(p, e, value);
+    const char* q = result.ptr;
+    if (result.ec != std::errc() || q == p || q >= e || q - p > kNumberChars) return false;
+    if (inRecord) {
+        if (isNumberChar(static_cast<unsigned char>(*q))) return false;
+        file->_IO_read_ptr = const_cast<char*>(q);
+        return true;
+    }
+    if ((*q != '\n' && *q != '\r') || q + 1 >= e) return false;
+    const char* next = q + 1;
+    if ((*q == '\n' && *next == '\r') || (*q == '\r' && *next == '\n')) ++next;
+    file->_IO_read_ptr = const_cast<char*>(next);
+    return true;
+#else
+    (void)file, (void)value;
+    return false;
+#endif
+}
+
+void takeTo(FileStream file, char* after)
+{
+#ifdef __GLIBC__
+    file->_IO_read_ptr = after;
+#else
+    (void)file, (void)after;
+#endif
+}
+
+// The token's `n` characters at `text` in `token`, terminated, for the
+// library's parsers, which read up to a terminating zero.
+const char* terminated(const char* text, long n, char* token)
+{
+    if (text != token) std::memcpy(token, text, static_cast<size_t>(n));
+    token[n] = 0;
+    return token;
+}
+
 long long readInteger(FileStream file)
 {
+    long long plain = 0;
+    char* after = nullptr;
+    if (plainIntegerInBuffer(file, plain, after)) {
+        takeTo(file, after);
+        return plain;
+    }
     char token[kNumberChars + 2];
-    const long n = readNumber(file, token);
+    const char* text = nullptr;
+    const long n = readNumber(file, token, text);
     if (n == 0) return 0;
-    // The writer's plain decimals go through from_chars; the rest (a sign
-    // or blanks in front, trailing letters, a value out of range) through
-    // strtoll as before.
-    const char* last = token + n;
+    // The writer's plain decimals, right-aligned in their fields, go
+    // through from_chars after the blanks in front; the rest (a sign, blanks
+    // behind, trailing letters, a value out of range) through strtoll as
+    // before, which skips the same blanks.
+    const char* first = text;
+    const char* last = text + n;
+    while (first < last && isSpace(static_cast<unsigned char>(*first))) ++first;
     long long value = 0;
-    auto result = std::from_chars(token, last, value);
-    if (result.ec == std::errc() && result.ptr == last) return value;
+    auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc() && result.ptr == last && first < last) return value;
+    const char* whole = terminated(text, n, token);
     char* end = nullptr;
-    value = strtoll_l(token, &end, 10, cLocale());
-    return end == token ? 0 : value;
+    value = strtoll_l(whole, &end, 10, cLocale());
+    return end == whole ? 0 : value;
 }
 
 // from_chars reads the plain decimals that the writer makes several times
 // faster than strtod; what it leaves (a "+" sign, hex notation) goes to the
 // C-locale strtod, which reads everything "%lf" does.
 template <typename Real>
-Real parseReal(const char* token, long length, Real (*parse)(const char*, char**, locale_t))
+Real parseReal(const char* text, long length, char* token, Real (*parse)(const char*, char**, locale_t))
 {
-    const char* end = token + length;
-    while (isSpace(*token)) ++token;
+    const char* first = text;
+    const char* end = text + length;
+    while (first < end && isSpace(static_cast<unsigned char>(*first))) ++first;
     Real value = 0;
-    auto result = std::from_chars(token, end, value);
+    auto result = std::from_chars(first, end, value);
     if (result.ec == std::errc() && result.ptr == end) return value;
-    return parse(token, nullptr, cLocale());
+    return parse(terminated(text, length, token), nullptr, cLocale());
 }
 
 template <typename Number>
@@ -459,6 +619,15 @@ int asc_ReadString(FileStream file, char* buffer, long limit)
             stored += take;
             file->_IO_read_ptr = const_cast<char*>(q);
         }
+        if (q + 1 < e) {
+            // The line end and the character after it in the buffer: a
+            // line end of two characters is passed at once.
+            const char* after = q + 1;
+            if ((*q == '\n' && *after == '\r') || (*q == '\r' && *after == '\n')) ++after;
+            file->_IO_read_ptr = const_cast<char*>(after);
+            buffer[stored] = 0;
+            return 1;
+        }
         if (q < e) {
             file->_IO_read_ptr = const_cast<char*>(q + 1);
             finishLineEnd(file, static_cast<unsigned char>(*q));
@@ -506,25 +675,43 @@ int32_t ASC_read_int(FileStream file) { return static_cast<int32_t>(readInteger(
 
 float ASC_read_float(FileStream file)
 {
+    if (float value = 0; realInBuffer(file, value)) return value;
     char token[kNumberChars + 2];
-    const long n = readNumber(file, token);
+    const char* text = nullptr;
+    const long n = readNumber(file, token, text);
     if (n == 0) return 0;
-    return parseReal<float>(token, n, strtof_l);
+    return parseReal<float>(text, n, token, strtof_l);
 }
 
 double ASC_read_double(FileStream file)
 {
+    if (double value = 0; realInBuffer(file, value)) return value;
     char token[kNumberChars + 2];
-    const long n = readNumber(file, token);
+    const char* text = nullptr;
+    const long n = readNumber(file, token, text);
     if (n == 0) return 0;
-    return parseReal<double>(token, n, strtod_l);
+    return parseReal<double>(text, n, token, strtod_l);
 }
 
 uint32_t ASC_read_pointer(FileStream file)
 {
     char token[kNumberChars + 2];
-    if (readNumber(file, token) == 0) return 0;
-    return static_cast<uint32_t>(strtoull_l(token, nullptr, 16, cLocale()));
+    const char* text = nullptr;
+    const long n = readNumber(file, token, text);
+    if (n == 0) return 0;
+    // The writer's eight hex digits at once; the rest (blanks, a sign, a
+    // "0x", more digits) through strtoull as before.
+    if (n == 8) {
+        uint32_t value = 0;
+        int i = 0;
+        for (; i < 8; ++i) {
+            const int digit = hexValue(text[i]);
+            if (digit < 0) break;
+            value = value << 4 | static_cast<uint32_t>(digit);
+        }
+        if (i == 8) return value;
+    }
+    return static_cast<uint32_t>(strtoull_l(terminated(text, n, token), nullptr, 16, cLocale()));
 }
 
 long ASC_write_string(FileStream file, const char* text, long length)

@@ -598,6 +598,92 @@ TEST_F(FileIO, TextLinesEndWithCrLfOrLfCrAsWell)
     EXPECT_TRUE(atEnd());
 }
 
+// Numbers spelled as the writer spells them and otherwise, outside and
+// inside a record, read through stream buffers of every small size, so
+// that each token lies whole in the buffer for some and is cut by the
+// buffer's end at each of its characters for others: every read gives the
+// same value and leaves the stream at the same place (the marker after it
+// reads back).
+TEST(FileIOTextTokens, NumbersReadAlikeWhereverTheBufferEnds)
+{
+    struct Case {
+        const char* what;
+        bool inRecord;
+        std::string text;
+        enum { kInt, kShort, kDouble, kFloat, kPointer } read;
+        double value;
+    };
+    const Case cases[] = {
+        {"padded whole number", false, "       2358\n", Case::kInt, 2358},
+        {"negative", false, "-17\n", Case::kInt, -17},
+        {"plus sign", false, "  +5\n", Case::kInt, 5},
+        {"blank behind", false, "12 \n", Case::kInt, 12},
+        {"leading zeros", false, "00000010\n", Case::kShort, 10},
+        {"letters behind", false, "7abc\n", Case::kInt, 7},
+        {"too long for a long", false, "99999999999999999999\n", Case::kInt, double(int32_t(-1))},
+        {"eighteen digits", false, "000000000000000042\n", Case::kInt, 42},
+        {"CR LF", false, "31\r\n", Case::kInt, 31},
+        {"LF CR", false, "32\n\r", Case::kInt, 32},
+        {"CR alone", false, "33\r", Case::kInt, 33},
+        {"empty line", false, "\n", Case::kInt, 0},
+        {"fixed double", false, "        5.0000000000000000\n", Case::kDouble, 5.0},
+        {"negative zero", false, "       -0.0000000000000000\n", Case::kDouble, -0.0},
+        {"exponent", false, "1e3\n", Case::kDouble, 1000.0},
+        {"float", false, "       87.69999695\n", Case::kFloat, double(87.69999695f)},
+        {"real with a blank behind", false, "2.5 \n", Case::kDouble, 2.5},
+        {"tab in front", false, "\t3.5\n", Case::kDouble, 3.5},
+        {"real longer than any number written", false, std::string(450, '1') + "\n", Case::kDouble, 0},
+        {"real past a float", false, "1e60\n", Case::kFloat, double(HUGE_VALF)},
+        {"letters after a real in a record", true, "1.5x ", Case::kFloat, 1.5},
+        {"real in a record at a line end", true, "-4.75\n", Case::kDouble, -4.75},
+        {"pointer", false, "0000BEEF\n", Case::kPointer, double(0xBEEF)},
+        {"in a record", true, "  5 ", Case::kInt, 5},
+        {"after a line end in a record", true, " \n  -9 ", Case::kShort, -9},
+        {"dash inside", true, "5-3 ", Case::kInt, 5},
+        {"hex digits after digits", true, "0000001A ", Case::kInt, 1},
+        {"double in a record", true, "        0.2500000000000000 ", Case::kDouble, 0.25},
+        {"pointer in a record", true, "0000001A ", Case::kPointer, 26},
+        {"lower-case pointer", false, "0000beef\n", Case::kPointer, double(0xBEEF)},
+        {"pointer of nine digits", false, "1FFFFFFFF\n", Case::kPointer, double(0xFFFFFFFFu)},
+    };
+    for (const Case& c : cases) {
+        for (size_t bufferSize = 1; bufferSize <= 40; ++bufferSize) {
+            SCOPED_TRACE(std::string(c.what) + ", buffer of " + std::to_string(bufferSize));
+            FILE* f = std::tmpfile();
+            ASSERT_NE(f, nullptr);
+            std::vector<char> buffer(bufferSize);
+            ASSERT_EQ(setvbuf(f, buffer.data(), _IOFBF, bufferSize), 0);
+            // The record's own lines end in each of the three ways in turn.
+            const std::string end = bufferSize % 3 == 0 ? "\n" : bufferSize % 3 == 1 ? "\r\n" : "\n\r";
+            const std::string data = (c.inRecord ? end + "# R" + end : "") + c.text +
+                                     (c.inRecord ? "77" + end + "#" + end : "77" + end);
+            std::fwrite(data.data(), 1, data.size(), f);
+            std::fflush(f);
+            std::rewind(f);
+            ASC_ResetDepth();
+            if (c.inRecord) FILEIO_read_start(f, kPlainText);
+            double got = 0;
+            switch (c.read) {
+            case Case::kInt: got = FILEIO_read_int(f, kPlainText); break;
+            case Case::kShort: got = FILEIO_read_short(f, kPlainText); break;
+            case Case::kDouble: got = FILEIO_read_double(f, kPlainText); break;
+            case Case::kFloat: got = FILEIO_read_float(f, kPlainText); break;
+            case Case::kPointer: got = FILEIO_read_pointer(f, kPlainText); break;
+            }
+            EXPECT_EQ(got, c.value);
+            EXPECT_EQ(std::signbit(got), std::signbit(c.value));
+            EXPECT_EQ(FILEIO_read_int(f, kPlainText), 77) << "the stream is left after the number";
+            if (c.inRecord) {
+                FILEIO_read_end(f, kPlainText);
+                EXPECT_EQ(ASC_Depth(), 0);
+            }
+            EXPECT_EQ(std::fgetc(f), EOF);
+            std::fclose(f);
+            ASC_ResetDepth();
+        }
+    }
+}
+
 TEST_F(FileIO, TextThatIsNotANumberReadsAsZero)
 {
     load("abc\n\n4\n");

@@ -743,9 +743,12 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
     const long blockStart = FILEIO_Tell(file);
     std::optional<Round> round;
     int parts = 0;
-    // While threads read beside this one, it takes entity memory a run at
-    // a time too (the allocator's lock would be fought over).
+    // A long block takes entity memory a run at a time, in either form:
+    // a lock for every block of every entity costs more than the blocks'
+    // bookkeeping, and while threads read beside this one it would be
+    // fought over.
     std::optional<ENT_BlockRun> run;
+    if (count >= kProbeRecords) run.emplace();
     int rounds = 0;
     // Where the threads are next thought of: after the first records, and
     // again that many after a round ends early.
