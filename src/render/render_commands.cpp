@@ -37,6 +37,7 @@
 #include "platform/input.h"
 #include "platform/launching.h"
 #include "platform/windows.h"
+#include "render/dialogs/render_material_dlg.h"
 #include "render/display_lighting.h"
 #include "render/env_map.h"
 #include "render/render_file_dialogs.h"
@@ -601,6 +602,9 @@ short REN2_MenuShowProgressCB(unsigned, unsigned)
     return 1;
 }
 
+// The shader editor's window flags: modal.
+constexpr unsigned kModalEditor = 0x8000001;
+
 short REN2_MenuEditFgCB(unsigned, unsigned)
 {
     qozShaderFGround* foreground = RENU_GetForeground();
@@ -611,8 +615,8 @@ short REN2_MenuEditFgCB(unsigned, unsigned)
         job.foreground = foreground;
         return qozRenderApp::CallFunc(REN2_pRenderWorld, job);
     }
-    // The shader editor is not part of this program yet.
-    return 0;
+    qozRenderMaterialDlgC editor(foreground, nullptr, 0, kModalEditor);
+    return editor.Manage();
 }
 
 short REN2_MenuEditBgCB(unsigned, unsigned)
@@ -625,6 +629,9 @@ short REN2_MenuEditBgCB(unsigned, unsigned)
         job.type = qozRenderApp::kEditBackground;
         job.background = background;
         done = qozRenderApp::CallFunc(REN2_pRenderWorld, job);
+    } else {
+        qozRenderMaterialDlgC editor(background, nullptr, 0, kModalEditor);
+        done = editor.Manage();
     }
     if (done != 0) RENU_SetIsDefaultBackground(0);
     return done;
@@ -634,6 +641,8 @@ void REN2_InstallMenuCallbacks()
 {
     MenuCallbackHooks& hooks = MENU_CallbackHooks();
     hooks.renderToWindow = REN2_MenuRenToWindowCB;
+    hooks.editForeground = REN2_MenuEditFgCB;
+    hooks.editBackground = REN2_MenuEditBgCB;
     hooks.renderToFile = REN2_MenuRenToFileCB;
     hooks.displayLastImage = REN2_MenuDisplayLastImageCB;
     hooks.saveLastImage = REN2_MenuSaveLastImageCB;

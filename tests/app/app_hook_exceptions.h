@@ -43,8 +43,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Rendering
         // The render world and its settings dialogs: the Render menu's items.
         "MenuCallbackHooks::advancedSettings",
-        "MenuCallbackHooks::editBackground",
-        "MenuCallbackHooks::editForeground",
         "MenuCallbackHooks::envMapSettings",
         "MenuCallbackHooks::sunlightSettings",
         "MenuCallbackHooks::wireframeSettings",

@@ -42,6 +42,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "render/env_map.h"
+#include "render/dialogs/render_material_dlg.h"
 #include "render/render_image.h"
 #include "render_engine/render_engine.h"
 #include "annotation/picture.h"
@@ -543,4 +544,42 @@ TEST_F(RenderCommandsTest, ARenderedPictureStaysThroughTheWindowsUpdatesUntilThe
         window->Update();
         EXPECT_EQ(repaints, before + 2) << "once the view was drawn, updates draw it";
     }
+}
+
+namespace {
+int gEditorRuns = 0;
+short gEditorAnswer = 0;
+short answerEditor(qozRenderMaterialDlgC&)
+{
+    ++gEditorRuns;
+    return gEditorAnswer;
+}
+} // namespace
+
+TEST_F(RenderCommandsTest, EditBackgroundOpensTheShaderEditorAndAConfirmedEditEndsTheDefaultBackground)
+{
+    qozRenderMaterialDlgC::SetScript(&answerEditor);
+    ASSERT_NE(RENU_GetBackground(1), nullptr);
+    const struct {
+        short answer;
+        short result;
+        short stillDefault;
+    } cases[] = {{0, 0, 1}, {1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        RENU_SetIsDefaultBackground(1);
+        gEditorRuns = 0;
+        gEditorAnswer = c.answer;
+        EXPECT_EQ(REN2_MenuEditBgCB(139, 18), c.result);
+        EXPECT_EQ(gEditorRuns, 1);
+        EXPECT_EQ(RENU_GetIsDefaultBackground() != 0, c.stillDefault != 0);
+    }
+    // The foreground opens the same editor once the document has one; none
+    // opens nothing.
+    gEditorRuns = 0;
+    gEditorAnswer = 1;
+    const short withForeground = REN2_MenuEditFgCB(139, 17);
+    EXPECT_EQ(gEditorRuns, RENU_GetForeground() != nullptr ? 1 : 0);
+    EXPECT_EQ(withForeground, RENU_GetForeground() != nullptr ? 1 : 0);
+    qozRenderMaterialDlgC::SetScript(nullptr);
 }
