@@ -388,6 +388,7 @@ TEST(RenderEngineSystem, CallbacksAreInstalledReadBackAndRestored)
     callbackSet(kInterruptCallback, nullptr);
     EXPECT_EQ(pollInterrupt(), 0u);
 
+    diagnostics = 0;
     ASSERT_EQ(callbackSet(kDiagnosticsCallback, reinterpret_cast<Callback>(&countDiagnostic)), kOk);
     reportDiagnostic(kDiagnosticWarning, 3, "test", "text");
     EXPECT_EQ(diagnostics, 1);
