@@ -146,6 +146,16 @@ void stopService(pid_t pid)
     if (pid > 0 && SYS_ChildRunning(pid)) ::kill(pid, SIGTERM);
 }
 
+// The service ends once it has replied: a moment's wait lets it be reaped
+// here instead of staying a zombie until the next job. One that goes on
+// running is left to end in its own time.
+void reapService(pid_t pid)
+{
+    constexpr int kReapPolls = 30;
+    for (int i = 0; i < kReapPolls && SYS_ChildRunning(pid); ++i)
+        SYS_Delay(kPollTicks);
+}
+
 void writeText(FileStream file, char kind, const char* text) { FILEIO_write_nstring(file, kind, text); }
 
 void writePoint(FileStream file, char kind, const Pt3D& p)
@@ -386,6 +396,7 @@ short qozRenderApp::CallFunc(qozRenderWorld* world, const Job& job)
             } else if (waited == Wait::Ended) {
                 showMessage("The render service ended without an answer.");
             } else {
+                reapService(pid);
                 Reply reply;
                 if (!ReadReply(replyPath.c_str(), reply)) {
                     MSGLOG_AddErrorMsg("The render service's reply is not readable", kLogSource, __LINE__);

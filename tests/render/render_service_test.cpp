@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -410,13 +411,36 @@ TEST_F(RenderServiceTest, AJobWithoutAWorldDescribesANewWorld)
     EXPECT_FALSE(fs::exists(copies + "/snapshot")) << "the catalogue job takes no snapshot";
 }
 
+// The children of this process that have ended and were never waited for.
+int zombieChildren()
+{
+    int count = 0;
+    const std::string parent = std::to_string(::getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (name) state ppid ...: the name may hold blanks, so read after
+        // its closing bracket.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (state == "Z" && ppid == parent) ++count;
+    }
+    return count;
+}
+
 TEST_F(RenderServiceTest, TheCatalogueJobFillsTheShaderCatalogue)
 {
+    const int zombiesBefore = zombieChildren();
     ShaderMgr.Clear();
     ShaderMgr.LoadShaders();
     EXPECT_EQ(ShaderMgr.ShadersLoaded(), 1);
     EXPECT_NE(ShaderMgr.Find(SHADER_Background, "plain"), nullptr);
     EXPECT_EQ(jobFolders(), 0) << "the job's folder goes with the job";
+    EXPECT_EQ(zombieChildren(), zombiesBefore) << "the service that replied and ended is reaped";
 }
 
 TEST_F(RenderServiceTest, RepliesThatFailOrLeaveTheFolderAreNotUsed)
