@@ -342,7 +342,9 @@
 //                           prints the colour role of each render
 //                           properties' material: its shader's name, whether
 //                           it has a "colour" argument and that colour in 0
-//                           to 255 ("colour \"NAME\" READ R G B"), then quits
+//                           to 255, and its "file name" argument where it
+//                           has one ("colour \"NAME\" READ R G B" and
+//                           ' file "VALUE"'), then quits
 //   app_helper material-editor-layout PATH
 //                           opens the drawing and the material editor on a
 //                           plain material as the object menu's Edit
@@ -755,6 +757,7 @@
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
+#include "render/dialogs/choice_pages.h"
 #include "render/dialogs/colour_page.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "ui/edit_controls.h"
@@ -4646,7 +4649,10 @@ int main(int argc, char** argv)
             if (shader == nullptr) continue;
             RGB8 c{};
             const short read = shader->GetArg("colour", c);
-            std::printf("colour \"%s\" %d %d %d %d\n", shader->GetTypeName(), int(read), int(c.red), int(c.green), int(c.blue));
+            std::printf("colour \"%s\" %d %d %d %d", shader->GetTypeName(), int(read), int(c.red), int(c.green), int(c.blue));
+            char file[512] = "";
+            if (shader->GetArg("file name", file, sizeof file) != 0) std::printf(" file \"%s\"", file);
+            std::printf("\n");
         }
         return finish(0);
     }
@@ -4660,14 +4666,38 @@ int main(int argc, char** argv)
             editor.Show(1);
             qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
             editor.SysDispatchEvent(&editor, qozRenderMaterialDlgC::kDialogId, opened);
-            for (unsigned id : {unsigned(ColorCtlPage::kRedField), unsigned(SYS_OID_OK), unsigned(SYS_OID_CANCEL)}) {
+            auto printControl = [&editor](unsigned id) {
                 qozRect r;
-                if (!editor.GetControlBounds(id, r)) continue;
+                if (!editor.GetControlBounds(id, r)) return;
                 qozPoint a{r.left, r.top}, b{r.right, r.bottom};
                 SYS_MapPoint(a, editor.GetSysObj(), 0);
                 SYS_MapPoint(b, editor.GetSysObj(), 0);
                 std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
-            }
+            };
+            for (unsigned id : {unsigned(ColorCtlPage::kRedField), unsigned(SYS_OID_OK), unsigned(SYS_OID_CANCEL),
+                                qozRenderMaterialDlgC::kTypesList, qozRenderMaterialDlgC::kArgsList})
+                printControl(id);
+            // The colour role's types, and the wrapped image's file name
+            // page: its list's add-file entry, the last.
+            auto* types = dynamic_cast<qozListControl*>(editor.FindControl(qozRenderMaterialDlgC::kTypesList));
+            unsigned count = 0;
+            if (types != nullptr && types->GetItemCount(&count))
+                for (unsigned i = 0; i < count; ++i) {
+                    char name[64] = "";
+                    if (types->GetItem(i, name, short(sizeof name)) && std::strcmp(name, "wrapped image") == 0)
+                        std::printf("typeindex %u\n", i);
+                }
+            auto choose = [&editor](unsigned id, const char* text) {
+                auto* list = dynamic_cast<qozBaseListControl*>(editor.FindControl(id));
+                if (list == nullptr || list->SetCurItem(text) == 0) return;
+                qozEventBaseList picked(EVT_LIST_SELCHANGE, list);
+                editor.SysDispatchEvent(&editor, id, picked);
+            };
+            choose(qozRenderMaterialDlgC::kTypesList, "wrapped image");
+            choose(qozRenderMaterialDlgC::kArgsList, "file name");
+            printControl(StringCtlPage::kList);
+            auto* files = dynamic_cast<qozDropDownControl*>(editor.FindControl(StringCtlPage::kList));
+            if (files != nullptr && files->GetItemCount(&count)) std::printf("addfileindex %u\n", count - 1);
             std::fflush(stdout);
         }
         return finish(0);

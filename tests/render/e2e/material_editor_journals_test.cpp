@@ -3,7 +3,11 @@
 // block's edge, chooses Edit Material in its object menu, types a new red
 // component on the colour role's page and confirms, then saves. The saved
 // material holds the colour and nothing else of the document changed; the
-// same edits ended with Cancel leave the saved document byte-identical.
+// same edits ended with Cancel leave the saved document byte-identical. A
+// third makes the colour role a wrapped image and, from its file name's
+// list, chooses the entry that adds a file: a JPEG of a folder of the user's
+// is named in the open dialog and the report confirmed; the user's textures
+// folder then holds a byte-identical copy, and the saved argument names it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +43,11 @@ constexpr long kFileMenu = 129;
 constexpr long kObjectMenu = 34, kEditMaterialPlace = 25;
 // The editor's colour page's red field, OK and Cancel.
 constexpr unsigned kRedField = 127, kOk = 98, kCancel = 99;
+// Its types and arguments lists, and the image argument's list of files.
+constexpr unsigned kTypes = 107, kArgs = 109, kFiles = 150;
+// A list's rows and a drop-down's open list: 20 pixels a row, the open
+// list 6 pixels below its box.
+constexpr long kRowHeight = 20, kDropGap = 6;
 
 // A click in the field, the caret taken to the end of its text (a short
 // number's digits fill its narrow field, so a click can land among them),
@@ -70,6 +79,8 @@ protected:
             unsigned id = 0;
             Rect r;
             if (word == "control" && in >> id >> r.left >> r.top >> r.right >> r.bottom) controls[id] = r;
+            else if (word == "typeindex") in >> imageTypeRow;
+            else if (word == "addfileindex") in >> addFileItem;
         }
     }
     // A Control-click on the block's edge along X at the model point
@@ -102,6 +113,9 @@ protected:
     AppUser user;
     std::string drawing;
     std::map<unsigned, Rect> controls;
+    // The wrapped image's row among the colour role's types; the add-file
+    // entry's place in its file name's list.
+    long imageTypeRow = -1, addFileItem = -1;
 };
 
 TEST_F(MaterialEditorJournal, ATypedColourConfirmedIsSavedInTheMaterialAndNothingElseChanges)
@@ -126,6 +140,41 @@ TEST_F(MaterialEditorJournal, TheSameEditsCancelledLeaveTheDocumentByteIdentical
     play(editMaterial() + typedAnew(controls.at(kRedField), "20") + app_testing::AppClickAt(cancel.h(), cancel.v()));
     EXPECT_EQ(colours(), "colour \"plain\" 1 204 204 204\n");
     EXPECT_TRUE(fileBytes(drawing) == before) << "the saved document is byte-identical";
+}
+
+TEST_F(MaterialEditorJournal, AJpegCopiedThroughTheImageListsAddFileEntryIsInTheTexturesFolderAndNamedByTheArgument)
+{
+    for (unsigned id : {kTypes, kArgs, kFiles, kOk}) ASSERT_EQ(controls.count(id), 1u) << "control " << id;
+    ASSERT_GE(imageTypeRow, 0) << "the colour role offers the wrapped image";
+    ASSERT_GE(addFileItem, 0);
+    // A JPEG of the user's, outside the program's folders.
+    std::filesystem::create_directories(user.file("Photos"));
+    const std::string photo = user.file("Photos/Bark.jpg");
+    std::string bytes = "\xFF\xD8\xFF\xE0";
+    bytes += std::string("\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 16);
+    for (int i = 0; i < 200; ++i) bytes += char(i);
+    bytes += "\xFF\xD9";
+    std::ofstream(photo, std::ios::binary) << bytes;
+    ASSERT_EQ(fileBytes(photo), bytes);
+
+    const Rect types = controls.at(kTypes), args = controls.at(kArgs), files = controls.at(kFiles), ok = controls.at(kOk);
+    const std::string journal =
+        editMaterial() + app_testing::AppClickAt(types.left + 30, types.top + 2 + imageTypeRow * kRowHeight + kRowHeight / 2) +
+        app_testing::AppClickAt(args.left + 30, args.top + 2 + kRowHeight / 2)  // its first argument, the file name
+        + app_testing::AppClickAt(files.h(), files.v())                           // the list opened
+        + app_testing::AppClickAt(files.h(), files.bottom + kDropGap + addFileItem * kRowHeight + kRowHeight / 2) +
+        app_testing::AppTabKey() + app_testing::AppTypedText(photo) + app_testing::AppReturnKey()  // the open dialog
+        + app_testing::AppReturnKey()                                                              // the report
+        + app_testing::AppClickAt(ok.h(), ok.v());
+    play(journal);
+    std::string copied;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user.file("")))
+        if (entry.path().filename() == "Bark.jpg" && entry.path().string() != photo) copied = entry.path().string();
+    ASSERT_EQ(copied, user.file(".local/share/kestro/PhotoRender/Textures/Bark.jpg")) << "a copy in the user's textures folder";
+    EXPECT_EQ(fileBytes(copied), bytes) << copied;
+    EXPECT_EQ(fileBytes(photo), bytes) << "the user's own file kept";
+    // The wrapped image's own white, and the copy's full path.
+    EXPECT_EQ(colours(), "colour \"wrapped image\" 1 255 255 255 file \"" + copied + "\"\n");
 }
 
 } // namespace
