@@ -338,6 +338,19 @@
 //                           ("row H V") and the rectangles of its first
 //                           value field and of Apply ("control ID L T R B"),
 //                           then quits
+//   app_helper material-colours PATH
+//                           prints the colour role of each render
+//                           properties' material: its shader's name, whether
+//                           it has a "colour" argument and that colour in 0
+//                           to 255, and its "file name" argument where it
+//                           has one ("colour \"NAME\" READ R G B" and
+//                           ' file "VALUE"'), then quits
+//   app_helper material-editor-layout PATH
+//                           opens the drawing and the material editor on a
+//                           plain material as the object menu's Edit
+//                           Material does and prints the rectangles of its
+//                           colour page's red field, of OK and of Cancel
+//                           ("control ID L T R B"), then quits
 //   app_helper material-editor-shot PATH PNG
 //                           opens the drawing and the material editor on a
 //                           plain material, shows the reflectance's diffuse
@@ -744,6 +757,8 @@
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
+#include "render/dialogs/choice_pages.h"
+#include "render/dialogs/colour_page.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "ui/edit_controls.h"
 #include "ui/tree_control.h"
@@ -3380,7 +3395,7 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot", "material-editor-shot", "edit-object-block-layout", "edit-object-plane-display-layout",
+        "blend-page-shot", "material-editor-shot", "material-editor-layout", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
         "edit-object-light-material-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
@@ -4622,6 +4637,69 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "material-colours" && argc > 2) {
+        // The colour role's shader and its "colour" argument, in 0 to 255,
+        // of each render properties' material, in the document's order.
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            auto* props = el->Data()->m_flags.deleted == 0 ? dynamic_cast<qozRenderProps*>(el->Data()) : nullptr;
+            const qozRenderMaterial* m = props != nullptr ? props->GetMaterial() : nullptr;
+            const qozShader* shader = m != nullptr ? m->GetShader(SHADER_Color) : nullptr;
+            if (shader == nullptr) continue;
+            RGB8 c{};
+            const short read = shader->GetArg("colour", c);
+            std::printf("colour \"%s\" %d %d %d %d", shader->GetTypeName(), int(read), int(c.red), int(c.green), int(c.blue));
+            char file[512] = "";
+            if (shader->GetArg("file name", file, sizeof file) != 0) std::printf(" file \"%s\"", file);
+            std::printf("\n");
+        }
+        return finish(0);
+    }
+    if (job == "material-editor-layout" && argc > 2) {
+        // The editor on a plain material, as the object menu's Edit Material
+        // opens it: where its colour page's red field, OK and Cancel are.
+        PrepForJournal();
+        {
+            qozRenderMaterial material("");
+            qozRenderMaterialDlgC editor(&material, nullptr, nullptr, 0, 0x8000001);
+            editor.Show(1);
+            qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+            editor.SysDispatchEvent(&editor, qozRenderMaterialDlgC::kDialogId, opened);
+            auto printControl = [&editor](unsigned id) {
+                qozRect r;
+                if (!editor.GetControlBounds(id, r)) return;
+                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+                SYS_MapPoint(a, editor.GetSysObj(), 0);
+                SYS_MapPoint(b, editor.GetSysObj(), 0);
+                std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+            };
+            for (unsigned id : {unsigned(ColorCtlPage::kRedField), unsigned(SYS_OID_OK), unsigned(SYS_OID_CANCEL),
+                                qozRenderMaterialDlgC::kTypesList, qozRenderMaterialDlgC::kArgsList})
+                printControl(id);
+            // The colour role's types, and the wrapped image's file name
+            // page: its list's add-file entry, the last.
+            auto* types = dynamic_cast<qozListControl*>(editor.FindControl(qozRenderMaterialDlgC::kTypesList));
+            unsigned count = 0;
+            if (types != nullptr && types->GetItemCount(&count))
+                for (unsigned i = 0; i < count; ++i) {
+                    char name[64] = "";
+                    if (types->GetItem(i, name, short(sizeof name)) && std::strcmp(name, "wrapped image") == 0)
+                        std::printf("typeindex %u\n", i);
+                }
+            auto choose = [&editor](unsigned id, const char* text) {
+                auto* list = dynamic_cast<qozBaseListControl*>(editor.FindControl(id));
+                if (list == nullptr || list->SetCurItem(text) == 0) return;
+                qozEventBaseList picked(EVT_LIST_SELCHANGE, list);
+                editor.SysDispatchEvent(&editor, id, picked);
+            };
+            choose(qozRenderMaterialDlgC::kTypesList, "wrapped image");
+            choose(qozRenderMaterialDlgC::kArgsList, "file name");
+            printControl(StringCtlPage::kList);
+            auto* files = dynamic_cast<qozDropDownControl*>(editor.FindControl(StringCtlPage::kList));
+            if (files != nullptr && files->GetItemCount(&count)) std::printf("addfileindex %u\n", count - 1);
+            std::fflush(stdout);
+        }
         return finish(0);
     }
     if (job == "material-editor-shot" && argc > 3) {
