@@ -10,6 +10,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "entities/solids/primitives.h"
+#include "entities/solids/solid_regen.h"
 #include "render/decal.h"
 
 namespace demo {
@@ -30,13 +31,13 @@ inline long faceOf(SolidClass* s, short kind, Pt3D direction)
 }
 
 // A decal of the size placed at fractions (fu, fv) of the face's parameter
-// box, as the tool does.
-inline void decalOn(SolidClass* body, long face, double width, double height, RGB8 colour, double fu = 0.5, double fv = 0.5,
-             double rotation = 0.0)
+// box, as the tool does; null without a face.
+inline qozRenderDecal* decalOn(SolidClass* body, long face, double width, double height, RGB8 colour,
+                               double fu = 0.5, double fv = 0.5, double rotation = 0.0)
 {
     if (face < 0) {
         std::fprintf(stderr, "demo: no face for the decal\n");
-        return;
+        return nullptr;
     }
     auto* decal = new qozRenderDecal();
     decal->m_flags.pen.SetRGB(colour);
@@ -44,7 +45,10 @@ inline void decalOn(SolidClass* body, long face, double width, double height, RG
     decal->SetHeight(height);
     decal->SetRotation(rotation);
     thelist->Insert(decal);
-    LINK_AddPCLink(body, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
+    // The decal hangs on the solid's history container when it has one, as
+    // its materials do.
+    EntData* owner = SOLIDU_GetHistoryContainer(body, 0);
+    LINK_AddPCLink(owner != nullptr ? owner : body, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
     decal->Data().faceId = int32_t(face);
     decal->Data().u = 1000 + fu;
     decal->Data().v = 1000 + fv;
@@ -53,6 +57,7 @@ inline void decalOn(SolidClass* body, long face, double width, double height, RG
     GEI_SolidPtNorm(body, face, 1000 + fu, 1000 + fv, &point, &normal);
     GEI_CurvatureAtUV(body, face, fu, fv, &k1, &k2);
     if (decal->Regen(point, normal, k1, k2, 0.0) == 0) std::fprintf(stderr, "demo: a decal was not placed\n");
+    return decal;
 }
 
 } // namespace demo

@@ -66,11 +66,16 @@ void fillDocument()
     dress(floor, "MiscPlain");
     SolidClass* block = add(new BlockClass(Pt3D(-30, 0, 0), 50, 50, 30), RGB8{150, 150, 160});
     dress(block, "MetalsChrome");
-    demo::decalOn(block, demo::faceOf(block, 1, Pt3D(0, 0, 1)), 34, 20, RGB8{200, 20, 20});
+    // Its logo a plain colour, so that it needs no picture file, cropped to
+    // its rectangle as the decal dialog's default crop does.
+    if (qozRenderDecal* decal = demo::decalOn(block, demo::faceOf(block, 1, Pt3D(0, 0, 1)), 34, 20, RGB8{200, 20, 20})) {
+        decal->SetLogoAsColor(RGB8{200, 20, 20});
+        decal->SetCropAsTile(0.0, 0.0);
+    }
     SolidClass* tube = add(new CylinderClass(Pt3D(40, 0, 0), Pt3D(40, 0, 50), 15, 15), RGB8{200, 30, 30});
     dress(tube, "PlasticGlossyRed");
 
-    const Pt3D at(-70, -90, 140), target(0, 0, 0);
+    const Pt3D at(40, -110, 150), target(0, 0, 0);
     auto* spot = new LightClass(LIGHT_SPOT, at, (target - at).normal(), 1.4);
     spot->EditData().coneAngle = 40;
     spot->EditData().coneDeltaAngle = 10;
