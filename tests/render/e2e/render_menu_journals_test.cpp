@@ -2,16 +2,18 @@
 // drawing of a block and a point light, renders its view into a BMP file with
 // the file dialog's proposal (the size from the "ToFile" section of the
 // "Render.ini" the test writes), renders into the window and saves the last
-// image under a name of its own; ImageMagick's identify gives each file's
-// size. Another journal switches sunlight, the environment map and wireframe
-// rendering on and saves: the document carries them and a second start shows
-// them; "Show Progress" lands in "drDialogs.ini".
+// image under a name of its own; ImageMagick gives each file's size, and the
+// file's pixels show the block before the graduated background. Another
+// journal switches sunlight, the environment map and wireframe rendering on
+// and saves: the document carries them and a second start turns them off;
+// "Show Progress" lands in "drDialogs.ini".
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_journal.h"
@@ -70,6 +72,21 @@ std::string identify(const std::string& path)
     return out;
 }
 
+// The colours of the pixels at (x, y) of an image file, as ImageMagick
+// gives them ("srgb(r,g,b)" each), space separated.
+std::string pixels(const std::string& path, const std::vector<std::pair<int, int>>& at)
+{
+    std::string format;
+    for (const auto& [x, y] : at) format += "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}] ";
+    std::string out;
+    std::FILE* p = popen(("convert '" + path + "' -format '" + format + "' info: 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
 std::string settingsLine(const AppUser& user, const std::string& drawing)
 {
     const std::vector<std::string> dump = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
@@ -101,6 +118,14 @@ TEST(RenderMenuJournal, ARenderToFileAndTheLastImageSavedAreImagesOfTheAskedSize
     const std::string rendered = user.file("Drawings/Lit.bmp");
     ASSERT_TRUE(std::filesystem::exists(rendered)) << "nothing rendered into the file";
     EXPECT_EQ(identify(rendered), "64x48 BMP3");
+    // The graduated background from its top to its bottom row, and the block
+    // in the middle, in neither of its colours.
+    char top[64] = "", middle[64] = "", bottom[64] = "";
+    const std::string seen = pixels(rendered, {{0, 0}, {32, 24}, {63, 47}});
+    ASSERT_EQ(std::sscanf(seen.c_str(), "%63s %63s %63s", top, middle, bottom), 3) << seen;
+    EXPECT_STRNE(top, bottom) << seen;
+    EXPECT_STRNE(middle, top) << seen;
+    EXPECT_STRNE(middle, bottom) << seen;
     const std::string last = user.file("Drawings/Last.bmp");
     ASSERT_TRUE(std::filesystem::exists(last)) << "the last image was not saved";
     const std::string window = identify(last);
