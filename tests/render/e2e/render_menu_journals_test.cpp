@@ -136,6 +136,24 @@ TEST(RenderMenuJournal, ARenderToFileAndTheLastImageSavedAreImagesOfTheAskedSize
     EXPECT_NE(window.find("BMP"), std::string::npos) << window;
 }
 
+TEST(RenderMenuJournal, ARenderToFileCancelledInItsDialogWritesNothingAndTheProgramCarriesOn)
+{
+    AppUser user;
+    const std::string drawing = freshDrawing(user);
+    const std::string environ = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/Render.ini") << "[ToFile]\nWidth=64\nHeight=48\nCancel=TRUE\n";
+    // Had the save dialog come up, the Return would have taken its proposal.
+    ASSERT_NO_FATAL_FAILURE(play(user,
+                                 AppMenuChoice(kRenderMenu, kToFile) + AppReturnKey() +
+                                     AppMenuChoice(kRenderMenu, kSunlight) + AppMenuChoice(kFileMenu, kSave) +
+                                     AppMenuChoice(kFileMenu, kQuit),
+                                 drawing));
+    EXPECT_FALSE(std::filesystem::exists(user.file("Drawings/Lit.bmp")));
+    const std::string settings = settingsLine(user, drawing);
+    EXPECT_NE(settings.find(" sun 1 "), std::string::npos) << "the next command ran\n" << settings;
+}
+
 TEST(RenderMenuJournal, TheToggledSunlightEnvironmentMapAndWireframeAreSavedAndShowProgressIsRemembered)
 {
     AppUser user;
