@@ -25,6 +25,7 @@
 #include "render_engine/render_engine.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "render/demo/demo_decals.h"
 #include "entities/solids/demo/two_windows_demo.h"
 
 namespace {
@@ -37,57 +38,16 @@ SolidClass* add(SolidClass* s, RGB8 colour)
     return s;
 }
 
-// The first face of the kind (1 plane, 2 cylinder) whose defining direction
-// is `direction` (any for a null one).
-long faceOf(SolidClass* s, short kind, Pt3D direction)
-{
-    std::vector<long> ids;
-    GEI_FaceIds(s, &ids);
-    for (long id : ids) {
-        Pt3D p, d;
-        double r1 = 0, r2 = 0;
-        if (GEI_GetFaceType(s, id, &p, &d, &r1, &r2, nullptr) != kind) continue;
-        if (direction.length() == 0 || (d - direction).length() < 1e-9) return id;
-    }
-    return -1;
-}
-
-// A decal of the size placed at fractions (fu, fv) of the face's parameter
-// box, as the tool does.
-void decalOn(SolidClass* body, long face, double width, double height, RGB8 colour, double fu = 0.5, double fv = 0.5,
-             double rotation = 0.0)
-{
-    if (face < 0) {
-        std::fprintf(stderr, "decals_demo: no face for the decal\n");
-        return;
-    }
-    auto* decal = new qozRenderDecal();
-    decal->m_flags.pen.SetRGB(colour);
-    decal->SetWidth(width);
-    decal->SetHeight(height);
-    decal->SetRotation(rotation);
-    thelist->Insert(decal);
-    LINK_AddPCLink(body, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
-    decal->Data().faceId = int32_t(face);
-    decal->Data().u = 1000 + fu;
-    decal->Data().v = 1000 + fv;
-    Pt3D point, normal;
-    double k1 = 0, k2 = 0;
-    GEI_SolidPtNorm(body, face, 1000 + fu, 1000 + fv, &point, &normal);
-    GEI_CurvatureAtUV(body, face, fu, fv, &k1, &k2);
-    if (decal->Regen(point, normal, k1, k2, 0.0) == 0) std::fprintf(stderr, "decals_demo: a decal was not placed\n");
-}
-
 void fillDocument()
 {
     globals->modelExtentsMin = Pt3D(-60, -40, 0);
     globals->modelExtentsMax = Pt3D(80, 40, 80);
     SolidClass* block = add(new BlockClass(Pt3D(-25, 0, 0), 60, 50, 30), RGB8{70, 120, 190});
     SolidClass* tube = add(new CylinderClass(Pt3D(50, 0, 0), Pt3D(50, 0, 60), 15, 15), RGB8{200, 130, 60});
-    decalOn(block, faceOf(block, 1, Pt3D(0, 0, 1)), 40, 25, RGB8{200, 20, 20});
+    demo::decalOn(block, demo::faceOf(block, 1, Pt3D(0, 0, 1)), 40, 25, RGB8{200, 20, 20});
     // On the side that faces the isometric eye, turned a quarter so that
     // its up axis runs along the cylinder's.
-    decalOn(tube, faceOf(tube, 2, Pt3D(0, 0, 0)), 30, 20, RGB8{20, 140, 20}, 0.875, 0.5, 90.0);
+    demo::decalOn(tube, demo::faceOf(tube, 2, Pt3D(0, 0, 0)), 30, 20, RGB8{20, 140, 20}, 0.875, 0.5, 90.0);
     curDrawView->MakeView(7, 0);
     curDrawView->m_flags.SetSubType(7);
     curDrawView->data.SetName("Isometric");
