@@ -119,6 +119,9 @@ public:
     void Rescale(unsigned w, unsigned h);
     short PastePict(PictClass& src, int left, int top, int alpha);
     static short GetFormatFromFileName(const std::string& name);
+    // Whether SaveToFile writes a file of the name's extension: the image
+    // library has a writer for it.
+    static bool CanWriteFileOf(const std::string& name);
     short LoadFromFile(const std::string& name);
     short SaveToFile(const std::string& name);
     short SaveToFile(const std::string& name, short type, long& w, long& h);

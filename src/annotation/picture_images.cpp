@@ -345,6 +345,12 @@ short PictClass::GetFormatFromFileName(const std::string& name)
     return -1;
 }
 
+bool PictClass::CanWriteFileOf(const std::string& name)
+{
+    const short format = GetFormatFromFileName(name);
+    return format >= 0 && FreeImage_FIFSupportsWriting(static_cast<FREE_IMAGE_FORMAT>(format)) != 0;
+}
+
 bool PICT_ReadImageFile(const std::string& name, PictRenderImage& image)
 {
     short format = PictClass::GetFormatFromFileName(name);

@@ -439,7 +439,18 @@ void SYS_Delay(long ticks)
 
 double SYS_MicroClock() { return host::clock().microseconds(); }
 
-void SYS_GetDate(short* day, short* month, short* year) { platform::dateOf(std::time(nullptr), day, month, year); }
+namespace {
+long long g_fixedWallClock = -1;
+}  // namespace
+
+void platform::setWallClock(long long secondsSinceEpoch) { g_fixedWallClock = secondsSinceEpoch; }
+
+long long SYS_WallClock()
+{
+    return g_fixedWallClock >= 0 ? g_fixedWallClock : static_cast<long long>(std::time(nullptr));
+}
+
+void SYS_GetDate(short* day, short* month, short* year) { platform::dateOf(SYS_WallClock(), day, month, year); }
 
 short SYS_Random()
 {

@@ -55,6 +55,8 @@ unsigned SYS_Timer(unsigned* ticks);
 void SYS_Delay(long ticks);
 double SYS_MicroClock();
 void SYS_GetDate(short* day, short* month, short* year);
+// The wall clock: seconds since 1970 in universal time.
+long long SYS_WallClock();
 short SYS_Random();
 
 // Sound.
@@ -72,6 +74,10 @@ void resetCursorMemory();
 const CursorImage& cursorImage(short slot);
 // Clears the cursor table and the registered resources.
 void resetCursors();
+// Holds the wall clock at a fixed instant (seconds since 1970), so that
+// the current date and time are the same in every run; a negative value
+// lets it run again.
+void setWallClock(long long secondsSinceEpoch);
 // Today's date as SYS_GetDate gives it, for a time_t.
 void dateOf(long long secondsSinceEpoch, short* day, short* month, short* year);
 

@@ -50,6 +50,7 @@
 #include "render/wireframe_settings.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
+#include "ui/file_kinds.h"
 #include "ui/progress_dialog.h"
 
 namespace {
@@ -549,12 +550,18 @@ short REN2_MenuSaveLastImageCB(unsigned, unsigned)
             VIEW_Upcalls().enableMenuItem(kRenderMenu, kSaveLastImageItem, false);
         return 0;
     }
-    qozSaveLastImageDlgC dialog(0, 1);
-    if (dialog.Run() == 0) return 0;
+    short type = 0;
+    {
+        qozSaveLastImageDlgC dialog(0, QOZ_DLG_MODAL);
+        if (dialog.Manage() != 1) return 0;
+        type = dialog.GetFileType();
+    }
     FileNameSpec spec;
-    if (!SYS_SafeSaveFile(dialog.GetFileType(), &spec)) return 0;
-    dialog.TakeFile(spec.FullName());
-    return last->SaveToFile(spec.FullName());
+    if (!SYS_SafeSaveFile(type, &spec)) return 0;
+    // The image is written in the format of the name's extension: a name
+    // typed without the chosen type's extension gets it.
+    const char* ext = FILE_TypeToExt(type);
+    return last->SaveToFile(ext != nullptr ? FILE_WithExtension(spec.FullName(), std::string(".") + ext) : spec.FullName());
 }
 
 short REN2_MenuUseSunlight(unsigned, unsigned)

@@ -4,8 +4,15 @@
 
 #include <strings.h>
 
+#include "annotation/picture.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "base/string_utils.h"
+#include "ui/dialog_buttons.h"
+#include "ui/file_kinds.h"
+#include "ui/list_controls.h"
+#include "ui/standard_controls.h"
 
 namespace {
 
@@ -66,9 +73,62 @@ void qozRenFileDlgC::TakeFile(const std::string& path)
     if (const unsigned short type = REN2_ImageTypeOfFile(path); type != 0) imgType = type;
 }
 
-qozSaveLastImageDlgC::qozSaveLastImageDlgC(unsigned, short) {}
-
-void qozSaveLastImageDlgC::TakeFile(const std::string& path)
+std::vector<short> REN2_WritableLastImageTypes()
 {
-    if (const unsigned short type = REN2_ImageTypeOfFile(path); type != 0) fileType = short(type);
+    std::vector<short> codes;
+    for (const short code : kLastImageFileTypes)
+        if (const char* ext = FILE_TypeToExt(code); ext != nullptr && PictClass::CanWriteFileOf(std::string("x.") + ext))
+            codes.push_back(code);
+    return codes;
+}
+
+namespace {
+
+constexpr unsigned kTitleString = 5951;
+constexpr unsigned kOkString = 128, kCancelString = 129;
+
+}  // namespace
+
+qozSaveLastImageDlgC::qozSaveLastImageDlgC(unsigned userData, unsigned flags)
+    : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitleString).c_str(), {0, 0, 200, 80}, flags, userData, "SaveLastImage"),
+      offered(REN2_WritableLastImageTypes())
+{
+    RestorePosition(QOZ_REF_SCREEN, 0);
+    auto* list = new qozDropDownControl(this, kTypeList, 0, {10, 10, 190, 32});
+    AddControl(list);
+    for (const short code : offered) {
+        char ext[16] = "";
+        FILE_TypeToExt(code, ext, sizeof ext);
+        list->AddItem(STR_SetCase(ext, 1));
+    }
+    if (!offered.empty()) {
+        list->SetCurItem(0u);
+        fileType = offered.front();
+    }
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkString).c_str(), {20, 46, 95, 68}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {105, 46, 180, 68}));
+    if (offered.empty()) DisableControl(SYS_OID_OK);
+}
+
+qozSaveLastImageDlgC::~qozSaveLastImageDlgC() { SavePosition(); }
+
+void qozSaveLastImageDlgC::evtDD_ImgType(qozEvent& event)
+{
+    if (event.group != EVTGRP_LIST || event.reason != EVT_LIST_SELCHANGE) return;
+    auto* list = static_cast<qozDropDownControl*>(FindControl(kTypeList));
+    unsigned item = 0;
+    char text[16] = "";
+    if (list != nullptr && list->GetCurItem(&item, text, sizeof text) && item < offered.size())
+        fileType = offered[item];
+    event.handled = 1;
+}
+
+void qozSaveLastImageDlgC::DispatchEvent(unsigned id, qozEvent& event)
+{
+    switch (id) {
+    case kTypeList: evtDD_ImgType(event); return;
+    case SYS_OID_OK: DLG_EndOnPush(*this, event, 1); return;
+    case SYS_OID_CANCEL: DLG_EndOnPush(*this, event, 0); return;
+    default: qozDialog::DispatchEvent(id, event); return;
+    }
 }

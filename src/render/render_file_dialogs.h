@@ -1,13 +1,15 @@
 // The dialogs of a render to a file and of saving the last picture, in the
 // form the render commands need: the render-to-file dialog takes its values
 // from the "ToFile" section of "Render.ini" and the image type from the
-// extension of the file chosen; the save dialog takes the type from the
-// chosen file's extension.
+// extension of the file chosen; the chooser of the last image's type
+// offers the image types the image writer can write.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/math/pt3d.h"
+#include "ui/dialog.h"
 
 // The image type of a file name by its extension: 12 EPS, 19 BMP, 20 Targa,
 // 21 TIFF, 22 JPEG, 28 a panorama movie; 0 for
@@ -41,16 +43,31 @@ public:
     short vrCheck = 0;
 };
 
-class qozSaveLastImageDlgC {
+// The image file types a last image may be saved as, by their codes of the
+// file-type table, in the order they are listed.
+constexpr short kLastImageFileTypes[26] = {19, 87, 81, 82, 83, 88, 89, 90, 68, 22, 91, 92, 75,
+                                           93, 94, 76, 69, 70, 95, 96, 97, 20, 21, 84, 71, 72};
+// The codes of that table whose files the image writer writes.
+std::vector<short> REN2_WritableLastImageTypes();
+
+// The modal chooser of the type the last rendered image is saved as: one
+// item a type, by its extension in capitals; BMP at the start.
+class qozSaveLastImageDlgC : public qozDialog {
 public:
-    qozSaveLastImageDlgC(unsigned value, short flags);
-    // Always OK: the type comes with the file.
-    short Run() { return 1; }
-    // The save-file kind of the dialog: its image type (BMP until a file
-    // is taken).
+    static constexpr unsigned kTypeList = 101;
+
+    qozSaveLastImageDlgC(unsigned userData, unsigned flags);
+    ~qozSaveLastImageDlgC() override;
+    void DispatchEvent(unsigned id, qozEvent& event) override;
+
+    // The code of the chosen type.
     short GetFileType() const { return fileType; }
-    void TakeFile(const std::string& path);
+    // The codes of the items, in their order.
+    const std::vector<short>& OfferedTypes() const { return offered; }
 
 private:
+    void evtDD_ImgType(qozEvent& event);
+
+    std::vector<short> offered;
     short fileType = 19;
 };

@@ -236,6 +236,58 @@ void SunLightRenderProperties::IncreaseTime()
     second = f[5];
 }
 
+namespace {
+
+// The sun of the settings at their start date: where it stands and the
+// light that reaches the ground, in the units.
+struct SunAt {
+    float altitude = 0.0f, azimuth = 0.0f;
+    float intensity = 0.0f;
+    float colour[3] = {0.0f, 0.0f, 0.0f};
+};
+
+SunAt sunAt(const SunLightRenderProperties& p, const engine::TimeDate* date, uint32_t units)
+{
+    SunAt at;
+    engine::sunPosition(p.latitude, p.longitude, date, at.altitude, at.azimuth);
+    if (p.useSkyType != 0) {
+        engine::SkyType* sky = engine::skyTypeCreate();
+        engine::skyTypeSetArg(sky, 1, engine::Value::ofSFloat(float(p.cloudiness)));
+        engine::skyTypeSetArg(sky, 4, engine::Value::ofSFloat(float(p.pressure)));
+        engine::skyTypeSetArg(sky, 3, engine::Value::ofSFloat(float(p.alpha)));
+        engine::skyTypeSetArg(sky, 2, engine::Value::ofSFloat(float(p.aod)));
+        engine::sunIntensity(at.altitude, date, sky, units, at.intensity, at.colour);
+        engine::skyTypeDestroy(sky);
+    } else {
+        engine::sunIntensity(at.altitude, date, nullptr, units, at.intensity, at.colour);
+    }
+    return at;
+}
+
+engine::TimeDate* startDateOf(const SunLightRenderProperties& p)
+{
+    engine::TimeDate* date = engine::timeDateCreate();
+    engine::timeDateSetDate(date, p.year, p.month, p.day);
+    engine::timeDateSetTime(date, p.hour, p.minute, p.second, p.timeZone);
+    return date;
+}
+
+uint8_t byteOf(float fraction)
+{
+    const float f = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
+    return static_cast<uint8_t>(std::lround(f * 255.0f));
+}
+
+}  // namespace
+
+RGB8 SunLightRenderProperties::AutomaticSunColour() const
+{
+    engine::TimeDate* date = startDateOf(*this);
+    const SunAt at = sunAt(*this, date, automaticIntensity != 0 ? 6u : uint32_t(intensityUnits));
+    engine::timeDateDestroy(date);
+    return RGB8{byteOf(at.colour[0]), byteOf(at.colour[1]), byteOf(at.colour[2])};
+}
+
 void SunLightRenderProperties::CreateSunAndToneShader(qozShaderLight*& sun, qozShaderTone*& tone) const
 {
     (void)tone;
@@ -245,27 +297,12 @@ void SunLightRenderProperties::CreateSunAndToneShader(qozShaderLight*& sun, qozS
     sun->SetVector("north", north);
     sun->SetVector("up", up);
 
-    engine::TimeDate* date = engine::timeDateCreate();
-    engine::timeDateSetDate(date, year, month, day);
-    engine::timeDateSetTime(date, hour, minute, second, timeZone);
-    float altitude = 0.0f, azimuth = 0.0f;
-    engine::sunPosition(latitude, longitude, date, altitude, azimuth);
-
+    engine::TimeDate* date = startDateOf(*this);
     const uint32_t units = automaticIntensity != 0 ? 6u : uint32_t(intensityUnits);
     sun->SetEnum("intensity units", units);
-    float libIntensity = 0.0f;
-    float colour[3] = {0.0f, 0.0f, 0.0f};
-    if (useSkyType != 0) {
-        engine::SkyType* sky = engine::skyTypeCreate();
-        engine::skyTypeSetArg(sky, 1, engine::Value::ofSFloat(float(cloudiness)));
-        engine::skyTypeSetArg(sky, 4, engine::Value::ofSFloat(float(pressure)));
-        engine::skyTypeSetArg(sky, 3, engine::Value::ofSFloat(float(alpha)));
-        engine::skyTypeSetArg(sky, 2, engine::Value::ofSFloat(float(aod)));
-        engine::sunIntensity(altitude, date, sky, units, libIntensity, colour);
-        engine::skyTypeDestroy(sky);
-    } else {
-        engine::sunIntensity(altitude, date, nullptr, units, libIntensity, colour);
-    }
+    const SunAt at = sunAt(*this, date, units);
+    const float altitude = at.altitude, azimuth = at.azimuth, libIntensity = at.intensity;
+    const float* colour = at.colour;
     sun->SetArg("altitude", double(altitude));
     sun->SetArg("azimuth", double(azimuth));
     sun->SetIntensity(automaticIntensity != 0 ? std::sqrt(double(libIntensity)) / 100.0 : intensity);

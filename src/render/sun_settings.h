@@ -39,6 +39,9 @@ public:
     // The start moved on by one step.
     void IncreaseTime();
     void SetCustomSunColor(const RGB8& colour) { customColour = colour; }
+    // The colour of the sun at the start date and place (with the sky when
+    // one is used), as the sun model gives it: black below the horizon.
+    RGB8 AutomaticSunColour() const;
 
     // A new "sun" light shader for the settings, in `sun`; `tone` is not
     // set. The shader holds its date.

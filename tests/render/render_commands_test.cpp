@@ -54,6 +54,10 @@
 #include "support/temp_home.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
+#include "ui/list_controls.h"
+#include "ui/timers.h"
+#include "platform/dialog_routing.h"
+#include "render/render_file_dialogs.h"
 
 namespace fs = std::filesystem;
 using namespace render_testing;
@@ -77,6 +81,50 @@ Seen& seen()
 }
 
 std::string onOff(unsigned item, bool on) { return std::to_string(item) + (on ? " on" : " off"); }
+
+// Stands for the user at the chooser of the last image's type: at the
+// first event fetch while it is up, it chooses the item of `type` and
+// confirms (type 0: Cancel).
+struct ChooserAnswer {
+    static inline short type = 19;
+    static inline int shown = 0;
+    static inline std::unique_ptr<qozTimer> timer;
+    static inline host::ManualClock* clock = nullptr;
+    static void arm(host::ManualClock& c, short answer)
+    {
+        clock = &c;
+        type = answer;
+        shown = 0;
+        timer = std::make_unique<qozTimer>(onTimer, 1);
+        timer->Enable(1);
+        clock->advanceTicks(2);
+    }
+    static void disarm() { timer.reset(); }
+    static void onTimer(unsigned code)
+    {
+        if (code != TIMER_FIRED || !timer) return;
+        timer->Enable(1);
+        clock->advanceTicks(1);
+        auto* d = dynamic_cast<qozSaveLastImageDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+        if (d == nullptr) return;
+        ++shown;
+        if (type == 0) {
+            d->Terminate(0);
+            return;
+        }
+        const auto& offered = d->OfferedTypes();
+        const auto at = std::find(offered.begin(), offered.end(), type);
+        auto* list = static_cast<qozBaseListControl*>(d->FindControl(qozSaveLastImageDlgC::kTypeList));
+        if (at == offered.end() || list == nullptr) {
+            d->Terminate(0);
+            return;
+        }
+        list->SetCurItem(unsigned(at - offered.begin()));
+        qozEventBaseList change(EVT_LIST_SELCHANGE, list);
+        d->SysDispatchEvent(d, qozSaveLastImageDlgC::kTypeList, change);
+        d->Terminate(1);
+    }
+};
 
 class RenderCommandsTest : public ::testing::Test {
 protected:
@@ -142,6 +190,7 @@ protected:
     }
     void TearDown() override
     {
+        ChooserAnswer::disarm();
         delete REN2_pRenderWorld;
         REN2_pRenderWorld = nullptr;
         modes.reset();
@@ -493,10 +542,34 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
 
     ren2_MenuRender(1, 0, 0);
     ASSERT_NE(REN2_pRenderWorld->LastImage(), nullptr);
+    // Cancel at the chooser saves nothing.
+    ChooserAnswer::arm(clock, 0);
+    EXPECT_EQ(REN2_MenuSaveLastImageCB(0, 0), 0);
+    EXPECT_EQ(ChooserAnswer::shown, 1);
+    EXPECT_EQ(seen().fileDialogs, 0);
+    ChooserAnswer::arm(clock, 19);
     EXPECT_NE(REN2_MenuSaveLastImageCB(0, 0), 0);
+    EXPECT_EQ(ChooserAnswer::shown, 1);
     EXPECT_EQ(seen().fileDialogs, 1);
     EXPECT_TRUE(fs::exists(folder / "last.bmp"));
     EXPECT_GT(fs::file_size(folder / "last.bmp"), 0u);
+
+    // PNG chosen: the file is a PNG of the render's size, also when the
+    // name was typed without its extension.
+    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
+        ++seen().fileDialogs;
+        dialog.GoTo(where.string());
+        dialog.SetName("shot");
+        dialog.Confirm();
+    };
+    ChooserAnswer::arm(clock, 69);
+    EXPECT_NE(REN2_MenuSaveLastImageCB(0, 0), 0);
+    EXPECT_EQ(ChooserAnswer::shown, 1);
+    PictRenderImage read;
+    ASSERT_TRUE(PICT_ReadImageFile((folder / "shot.png").string(), read));
+    EXPECT_EQ(read.width, REN2_pRenderWorld->LastImage()->width);
+    EXPECT_EQ(read.height, REN2_pRenderWorld->LastImage()->height);
+    ChooserAnswer::disarm();
     for (uint32_t type : {12u, 19u, 20u, 21u, 22u})
         engine::setImageFileWriter(type, nullptr);
     PICT_Hooks() = PictHooks{};

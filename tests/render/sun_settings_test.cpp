@@ -488,3 +488,40 @@ TEST(SunDate, FreedWhereNoShaderTakesIt)
     EXPECT_EQ(engine::liveSkyTypeCount(), 0);
     delete sun;
 }
+
+// The automatic colour the settings dialog shows and stores is the sun
+// model's colour for the start date and place, the same the render's sun
+// shader gets; below the horizon it is black, and a sky warms it.
+TEST_F(SunShader, AutomaticColourIsTheSunModelsColourAtTheStart)
+{
+    SunLightRenderProperties p;
+    p.latitude = 52.52;
+    p.longitude = 13.405;
+    p.timeZone = 1;
+    p.year = 2026;
+    p.month = 6;
+    p.day = 21;
+    p.hour = 13;
+    const struct {
+        int32_t hour;
+        char sky;
+    } cases[] = {{13, 0}, {13, 1}, {8, 0}, {19, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hour);
+        p.hour = c.hour;
+        p.useSkyType = c.sky;
+        p.cloudiness = 0.5;
+        const RGBFloat shader = make(p).colour;
+        const RGB8 automatic = p.AutomaticSunColour();
+        EXPECT_NEAR(automatic.red / 255.0, shader.red, 0.5 / 255 + 1e-6);
+        EXPECT_NEAR(automatic.green / 255.0, shader.green, 0.5 / 255 + 1e-6);
+        EXPECT_NEAR(automatic.blue / 255.0, shader.blue, 0.5 / 255 + 1e-6);
+        if (c.hour == 1) {
+            EXPECT_EQ(automatic, (RGB8{0, 0, 0})) << "the sun is below the horizon";
+        } else {
+            EXPECT_GT(int(automatic.red) + automatic.green + automatic.blue, 0);
+        }
+        EXPECT_EQ(engine::liveTimeDateCount(), 0);
+        EXPECT_EQ(engine::liveSkyTypeCount(), 0);
+    }
+}
