@@ -12,6 +12,11 @@ class EntData;
 class IniFile;
 class PictClass;
 class SelectClass;
+class qozLwEnvMap;
+class qozRenderMaterial;
+class qozRenderWorld;
+class qozShaderBGround;
+class qozShaderFGround;
 
 // The none category and the none name: the entry that stands for the absence
 // of an item of its kind.
@@ -58,7 +63,30 @@ public:
     virtual void ClrPreviewImg();
     virtual short IsValidSpec() const;
     virtual short IsRenderableEnt(unsigned char type, unsigned char subType) const;
-    virtual void _PreviewImgCleanup() {}
+
+    // Building the scene of the entry's preview from its spec file (open in
+    // `file`); each kind of entry replaces the steps it shows differently.
+    // The object's material: "Preview"/"GeomKXMFile" looked up in the
+    // materials folders; 0 when the key is empty.
+    virtual short _InitPrevMaterial(IniFile& file, qozRenderMaterial& material);
+    // The floor's material: "Preview"/"FloorKXMFile"; 0 when empty.
+    virtual short _InitFloorMaterial(IniFile& file, qozRenderMaterial& material);
+    // The preview object (its shape by the second letter of
+    // "Preview"/"Shape") and, with "ShowFloor", the floor slab.
+    virtual short _LoadGeometry(IniFile& file, qozRenderWorld& world, qozRenderMaterial& object,
+                                qozRenderMaterial& floor);
+    // "PreviewForeground" of the spec file, else of the fix-up file.
+    virtual short _InitForeground(IniFile& file, qozShaderFGround& shader);
+    // "PreviewBackground" of the spec file, else of the fix-up file, else a
+    // grey graduated background.
+    virtual short _InitBackground(IniFile& file, qozShaderBGround& shader);
+    // The map of the spec file, else of the fix-up file.
+    virtual short _InitLwEnvMap(IniFile& file, qozLwEnvMap& map);
+    // "PreviewLights" of the spec file, else of the fix-up file, else four
+    // white lights.
+    virtual short _LoadLights(IniFile& file, qozRenderWorld& world);
+    // Undoes what the entry's scene left in the preview's materials.
+    virtual void _PreviewImgCleanup(qozRenderWorld&, qozRenderMaterial&, qozRenderMaterial&) {}
 
     const char* Category(char* buf = nullptr, unsigned short len = 0) const;
     const char* Name(char* buf = nullptr, unsigned short len = 0) const { return _MakeName(0, buf, len, nullptr); }
