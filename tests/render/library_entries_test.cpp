@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/ini_file.h"
+#include "entities/core/group.h"
+#include "entities/solids/solid_regen.h"
 #include "entities/curves/circle.h"
 #include "render/decal.h"
 #include "render/render_material.h"
@@ -20,6 +22,7 @@
 #include "render/role_shaders.h"
 #include "render/scene_specs.h"
 #include "render/shader_ranges.h"
+#include "render/texture_check.h"
 #include "render_engine/render_engine.h"
 #include "render_testing.h"
 #include "tools/solids/feature_tools_fixture.h"
@@ -276,4 +279,36 @@ TEST_F(LibraryEntries, ABackgroundEntryPreviewsItsOwnBackground)
     RGB8 bottom{};
     grey.GetArg("bottom colour", bottom);
     EXPECT_EQ(bottom.green, 222);
+}
+
+// Every member of a group given the entry's map gets render properties to
+// show it, and the question whether the map is the background is asked.
+TEST_F(LibraryEntries, AnEnvironmentMapEntryAppliedToAGroupReachesEveryMember)
+{
+    auto keptAnswer = TEXTURE_CheckHooks().answer;
+    TEXTURE_CheckHooks().answer = [](const char*) -> short { return 92; };
+    TEXTURE_ResetCheck();
+    SolidClass* first = block({0, 0, 0}, 2, 2, 2);
+    SolidClass* second = block({5, 0, 0}, 2, 2, 2);
+    auto* group = new GroupClass();
+    doc.entities->Insert(group);
+    ASSERT_EQ(GROUP_AddMember(group, first), 1);
+    ASSERT_EQ(GROUP_AddMember(group, second), 1);
+    group->Regen();
+    const auto shows = [](SolidClass* s) {
+        EntData* owner = SOLIDU_GetHistoryContainer(s, 1);
+        qozRenderProps* props = nullptr;
+        RENU_GetEntMainRenderProps(owner != nullptr ? owner : s, &props, nullptr, nullptr);
+        return props != nullptr;
+    };
+    for (SolidClass* s : {first, second}) ASSERT_FALSE(shows(s));
+    featuretools_testing::alerts().clear();
+    featuretools_testing::answer() = 2;
+    clock.advanceTicks(60);
+    qozEnvMapSpec spec(entry("Map.ini", "[EnvironmentMap]\ntype=sphere\nimage1=MasonryCobble.tga\n").c_str());
+    EXPECT_EQ(spec.Apply(group), 1);
+    EXPECT_EQ(featuretools_testing::alerts().size(), 1u) << "the background question";
+    for (SolidClass* s : {first, second}) EXPECT_TRUE(shows(s));
+    TEXTURE_CheckHooks().answer = keptAnswer;
+    TEXTURE_ResetCheck();
 }

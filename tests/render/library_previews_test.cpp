@@ -204,3 +204,55 @@ TEST_F(LibraryPreviews, ANamedImageOrAnEntryWithoutImagesRendersNothing)
     EXPECT_FALSE(refused.GetPreviewImg(nullptr, 1)->IsValid());
     EXPECT_FALSE(std::ifstream(refused._MakeFileNameForWriting("bmp", "kxi", nullptr, nullptr, 0)).good());
 }
+
+namespace {
+
+// The pixels of an entry's freshly rendered preview, row after row.
+std::vector<RGB8> renderedPreview(const std::string& path)
+{
+    qozRenderSpec spec(11, path.c_str(), nullptr);
+    std::vector<RGB8> pixels;
+    const qozRenderImage* image = spec.GetPreviewImg(nullptr, 1);
+    if (image == nullptr || !image->IsValid()) return pixels;
+    for (unsigned y = 0; y < image->Height(); ++y)
+        for (unsigned x = 0; x < image->Width(); ++x) {
+            RGB8 p{};
+            image->GetRGB(x, y, p);
+            pixels.push_back(p);
+        }
+    return pixels;
+}
+
+} // namespace
+
+// A field of view of 0 or below is the built-in one of the projection.
+TEST_F(LibraryPreviews, AFieldOfViewNotAboveZeroIsTheProjectionsOwn)
+{
+    struct Case {
+        const char* name;
+        const char* preview;
+        const char* sameAs;
+        bool same;
+    };
+    const Case cases[] = {
+        {"0, orthographic", "CameraFOV=0\n", "CameraFOV=1.6\n", true},
+        {"negative, orthographic", "CameraFOV=-2\n", "CameraFOV=1.6\n", true},
+        {"its own, orthographic", "CameraFOV=3.2\n", "CameraFOV=1.6\n", false},
+        {"0, perspective", "ProjectAsOrtho=FALSE\nCameraFOV=0\n", "ProjectAsOrtho=FALSE\nCameraFOV=6.25\n", true},
+        {"negative, perspective", "ProjectAsOrtho=FALSE\nCameraFOV=-1\n", "ProjectAsOrtho=FALSE\nCameraFOV=6.25\n",
+         true},
+        {"its own, perspective", "ProjectAsOrtho=FALSE\nCameraFOV=12\n", "ProjectAsOrtho=FALSE\nCameraFOV=6.25\n",
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<RGB8> shown =
+            renderedPreview(entryFile("Fov" + std::to_string(n++) + ".ini", std::string("[Preview]\n") + c.preview));
+        const std::vector<RGB8> reference =
+            renderedPreview(entryFile("Fov" + std::to_string(n++) + ".ini", std::string("[Preview]\n") + c.sameAs));
+        ASSERT_EQ(shown.size(), 64u * 64u);
+        ASSERT_EQ(reference.size(), shown.size());
+        EXPECT_EQ(shown == reference, c.same);
+    }
+}
