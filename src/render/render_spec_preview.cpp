@@ -117,8 +117,10 @@ short qozRenderSpec::_LoadGeometry(IniFile& file, qozRenderWorld& world, qozRend
     switch (kind) {
     case 'I': break;
     case 'L': {
-        // The slab is seen straight down; its y axis points up the picture.
-        if (world.SetViewCamera({0.5, 0.5, 4}, {0.5, 0.5, 0}, {0, 0, 1}) == 0)
+        // The slab is seen straight down, its y axis up the picture: an up
+        // direction along the line of sight would leave the render without
+        // a camera.
+        if (world.SetViewCamera({0.5, 0.5, 4}, {0.5, 0.5, 0}, {0, 1, 0}) == 0)
             MSGLOG_AddErrorMsg("PreviewWorld.SetViewCamera() failed", kSource, -1);
         world.SetViewOrthoFieldOfView(1.0);
         const Pt3D corner = readPoint(file, "Corner", {0, 0, 0}) + offset;

@@ -17,6 +17,7 @@
 #include "platform/quartz.h"
 #include "render/render_image.h"
 #include "render/render_spec.h"
+#include "render/scene_specs.h"
 #include "render_engine/render_engine.h"
 #include "render_testing.h"
 #include "support/log_capture.h"
@@ -255,4 +256,21 @@ TEST_F(LibraryPreviews, AFieldOfViewNotAboveZeroIsTheProjectionsOwn)
         ASSERT_EQ(reference.size(), shown.size());
         EXPECT_EQ(shown == reference, c.same);
     }
+}
+
+// A decal entry's preview shows its decal on the slab seen from above; the
+// decal's layer leaves the preview's material with the render.
+TEST_F(LibraryPreviews, ADecalEntryRendersItsDecalAndTakesItOffAfterwards)
+{
+    const std::string path = library.install + "PhotoRender/Decals/Logo.ini";
+    // The object keeps the default material: no material file is named.
+    writeFile(path, "[Info]\nCategory=Test\nName=Logo\n[Preview]\nShape=FLAT\nGeomKXMFile=\n"
+                    "[DecalPreview]\nWidth=0.5\nHeight=0.5\nLocation=0.5,0.5,1\n");
+    qozDecalSpec spec(path.c_str());
+    testing_support::LogCapture log;
+    EXPECT_EQ(spec._GenPreviewImg(nullptr), 1) << log.all();
+    EXPECT_EQ(spec.PreviewDecal(), nullptr);
+    qozRenderImage* image = spec.GetPreviewImg(nullptr, 0);
+    ASSERT_TRUE(image->IsValid());
+    EXPECT_EQ(image->Width(), 64u);
 }
