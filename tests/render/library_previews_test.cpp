@@ -17,6 +17,7 @@
 #include "platform/quartz.h"
 #include "render/render_image.h"
 #include "render/render_spec.h"
+#include "render/render_spec_db.h"
 #include "render/scene_specs.h"
 #include "render_engine/render_engine.h"
 #include "render_testing.h"
@@ -273,4 +274,45 @@ TEST_F(LibraryPreviews, ADecalEntryRendersItsDecalAndTakesItOffAfterwards)
     qozRenderImage* image = spec.GetPreviewImg(nullptr, 0);
     ASSERT_TRUE(image->IsValid());
     EXPECT_EQ(image->Width(), 64u);
+}
+
+// The shipped backgrounds, foregrounds and environment maps load as entries
+// of their kinds and render their previews: a background entry behind the
+// box shows its own colours, the bottom of the evening sky warm, its top
+// blue.
+TEST_F(LibraryPreviews, TheShippedSceneEntriesRenderTheirPreviews)
+{
+    LibraryHome shipped(true);
+    struct Case {
+        const char* name;
+        std::unique_ptr<qozRenderSpecDB> db;
+        size_t atLeast;
+    };
+    Case cases[] = {
+        {"backgrounds", std::make_unique<qozBackgroundSpecDB>(1), 2},
+        {"foregrounds", std::make_unique<qozForegroundSpecDB>(1), 1},
+        {"environment maps", std::make_unique<qozEnvMapSpecDB>(1), 1},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.db->Count(), c.atLeast);
+        for (unsigned i = 0; i < c.db->Count(); ++i) {
+            qozRenderSpec* entry = c.db->Spec(i);
+            SCOPED_TRACE(entry->FullName());
+            const qozRenderImage* image = entry->GetPreviewImg(nullptr, 1);
+            ASSERT_TRUE(image->IsValid());
+            EXPECT_EQ(image->Width(), 64u);
+            EXPECT_EQ(entry->ClrPreviewImg(), 0) << "the file rendered is deleted again";
+        }
+    }
+    qozRenderSpec* evening = cases[0].db->FindSpec("Skies", "Evening Graduated");
+    ASSERT_NE(evening, nullptr);
+    const qozRenderImage* image = evening->GetPreviewImg(nullptr, 1);
+    ASSERT_TRUE(image->IsValid());
+    RGB8 bottom{}, top{};
+    image->GetRGB(1, 62, bottom);
+    image->GetRGB(1, 1, top);
+    EXPECT_GT(bottom.red, bottom.blue);
+    EXPECT_GT(top.blue, top.red);
+    evening->ClrPreviewImg();
 }
