@@ -153,6 +153,7 @@ qozRenderSpec& qozRenderSpec::operator=(const qozRenderSpec& other)
     m_folderKind = other.m_folderKind;
     m_preview = other.m_preview;
     m_previewLooked = other.m_previewLooked;
+    m_previewImage = other.m_previewImage;
     m_previewEnvironment = 0;
     m_faceApplication = 0;
     return *this;
@@ -291,6 +292,8 @@ short qozRenderSpec::ReadSpecFile(const char* path)
     readSharedKeys(ini);
     m_preview.reset();
     m_previewLooked = false;
+    m_previewImage.reset();
+    copyCut(m_imageFile, sizeof m_imageFile, "@@NILFILE@@");
     return 1;
 }
 
@@ -321,28 +324,6 @@ short qozRenderSpec::WriteSpecFile(const char* path, const char* category, const
     else
         ini.PutBool("Preview", "ImgAllowed", m_imgAllowed != 0);
     return 1;
-}
-
-// --- Previews ----------------------------------------------------------------------
-
-PictClass* qozRenderSpec::GetPreviewPict(qozRenderSpec* spec, short)
-{
-    qozRenderSpec* of = spec != nullptr ? spec : this;
-    if (!of->m_previewLooked) {
-        of->m_previewLooked = true;
-        const char* file = of->_MakeFileName("bmp", "kxi", nullptr, nullptr, 0);
-        if (file != nullptr && SYS_FileExists(file, nullptr)) {
-            auto picture = std::make_shared<PictClass>();
-            if (picture->LoadFromFile(file) != 0) of->m_preview = std::move(picture);
-        }
-    }
-    return of->m_preview.get();
-}
-
-void qozRenderSpec::ClrPreviewImg()
-{
-    m_preview.reset();
-    m_previewLooked = false;
 }
 
 // --- Applying ----------------------------------------------------------------------

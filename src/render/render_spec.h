@@ -5,13 +5,23 @@
 // two entries whose joined names are the same never share a file.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class EntData;
 class IniFile;
 class PictClass;
 class SelectClass;
+class qozLwEnvMap;
+class qozRenderImage;
+class qozRenderMaterial;
+struct PictureData;
+class qozRenderWorld;
+class qozShaderBGround;
+class qozShaderFGround;
 
 // The none category and the none name: the entry that stands for the absence
 // of an item of its kind.
@@ -32,8 +42,20 @@ bool RENSPEC_IsSafeName(const char* text, size_t limit);
 std::string RENSPEC_SpecFileForWriting(int folderKind, const char* infoSection, const char* category,
                                       const char* name, const char* ext);
 
+// The planes of an older "kxi" preview file: three blocks (red, green,
+// blue), each a big-endian 32-bit length L and |L| bytes, pairs of (run
+// count, value) when L >= 0, one plain byte a pixel when L < 0. Each plane
+// is cut at 64 x 64 pixels (the rest of a longer run is dropped) and filled
+// with 0 where the block ends first. False for a block longer than 4096
+// bytes or a file that ends inside a block.
+bool RENSPEC_DecodeKxi(const uint8_t* data, size_t size, std::array<std::vector<uint8_t>, 3>& planes);
+
 class qozRenderSpec {
 public:
+    // The size of every preview render.
+    static int _PrevImgWidth;
+    static int _PrevImgHeight;
+
     // Reads the spec file (path may be null); infoSection null means "Info".
     qozRenderSpec(int folderKind, const char* path, const char* infoSection);
     qozRenderSpec(const qozRenderSpec& other);
@@ -52,13 +74,51 @@ public:
     // Applies spec (this entry when null) to every object of the selection:
     // the count of applications that succeeded.
     virtual int Apply(SelectClass* selection, qozRenderSpec* spec);
-    // The cached preview read from the entry's "kxi" picture (rendering a
-    // new one belongs to the preview renderer); null when there is none.
+    // The entry's preview picture: the "Preview"/"ImgFile" image when the
+    // spec file names one, else the BMP in the "kxi" sub-folder, rendered
+    // anew first when regenerate is set and the entry allows images. spec
+    // (this entry when null) supplies the validity test and the scene.
+    // Null when there is no picture.
     virtual PictClass* GetPreviewPict(qozRenderSpec* spec, short regenerate);
-    virtual void ClrPreviewImg();
+    // The same as a library image (never null; empty without a preview).
+    virtual qozRenderImage* GetPreviewImg(qozRenderSpec* spec, short regenerate);
+    // Deletes the preview file: 0 when deleted (remove's result). The
+    // preview in memory stays.
+    virtual int ClrPreviewImg();
+    // Renders the preview of spec's scene (this entry when null; the spec
+    // file read is always this entry's) into the entry's BMP in "kxi": the
+    // render's result, 0 when the camera is refused or nothing was written.
+    short _GenPreviewImg(qozRenderSpec* spec);
+    // The 64 x 64 picture of an older preview file (the entry's "kxi" file
+    // in the "kxi" sub-folder when path is null), the caller's to kill
+    // (Q2D_KillPicture); null when it cannot be read.
+    PictureData* _ReadImgFile(const char* path) const;
     virtual short IsValidSpec() const;
     virtual short IsRenderableEnt(unsigned char type, unsigned char subType) const;
-    virtual void _PreviewImgCleanup() {}
+
+    // Building the scene of the entry's preview from its spec file (open in
+    // `file`); each kind of entry replaces the steps it shows differently.
+    // The object's material: "Preview"/"GeomKXMFile" looked up in the
+    // materials folders; 0 when the key is empty.
+    virtual short _InitPrevMaterial(IniFile& file, qozRenderMaterial& material);
+    // The floor's material: "Preview"/"FloorKXMFile"; 0 when empty.
+    virtual short _InitFloorMaterial(IniFile& file, qozRenderMaterial& material);
+    // The preview object (its shape by the second letter of
+    // "Preview"/"Shape") and, with "ShowFloor", the floor slab.
+    virtual short _LoadGeometry(IniFile& file, qozRenderWorld& world, qozRenderMaterial& object,
+                                qozRenderMaterial& floor);
+    // "PreviewForeground" of the spec file, else of the fix-up file.
+    virtual short _InitForeground(IniFile& file, qozShaderFGround& shader);
+    // "PreviewBackground" of the spec file, else of the fix-up file, else a
+    // grey graduated background.
+    virtual short _InitBackground(IniFile& file, qozShaderBGround& shader);
+    // The map of the spec file, else of the fix-up file.
+    virtual short _InitLwEnvMap(IniFile& file, qozLwEnvMap& map);
+    // "PreviewLights" of the spec file, else of the fix-up file, else four
+    // white lights.
+    virtual short _LoadLights(IniFile& file, qozRenderWorld& world);
+    // Undoes what the entry's scene left in the preview's materials.
+    virtual void _PreviewImgCleanup(qozRenderWorld&, qozRenderMaterial&, qozRenderMaterial&) {}
 
     const char* Category(char* buf = nullptr, unsigned short len = 0) const;
     const char* Name(char* buf = nullptr, unsigned short len = 0) const { return _MakeName(0, buf, len, nullptr); }
@@ -104,6 +164,13 @@ protected:
     void readSharedKeys(IniFile& ini);
 
 private:
+    // Looks up "Preview"/"ImgFile" and reads the image it names (or
+    // renders the preview): step one of both preview getters. True when
+    // the named image settled the preview.
+    bool lookUpImageFile(qozRenderSpec& of, short regenerate, bool picture);
+    std::string previewFile() const;
+
+private:
     char m_path[255] = {};
     char m_imageFile[255] = "@@NILFILE@@";
     char m_category[32] = {};
@@ -115,6 +182,7 @@ private:
     // Read at its first request.
     mutable std::shared_ptr<PictClass> m_preview;
     mutable bool m_previewLooked = false;
+    std::shared_ptr<qozRenderImage> m_previewImage;
     short m_previewEnvironment = 0;
     short m_faceApplication = 0;
 };

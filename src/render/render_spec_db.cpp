@@ -303,7 +303,7 @@ qozForegroundSpecDB::qozForegroundSpecDB(short load) : qozRenderSpecDB(14, "Fore
 qozRenderSpec* qozForegroundSpecDB::AllocSpec(const char* path) { return new qozForegroundSpec(path); }
 
 qozDecalSpecDB::qozDecalSpecDB(short load) : qozRenderSpecDB(15, "Decals", RENSPECDB_Faces, 0) { loadIfAsked(load); }
-qozRenderSpec* qozDecalSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(15, path, nullptr); }
+qozRenderSpec* qozDecalSpecDB::AllocSpec(const char* path) { return new qozDecalSpec(path); }
 
 qozEnvMapSpecDB::qozEnvMapSpecDB(short load) : qozRenderSpecDB(30, "Environment Maps", RENSPECDB_Scene, 0)
 {

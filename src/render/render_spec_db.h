@@ -80,8 +80,7 @@ private:
     unsigned int m_caps = 0;
 };
 
-// The databases of the other kinds; their entries are plain entries until
-// their own kinds complete them.
+// The databases of the other kinds, each making entries of its kind.
 class qozBackgroundSpecDB : public qozRenderSpecDB {
 public:
     explicit qozBackgroundSpecDB(short load);

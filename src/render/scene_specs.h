@@ -1,13 +1,17 @@
-// The library entries of a render's scene: a background, a foreground and
-// an environment map, each a render library entry whose spec file describes
-// the item; applying one makes its item the document's. (Their previews are
-// built by the preview renderer.)
+// The library entries of a render's scene: a background, a foreground, a
+// decal and an environment map, each a render library entry whose spec file
+// describes the item; applying one makes its item the document's (the decal
+// entry only tells whether an object can take its decal). Each shows its
+// item in its preview.
 #pragma once
+
+#include <memory>
 
 #include "render/render_spec.h"
 
 class IniFile;
 class qozLwEnvMap;
+class qozRenderDecal;
 
 class qozBackgroundSpec : public qozRenderSpec {
 public:
@@ -17,6 +21,9 @@ public:
     short Apply(EntData* ent) override;
     // A background is the document's, not an object's: nothing, 0.
     int Apply(SelectClass* selection, qozRenderSpec* spec) override;
+    // The preview shows the file's own background ("Background", with
+    // "PreviewBackground" over it), or none: no fallback.
+    short _InitBackground(IniFile& file, qozShaderBGround& shader) override;
 };
 
 class qozForegroundSpec : public qozRenderSpec {
@@ -24,6 +31,34 @@ public:
     explicit qozForegroundSpec(const char* path);
     short Apply(EntData* ent) override;
     int Apply(SelectClass* selection, qozRenderSpec* spec) override;
+    // "Foreground" with "PreviewForeground" over it, or none.
+    short _InitForeground(IniFile& file, qozShaderFGround& shader) override;
+};
+
+class qozDecalSpec : public qozRenderSpec {
+public:
+    explicit qozDecalSpec(const char* path);
+    // The copy starts without a preview decal.
+    qozDecalSpec(const qozDecalSpec& other);
+    qozDecalSpec& operator=(const qozDecalSpec&) = delete;
+    ~qozDecalSpec() override;
+    // 1 when the entity is selected, sound and of a renderable type: the
+    // library browser then places the decal on one of its faces. Nothing
+    // changes.
+    short Apply(EntData* ent) override;
+    // The count of the selected objects that can take the decal.
+    int Apply(SelectClass* selection, qozRenderSpec* spec) override;
+    virtual int Apply(SelectClass* selection, qozDecalSpec* spec);
+    // The decal of the spec file placed as "DecalPreview" says and layered
+    // over the object's material, then the base object and floor.
+    short _LoadGeometry(IniFile& file, qozRenderWorld& world, qozRenderMaterial& object,
+                        qozRenderMaterial& floor) override;
+    // Takes the decal layer off the object's material and drops the decal.
+    void _PreviewImgCleanup(qozRenderWorld& world, qozRenderMaterial& object, qozRenderMaterial& floor) override;
+    const qozRenderDecal* PreviewDecal() const { return m_previewDecal.get(); }
+
+private:
+    std::unique_ptr<qozRenderDecal> m_previewDecal;
 };
 
 class qozEnvMapSpec : public qozRenderSpec {
