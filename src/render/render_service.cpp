@@ -146,12 +146,12 @@ void stopService(pid_t pid)
     if (pid > 0 && SYS_ChildRunning(pid)) ::kill(pid, SIGTERM);
 }
 
-// The service ends once it has replied: a moment's wait lets it be reaped
+// The service ends once it has replied: up to two seconds' wait lets it be reaped
 // here instead of staying a zombie until the next job. One that goes on
 // running is left to end in its own time.
 void reapService(pid_t pid)
 {
-    constexpr int kReapPolls = 30;
+    constexpr int kReapPolls = 120;
     for (int i = 0; i < kReapPolls && SYS_ChildRunning(pid); ++i)
         SYS_Delay(kPollTicks);
 }
