@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "annotation/picture.h"
 #include "base/app_folders.h"
@@ -146,14 +148,16 @@ void stopService(pid_t pid)
     if (pid > 0 && SYS_ChildRunning(pid)) ::kill(pid, SIGTERM);
 }
 
-// The service ends once it has replied: up to two seconds' wait lets it be reaped
-// here instead of staying a zombie until the next job. One that goes on
-// running is left to end in its own time.
+// The service ends once it has replied: up to two seconds' wait lets it be
+// reaped here instead of staying a zombie until the next job. The wait is
+// on the real clock, since it is the process that takes the time. One that
+// goes on running is left to end in its own time.
 void reapService(pid_t pid)
 {
-    constexpr int kReapPolls = 120;
-    for (int i = 0; i < kReapPolls && SYS_ChildRunning(pid); ++i)
-        SYS_Delay(kPollTicks);
+    using namespace std::chrono;
+    const steady_clock::time_point until = steady_clock::now() + seconds(2);
+    while (SYS_ChildRunning(pid) && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(5));
 }
 
 void writeText(FileStream file, char kind, const char* text) { FILEIO_write_nstring(file, kind, text); }

@@ -107,12 +107,13 @@ TEST(RenderMenuJournal, ARenderToFileAndTheLastImageSavedAreImagesOfTheAskedSize
     std::ofstream(environ + "/Render.ini") << "[ToFile]\nWidth=64\nHeight=48\n";
 
     // To File: the dialog's values, the save dialog's proposal taken with
-    // Return. Then a render into the window and its picture saved.
+    // Return. Then a render into the window and its picture saved: the type
+    // chooser's own type (BMP) taken with Return, then the name.
     ASSERT_NO_FATAL_FAILURE(play(user,
                                  AppMenuChoice(kRenderMenu, kToFile) + AppReturnKey() +
                                      AppMenuChoice(kRenderMenu, kPreviewShadowsOff) +
-                                     AppMenuChoice(kRenderMenu, kSaveLastImage) + AppTypedText("Last") +
-                                     AppReturnKey() + AppMenuChoice(kFileMenu, kQuit),
+                                     AppMenuChoice(kRenderMenu, kSaveLastImage) + AppReturnKey() +
+                                     AppTypedText("Last") + AppReturnKey() + AppMenuChoice(kFileMenu, kQuit),
                                  drawing));
 
     const std::string rendered = user.file("Drawings/Lit.bmp");
