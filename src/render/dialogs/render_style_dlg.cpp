@@ -10,9 +10,11 @@
 #include "base/file_system.h"
 #include "base/folder_listing.h"
 #include "base/log.h"
+#include "platform/g2d.h"
 #include "render/render_image.h"
 #include "render/render_style.h"
 #include "render/shader.h"
+#include "ui/dialog_port.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -356,6 +358,84 @@ void BoolCtlRSPage::CommitChange()
     m_dialog->NotifyArgChanged();
 }
 
+ColorCtlRSPage::ColorCtlRSPage(qozRenderDlgC* dialog, unsigned id, const qozPoint& o, const char* label,
+                               unsigned userData)
+    : RenderStyleParamCtlPage(dialog, id, "Color", userData)
+{
+    const short x = o.x, y = o.y;
+    add(new qozTextControl(dialog, unsigned(-1), 0, label != nullptr ? label : "", {x, short(y + 4), short(x + 115), short(y + 16)}));
+    m_swatch = {short(x + 120), short(y + 1), short(x + 162), short(y + 19)};
+    m_value = add(new qozTextControl(dialog, ControlId(1), 0, "", {short(x + 172), short(y + 4), short(x + 247), short(y + 17)}));
+    m_left = x;
+    m_top = y;
+    m_right = short(x + 247);
+    m_bottom = short(y + 20);
+}
+
+void ColorCtlRSPage::showValue()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%i, %i, %i", m_colour.red, m_colour.green, m_colour.blue);
+    m_value->SetText(text);
+}
+
+void ColorCtlRSPage::drawSwatch()
+{
+    const unsigned handle = m_dialog->GetSysObj();
+    if (handle == 0) return;
+    qozDialogPort port(handle);
+    if (IsActive() == 0) {
+        G2D_rect(1, m_swatch.left, m_swatch.top, m_swatch.right, m_swatch.bottom, 0);
+        return;
+    }
+    G2D_setRGBcolor(m_colour);
+    G2D_rect(2, m_swatch.left, m_swatch.top, m_swatch.right, m_swatch.bottom, 0);
+    G2D_setRGBcolor(RGB8{0, 0, 0});
+    G2D_rect(5, m_swatch.left, m_swatch.top, m_swatch.right, m_swatch.bottom, 0);
+}
+
+void ColorCtlRSPage::Activate(short show, short how)
+{
+    qozCtlPage::Activate(show, how);
+    qozShader* s = shader();
+    unsigned type = 0;
+    if (show != 0 && s != nullptr && s->HasRange(m_name.c_str(), 0) && readType(*s, m_name, {7}, type)) {
+        RGB8 low{}, high{};
+        short lowOpen[3] = {}, highOpen[3] = {};
+        s->GetArgRange(m_name.c_str(), low, lowOpen, high, highOpen, s->HasRange(m_name.c_str(), 1));
+        if (!s->GetArg(m_name.c_str(), m_colour)) m_colour = low;
+        showValue();
+    }
+    drawSwatch();
+}
+
+void ColorCtlRSPage::DispatchEvent(unsigned, qozEvent& event)
+{
+    if (IsActive() == 0) return;
+    if (event.group == EVTGRP_DIALOG && event.reason == EVT_DLG_DRAW) {
+        drawSwatch();
+        return;
+    }
+    if (event.group != EVTGRP_MOUSEKEY || event.reason != EVT_MOUSEBTN) return;
+    qozPoint p = event.position;
+    if (!m_dialog->ScreenToClient(p)) return;
+    if (p.x < m_swatch.left || p.x > m_swatch.right || p.y < m_swatch.top || p.y > m_swatch.bottom) return;
+    event.SetHandled();
+    short index = -1;
+    RGB8 chosen = m_colour;
+    if (G2D_PickColor(&index, &chosen, 0, m_dialog) == 0) return;
+    m_colour = chosen;
+    showValue();
+    CommitChange();
+    drawSwatch();
+}
+
+void ColorCtlRSPage::CommitChange()
+{
+    m_dialog->NotifyArgChanged(*this);
+    m_dialog->NotifyArgChanged();
+}
+
 EnumCtlRSPage::EnumCtlRSPage(qozRenderDlgC* dialog, unsigned id, const qozPoint& o, unsigned userData)
     : RenderStyleParamCtlPage(dialog, id, "Enum", userData)
 {
@@ -481,6 +561,11 @@ void qozRenderDlgC::NotifyArgChanged(const FloatCtlRSPage& page)
 void qozRenderDlgC::NotifyArgChanged(const BoolCtlRSPage& page)
 {
     if (m_style) m_style->SetBool(page.GetParameterName().c_str(), page.GetParameterValue() ? 1 : 0);
+}
+
+void qozRenderDlgC::NotifyArgChanged(const ColorCtlRSPage& page)
+{
+    if (m_style) m_style->SetArg(page.GetParameterName().c_str(), page.GetParameterValue());
 }
 
 void qozRenderDlgC::NotifyArgChanged(const EnumCtlRSPage& page)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/draw_records.h"
 #include "ui/control_pages.h"
 #include "ui/dialog.h"
 
@@ -27,6 +28,7 @@ class qozRenderDlgC;
 class IntCtlRSPage;
 class FloatCtlRSPage;
 class BoolCtlRSPage;
+class ColorCtlRSPage;
 class EnumCtlRSPage;
 
 // A slider over a range: its ends, its number of steps (at least 1, at
@@ -134,6 +136,26 @@ private:
     qozCheckBtnControl* m_check;
 };
 
+// A colour: a swatch the page paints, a click on it opens the colour
+// picker, and the value as "red, green, blue".
+class ColorCtlRSPage : public RenderStyleParamCtlPage {
+public:
+    ColorCtlRSPage(qozRenderDlgC* dialog, unsigned id, const qozPoint& origin, const char* label, unsigned userData);
+    void Activate(short show, short how) override;
+    void DispatchEvent(unsigned id, qozEvent& event) override;
+    void CommitChange() override;
+    RGB8 GetParameterValue() const { return m_colour; }
+    const qozRect& Swatch() const { return m_swatch; }
+
+private:
+    void drawSwatch();
+    void showValue();
+
+    RGB8 m_colour{0, 0, 0};
+    qozRect m_swatch;
+    qozTextControl* m_value;
+};
+
 // An enumeration: the list shows the names of the argument's values (its
 // domain texts) and writes the value of the chosen one.
 class EnumCtlRSPage : public RenderStyleParamCtlPage {
@@ -192,6 +214,7 @@ public:
     virtual void NotifyArgChanged(const IntCtlRSPage& page);
     virtual void NotifyArgChanged(const FloatCtlRSPage& page);
     virtual void NotifyArgChanged(const BoolCtlRSPage& page);
+    virtual void NotifyArgChanged(const ColorCtlRSPage& page);
     virtual void NotifyArgChanged(const EnumCtlRSPage& page);
     virtual void SyncUpdateBtnText(unsigned) {}
     virtual void UpdatePreview(short) {}

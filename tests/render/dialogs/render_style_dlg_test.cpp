@@ -14,6 +14,7 @@
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "host/clock.h"
+#include "platform/draw_hooks.h"
 #include "render/dialogs/render_style_dlg.h"
 #include "render/render_style.h"
 #include "render/shader.h"
@@ -241,6 +242,46 @@ TEST_F(RenderStylePages, AnEnumerationListsItsDomainTextsAndABooleanItsState)
     short on = 1;
     d.GetShader()->GetBool("reflections", on);
     EXPECT_EQ(on, 0);
+}
+
+TEST_F(RenderStylePages, AClickOnTheSwatchPicksTheColourAndWritesIt)
+{
+    StyleDlg d("sketch");
+    d.GetShader()->SetArg("line colour", RGB8{1, 2, 3});
+    auto* p = d.page<ColorCtlRSPage>("line colour", "Line colour");
+    EXPECT_EQ(shown(d, p->ControlId(1)), "1, 2, 3");
+    EXPECT_EQ(p->GetWidth(), 248);
+    EXPECT_EQ(p->GetHeight(), 21);
+    static RGB8 offered;
+    static bool confirm = false;
+    PLATFORM_DrawHooks().pickColor = [](RGB8* c, const char*) {
+        offered = *c;
+        if (confirm) *c = RGB8{200, 100, 50};
+        return confirm;
+    };
+    const qozRect& r = p->Swatch();
+    auto click = [&](short x, short y) {
+        qozEvent down(EVT_MOUSEBTN, EVTGRP_MOUSEKEY, nullptr);
+        down.position = onScreen(d.GetSysObj(), {x, y});
+        p->DispatchEvent(d.GetId(), down);
+        return down.IsHandled();
+    };
+    confirm = false;
+    EXPECT_TRUE(click(short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)));
+    EXPECT_EQ(offered.red, 1);
+    EXPECT_EQ(d.changes, 0) << "cancelled";
+    confirm = true;
+    EXPECT_FALSE(click(short(r.right + 5), r.top)) << "outside the swatch";
+    EXPECT_EQ(d.changes, 0);
+    EXPECT_TRUE(click(short(r.left + 2), short(r.top + 2)));
+    EXPECT_EQ(d.changes, 1);
+    EXPECT_EQ(shown(d, p->ControlId(1)), "200, 100, 50");
+    RGB8 c{};
+    d.GetShader()->GetArg("line colour", c);
+    EXPECT_EQ(c.red, 200);
+    EXPECT_EQ(c.green, 100);
+    EXPECT_EQ(c.blue, 50);
+    PLATFORM_DrawHooks().pickColor = nullptr;
 }
 
 TEST_F(RenderStylePages, TheCountdownWaitsTenPeriodsAfterTheLastRestart)
