@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/app_folders.h"
+#include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "ui/edit_controls.h"
@@ -31,6 +32,15 @@ constexpr short kSettingsKind = 2;
 constexpr short kPresetsIni = 32;
 
 constexpr const char* kDefaultName = "Default";
+constexpr short kSketchFolder = 37;
+
+short askToReplace(qozDialog& dialog)
+{
+    return dialog.ShowMsgBox(MSGBOX_YES_NO, ISTR_Text(kReplaceText).c_str(), ISTR_Text(kReplaceTitle).c_str()) ==
+                   SYS_OID_YES
+               ? 1
+               : 0;
+}
 
 }  // namespace
 
@@ -159,11 +169,33 @@ short qozSaveRenderPresetDlgC::_NotifyOkPressed()
         ini.GetSections(sections);
     }
     for (const std::string& section : sections) {
-        if (!SPD_SameName(section.c_str(), m_enteredName)) continue;
-        return ShowMsgBox(MSGBOX_YES_NO, ISTR_Text(kReplaceText).c_str(), ISTR_Text(kReplaceTitle).c_str()) ==
-                       SYS_OID_YES
-                   ? 1
-                   : 0;
+        if (SPD_SameName(section.c_str(), m_enteredName)) return askToReplace(*this);
+    }
+    return 1;
+}
+
+// ---- Sketch presets
+
+qozSaveSketchPresetDlgC::qozSaveSketchPresetDlgC()
+    : qozSavePresetDlgC(ISTR_Text(kTitleText).c_str(), 0, QOZ_DLG_MODAL, "PresetDlg")
+{
+}
+
+short qozSaveSketchPresetDlgC::_DataIsValid()
+{
+    char text[kNameLength] = "";
+    fieldText(text, kNameLength);
+    return SPD_NameIsWellFormed(text) && std::strlen(text) <= kSketchNameLength ? 1 : 0;
+}
+
+short qozSaveSketchPresetDlgC::_NotifyOkPressed()
+{
+    qozFolder folder(kSketchFolder, "", "kxs", 1, 31);
+    for (long i = 0; i < folder.Qty(); ++i) {
+        std::string name;
+        if (!folder.GetName(i, name)) continue;
+        if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+        if (SPD_SameName(name.c_str(), m_enteredName)) return askToReplace(*this);
     }
     return 1;
 }

@@ -70,3 +70,18 @@ public:
     // replaced; No keeps the dialog open for another name.
     short _NotifyOkPressed() override;
 };
+
+// The name of a sketch preset: a style file of the sketch style folder,
+// named after the preset, whose name the dialog shows and keeps in at most
+// kSketchNameLength characters.
+class qozSaveSketchPresetDlgC : public qozSavePresetDlgC {
+public:
+    static constexpr size_t kSketchNameLength = 63;
+    qozSaveSketchPresetDlgC();
+
+    // A well-formed name of at most kSketchNameLength characters.
+    short _DataIsValid() override;
+    // Asks before the style file of a preset of that name (in any letter
+    // case) is replaced.
+    short _NotifyOkPressed() override;
+};

@@ -1,0 +1,20 @@
+// The order of a sketch style's parameters in the sketch settings: the
+// style file's "Alignment" section places an argument with an entry "a, b"
+// at row a + b - 2 (from 0); the rows in between stay empty; the others
+// follow in the renderer's order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class IniFile;
+
+struct SKD_Parameter {
+    std::string name;  // empty for an empty row
+    unsigned type = 0; // the argument's type code, 0 when unknown
+};
+
+// A row outside the table (a negative one, or one past the last argument)
+// is clamped into it; an argument placed on a row another one holds
+// replaces it, so of two equal rows the later argument stays.
+std::vector<SKD_Parameter> SKD_SortParameters(const std::vector<SKD_Parameter>& arguments, const IniFile& ini);

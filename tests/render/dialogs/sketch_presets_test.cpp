@@ -1,0 +1,116 @@
+// The sketch presets' name dialog and the order of a style's parameters.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../library_testing.h"
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "platform/controls.h"
+#include "render/dialogs/save_preset_dlg.h"
+#include "render/dialogs/sketch_presets.h"
+#include "support/temp_home.h"
+#include "ui/dialog_answerer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> names(const std::vector<SKD_Parameter>& rows)
+{
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r.name.empty() ? "-" : r.name);
+    return out;
+}
+
+TEST(SketchParameters, AlignmentPlacesArgumentsAndTheRestFollowInOrder)
+{
+    testing_support::TempHome home;
+    const std::vector<SKD_Parameter> args = {{"a", 3}, {"b", 6}, {"c", 7}, {"d", 4}};
+    const struct {
+        const char* alignment;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"", {"a", "b", "c", "d"}},
+        {"c=1,1\n", {"c", "a", "b", "d"}},
+        {"c=2,1\n", {"-", "c", "a", "b", "d"}},
+        {"b=1,2\nd=2,1\n", {"-", "d", "a", "c"}},   // equal rows: the later argument stays
+        {"a=50,50\n", {"-", "-", "-", "a", "b", "c", "d"}}, // past the table: its last row
+        {"a=0,-7\nb=1,1\n", {"b", "c", "d"}},       // a negative row is row 0, b replaces it
+        {"a=x\n", {"a", "b", "c", "d"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        const std::string path = home.file("style" + std::to_string(n++) + ".kxs");
+        std::ofstream(path) << "[Settings]\nClass=RenderStyle\nType=sketch\n[Alignment]\n" << c.alignment;
+        IniFile::ForgetCopy(path);
+        const IniFile ini(path, false);
+        EXPECT_EQ(names(SKD_SortParameters(args, ini)), c.rows);
+    }
+}
+
+class SketchPresetName : public kestro_test::DialogAnswerTest {
+protected:
+    void SetUp() override
+    {
+        DialogAnswerTest::SetUp();
+        SS = &library_testing::shippedStrings();
+        DLGC_Hooks().messageBox = [](const char*, const char*, short) -> short {
+            ++asked;
+            return boxAnswer;
+        };
+        asked = 0;
+        boxAnswer = 0;
+    }
+    static bool okEnabled(const qozDialog& d)
+    {
+        const ControlClass* rec = SYS_ControlRecord(d.FindControl(SYS_OID_OK)->GetSysObj());
+        return rec != nullptr && rec->control != nullptr && rec->control->enabled;
+    }
+    static inline int asked = 0;
+    static inline short boxAnswer = 0;
+};
+
+TEST_F(SketchPresetName, NamesOfOneLengthThatAFileCanTakeEnableOk)
+{
+    const struct {
+        std::string name;
+        bool ok;
+    } cases[] = {
+        {"Pencil 2", true}, {std::string(63, 'p'), true}, {std::string(64, 'p'), false}, {"", false},
+        {" Pencil", false}, {"Pencil ", false},           {"a/b", false},            {".x", false},
+        {"x]", false},      {"..", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qozSaveSketchPresetDlgC d;
+        qozEventDlg init(EVT_DLG_INIT);
+        d.SysDispatchEvent(&d, qozSavePresetDlgC::kDialogId, init);
+        SYS_SetText(d.FindControl(qozSavePresetDlgC::kNameField)->GetSysObj(), c.name.c_str());
+        EXPECT_EQ(okEnabled(d), c.ok);
+    }
+}
+
+TEST_F(SketchPresetName, AnExistingStyleFileInAnyLetterCaseIsReplacedOnlyAfterYes)
+{
+    const fs::path installed = home.file("install/PhotoRender/Sketch/Pencil.kxs");
+    fs::create_directories(installed.parent_path());
+    std::ofstream(installed) << "[Settings]\nClass=RenderStyle\nType=sketch\n";
+    FILE_ResetFolderState();
+    qozSaveSketchPresetDlgC d;
+    answer({typeInto(qozSavePresetDlgC::kNameField, "pENCIL"), pressButton(SYS_OID_OK),
+            [](qozDialog& dialog) {
+                EXPECT_EQ(asked, 1);
+                EXPECT_FALSE(dialog.IsTerminated()) << "No keeps the dialog open";
+            },
+            typeInto(qozSavePresetDlgC::kNameField, "Charcoal"), pressButton(SYS_OID_OK)});
+    EXPECT_EQ(d.Manage(), 1);
+    EXPECT_STREQ(d.EnteredName(), "Charcoal");
+    EXPECT_EQ(asked, 1) << "a new name is not asked about";
+}
+
+}  // namespace
