@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
+#include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "platform/launching.h"
 
 namespace {
 
 constexpr const char* kAlignmentSection = "Alignment";
+constexpr short kHelpFolder = 38;
 
 }  // namespace
 
@@ -30,4 +35,24 @@ std::vector<SKD_Parameter> SKD_SortParameters(const std::vector<SKD_Parameter>& 
     }
     placed.insert(placed.end(), rest.begin(), rest.end());
     return placed;
+}
+
+std::string SKD_HelpPage(const std::string& type)
+{
+    namespace fs = std::filesystem;
+    if (type.empty()) return {};
+    std::error_code error;
+    const fs::path folder = fs::canonical(_QueryAppFolderPath(kHelpFolder), error);
+    if (error) return {};
+    const fs::path page = fs::canonical(folder / (type + ".html"), error);
+    if (error || !fs::is_regular_file(page, error)) return {};
+    const auto [end, inside] = std::mismatch(folder.begin(), folder.end(), page.begin(), page.end());
+    if (end != folder.end() || inside == page.end()) return {};
+    return page.string();
+}
+
+bool SKD_OpenHelpPage(const std::string& type)
+{
+    const std::string page = SKD_HelpPage(type);
+    return !page.empty() && SYS_DisplayDataFile(page.c_str()) != 0;
 }

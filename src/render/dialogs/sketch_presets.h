@@ -18,3 +18,11 @@ struct SKD_Parameter {
 // is clamped into it; an argument placed on a row another one holds
 // replaces it, so of two equal rows the later argument stays.
 std::vector<SKD_Parameter> SKD_SortParameters(const std::vector<SKD_Parameter>& arguments, const IniFile& ini);
+
+// The help page of a sketch style type, "<type>.html" of the installed
+// help folder (folder 38): its canonical path when it is a regular file
+// that lies inside that folder, else empty (a type that names another
+// folder, a link that leads out of it, no page).
+std::string SKD_HelpPage(const std::string& type);
+// Opens that page with the desktop's viewer; false when there is none.
+bool SKD_OpenHelpPage(const std::string& type);

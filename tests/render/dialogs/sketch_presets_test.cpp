@@ -8,6 +8,7 @@
 
 #include "../library_testing.h"
 #include "base/app_folders.h"
+#include "base/file_system.h"
 #include "base/ini_file.h"
 #include "platform/controls.h"
 #include "render/dialogs/save_preset_dlg.h"
@@ -51,6 +52,38 @@ TEST(SketchParameters, AlignmentPlacesArgumentsAndTheRestFollowInOrder)
         const IniFile ini(path, false);
         EXPECT_EQ(names(SKD_SortParameters(args, ini)), c.rows);
     }
+}
+
+TEST(SketchHelp, OnlyAPageInsideTheInstalledHelpFolderIsOffered)
+{
+    testing_support::TempHome home;
+    const std::string oldApp = SYS_QueryInstallFolder(nullptr, 0);
+    SYS_SetAppPath(home.file("app/"));
+    FILE_ResetFolderState();
+    const fs::path help = home.file("app/PhotoRender/Sketch/Help");
+    fs::create_directories(help / "sub");
+    std::ofstream(help / "sketch.html") << "<p>sketch</p>";
+    std::ofstream(help / "sub" / "deep.html") << "<p>deep</p>";
+    std::ofstream(home.file("app/PhotoRender/Sketch/outside.html")) << "<p>outside</p>";
+    std::ofstream(home.file("secret.html")) << "<p>secret</p>";
+    fs::create_symlink(home.file("secret.html"), help / "linked.html");
+    fs::create_directories(help / "folder.html");
+    const struct {
+        const char* type;
+        bool offered;
+    } cases[] = {
+        {"sketch", true},  {"sub/deep", true}, {"../outside", false}, {"../../../secret", false},
+        {"linked", false}, {"missing", false}, {"folder", false},     {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string page = SKD_HelpPage(c.type);
+        EXPECT_EQ(!page.empty(), c.offered) << page;
+        if (c.offered) EXPECT_EQ(page, fs::canonical(help / (std::string(c.type) + ".html")).string());
+    }
+    EXPECT_FALSE(SKD_OpenHelpPage("../outside")) << "nothing opened";
+    SYS_SetAppPath(oldApp.c_str());
+    FILE_ResetFolderState();
 }
 
 class SketchPresetName : public kestro_test::DialogAnswerTest {
