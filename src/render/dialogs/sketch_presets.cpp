@@ -7,13 +7,16 @@
 #include <system_error>
 
 #include "base/app_folders.h"
+#include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "platform/launching.h"
+#include "render/render_style.h"
 
 namespace {
 
 constexpr const char* kAlignmentSection = "Alignment";
 constexpr short kHelpFolder = 38;
+constexpr short kSketchFolder = 37;
 
 }  // namespace
 
@@ -55,4 +58,30 @@ bool SKD_OpenHelpPage(const std::string& type)
 {
     const std::string page = SKD_HelpPage(type);
     return !page.empty() && SYS_DisplayDataFile(page.c_str()) != 0;
+}
+
+std::vector<SKD_StyleFile> SKD_ReadStyleFiles()
+{
+    namespace fs = std::filesystem;
+    std::vector<SKD_StyleFile> styles;
+    qozFolder folder(kSketchFolder, "", "kxs", 1, 31);
+    folder.Sort(1);
+    for (long i = 0; i < folder.Qty(); ++i) {
+        std::string fileName, path;
+        if (!folder.GetName(i, fileName) || !folder.GetFullName(i, path)) continue;
+        IniFile ini(path, true);
+        const std::string installed = _QueryAppFolderPath(kSketchFolder) + fileName;
+        std::error_code error;
+        if (!installed.empty() && fs::exists(installed, error) && !fs::equivalent(installed, path, error)) {
+            const IniFile source(installed, false);
+            ini.MergeWith(source);
+        }
+        const qozRenderStyle style(ini);
+        char type[64] = "";
+        style.GetTypeName(type, sizeof type);
+        if (style.GetShPtr() == nullptr || type[0] == '\0') continue;
+        const size_t dot = fileName.rfind('.');
+        styles.push_back({dot == std::string::npos ? fileName : fileName.substr(0, dot), path, type});
+    }
+    return styles;
 }

@@ -26,3 +26,15 @@ std::vector<SKD_Parameter> SKD_SortParameters(const std::vector<SKD_Parameter>& 
 std::string SKD_HelpPage(const std::string& type);
 // Opens that page with the desktop's viewer; false when there is none.
 bool SKD_OpenHelpPage(const std::string& type);
+
+// A sketch style file of the sketch style folder (folder 37).
+struct SKD_StyleFile {
+    std::string name; // the preset: the file's name without ".kxs"
+    std::string path; // its highest-priority copy
+    std::string type; // the style's type
+};
+// The sketch styles, sorted by name, over every directory of the folder:
+// each file's highest-priority copy gets what a newer installed copy brings
+// (sections and entries it lacks), and is written only then. Files that
+// name no render style are left out.
+std::vector<SKD_StyleFile> SKD_ReadStyleFiles();

@@ -3,10 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../library_testing.h"
+#include "../render_testing.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/ini_file.h"
@@ -84,6 +87,74 @@ TEST(SketchHelp, OnlyAPageInsideTheInstalledHelpFolderIsOffered)
     EXPECT_FALSE(SKD_OpenHelpPage("../outside")) << "nothing opened";
     SYS_SetAppPath(oldApp.c_str());
     FILE_ResetFolderState();
+}
+
+class SketchStyleFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        modes = std::make_unique<render_testing::ShaderModes>(render_testing::Mode::Library);
+        oldApp = SYS_QueryInstallFolder(nullptr, 0);
+        SYS_SetAppPath(home.file("app/"));
+        FILE_ResetFolderState();
+        fs::create_directories(installed);
+        fs::create_directories(user);
+    }
+    void TearDown() override
+    {
+        SYS_SetAppPath(oldApp.c_str());
+        FILE_ResetFolderState();
+        modes.reset();
+    }
+    static void write(const fs::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+        IniFile::ForgetCopy(path.string());
+    }
+    static std::string bytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    testing_support::TempHome home;
+    std::unique_ptr<render_testing::ShaderModes> modes;
+    std::string oldApp;
+    fs::path installed = home.file("app/PhotoRender/Sketch");
+    fs::path user = fs::path(home.file(".local/share/kestro/PhotoRender/Sketch"));
+};
+
+TEST_F(SketchStyleFiles, ListedByNameWithTheUsersCopyWrittenOnlyWhenTheInstallationBringsSomethingNew)
+{
+    write(installed / "Pencil.kxs", "[Settings]\nClass=RenderStyle\nType=sketch\npencil=TRUE\n");
+    write(installed / "Shadow.kxs", "[Settings]\nClass=RenderStyle\nType=lines and shadow\n");
+    write(installed / "Broken.kxs", "[Settings]\nType=sketch\n");
+    // The user's copies, by hand: a write would change their form.
+    write(user / "Pencil.kxs", "[Settings]\nClass=RenderStyle\nType=sketch\npencil=FALSE\n");
+    write(user / "Mine.kxs", "[Settings]\nClass=RenderStyle\nType=sketch\nSysDefined=FALSE\n");
+    FILE_ResetFolderState();
+    const auto before = fs::last_write_time(user / "Pencil.kxs");
+    const std::string pencil = bytes(user / "Pencil.kxs");
+    std::vector<std::string> listed;
+    for (const SKD_StyleFile& f : SKD_ReadStyleFiles()) listed.push_back(f.name + ":" + f.type);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Mine:sketch", "Pencil:sketch", "Shadow:lines and shadow"}));
+    EXPECT_EQ(bytes(user / "Pencil.kxs"), pencil) << "nothing new: not written";
+    EXPECT_EQ(fs::last_write_time(user / "Pencil.kxs"), before);
+    EXPECT_EQ(bytes(installed / "Shadow.kxs"), "[Settings]\nClass=RenderStyle\nType=lines and shadow\n");
+
+    // A newer installation brings an entry and a section.
+    write(installed / "Pencil.kxs", "[Settings]\nClass=RenderStyle\nType=sketch\npencil=TRUE\nline width=2\n[Alignment]\npencil=1,1\n");
+    const std::string newer = bytes(installed / "Pencil.kxs");
+    FILE_ResetFolderState();
+    SKD_ReadStyleFiles();
+    IniFile::ForgetCopy((user / "Pencil.kxs").string());
+    const IniFile copy((user / "Pencil.kxs").string(), false);
+    char text[32] = "";
+    copy.GetStr("Settings", "pencil", "", text, sizeof text);
+    EXPECT_STREQ(text, "FALSE") << "the user's value stays";
+    copy.GetStr("Settings", "line width", "", text, sizeof text);
+    EXPECT_STREQ(text, "2");
+    EXPECT_TRUE(copy.LookupSection("Alignment"));
+    EXPECT_EQ(bytes(installed / "Pencil.kxs"), newer) << "the installed file is only read";
 }
 
 class SketchPresetName : public kestro_test::DialogAnswerTest {
