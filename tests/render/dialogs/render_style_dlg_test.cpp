@@ -18,6 +18,8 @@
 #include "render/dialogs/render_style_dlg.h"
 #include "render/render_style.h"
 #include "render/shader.h"
+#include "render_engine/render_engine.h"
+#include "support/temp_dir.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -282,6 +284,51 @@ TEST_F(RenderStylePages, AClickOnTheSwatchPicksTheColourAndWritesIt)
     EXPECT_EQ(c.green, 100);
     EXPECT_EQ(c.blue, 50);
     PLATFORM_DrawHooks().pickColor = nullptr;
+}
+
+// Styles of a catalogue of the test's own: an angle, a signed integer with
+// a negative range and the open-ended stroke arguments.
+TEST_F(RenderStylePages, AnglesSignedIntegersAndStrokeArgumentsShowTheirOwnRanges)
+{
+    testing_support::TempDir dir;
+    const std::string registry = dir.file("ShaderRegistry.ini");
+    std::ofstream(registry) << "[RenderStyle.test pages]\nturn = DFLOAT | 90 | range 0 360\n"
+                               "offset = INT32 | -5 | range -10 10\n"
+                               "[RenderStyle.lines and colour fill]\nstroke contrast = SFLOAT | 1 | range 0 ~3\n"
+                               "line width = SFLOAT | 1 | range 0 ~3\n";
+    engine::setRegistryPath(registry);
+    {
+        StyleDlg d("test pages");
+        ASSERT_NE(d.GetShader()->GetShPtr(), nullptr);
+        auto* angle = d.page<FloatCtlRSPage>("turn", "Turn");
+        EXPECT_EQ(shown(d, angle->ControlId(1)), "Turn (\xA1)");
+        angle->Activate(1, 0);
+        EXPECT_EQ(shown(d, angle->ControlId(1)), "Turn (\xA1)") << "marked once";
+        auto* offset = d.page<IntCtlRSPage>("offset", "");
+        EXPECT_EQ(shown(d, offset->ControlId(1)), "-5");
+        EXPECT_TRUE(offset->IsSigned());
+        type(d, offset->ControlId(1), "-7");
+        int v = 0;
+        d.GetShader()->GetArg("offset", v);
+        EXPECT_EQ(v, -7);
+    }
+    {
+        StyleDlg d("lines and colour fill");
+        ASSERT_NE(d.GetShader()->GetShPtr(), nullptr);
+        const struct {
+            const char* arg;
+            double maximum;
+        } cases[] = {{"stroke contrast", 10}, {"line width", 3}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.arg);
+            auto* p = d.page<FloatCtlRSPage>(c.arg, c.arg);
+            double lo = -1, hi = -1;
+            static_cast<qozSliderControl*>(d.FindControl(p->ControlId(3)))->GetMinMax(lo, hi);
+            EXPECT_EQ(lo, 0);
+            EXPECT_EQ(hi, c.maximum);
+        }
+    }
+    engine::setRegistryPath(render_testing::kRegistry);
 }
 
 TEST_F(RenderStylePages, TheCountdownWaitsTenPeriodsAfterTheLastRestart)
