@@ -687,12 +687,21 @@ void IniFile::PurgeFile()
 
 void IniFile::MergeWith(const IniFile& other)
 {
+    // A merge that brings nothing new leaves the file as it is: no write,
+    // no new modification time.
+    bool added = false;
     for (const Ini::Section& theirs : other.m_desc->profile.Sections()) {
         const bool known = m_desc->profile.GetSection(theirs.GetName()) != nullptr;
         Ini::Section& ours = m_desc->profile[theirs.GetName()];
-        if (!known) ours.SetValue("importded", "true");
+        if (!known) {
+            ours.SetValue("importded", "true");
+            added = true;
+        }
         for (const auto& [key, value] : theirs.GetEntries())
-            if (!key.empty() && !ours.FindValue(key)) ours.SetValue(key, value);
+            if (!key.empty() && !ours.FindValue(key)) {
+                ours.SetValue(key, value);
+                added = true;
+            }
     }
-    changed();
+    if (added) changed();
 }

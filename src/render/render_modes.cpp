@@ -71,7 +71,7 @@ engine::Shader* styleFromFile(short folderId, const std::string& preset, std::st
     IniFile ini(path, false);
     qozRenderStyle style(ini);
     if (style.GetShPtr() == nullptr) return nullptr;
-    style.LoadShaderArgsIni(ini, "Settings");
+    style.LoadShaderArgsIni(ini, 1);
     if (type != nullptr) {
         char name[64] = {};
         style.GetTypeName(name, sizeof name);

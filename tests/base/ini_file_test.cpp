@@ -591,6 +591,28 @@ TEST_F(IniFileTest, MergeAddsOnlyWhatThisFileLacks)
     EXPECT_EQ(readFile(ours), "\r\n[Both]\r\na=ours\r\nb=2\r\n\r\n[New]\r\nimportded=true\r\nn=3\r\n");
 }
 
+TEST_F(IniFileTest, MergeThatBringsNothingNewLeavesTheFileUntouched)
+{
+    const std::string ours = file("same.ini");
+    const std::string theirs = file("installed.ini");
+    // Written by hand, not in the writer's form: a write would show.
+    writeFile(ours, "[Settings]\na=mine\nb=2\n[Alignment]\na=1,1\n");
+    writeFile(theirs, "[Settings]\na=installed\n[alignment]\nA=2,1\n");
+    struct stat before {};
+    ::stat(ours.c_str(), &before);
+    {
+        IniFile target(ours, true);
+        IniFile source(theirs, false);
+        target.MergeWith(source);
+    }
+    struct stat after {};
+    ::stat(ours.c_str(), &after);
+    EXPECT_EQ(readFile(ours), "[Settings]\na=mine\nb=2\n[Alignment]\na=1,1\n");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
 }  // namespace
 
 TEST_F(IniFileTest, FileTheUserMadeReadOnlyIsLeftAloneAndReported)
