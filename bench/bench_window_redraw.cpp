@@ -12,7 +12,10 @@
 // lines in pieces of 8,192 ends with a flush after each, which on llvmpipe
 // lets the rasteriser threads work while the next piece is set up. Before every frame, on every side, the view
 // moves (a pan to one side and back in turn), as when a user drags it, so
-// that no frame is a repeat of the one before.
+// that no frame is a repeat of the one before. (The window's pass of plain
+// lines alone is drawn again from its recording under each frame's new
+// matrices while its entities are compared; with the shaded body in it,
+// each moved frame walks and draws the document.)
 //
 // The five take turns inside one run, in an order that turns round from
 // one repetition to the next, each frame timed on its own, so that all meet

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -876,11 +877,16 @@ bool SYS_3DEndRecording(GLRecording* r)
     return true;
 }
 
-bool SYS_3DCanReplay(const GLRecording* r)
+bool SYS_3DCanReplay(const GLRecording* r, bool anyMatrices)
 {
     if (r == nullptr || r->open || r->broken || r->epoch != contextEpoch || gRecording != nullptr) return false;
     if (!SYS_3DReady()) return false;
-    return currentState() == r->start;
+    DrawState now = currentState();
+    if (anyMatrices) {
+        std::copy(std::begin(r->start.projection), std::end(r->start.projection), std::begin(now.projection));
+        std::copy(std::begin(r->start.modelView), std::end(r->start.modelView), std::begin(now.modelView));
+    }
+    return now == r->start;
 }
 
 namespace {
@@ -953,9 +959,9 @@ void replayTriangles(const GLRecording& r)
 
 } // namespace
 
-bool SYS_3DReplay(const GLRecording* r)
+bool SYS_3DReplay(const GLRecording* r, bool anyMatrices)
 {
-    if (!SYS_3DCanReplay(r)) return false;
+    if (!SYS_3DCanReplay(r, anyMatrices)) return false;
     if (r->twoPasses) {
         replayTriangles(*r);
         for (const GLRecording::LineDraw& d : r->lineDraws)

@@ -25,8 +25,12 @@ GLRecordingPtr SYS_3DBeginRecording();
 // recorded and the recording can be replayed.
 bool SYS_3DEndRecording(GLRecording* recording);
 // Whether the layer's drawing state now is the one the recording began
-// with, so that replaying it draws what the recorded code drew.
-bool SYS_3DCanReplay(const GLRecording* recording);
+// with, so that replaying it draws what the recorded code drew. With
+// `anyMatrices` the two matrices may differ from the recording's: the
+// recording holds model points, so a replay then draws them where the
+// matrices now put them, which is what the recorded code would have drawn
+// only when nothing it drew depended on the view (the caller knows).
+bool SYS_3DCanReplay(const GLRecording* recording, bool anyMatrices = false);
 // Draws the recording again and leaves the drawing state as the recorded
 // code left it; false (nothing drawn) when it cannot be replayed.
-bool SYS_3DReplay(const GLRecording* recording);
+bool SYS_3DReplay(const GLRecording* recording, bool anyMatrices = false);

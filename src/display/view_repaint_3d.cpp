@@ -219,8 +219,11 @@ uint64_t entityPrint(EntData* e, bool drawnOver)
 
 template <typename T> void addTable(Hasher& h, const T& table) { h.add(table); }
 
-// Everything outside the entities that their drawing in the pass reads.
-uint64_t frameKey(ViewClass* view, short mode)
+// Everything outside the entities that their drawing in the pass reads;
+// without `withPlace`, all of it but where the view stands and looks from
+// (its matrix and the points, box and depth range that follow it), which
+// reaches a pass of place-free entities only through the matrices.
+uint64_t frameKey(ViewClass* view, short mode, bool withPlace = true)
 {
     Hasher h;
     h.add(reinterpret_cast<uintptr_t>(SYS_GetCurrentWindowRef()));
@@ -229,13 +232,20 @@ uint64_t frameKey(ViewClass* view, short mode)
     h.add(mode), h.add(RND_RepaintMode()), h.add(ENT_DisplayChangeCount());
     if (view != nullptr) {
         const ViewData& v = view->data;
-        h.add(v.viewMatrix), h.add(v.viewInverse), h.point(v.eyePt), h.point(v.refPt), h.point(v.upPt);
-        h.point(v.viewNorm), h.point(v.viewMin), h.point(v.viewMax), h.add(v.sMinX), h.add(v.sMaxX);
-        h.add(v.sMinY), h.add(v.sMaxY), h.add(v.xScale), h.add(v.yScale), h.add(v.depth), h.add(v.zMin);
-        h.add(v.zMax), h.add(v.fieldOfView), h.add(v.perspDist), h.add(v.inDrawingView), h.add(v.hiddenLineFlag);
+        if (withPlace) {
+            h.add(v.viewMatrix), h.add(v.viewInverse), h.point(v.eyePt), h.point(v.refPt), h.point(v.upPt);
+            h.point(v.viewNorm), h.point(v.viewMin), h.point(v.viewMax), h.add(v.depth), h.add(v.zMin);
+            h.add(v.zMax);
+        } else {
+            // The size of the view's box stays with its scale.
+            h.point(v.viewMax - v.viewMin);
+        }
+        h.add(v.sMinX), h.add(v.sMaxX), h.add(v.sMinY), h.add(v.sMaxY), h.add(v.xScale), h.add(v.yScale);
+        h.add(v.fieldOfView), h.add(v.perspDist), h.add(v.inDrawingView), h.add(v.hiddenLineFlag);
     }
     h.add(globals->cullBackFaces), h.add(globals->postScriptActive);
-    h.add(minxPR), h.add(minyPR), h.add(maxxPR), h.add(maxyPR), h.add(EyeDir.x), h.add(EyeDir.y), h.add(EyeDir.z);
+    h.add(minxPR), h.add(minyPR), h.add(maxxPR), h.add(maxyPR);
+    if (withPlace) h.add(EyeDir.x), h.add(EyeDir.y), h.add(EyeDir.z);
     // The tables the drawing calls through, and what the options answer.
     addTable(h, ENT_Hooks()), addTable(h, DSP_3DHooks()), addTable(h, DSP_OptionHooks()), addTable(h, RND_Hooks());
     addTable(h, RND_FacetHooks()), addTable(h, PLATFORM_DrawHooks()), addTable(h, VIEW_Hooks());
@@ -259,6 +269,11 @@ uint64_t frameKey(ViewClass* view, short mode)
 struct KeptPass {
     GLRecordingPtr recording;
     uint64_t key = 0, layers = 0;
+    // The key without the view's place, and whether every entity the pass
+    // drew is place-free: the recording is then replayed under the matrices
+    // of another place of the view (a pan, a turn) as it stands.
+    uint64_t shapeKey = 0;
+    bool placeFree = false;
     // The list as it was: its stamp, its entities and their prints.
     const EntListClass* list = nullptr;
     uint64_t stamp = 0;
@@ -287,6 +302,18 @@ void addLayers(Hasher& h, std::vector<uint16_t>& layers)
         h.add(colour), h.add(hasPen);
         h.pen(pen);
     }
+}
+
+// Whether what the entity draws in the pass is the same wherever the view
+// stands: a plain line (not a construction line, which is cut to the view)
+// in a solid pen without arrowheads, with no markers, handles or parts
+// drawn on it, gives the layer its model points and nothing else.
+bool placeFree(const EntData* e)
+{
+    const FlagData& f = e->m_flags;
+    if (!f.IsType(ENT_LINE) || f.subType == 3 || f.selected || (f.displayFlags & DISPLAY_ShowPoints) != 0) return false;
+    if (f.pen.GetLineStyle() != 0 || f.pen.QryShowArrowStart() || f.pen.QryShowArrowEnd()) return false;
+    return e->SelectPIdCount() == 0;
 }
 
 // One entity of the walk: marked drawn as the pass marks it, and its print;
@@ -339,10 +366,12 @@ bool takeList(KeptPass& kept, std::vector<EntData*>* over = nullptr)
     kept.stamp = thelist->Stamp();
     kept.entities.clear();
     kept.prints.clear();
+    kept.placeFree = true;
     std::vector<uint16_t> layers;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
         if (e != nullptr && drawsOthers(e)) return false;
+        if (e != nullptr && kept.placeFree && !skipped(e) && !placeFree(e)) kept.placeFree = false;
         kept.entities.push_back(e);
         kept.prints.push_back(visit(e, layers, over));
     }
@@ -419,7 +448,12 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         it = windowAlive(it->first) ? std::next(it) : gKept.erase(it);
     KeptPass& kept = gKept[SYS_GetCurrentWindowRef()];
     const uint64_t key = frameKey(view, mode);
-    if (kept.recording != nullptr && kept.key == key && SYS_3DCanReplay(kept.recording.get())) {
+    const uint64_t shapeKey = frameKey(view, mode, false);
+    // A pass of place-free entities is replayed wherever the view now
+    // stands (the frame has set its matrices); any other only where it was.
+    const bool anyPlace = kept.placeFree && kept.shapeKey == shapeKey;
+    if (kept.recording != nullptr && (kept.key == key || anyPlace) &&
+        SYS_3DCanReplay(kept.recording.get(), anyPlace)) {
         // A frame that clears can be begun again: the kept pass is drawn at
         // once while the entities are compared, and should one have changed,
         // the frame starts afresh. The comparison only reads the entities
@@ -436,12 +470,13 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         std::vector<EntData*> over;
         if (clears) compared = std::async(std::launch::async, [&kept, &over] { return unchanged(kept, &over); });
         bool same = clears || unchanged(kept, &over);
-        const bool replayed = same && SYS_3DReplay(kept.recording.get());
+        const bool replayed = same && SYS_3DReplay(kept.recording.get(), anyPlace);
         if (clears) same = compared.get();
         if (replayed) {
             if (same) {
                 drawPartsOver(over);
                 kept.moves = 0;
+                kept.lastKey = key;
                 if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
                 if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
                 return kept.result;
@@ -480,6 +515,7 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         frameKey(view, mode) == key) {
         kept.recording = std::move(recording);
         kept.key = key;
+        kept.shapeKey = shapeKey;
         kept.result = result;
         kept.sawDrawingView = drawingViews;
         kept.sawSelected = selected;

@@ -174,6 +174,8 @@ TEST_F(KeptPassTest, EveryKindOfChangeDrawsTheEntitiesAgainAndShowsTheChange)
          Pt3D(400, -150, 0)},
         {"the view back", [&] { view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800, 600, 100)); }, onLine, elsewhere},
     };
+    // Not only plain lines: a pan draws afresh too.
+    add([] {}, ENT_SOLID);
     ASSERT_TRUE(redrawDrewEntities());
     for (const Case& c : cases) {
         c.change();
@@ -194,6 +196,8 @@ TEST_F(KeptPassTest, EveryKindOfChangeDrawsTheEntitiesAgainAndShowsTheChange)
 TEST_F(KeptPassTest, AViewMovedOnEveryFrameIsKeptAgainOnlyOnceItStays)
 {
     const Pt3D lows[] = {Pt3D(0, -300, -100), Pt3D(0, 0, -100), Pt3D(0, -300, -100), Pt3D(0, 0, -100)};
+    // Not only plain lines, whose pass is replayed wherever the view stands.
+    add([] {}, ENT_SOLID);
     ASSERT_TRUE(redrawDrewEntities());
     for (const Pt3D& low : lows) {
         view->UpdateExtents(low, Pt3D(low.x + 800, low.y + 600, 100));
@@ -205,6 +209,88 @@ TEST_F(KeptPassTest, AViewMovedOnEveryFrameIsKeptAgainOnlyOnceItStays)
     EXPECT_TRUE(redrawDrewEntities());
     EXPECT_FALSE(redrawDrewEntities());
     EXPECT_TRUE(redNear(Pt3D(400, 150, 0)));
+}
+
+// A pass of plain lines holds their model points: wherever the view now
+// stands, it is drawn again under the view's new matrices, and shows what a
+// fresh pass there shows.
+TEST_F(KeptPassTest, APassOfPlainLinesIsReplayedWhereverTheViewStandsAsAFreshPassDrawsIt)
+{
+    const auto freshPicture = [&] {
+        VIEW_DropKeptPasses();
+        EXPECT_TRUE(redrawDrewEntities());
+        return windowOf(first)->viewImage();
+    };
+    ASSERT_TRUE(redrawDrewEntities());
+    // Panned down and sideways, back, and again frame after frame, as in a
+    // drag: never drawn, each frame as a fresh one.
+    const Pt3D lows[] = {Pt3D(0, -300, -100), Pt3D(-150, -300, -100), Pt3D(0, 0, -100), Pt3D(-150, -300, -100),
+                         Pt3D(0, -300, -100)};
+    for (const Pt3D& low : lows) {
+        view->UpdateExtents(low, Pt3D(low.x + 800, low.y + 600, 100));
+        EXPECT_FALSE(redrawDrewEntities()) << low.x << " " << low.y;
+        EXPECT_TRUE(redNear(Pt3D(400, 150, 0))) << low.x << " " << low.y;
+        const std::vector<uint8_t> replayed = windowOf(first)->viewImage();
+        EXPECT_EQ(freshPicture(), replayed) << low.x << " " << low.y;
+    }
+    // The view turned about its centre (the lines seen from the side of z).
+    view->MakeView(1, 0);
+    view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800, 600, 100));
+    redrawDrewEntities();
+    const std::vector<uint8_t> turned = windowOf(first)->viewImage();
+    EXPECT_EQ(freshPicture(), turned);
+    view->MakeView(3, 0);
+    view->UpdateExtents(Pt3D(0, -300, -100), Pt3D(800, 300, 100));
+    // Between moved frames, a change still shows.
+    redrawDrewEntities();
+    view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800, 600, 100));
+    line->AccessPts(0)[0].y = line->AccessPts(0)[1].y = 450;
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_TRUE(redNear(Pt3D(400, 450, 0)));
+    EXPECT_FALSE(redNear(Pt3D(400, 150, 0)));
+    view->UpdateExtents(Pt3D(0, -300, -100), Pt3D(800, 300, 100));
+    line->m_flags.deleted = 1;
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(redNear(Pt3D(400, 450, 0)));
+    line->m_flags.deleted = 0;
+    view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800, 600, 100));
+    layers->SetVisible(line->m_flags.layerId, 0);
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(redNear(Pt3D(400, 450, 0)));
+    layers->SetVisible(line->m_flags.layerId, 1);
+    view->UpdateExtents(Pt3D(0, -300, -100), Pt3D(800, 300, 100));
+    line->m_flags.pen.SetRGB(RGB8{0, 0, 255});
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(redNear(Pt3D(400, 450, 0)));
+    // The view staying, its pass is kept again (frames drawn afresh one
+    // after another while the view moves are not kept: see above).
+    const auto settle = [&] {
+        redrawDrewEntities();
+        redrawDrewEntities();
+    };
+    settle();
+    // A zoom changes the view's scale: drawn afresh, then kept.
+    view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(1600, 1200, 100));
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(redrawDrewEntities());
+    // A pass with a line in a patterned pen, or with anything but plain
+    // lines, is drawn afresh when the view moves.
+    const std::function<void()> notPlain[] = {
+        [&] { line->m_flags.pen.SetLineStyle(1); },
+        [&] { doc.Insert(new ScriptedEntity([] {}, ENT_SOLID)); },
+    };
+    float scale = 2;
+    for (const auto& change : notPlain) {
+        line->m_flags.pen.SetLineStyle(0);
+        change();
+        settle();
+        ++scale;
+        view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800 * scale, 600 * scale, 100));
+        ASSERT_TRUE(redrawDrewEntities());
+        EXPECT_FALSE(redrawDrewEntities());
+        view->UpdateExtents(Pt3D(0, -300, -100), Pt3D(800 * scale, 600 * scale - 300, 100));
+        EXPECT_TRUE(redrawDrewEntities());
+    }
 }
 
 TEST_F(KeptPassTest, SelectionLayerColourOptionsAndReportedChangesDrawAfresh)
