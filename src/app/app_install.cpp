@@ -33,6 +33,7 @@
 #include "base/prefs.h"
 #include "base/upcalls.h"
 #include "commands/keyboard.h"
+#include "commands/menus_more.h"
 #include "commands/progress.h"
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
@@ -132,6 +133,7 @@
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
 #include "render/dialogs/copy_file_to_folder.h"
+#include "render/dialogs/wireframe_settings_dlg.h"
 #include "render/env_map.h"
 #include "render/render_image.h"
 #include "render/render_install.h"
@@ -872,6 +874,7 @@ void APP_InstallAll()
     // The Render menu's commands, and the render of a view repainted in a
     // photorender mode.
     REN2_InstallMenuCallbacks();
+    MENU_CallbackHooks().wireframeSettings = WIREFRAMEGEOMETRYSETDLG;
     VIEW_Upcalls().photorender = REN2_RenderRepaintedView;
     // The light palette, its tools and the ambient light command.
     RENDERTOOLS_InstallHooks();

@@ -517,7 +517,18 @@ const std::string& FILEIO_LastDocumentError() { return gLastError; }
 
 double FILE_GetLastOpenedBuild() { return gOpenedBuild; }
 
-void FILE_SetLastOpenedBuild(double version) { gOpenedBuild = version; }
+namespace {
+bool isBuild805or806(double version)
+{
+    return std::fabs(version - 8.05) < 1e-5 || std::fabs(version - 8.06) < 1e-5;
+}
+} // namespace
+
+void FILE_SetLastOpenedBuild(double version)
+{
+    gOpenedBuild = version;
+    gFix805806 = isBuild805or806(version);
+}
 
 bool FILE_Fix805806() { return gFix805806; }
 
@@ -675,8 +686,7 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
         close();
         return false;
     }
-    gFix805806 = std::fabs(version - 8.05) < 1e-5 || std::fabs(version - 8.06) < 1e-5;
-    gOpenedBuild = version;
+    FILE_SetLastOpenedBuild(version);
     if (thelist == nullptr) {
         refuse(ISTR_Text(kReadFailedText));
         close();

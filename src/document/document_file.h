@@ -79,6 +79,7 @@ const std::string& FILEIO_LastDocumentError();
 // the versions 8.05 and 8.06 whose records some readers repair.
 double FILE_GetLastOpenedBuild();
 // Sets the build that record readers take for the document's, for records
-// read outside a document read (the next document read sets it again).
+// read outside a document read (the next document read sets it again); the
+// repair flag of FILE_Fix805806 follows it.
 void FILE_SetLastOpenedBuild(double version);
 bool FILE_Fix805806();

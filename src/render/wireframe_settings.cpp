@@ -3,6 +3,7 @@
 
 #include "base/ini_file.h"
 #include "base/prefs.h"
+#include "document/document_file.h"
 #include "entities/core/pen.h"
 
 namespace {
@@ -39,8 +40,11 @@ short WireframeGeometryRenderProperties::Write(FileStream file, char kind) const
 short WireframeGeometryRenderProperties::Read(FileStream file, char kind)
 {
     const short version = FILEIO_read_short(file, kind);
-    if (version < 1) return 0;
-    if (version > 2) {
+    // A version this reader does not know holds fields it cannot skip.
+    if (version < 1 || version > kRecordVersion) return 0;
+    // Builds 8.05 and 8.06 wrote the master switch already in versions 1
+    // and 2.
+    if (version > 2 || FILE_Fix805806()) {
         isOn = flagOf(FILEIO_read_char(file, kind));
         if (PREFS_Upcalls().checkMenuItem != nullptr)
             PREFS_Upcalls().checkMenuItem(kRenderMenu, kWireframeItem, isOn != 0);

@@ -45,7 +45,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "MenuCallbackHooks::advancedSettings",
         "MenuCallbackHooks::envMapSettings",
         "MenuCallbackHooks::sunlightSettings",
-        "MenuCallbackHooks::wireframeSettings",
         // Shaded display and analysis
         "EntHooks::thinLines",
         // Sketches, constraints and equations

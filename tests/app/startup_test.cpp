@@ -58,11 +58,14 @@
 #include "support/temp_home.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_stream.h"
+#include "commands/menus_more.h"
+#include "base/international_strings.h"
 #include "render/env_map.h"
 #include "render/render_props.h"
 #include "render/render_utils.h"
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
+#include "render/dialogs/wireframe_settings_dlg.h"
 
 namespace {
 
@@ -313,6 +316,19 @@ TEST_F(AppStartupTest, TheRenderMenuAndTheSunCompassFollowTheDocumentRenderSetti
     qozModelRenderProps* settings = _FindModelRenProps(0);
     thelist->Remove(settings);
     delete settings;
+}
+
+// The Render menu's wireframe settings item starts enabled and opens the
+// wireframe settings dialog.
+TEST_F(AppStartupTest, TheRenderMenuOpensTheWireframeSettings)
+{
+    ASSERT_TRUE(gAppStart.running);
+    const qozMenu* render = menuBar != nullptr && menuBar->Menu() != nullptr ? menuBar->Menu()->FindMenu(139) : nullptr;
+    ASSERT_NE(render, nullptr);
+    const qozMenuItem* item = render->FindItem(ISTR_Text(5957).c_str());
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->IsEnabled(), 0);
+    EXPECT_EQ(MENU_CallbackHooks().wireframeSettings, &WIREFRAMEGEOMETRYSETDLG);
 }
 
 // The General page's "Tool Tips" and "Save Dialog Positions" switches are

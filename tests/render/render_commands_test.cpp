@@ -40,9 +40,13 @@
 #include "host/screen.h"
 #include "input/input_hooks.h"
 #include "platform/screen_access.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
 #include "platform/windows.h"
 #include "render/env_map.h"
 #include "render/dialogs/render_material_dlg.h"
+#include "render/dialogs/wireframe_settings_dlg.h"
 #include "render/render_image.h"
 #include "render_engine/render_engine.h"
 #include "annotation/picture.h"
@@ -53,6 +57,7 @@
 #include "render_testing.h"
 #include "support/temp_home.h"
 #include "ui/dialog.h"
+#include "ui/list_controls.h"
 #include "ui/file_dialog.h"
 #include "ui/list_controls.h"
 #include "ui/timers.h"
@@ -655,4 +660,73 @@ TEST_F(RenderCommandsTest, EditBackgroundOpensTheShaderEditorAndAConfirmedEditEn
     EXPECT_EQ(gEditorRuns, RENU_GetForeground() != nullptr ? 1 : 0);
     EXPECT_EQ(withForeground, RENU_GetForeground() != nullptr ? 1 : 0);
     qozRenderMaterialDlgC::SetScript(nullptr);
+}
+
+namespace {
+// What the user does in the wireframe settings dialog: picks a weight, or
+// not, and confirms or cancels.
+short gWireAnswer = 0;
+bool gWirePicks = false;
+int gWireRuns = 0;
+void answerWireframeDialog()
+{
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    ++gWireRuns;
+    using Dlg = qozWireframeGeometrySettingsDlgC;
+    if (gWirePicks) {
+        auto* weights = dynamic_cast<qozDropDownControl*>(dialog->FindControl(Dlg::kEdgesLineWeightId));
+        weights->SetCurItem(3u);
+        qozEventDropDown picked(EVT_LIST_SELCHANGE, weights);
+        dialog->SysDispatchEvent(dialog, Dlg::kEdgesLineWeightId, picked);
+    }
+    const unsigned button = gWireAnswer == 1 ? SYS_OID_OK : SYS_OID_CANCEL;
+    qozEventPushBtn hit(EVT_PUSHBTN_HIT, dialog->FindControl(button));
+    dialog->SysDispatchEvent(dialog, button, hit);
+}
+} // namespace
+
+TEST_F(RenderCommandsTest, WireframeSettingsOkKeepsTheValuesAndMarksTheDocumentChanged)
+{
+    const struct {
+        const char* what;
+        short answer;
+        bool picks;
+        float weight;
+        bool changed;
+    } cases[] = {
+        {"cancelled edit", 0, true, 1.0f, false},
+        {"confirmed without an edit", 1, false, 1.0f, true},
+        {"confirmed edit", 1, true, 4.0f, true},
+    };
+    // The dialog framework's side of the platform, for a modal run.
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
+    struct Guard {
+        ~Guard()
+        {
+            SYS_SetTickHook(nullptr);
+            while (SYS_ModalDepth() > 0) SYS_PopModalDialog(SYS_TopModalDialog());
+            DLG_FrameworkHooks() = DialogFrameworkHooks{};
+        }
+    } guard;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(1);
+        ASSERT_NE(w, nullptr);
+        w->edgesLineWeight = 1.0f;
+        WINDOW_SetFileChanged(0);
+        gWireAnswer = c.answer;
+        gWirePicks = c.picks;
+        gWireRuns = 0;
+        // The pump calls the hook at a tick it has not seen yet.
+        SYS_SetTickHook(answerWireframeDialog);
+        clock.advanceTicks(7);
+        EXPECT_EQ(WIREFRAMEGEOMETRYSETDLG(139, 21), 1);
+        SYS_SetTickHook(nullptr);
+        EXPECT_EQ(gWireRuns, 1);
+        EXPECT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->edgesLineWeight, c.weight);
+        EXPECT_EQ(window->Changed != 0, c.changed);
+    }
 }
