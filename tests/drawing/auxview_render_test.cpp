@@ -1,0 +1,222 @@
+// The rendered pictures of photo-rendered drawing views: their sizes on
+// screen and in print, the background of each, the render mode by edition,
+// and the main render world left as it was.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "annotation/picture.h"
+#include "base/edition.h"
+#include "base/globals.h"
+#include "base/upcalls.h"
+#include "drawing/auxview_regen.h"
+#include "drawing_fixture.h"
+#include "entities/core/links.h"
+#include "entities/curves/curve_install.h"
+#include "entities/core/line_patterns.h"
+#include "display/entity_facets.h"
+#include "display/shaded_display.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/solid_install.h"
+#include "kernel/bodies/test_bodies.h"
+#include "kernel/kernel.h"
+#include "render/render_image.h"
+#include "render/render_install.h"
+#include "render/render_views.h"
+#include "render/render_world.h"
+#include "render_engine/render_engine.h"
+
+using drawing_testing::ModelDrawingTest;
+
+namespace {
+
+RGB8 pixel(const qozRenderImage& image, unsigned x, unsigned y)
+{
+    RGB8 c{0, 0, 0};
+    image.GetRGB(x, y, c);
+    return c;
+}
+
+RGB8 pixel(const PictClass& p, int x, int y)
+{
+    // Rows of the picture's pixels run from the bottom.
+    const uint8_t* q = p.pixels.get() + (static_cast<size_t>(p.height - 1 - y) * p.width + x) * 4;
+    return RGB8{q[0], q[1], q[2]};
+}
+
+class AuxViewRenderTest : public ModelDrawingTest {
+protected:
+    void SetUp() override
+    {
+        ModelDrawingTest::SetUp();
+        m_hooks = ENT_Hooks();
+        m_facets = RND_FacetHooks();
+        m_rnd = RND_Hooks();
+        m_kernelUp = KERNEL_EntityUpcalls();
+        m_fields = KERNEL_FeatureFields();
+        SOLIDS_InstallHooks();
+        RENDER_InstallHooks();
+        GEI_InitFacetter(1);
+        m_upcalls = BASE_Upcalls();
+        BASE_Upcalls().messageBox = [](const char* text, const char*, short) -> short {
+            messages().push_back(text != nullptr ? text : "");
+            return 1;
+        };
+        messages().clear();
+        // A sheet of 10 x 10 units over 1000 x 1000 pixels: 100 pixels a unit.
+        sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(10, 10, 1000));
+    }
+    void TearDown() override
+    {
+        globals->printing = 0;
+        BASE_Upcalls() = m_upcalls;
+        list.FreeList(1);
+        GEI_InitFacetter(0);
+        KERNEL_FeatureFields() = m_fields;
+        KERNEL_EntityUpcalls() = m_kernelUp;
+        RND_Hooks() = m_rnd;
+        RND_FacetHooks() = m_facets;
+        ENT_Hooks() = m_hooks;
+        ModelDrawingTest::TearDown();
+    }
+    static std::vector<std::string>& messages()
+    {
+        static std::vector<std::string> m;
+        return m;
+    }
+
+    // A box of 10 units at the origin, seen from above in a view framed by
+    // the sheet corners (left, top) and (right, bottom).
+    AuxViewClass* photoView(double left, double top, double right, double bottom, short kind = 17)
+    {
+        // A view at a fifth: 20 units of the model across its 4 sheet units.
+        AuxViewClass* v = frame(left, top, right, bottom, 0.2);
+        v->m_flags.SetSubType(AUXVIEW_Standard);
+        v->view->MakeView(Pt3D(5, 5, 100), Pt3D(5, 5, 5), Pt3D(0, 1, 0));
+        AUXVIEW_UpdateWindowFrame(v);
+        v->shadeMode = kind;
+        auto* s = new SolidClass();
+        GEI_AssignBody(s, test_bodies::box(10, 10, 10), 0);
+        s->m_flags.owningViewId = v->m_flags.id;
+        list.Insert(s);
+        LINK_AddPCLink(v, s, LINK_AUXVIEW_CHILD, 0, 1);
+        return v;
+    }
+
+private:
+    EntHooks m_hooks;
+    FacetDrawHooks m_facets;
+    std::remove_reference_t<decltype(RND_Hooks())> m_rnd;
+    std::remove_reference_t<decltype(KERNEL_EntityUpcalls())> m_kernelUp;
+    std::remove_reference_t<decltype(KERNEL_FeatureFields())> m_fields;
+    BaseUpcalls m_upcalls;
+};
+
+}  // namespace
+
+TEST(AuxViewRenderSizes, ScreenWindowsAreCappedAt1000PixelsAndPrintImagesAtTheBudget)
+{
+    struct Case {
+        unsigned w, h, wantW, wantH;
+    } screen[] = {
+        {2000, 500, 1000, 250},
+        {500, 2000, 250, 1000},
+        {1000, 300, 1000, 300},
+        {640, 480, 640, 480},
+        {3000, 3000, 1000, 1000},
+    };
+    for (const Case& c : screen) {
+        SCOPED_TRACE(c.w);
+        unsigned w = c.w, h = c.h;
+        RND2_CapAuxViewWindow(w, h);
+        EXPECT_EQ(w, c.wantW);
+        EXPECT_EQ(h, c.wantH);
+    }
+    // A large sheet at 600 dpi: 46 x 33 inches.
+    unsigned w = 46 * 600, h = 33 * 600;
+    EXPECT_EQ(RND2_CapPrintImage(w, h), 1);
+    EXPECT_LE(double(w) * h, RND2_PrintPixelBudget);
+    EXPECT_NEAR(double(w) / h, 46.0 / 33.0, 1e-3) << "the proportions are kept";
+    unsigned small = 2000, smallH = 1000;
+    EXPECT_EQ(RND2_CapPrintImage(small, smallH), 0);
+    EXPECT_EQ(small, 2000u);
+}
+
+// On screen the view's picture is rendered at 150 dpi on the light
+// background; in print the print image at the print resolution on white,
+// and the screen picture stays as it was.
+TEST_F(AuxViewRenderTest, ScreenPicturesAt150DpiOnTheLightBackgroundAndPrintImagesOnWhite)
+{
+    AuxViewClass* v = photoView(1, 7, 5, 3);
+    ASSERT_EQ(v->view->data.sMaxX - v->view->data.sMinX, 400);
+    v->imageResolution = 50;
+    v->RenderImage();
+    ASSERT_NE(v->image, nullptr);
+    EXPECT_EQ(v->image->width, 600) << "4 units at 150 dpi";
+    EXPECT_EQ(v->image->height, 600);
+    EXPECT_EQ(v->imageValid, 1);
+    EXPECT_EQ(v->renderImage, nullptr) << "no print image off the printer";
+    // The view looks at the model point (10, 10) across 20 units: the box
+    // (0 to 10 each way) fills the picture's lower left quarter.
+    const RGB8 corner = pixel(*v->image, 2, 2), box = pixel(*v->image, 150, 450);
+    EXPECT_TRUE((corner == RGB8{251, 252, 253}));
+    EXPECT_TRUE((pixel(*v->image, 450, 450) == RGB8{251, 252, 253}));
+    EXPECT_FALSE(box == corner) << "the box shows";
+    const PictClass* screen = v->image;
+
+    globals->printing = 1;
+    v->RenderImage();
+    globals->printing = 0;
+    ASSERT_NE(v->renderImage, nullptr);
+    EXPECT_EQ(v->renderImage->Width(), 200u) << "4 units at the print resolution of 50 dpi";
+    EXPECT_EQ(v->renderImage->Height(), 200u);
+    EXPECT_TRUE((pixel(*v->renderImage, 1, 1) == RGB8{255, 255, 255}));
+    EXPECT_FALSE((pixel(*v->renderImage, 50, 150) == RGB8{255, 255, 255})) << "the box shows";
+    EXPECT_EQ(v->image, screen) << "the screen picture is kept";
+    EXPECT_TRUE(messages().empty());
+}
+
+// A print image larger than the budget is rendered scaled down to it, with
+// a message.
+TEST_F(AuxViewRenderTest, APrintImageBeyondTheBudgetIsCappedWithAMessage)
+{
+    AuxViewClass* v = photoView(1, 7, 5, 3);
+    v->imageResolution = 3000;  // 12000 x 12000 pixels
+    globals->printing = 1;
+    v->RenderImage();
+    globals->printing = 0;
+    ASSERT_NE(v->renderImage, nullptr);
+    EXPECT_LE(double(v->renderImage->Width()) * v->renderImage->Height(), RND2_PrintPixelBudget);
+    EXPECT_EQ(v->renderImage->Width(), v->renderImage->Height());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("x"), std::string::npos);
+}
+
+// The render mode of a view: in the Mirel edition by its render kind, in
+// every other edition 3; each render leaves the main world alone.
+TEST_F(AuxViewRenderTest, TheMirelEditionRendersKindFiveInModeElevenAndOthersInModeThree)
+{
+    struct Case {
+        qozEdition edition;
+        short kind;
+        const char* style;
+    } cases[] = {
+        {qozEdition::Mirel, 5, "simple shaded"},
+                {qozEdition::Kestro, 5, "photorealistic"},
+        {qozEdition::Kestro, 2, "photorealistic"},
+    };
+    AuxViewClass* v = photoView(1, 7, 5, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        BASE_SetEdition(c.edition);
+        v->shadeMode = c.kind;
+        v->RenderImage();
+        engine::ExecutionInfo info;
+        ASSERT_EQ(engine::executionEnquire(info), engine::kOk);
+        EXPECT_EQ(info.style, c.style);
+        EXPECT_EQ(info.width, 600u);
+    }
+    while (!rtiMgr.Empty()) rtiMgr.PopRuntimeFlavor();
+}
