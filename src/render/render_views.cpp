@@ -94,6 +94,36 @@ std::unique_ptr<PictClass> serviceCopy(const qozRenderWorld& world)
     return copy;
 }
 
+// The renderer keeps one background, foreground, environment, primitive
+// list and light list for the process: a view's render puts back those of
+// the scene that had them (the main world's), whatever way it ends.
+class LibrarySceneGuard {
+public:
+    LibrarySceneGuard()
+        : m_background(engine::backgroundGet()), m_foreground(engine::foregroundGet()),
+          m_environment(engine::environmentGet()), m_primitives(engine::primitiveListGet()),
+          m_lights(engine::lightListGet())
+    {
+    }
+    ~LibrarySceneGuard()
+    {
+        engine::backgroundSet(m_background);
+        engine::foregroundSet(m_foreground);
+        engine::environmentSet(m_environment);
+        engine::primitiveListSet(m_primitives);
+        engine::lightListSet(m_lights);
+    }
+    LibrarySceneGuard(const LibrarySceneGuard&) = delete;
+    LibrarySceneGuard& operator=(const LibrarySceneGuard&) = delete;
+
+private:
+    engine::Shader* m_background;
+    engine::Shader* m_foreground;
+    engine::Environment* m_environment;
+    engine::PrimitiveReference* m_primitives;
+    engine::ShaderList* m_lights;
+};
+
 }  // namespace
 
 void RND2_CapAuxViewWindow(unsigned& width, unsigned& height)
@@ -136,6 +166,9 @@ short RND2_RenderAuxViewToImage(ViewClass* view, unsigned width, unsigned height
     const ViewData& d = view->data;
     if (d.sMaxX <= d.sMinX || d.sMaxY <= d.sMinY) return 0;
 
+    // Declared before the world: the scene is put back after the world and
+    // what it made are gone.
+    LibrarySceneGuard scene;
     qozRenderWorld world;
     world.ResetWorld();
     world._RenderMode = renderModeOf(how.renderKind);

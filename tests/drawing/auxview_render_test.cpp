@@ -25,6 +25,9 @@
 #include "render/render_image.h"
 #include "render/render_install.h"
 #include "render/render_views.h"
+#include "render/render_material.h"
+#include "render/render_utils.h"
+#include "render/role_shaders.h"
 #include "render/render_world.h"
 #include "render_engine/render_engine.h"
 
@@ -219,4 +222,74 @@ TEST_F(AuxViewRenderTest, TheMirelEditionRendersKindFiveInModeElevenAndOthersInM
         EXPECT_EQ(info.width, 600u);
     }
     while (!rtiMgr.Empty()) rtiMgr.PopRuntimeFlavor();
+}
+
+// The renderer's background, lights and primitive list are the process's:
+// a window render after a view's render shows the main world's own scene.
+TEST_F(AuxViewRenderTest, AWindowRenderAfterAViewsRenderShowsTheMainWorldsOwnScene)
+{
+    AuxViewClass* v = photoView(1, 7, 5, 3);
+    qozRenderWorld main;
+    main.ResetWorld();
+    main._Projection = 2;
+    main._Eye = Pt3D(5, 5, 100);
+    main._Ref = Pt3D(5, 5, 5);
+    main._Up = Pt3D(0, 1, 0);
+    main._OrthoFieldOfView = 40;
+    main.AddPrimCube(Pt3D(0, 0, 0), 10, 10, 10, nullptr, 1, 1, 1, 0);
+    qozShaderBGround red("plain");
+    red.SetArg("colour", RGB8{255, 0, 0});
+    main.SetBackground(red);
+    struct Seen {
+        RGB8 corner, middle;
+        uint32_t primitives, lights;
+    };
+    auto render = [&]() {
+        qozRenderImage image(40, 40);
+        EXPECT_EQ(main.RenderToImage(image, nullptr), 1);
+        engine::ExecutionInfo info;
+        EXPECT_EQ(engine::executionEnquire(info), engine::kOk);
+        return Seen{pixel(image, 1, 1), pixel(image, 20, 20), info.primitives, info.lights};
+    };
+    const Seen before = render();
+    EXPECT_TRUE((before.corner == RGB8{255, 0, 0}));
+    v->RenderImage();
+    ASSERT_NE(v->image, nullptr);
+    const Seen after = render();
+    EXPECT_TRUE(after.corner == before.corner) << "the main world's background";
+    EXPECT_TRUE(after.middle == before.middle);
+    EXPECT_EQ(after.primitives, before.primitives);
+    EXPECT_EQ(after.lights, before.lights);
+    main.ResetWorld();
+}
+
+// Objects with materials of their own keep them in a view of render kind
+// 7 (or any kind but the neutral ones); in kinds 2 to 6 and 19 every object
+// takes the neutral material.
+TEST_F(AuxViewRenderTest, OwnMaterialsShowInKindSevenAndTheNeutralMaterialInKindsTwoToSixAndNineteen)
+{
+    AuxViewClass* v = photoView(1, 7, 5, 3);
+    EntData* box = nullptr;
+    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+        if (el->Data()->m_flags.type == ENT_SOLID) box = el->Data();
+    ASSERT_NE(box, nullptr);
+    qozRenderMaterial green("");
+    green.GetShader(SHADER_Color)->SetArg("colour", RGBFloat{0.05, 1.0, 0.05});
+    green.SetUseEntityColor(0);
+    ASSERT_EQ(RENU_SetEntMaterial(box, green, nullptr), 1);
+    struct Case {
+        short kind;
+        bool own;
+    } cases[] = {{7, true}, {17, true}, {2, false}, {4, false}, {6, false}, {19, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        v->shadeMode = c.kind;
+        v->RenderImage();
+        ASSERT_NE(v->image, nullptr);
+        const RGB8 p = pixel(*v->image, 150, 450);
+        if (c.own)
+            EXPECT_GT(int(p.green), int(p.red) + 8) << "the box's own green";
+        else
+            EXPECT_LE(std::abs(int(p.green) - int(p.red)), 4) << "the neutral material";
+    }
 }
