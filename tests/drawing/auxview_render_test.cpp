@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <unistd.h>
+
 #include "annotation/picture.h"
 #include "base/edition.h"
 #include "base/globals.h"
@@ -22,6 +24,8 @@
 #include "entities/solids/solid_install.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
+#include "platform/launching.h"
+#include "platform/printing.h"
 #include "render/render_image.h"
 #include "render/render_install.h"
 #include "render/render_views.h"
@@ -30,6 +34,9 @@
 #include "render/role_shaders.h"
 #include "render/render_world.h"
 #include "render_engine/render_engine.h"
+#include "support/require.h"
+#include "support/temp_dir.h"
+#include "support/temp_home.h"
 
 using drawing_testing::ModelDrawingTest;
 
@@ -292,4 +299,51 @@ TEST_F(AuxViewRenderTest, OwnMaterialsShowInKindSevenAndTheNeutralMaterialInKind
         else
             EXPECT_LE(std::abs(int(p.green) - int(p.red)), 4) << "the neutral material";
     }
+}
+
+// A sheet printed to PDF shows the photo-rendered view's solids: the box,
+// dark on the page, and white away from the view.
+TEST_F(AuxViewRenderTest, APhotoRenderedViewPrintedToPdfShowsItsSolidsOnThePage)
+{
+    const char* renderer = "/usr/bin/pdftoppm";
+    if (access(renderer, X_OK) != 0) KESTRO_SKIP_UNLESS_REQUIRED("poppler-utils are not installed");
+    testing_support::TempHome home;
+    testing_support::ScopedEnvironment path;
+    path.set("PATH", home.file("bin"));  // no lp: the page is saved as a PDF
+    static std::string target;
+    target = home.file("sheet.pdf");
+    PRN_ResetPrinting();
+    PLATFORM_PrintHooks() = PlatformPrintHooks{};
+    PLATFORM_PrintHooks().choosePdfFile = [](const char*, std::string* chosen) {
+        *chosen = target;
+        return true;
+    };
+    CreateOrValidatePageFormat();
+    SYS_GetPageFormat()->paperName = "A4";
+    SYS_GetPageFormat()->paperWidth = 595;
+    SYS_GetPageFormat()->paperHeight = 842;
+    AuxViewClass* v = photoView(1, 7, 5, 3);
+    v->imageResolution = 150;
+    v->renderMode = v->shadeMode;  // the shaded pass of the sheet
+    ASSERT_EQ(SYS_PrnDocBegin("job"), 1);
+    ASSERT_TRUE(SYS_PrnPageBegin(0));
+    globals->printing = 1;
+    v->Draw(1);
+    globals->printing = 0;
+    ASSERT_TRUE(SYS_PrnPageEnd(0));
+    ASSERT_TRUE(SYS_PrnDocEnd(0, 1));
+    PRN_ResetPrinting();
+    PLATFORM_PrintHooks() = PlatformPrintHooks{};
+    ASSERT_NE(v->renderImage, nullptr);
+
+    ASSERT_EQ(SYS_RunProgramAndWait({renderer, "-r", "72", "-gray", "--", target, home.file("page")}), 0);
+    const std::string pgm = testing_support::readFile(home.file("page-1.pgm"));
+    ASSERT_EQ(pgm.compare(0, 2, "P5"), 0);
+    const size_t start = pgm.size() - 595 * 842;
+    // The box prints dark; the page around the view stays white.
+    size_t dark = 0;
+    for (size_t i = start; i < pgm.size(); ++i)
+        if ((unsigned char)pgm[i] < 128) ++dark;
+    EXPECT_GT(dark, 500u) << "the box is on the page";
+    EXPECT_EQ((unsigned char)pgm[start + size_t(600) * 595 + 400], 255) << "white away from the view";
 }
