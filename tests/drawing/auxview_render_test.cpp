@@ -302,7 +302,7 @@ TEST_F(AuxViewRenderTest, OwnMaterialsShowInKindSevenAndTheNeutralMaterialInKind
 }
 
 // A sheet printed to PDF shows the photo-rendered view's solids: the box,
-// dark on the page, and white away from the view.
+// dark on the page where the view shows it, and white around it.
 TEST_F(AuxViewRenderTest, APhotoRenderedViewPrintedToPdfShowsItsSolidsOnThePage)
 {
     const char* renderer = "/usr/bin/pdftoppm";
@@ -340,10 +340,15 @@ TEST_F(AuxViewRenderTest, APhotoRenderedViewPrintedToPdfShowsItsSolidsOnThePage)
     const std::string pgm = testing_support::readFile(home.file("page-1.pgm"));
     ASSERT_EQ(pgm.compare(0, 2, "P5"), 0);
     const size_t start = pgm.size() - 595 * 842;
-    // The box prints dark; the page around the view stays white.
-    size_t dark = 0;
-    for (size_t i = start; i < pgm.size(); ++i)
-        if ((unsigned char)pgm[i] < 128) ++dark;
-    EXPECT_GT(dark, 500u) << "the box is on the page";
-    EXPECT_EQ((unsigned char)pgm[start + size_t(600) * 595 + 400], 255) << "white away from the view";
+    auto grey = [&](double dotX, double dotY) {
+        // Dots of the 300 dpi page from its printable corner at 18 points.
+        const int x = int(18 + dotX * 72 / 300), y = int(18 + dotY * 72 / 300);
+        return int((unsigned char)pgm[start + size_t(y) * 595 + size_t(x)]);
+    };
+    // The view's frame spans dots 100 to 500 across and 300 to 700 down;
+    // the box fills its lower left quarter.
+    EXPECT_LT(grey(200, 600), 128) << "the box";
+    EXPECT_LT(grey(120, 680), 128);
+    EXPECT_GE(grey(400, 400), 250) << "the view's white background";
+    EXPECT_GE(grey(700, 600), 250) << "the page beside the view";
 }
