@@ -28,6 +28,7 @@
 #include "entities/core/links.h"
 #include "entities/core/read_checks.h"
 #include "entities/core/select_records.h"
+#include "render/render_image.h"
 
 namespace {
 
@@ -136,6 +137,8 @@ AuxViewClass::~AuxViewClass()
     AUXVIEW_ClearSectionSolids(this);
     delete image;
     image = nullptr;
+    delete renderImage;
+    renderImage = nullptr;
 }
 
 // ---- Copies ----

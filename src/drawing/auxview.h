@@ -102,6 +102,8 @@ enum : unsigned char {
     AUXVIEW_AlignedSection = 7,
 };
 
+class qozRenderImage;
+
 class AuxViewClass : public EntData, public AuxViewData {
 public:
     AuxViewClass();
@@ -184,8 +186,9 @@ public:
     // section and deleted with the view.
     qozList sectionSolids;
     short sectionImagePending = 1;
-    // The screen image of a photo-rendered view (the render world's).
-    void* renderImage = nullptr;
+    // The print image of a photo-rendered view (the view's own), rendered
+    // while printing at the print resolution.
+    qozRenderImage* renderImage = nullptr;
 };
 
 // The undo record of a view's value record: the plain fields and a picture

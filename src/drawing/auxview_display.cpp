@@ -22,6 +22,7 @@
 #include "display/shaded_display.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
+#include "render/render_views.h"
 #include "drawing/auxview_refinement.h"
 #include "entities/core/construction_plane.h"
 #include "entities/curves/circle.h"
@@ -203,6 +204,14 @@ void drawShadedContent(AuxViewClass* v, short left, short top, short right, shor
     ContentList content(v, printing());
     thelist = content.list();
     if (printing()) {
+        // A photo-rendered view prints its solids and surfaces as the print
+        // image rendered for the page, drawn into its frame.
+        const bool photo = v->shadeMode == 17 || v->shadeMode == 19;
+        if (photo && v->view != nullptr) {
+            if (v->renderImage == nullptr) v->RenderImage();
+            thelist = content.list();
+            RND2_RenderAuxView(v->view, v->renderImage);
+        }
         for (EntData* e : content.entities()) {
             const EntType t = e->m_flags.type;
             if (t == ENT_SOLID || t == ENT_FREEFORM_SURFACE || t == ENT_DRAWING_VIEW || t == ENT_LIGHT ||

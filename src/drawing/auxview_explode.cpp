@@ -36,6 +36,8 @@
 #include "entities/curves/line.h"
 #include "platform/fonts.h"
 #include "platform/g2d.h"
+#include "platform/printing.h"
+#include "render/render_image.h"
 #include "render/render_views.h"
 
 using auxview::dot;
@@ -461,6 +463,8 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
 
 // The undo name of flattening views as a command.
 constexpr unsigned kFlattenUndoName = 6447;
+// The resolution of a photo-rendered view's screen picture.
+constexpr double kScreenImageDpi = 150.0;
 
 }  // namespace
 
@@ -563,16 +567,37 @@ void AuxViewClass::RenderImage()
         AUXVIEW_UpdateWindowFrame(this);
         curview = view;
         if (rtiMgr.IsPhotorenderEmulated()) thelist = scope.Saved();
+        RND2_AuxViewRender how;
+        how.renderKind = shadeMode;
+        how.viewId = static_cast<short>(m_flags.id);
+        how.printing = globals != nullptr && globals->printing != 0 ? 1 : 0;
+        unsigned w = static_cast<unsigned>(std::max(0, view->data.sMaxX - view->data.sMinX));
+        unsigned h = static_cast<unsigned>(std::max(0, view->data.sMaxY - view->data.sMinY));
+        // On screen at 150 dpi of a frame of at most 1000 pixels a side; in
+        // print at the print resolution, within the print image's budget.
+        if (how.printing == 0) RND2_CapAuxViewWindow(w, h);
+        const double dpi = how.printing == 0 ? kScreenImageDpi
+                           : imageResolution > 0 ? imageResolution
+                                                 : PRN_Printer().maxHRes;
         unsigned width = 0, height = 0;
-        const double dpi = imageResolution > 0 ? imageResolution : 72.0;
-        if (CalculateSizeDueToDPI(static_cast<unsigned>(std::max(0, view->data.sMaxX - view->data.sMinX)),
-                                  static_cast<unsigned>(std::max(0, view->data.sMaxY - view->data.sMinY)), dpi, width,
-                                  height)) {
+        if (CalculateSizeDueToDPI(w, h, dpi, width, height)) {
+            if (how.printing != 0) RND2_CapPrintImage(width, height);
             PictClass* picture = nullptr;
-            if (RND2_RenderAuxViewToImage(view, width, height, &picture) && picture != nullptr) {
-                delete image;
-                image = picture;
-                imageValid = 1;
+            qozRenderImage* printed = nullptr;
+            if (RND2_RenderAuxViewToImage(view, width, height, how, &picture, &printed)) {
+                if (printed != nullptr) {
+                    delete renderImage;
+                    renderImage = printed;
+                    imageResolution = dpi;
+                }
+                if (picture != nullptr) {
+                    // The content changed since the last print image.
+                    delete renderImage;
+                    renderImage = nullptr;
+                    delete image;
+                    image = picture;
+                    imageValid = 1;
+                }
             }
         }
         thelist = &temporary;

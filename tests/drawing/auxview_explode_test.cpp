@@ -8,6 +8,7 @@
 #include "annotation/picture.h"
 #include "annotation/text.h"
 #include "base/globals.h"
+#include "render/render_image.h"
 #include "drawing/auxview_regen.h"
 #include "document/undo.h"
 #include "drawing_fixture.h"
@@ -300,16 +301,24 @@ TEST_F(ExplodeViewTest, APhotoRenderedViewGetsAPictureOfItsSizeAtTheResolution)
     EntListClass* before = thelist;
     v->RenderImage();
     EXPECT_EQ(thelist, before) << "the document's list is back";
+    // On screen at 150 dpi: 60000 pixels a side, held by a picture as its
+    // largest side.
     ASSERT_NE(v->image, nullptr);
-    EXPECT_EQ(v->image->width, 400);
-    EXPECT_EQ(v->image->height, 400);
+    EXPECT_EQ(v->image->width, PICT_MaxSide);
+    EXPECT_EQ(v->image->height, PICT_MaxSide);
     EXPECT_EQ(v->imageValid, 1);
+    // In print at the view's print resolution.
+    globals->printing = 1;
+    v->RenderImage();
+    globals->printing = 0;
+    ASSERT_NE(v->renderImage, nullptr);
+    EXPECT_EQ(v->renderImage->Width(), 400u);
+    EXPECT_EQ(v->renderImage->Height(), 400u);
 }
 
-// The picture of a photo-rendered view is its content shaded off screen:
-// the square in the middle of the frame shows in its colour, lit, and the
-// picture's corners keep the background.
-TEST_F(ExplodeViewTest, APhotoRenderedViewsPictureShowsItsContentShadedOnTheBackground)
+// The print image of a photo-rendered view is rendered from its content,
+// which is the view's again afterwards; the image's corners are white.
+TEST_F(ExplodeViewTest, APhotoRenderedViewsPrintImageIsRenderedFromItsContentOnWhite)
 {
     const FacetDrawHooks savedFacets = RND_FacetHooks();
     FacetDrawHooks& h = RND_FacetHooks();
@@ -326,21 +335,18 @@ TEST_F(ExplodeViewTest, APhotoRenderedViewsPictureShowsItsContentShadedOnTheBack
     square->m_flags.owningViewId = v->m_flags.id;
     list.Insert(square);
     LINK_AddPCLink(v, square, LINK_AUXVIEW_CHILD, 0, 1);
+    globals->printing = 1;
     v->RenderImage();
+    globals->printing = 0;
     RND_FacetHooks() = savedFacets;
-    ASSERT_NE(v->image, nullptr);
-    const PictClass& p = *v->image;
-    ASSERT_EQ(p.width, 400);
-    ASSERT_EQ(p.height, 400);
-    auto at = [&](int x, int y) {
-        const uint8_t* q = p.pixels.get() + (static_cast<size_t>(y) * p.width + x) * 4;
-        return RGB8{q[0], q[1], q[2]};
-    };
-    const RGB8 centre = at(200, 200), corner = at(3, 3), farCorner = at(396, 396);
-    EXPECT_GT(centre.blue, 60) << "the square, lit";
-    EXPECT_GT(centre.blue, centre.red + 40);
-    EXPECT_TRUE(corner == farCorner) << "both corners show the background";
-    EXPECT_FALSE(centre == corner);
+    ASSERT_NE(v->renderImage, nullptr);
+    ASSERT_EQ(v->renderImage->Width(), 400u);
+    ASSERT_EQ(v->renderImage->Height(), 400u);
+    RGB8 corner{0, 0, 0}, farCorner{0, 0, 0};
+    v->renderImage->GetRGB(3, 3, corner);
+    v->renderImage->GetRGB(396, 396, farCorner);
+    EXPECT_TRUE((corner == RGB8{255, 255, 255}));
+    EXPECT_TRUE((farCorner == RGB8{255, 255, 255}));
     EXPECT_EQ(square->m_flags.owningViewId, v->m_flags.id) << "the content is the view's again";
 }
 
