@@ -129,10 +129,12 @@ TEST(AppExitCodes, AStartThatFindsNothingWrongLogsNoErrorAndAReadOnlyFileIsToldO
     ASSERT_FALSE(first.timedOut);
     const std::string log = app_testing::AppReadFile(logPath);
     EXPECT_EQ(log.find(":Error:"), std::string::npos) << log;
-    // The settings file of the strings, written several times in a
-    // session, made read-only by its user.
+    // The settings file of the strings, made read-only by its user while it
+    // lacks a key of the installed copy: the next start merges the key in
+    // and would write the file at several points of the session.
     const std::string settings = user.file(".local/share/kestro/Strings/Strings.ini");
     ASSERT_TRUE(std::filesystem::exists(settings));
+    std::ofstream(settings, std::ios::trunc) << "[IString]\n";
     ::chmod(settings.c_str(), 0444);
     std::filesystem::remove(logPath);
     const AppRun second = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user);
