@@ -619,7 +619,7 @@ int asc_ReadString(FileStream file, char* buffer, long limit)
             stored += take;
             file->_IO_read_ptr = const_cast<char*>(q);
         }
-        if (q + 1 < e) {
+        if (e - q > 1) {
             // The line end and the character after it in the buffer: a
             // line end of two characters is passed at once.
             const char* after = q + 1;
