@@ -87,7 +87,7 @@ qozLightSourcePropsDlgC::qozLightSourcePropsDlgC(RGB8* colour, double* intensity
         s->SetPageIncr(static_cast<unsigned short>(32));
     }
     AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 2, {4, 118, 302, 120}));
-    AddControl(new qozTextControl(this, 111, 0, ISTR_Text(kIntensityLabel).c_str(), {11, 129, 59, 142}));
+    AddControl(new qozTextControl(this, 111, 0, ISTR_Text(kIntensityLabel).c_str(), {11, 129, 67, 142}));
     AddControl(new qozFloatControl(this, kIntensityId, 0, 0.0, {68, 126, 115, 145}));
     auto* s = new qozSliderControl(this, kIntensitySlider, 0, {121, 129, 294, 147});
     AddControl(s);
