@@ -25,6 +25,7 @@
 #include "base/international_strings.h"
 #include "base/edition.h"
 #include "base/prefs.h"
+#include "bench_bare_compare.h"
 #include "bench_offscreen_window.h"
 #include "display/line_drawing.h"
 #include "display/render_options.h"
@@ -396,6 +397,47 @@ void BM_SolidRedraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SolidRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The two above in turns, so that both see the same load: a click on a row
+// against the plain redraw that follows it. `ratio` is the median of click
+// over redraw in each turn.
+void BM_RowClickOverRedraw(benchmark::State& state)
+{
+    Session& s = session();
+    F* page = s.show(state.range(0));
+    if (page == nullptr) {
+        state.SkipWithError("no page");
+        return;
+    }
+    if (!s.showSolid(state.range(0))) {
+        state.SkipWithError("no OpenGL, or the solid was not drawn");
+        return;
+    }
+    page->Manage();
+    SolidClass* solid = s.of(state.range(0)).solid;
+    unsigned row = 0;
+    bench::takeTurns(
+        state, "click",
+        [&] {
+            return bench::timeMs([&] {
+                faceList()->SetSelection({});
+                faceList()->SelectItem(row, 1);
+                listEvent();
+                s.repaint();
+            });
+        },
+        "redraw",
+        [&] {
+            const double ms = bench::timeMs([&] {
+                solid->DrawAllWindows(5);
+                s.repaint();
+            });
+            row = (row + 7) % unsigned(state.range(0));
+            return ms;
+        },
+        "the click or the redraw failed");
+}
+BENCHMARK(BM_RowClickOverRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
