@@ -227,8 +227,10 @@ TEST_F(IgesExchangeTest, ADrilledBlockOCCTWroteKeepsItsFacesOrientationInSTLAndI
         endResultsDialog();
         answerMeshParams();
     });
-    // No other tool was chosen: the STL tolerance dialog waits for its answer.
+    // No other tool was chosen: the STL tolerance dialog waits for its
+    // answer, which is OK whatever an earlier test left it at.
     NewOption = 0;
+    gDialogAnswer = 1;
     GEI_InitFacetter(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
