@@ -6,12 +6,15 @@
 // file's pixels show the block before the graduated background. Another
 // journal switches sunlight, the environment map and wireframe rendering on
 // and saves: the document carries them and a second start turns them off;
-// "Show Progress" lands in "drDialogs.ini".
+// "Show Progress" lands in "drDialogs.ini". A view put into a photorender
+// mode by Render Now has its picture saved as the last image: the window's
+// size, the block before the render's graduated background.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,4 +189,54 @@ TEST(RenderMenuJournal, TheToggledSunlightEnvironmentMapAndWireframeAreSavedAndS
     EXPECT_NE(off.find(" wireframe 0 "), std::string::npos) << off;
     EXPECT_NE(AppReadFile(user.file(".local/share/kestro/Environ/drDialogs.ini")).find("ShowProgress=FALSE"),
               std::string::npos);
+}
+
+namespace {
+
+constexpr long kViewMenu = 132, kRenderNow = 34;
+
+// The size of a saved image and the colours at the given points.
+struct Seen {
+    int width = 0, height = 0;
+    std::vector<std::string> colours;
+};
+
+Seen seenIn(const std::string& path, const std::vector<std::pair<int, int>>& at)
+{
+    Seen s;
+    std::sscanf(identify(path).c_str(), "%dx%d", &s.width, &s.height);
+    std::istringstream in(pixels(path, at));
+    for (std::string c; in >> c;) s.colours.push_back(c);
+    return s;
+}
+
+}  // namespace
+
+// The view put into a photorender mode (Render Now in the mode the render
+// options dialog leaves in the settings): the last image saved is the
+// window's picture, the block in its middle before the background.
+TEST(RenderMenuJournal, AViewInAPhotorenderModeSavesItsPictureAsTheLastImage)
+{
+    AppUser user;
+    const std::string drawing = freshDrawing(user);
+    const std::string environ = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/Render.ini") << "[RenderOptions]\nNowMode=Preview Raytrace, Sh Off\n";
+
+    ASSERT_NO_FATAL_FAILURE(play(user,
+                                 AppMenuChoice(kViewMenu, kRenderNow) +
+                                     AppMenuChoice(kRenderMenu, kSaveLastImage) + AppReturnKey() +
+                                     AppTypedText("Last") + AppReturnKey() + AppMenuChoice(kFileMenu, kQuit),
+                                 drawing));
+
+    const std::string last = user.file("Drawings/Last.bmp");
+    ASSERT_TRUE(std::filesystem::exists(last)) << "the last image was not saved";
+    const Seen size = seenIn(last, {});
+    const Seen seen = seenIn(last, {{2, 2}, {size.width / 2, size.height / 2}, {2, size.height - 3}});
+    EXPECT_GT(seen.width, 100) << "the window's picture";
+    EXPECT_GT(seen.height, 100);
+    ASSERT_EQ(seen.colours.size(), 3u);
+    EXPECT_NE(seen.colours[0], seen.colours[2]) << "the render's graduated background, not the drawing's";
+    EXPECT_NE(seen.colours[1], seen.colours[0]) << "the block before the background";
+    EXPECT_NE(seen.colours[1], seen.colours[2]) << "the block before the background";
 }
