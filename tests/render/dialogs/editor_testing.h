@@ -89,7 +89,9 @@ protected:
         DialogAnswerTest::SetUp();
         SS = &library_testing::shippedStrings();
         modes = std::make_unique<render_testing::ShaderModes>(render_testing::Mode::Library);
-        if (rgbTable == nullptr) rgbTable = new RGBTableClass;
+        // A table of the shipped colours of its own: the dialogs add to it.
+        delete rgbTable;
+        rgbTable = new RGBTableClass;
     }
     void TearDown() override
     {

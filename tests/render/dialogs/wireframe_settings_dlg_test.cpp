@@ -28,7 +28,9 @@ protected:
     void SetUp() override
     {
         ScriptedDialogTest::SetUp();
-        if (rgbTable == nullptr) rgbTable = new RGBTableClass;
+        // A table of the shipped colours of its own: the dialogs add to it.
+        delete rgbTable;
+        rgbTable = new RGBTableClass;
         savedPick = PLATFORM_DrawHooks().pickColor;
     }
     void TearDown() override
@@ -275,7 +277,8 @@ TEST_F(WireframeSettingsDialog, TheCheckBoxesShowAndKeepTheirFields)
 
 TEST(ColourLists, FindAppendAndLoad)
 {
-    if (rgbTable == nullptr) rgbTable = new RGBTableClass;
+    delete rgbTable;
+    rgbTable = new RGBTableClass;
     qozList list(sizeof(_COLORDATAtag), kColourListStep);
     const RGB8 a{1, 2, 3}, b{4, 5, 6};
     unsigned at = 99;
