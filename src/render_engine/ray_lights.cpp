@@ -11,6 +11,7 @@
 
 #include "base/msglog.h"
 #include "render_engine/ray_scene.h"
+#include "render_engine/ray_vectors.h"
 #include "render_engine/render_engine_internal.h"
 
 namespace engine {
@@ -27,43 +28,7 @@ constexpr int kLineSamples = 32;
 // that its shadow rays leave out.
 constexpr double kOffEmitter = 1e-4;
 
-struct V3 {
-    double x = 0, y = 0, z = 0;
-};
-V3 operator+(V3 a, V3 b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 operator*(V3 a, double s)
-{
-    return {a.x * s, a.y * s, a.z * s};
-}
-double dot(V3 a, V3 b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-V3 cross(V3 a, V3 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double length(V3 a)
-{
-    return std::sqrt(dot(a, a));
-}
-V3 unit(V3 a)
-{
-    const double l = length(a);
-    return l > 0.0 ? a * (1.0 / l) : a;
-}
-V3 v3(const double v[3])
-{
-    return {v[0], v[1], v[2]};
-}
-void put(double out[3], V3 v)
+void put(double out[3], Vec v)
 {
     out[0] = v.x;
     out[1] = v.y;
@@ -71,9 +36,9 @@ void put(double out[3], V3 v)
 }
 
 // Two unit vectors across `axis` (a unit vector).
-void across(V3 axis, V3& a, V3& b)
+void across(Vec axis, Vec& a, Vec& b)
 {
-    const V3 helper = std::fabs(axis.x) < 0.9 ? V3{1, 0, 0} : V3{0, 1, 0};
+    const Vec helper = std::fabs(axis.x) < 0.9 ? Vec{1, 0, 0} : Vec{0, 1, 0};
     a = unit(cross(axis, helper));
     b = cross(axis, a);
 }
@@ -96,11 +61,11 @@ double number(const Shader* shader, const char* name, double fallback)
         return fallback;
     }
 }
-bool vector(const Shader* shader, const char* name, V3& out)
+bool vector(const Shader* shader, const char* name, Vec& out)
 {
     Value v;
     if (shaderGetArg(shader, name, v) != kOk || (v.type != kPoint && v.type != kVector)) return false;
-    out = v3(v.vec);
+    out = vec(v.vec);
     return true;
 }
 bool flag(const Shader* shader, const char* name)
@@ -151,11 +116,11 @@ enum class Kind { Projector, Sun, Goniometric, Area, Line };
 
 struct Record {
     Kind kind = Kind::Sun;
-    V3 colour; // colour times intensity
+    Vec colour; // colour times intensity
     uint32_t fallOff = 1;
     bool shadows = false;
     ShadowSoftness soft;
-    V3 location, forward, right, up; // projector and goniometric frames; the sun's direction in forward
+    Vec location, forward, right, up; // projector and goniometric frames; the sun's direction in forward
     // Projector: the tangent of half its angle across the slide's width and
     // the slide (none: a square of white light).
     double tanHalf = 0.0;
@@ -166,7 +131,7 @@ struct Record {
     std::vector<float> horizontal, vertical, emission;
     // Area and line lights: the points they send their light from, each with
     // its share and, for faces, the face's unit normal.
-    std::vector<V3> points, normals;
+    std::vector<Vec> points, normals;
 };
 
 // The emission of a goniometric record at the angles, interpolated within
@@ -200,13 +165,13 @@ double emissionAt(const Record& r, double horizontal, double vertical)
 }
 
 // The triangles of a polygon or mesh primitive as corner triples.
-std::vector<V3> triangles(const Primitive* primitive)
+std::vector<Vec> triangles(const Primitive* primitive)
 {
-    std::vector<V3> out;
+    std::vector<Vec> out;
     PrimitiveGeometry g;
     if (!primitiveGeometry(primitive, g) || g.positions == nullptr) return out;
     const auto corner = [&](uint32_t i) {
-        return V3{g.positions[3 * i], g.positions[3 * i + 1], g.positions[3 * i + 2]};
+        return Vec{g.positions[3 * i], g.positions[3 * i + 1], g.positions[3 * i + 2]};
     };
     const auto fan = [&](const uint32_t* index, uint32_t count) {
         for (uint32_t k = 1; k + 1 < count; ++k) {
@@ -233,13 +198,13 @@ std::vector<V3> triangles(const Primitive* primitive)
 // Spreads `count` points over the triangles by area: a low-discrepancy
 // pair a point, its first number choosing the triangle and the place
 // within it.
-bool spreadOverFace(const std::vector<V3>& corners, int count, Record& r)
+bool spreadOverFace(const std::vector<Vec>& corners, int count, Record& r)
 {
     std::vector<double> cumulative;
-    std::vector<V3> faceNormals;
+    std::vector<Vec> faceNormals;
     double total = 0.0;
     for (size_t t = 0; t + 2 < corners.size(); t += 3) {
-        const V3 n = cross(corners[t + 1] - corners[t], corners[t + 2] - corners[t]);
+        const Vec n = cross(corners[t + 1] - corners[t], corners[t + 2] - corners[t]);
         total += 0.5 * length(n);
         cumulative.push_back(total);
         faceNormals.push_back(unit(n));
@@ -258,7 +223,7 @@ bool spreadOverFace(const std::vector<V3>& corners, int count, Record& r)
             s = 1.0 - s;
             q = 1.0 - q;
         }
-        const V3 a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
+        const Vec a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
         r.points.push_back(a + (b - a) * s + (c - a) * q);
         r.normals.push_back(faceNormals[t]);
     }
@@ -272,7 +237,7 @@ bool spreadAlongPath(const Primitive* primitive, Record& r)
     if (!primitiveGeometry(primitive, g) || g.kind != kPolyLinePrimitive || g.positions == nullptr ||
         g.vertexCount < 2)
         return false;
-    std::vector<V3> p;
+    std::vector<Vec> p;
     for (uint32_t i = 0; i < g.vertexCount; ++i)
         p.push_back({g.positions[3 * i], g.positions[3 * i + 1], g.positions[3 * i + 2]});
     std::vector<double> cumulative{0.0};
@@ -296,7 +261,7 @@ bool spreadAlongPath(const Primitive* primitive, Record& r)
 // location.
 bool aim(const Shader* light, Record& r)
 {
-    V3 to, up{0, 1, 0};
+    Vec to, up{0, 1, 0};
     vector(light, "location", r.location);
     if (!vector(light, "to", to)) return false;
     vector(light, "up", up);
@@ -304,7 +269,7 @@ bool aim(const Shader* light, Record& r)
     if (length(r.forward) == 0.0) return false;
     r.right = unit(cross(r.forward, up));
     if (length(r.right) == 0.0) {
-        V3 other;
+        Vec other;
         across(r.forward, r.right, other);
     }
     r.up = cross(r.right, r.forward);
@@ -314,7 +279,7 @@ bool aim(const Shader* light, Record& r)
 // The sun's direction from its date and place where it holds a date, else
 // from its altitude and azimuth (clockwise from north about up); false
 // below the horizon.
-bool sunDirection(const Shader* light, V3& towards)
+bool sunDirection(const Shader* light, Vec& towards)
 {
     double altitude = number(light, "altitude", 45.0), azimuth = number(light, "azimuth", 180.0);
     void* date = pointer(light, "time");
@@ -327,13 +292,13 @@ bool sunDirection(const Shader* light, V3& towards)
         }
     }
     if (!(altitude > 0.0)) return false;
-    V3 up{0, 0, 1}, north{0, 1, 0};
+    Vec up{0, 0, 1}, north{0, 1, 0};
     vector(light, "up", up);
     vector(light, "north", north);
     up = unit(up);
     north = unit(north - up * dot(north, up));
     if (length(up) == 0.0 || length(north) == 0.0) return false;
-    const V3 east = cross(north, up);
+    const Vec east = cross(north, up);
     const double a = altitude * kDegree, z = azimuth * kDegree;
     towards = unit(up * std::sin(a) + (north * std::cos(z) + east * std::sin(z)) * std::cos(a));
     return true;
@@ -362,7 +327,7 @@ bool readEmission(const Shader* light, Record& r)
 // The share of a record's emission along the unit direction `w` in its
 // frame: the vertical angle from its aim, the horizontal one about it from
 // its up vector towards its right.
-double emissionToward(const Record& r, V3 w)
+double emissionToward(const Record& r, Vec w)
 {
     if (r.emission.empty()) return 1.0;
     const double vertical = std::acos(std::clamp(dot(w, r.forward), -1.0, 1.0)) / kDegree;
@@ -374,7 +339,7 @@ double emissionToward(const Record& r, V3 w)
 bool readRecord(const Shader* light, bool shadows, Record& r)
 {
     const std::string& name = light->prototype->name;
-    V3 colour{1, 1, 1};
+    Vec colour{1, 1, 1};
     Value v;
     if (shaderGetArg(light, "colour", v) == kOk && v.type == kColor)
         colour = {v.colour[0], v.colour[1], v.colour[2]};
@@ -488,20 +453,20 @@ bool SampledLights::empty() const
 void SampledLights::samplesAt(const double at[3], std::vector<LightSample>& out) const
 {
     out.clear();
-    const V3 p = v3(at);
+    const Vec p = vec(at);
     for (const Record& r : m_impl->records) {
         LightSample sample;
         sample.fallOff = r.fallOff;
         sample.shadows = r.shadows;
         sample.soft = r.soft;
-        V3 colour = r.colour;
+        Vec colour = r.colour;
         switch (r.kind) {
         case Kind::Sun:
             sample.distant = true;
             put(sample.position, r.forward);
             break;
         case Kind::Projector: {
-            const V3 d = p - r.location;
+            const Vec d = p - r.location;
             const double z = dot(d, r.forward);
             if (!(z > 0.0)) continue;
             const double aspect = r.slide.empty() ? 1.0 : double(r.slideWidth) / r.slideHeight;
@@ -519,7 +484,7 @@ void SampledLights::samplesAt(const double at[3], std::vector<LightSample>& out)
         }
         case Kind::Goniometric: {
             if (!r.emission.empty()) {
-                const V3 w = unit(p - r.location);
+                const Vec w = unit(p - r.location);
                 if (length(w) == 0.0) continue;
                 const double e = emissionToward(r, w);
                 if (!(e > 0.0)) continue;
@@ -537,7 +502,7 @@ void SampledLights::samplesAt(const double at[3], std::vector<LightSample>& out)
             for (size_t i = 0; i < r.points.size(); ++i) {
                 LightSample part = sample;
                 double weight = share;
-                const V3 w = unit(p - r.points[i]);
+                const Vec w = unit(p - r.points[i]);
                 if (r.kind == Kind::Area) weight *= std::fabs(dot(w, r.normals[i]));
                 if (weight > 0.0) weight *= emissionToward(r, w);
                 if (!(weight > 0.0)) continue;
@@ -578,10 +543,10 @@ void shadowRays(const Ray& ray, const ShadowSoftness& soft, std::vector<Ray>& ou
 {
     out.assign(1, ray);
     if (!(soft.radius > 0.0) || soft.samples <= 1) return;
-    const V3 axis = v3(ray.direction);
+    const Vec axis = vec(ray.direction);
     const double scale = length(axis);
     if (scale == 0.0) return;
-    V3 a, b;
+    Vec a, b;
     across(axis * (1.0 / scale), a, b);
     const double spread = std::tan(soft.radius) * scale;
     const double turn = turnOf(ray.origin);

@@ -14,43 +14,12 @@
 
 #include "render_engine/ray_pictures.h"
 #include "render_engine/render_engine_internal.h"
+#include "render_engine/ray_vectors.h"
 
 namespace engine {
 
 namespace {
 
-struct Vec {
-    double x = 0, y = 0, z = 0;
-};
-Vec operator+(Vec a, Vec b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec operator-(Vec a, Vec b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec operator*(Vec a, double s)
-{
-    return {a.x * s, a.y * s, a.z * s};
-}
-double dot(Vec a, Vec b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-double length(Vec a)
-{
-    return std::sqrt(dot(a, a));
-}
-Vec unit(Vec a)
-{
-    const double l = length(a);
-    return l > 0.0 ? a * (1.0 / l) : a;
-}
-Vec vec(const double v[3])
-{
-    return {v[0], v[1], v[2]};
-}
 void put(double out[3], Vec v)
 {
     out[0] = v.x;

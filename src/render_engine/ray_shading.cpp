@@ -17,6 +17,7 @@
 #include "render_engine/ray_lights.h"
 #include "render_engine/ray_sampling.h"
 #include "render_engine/ray_scene.h"
+#include "render_engine/ray_vectors.h"
 #include "render_engine/ray_secondary.h"
 #include "render_engine/ray_textures.h"
 #include "render_engine/render_engine_internal.h"
@@ -27,42 +28,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Vec {
-    double x = 0, y = 0, z = 0;
-};
-Vec operator+(Vec a, Vec b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec operator-(Vec a, Vec b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec operator*(Vec a, double s)
-{
-    return {a.x * s, a.y * s, a.z * s};
-}
-double dot(Vec a, Vec b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec cross(Vec a, Vec b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double length(Vec a)
-{
-    return std::sqrt(dot(a, a));
-}
-Vec unit(Vec a)
-{
-    const double l = length(a);
-    return l > 0.0 ? a * (1.0 / l) : a;
-}
-Vec vec(const double v[3])
-{
-    return {v[0], v[1], v[2]};
-}
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
