@@ -11,6 +11,7 @@
 
 #include "base/msglog.h"
 #include "render_engine/ray_scene.h"
+#include "render_engine/ray_args.h"
 #include "render_engine/ray_vectors.h"
 #include "render_engine/render_engine_internal.h"
 
@@ -43,36 +44,6 @@ void across(Vec axis, Vec& a, Vec& b)
     b = cross(axis, a);
 }
 
-double number(const Shader* shader, const char* name, double fallback)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk) return fallback;
-    switch (v.type) {
-    case kSFloat:
-        return v.sf;
-    case kDFloat:
-        return v.df;
-    case kInt32:
-        return v.i32;
-    case kUInt32:
-    case kEnum:
-        return v.u32;
-    default:
-        return fallback;
-    }
-}
-bool vector(const Shader* shader, const char* name, Vec& out)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk || (v.type != kPoint && v.type != kVector)) return false;
-    out = vec(v.vec);
-    return true;
-}
-bool flag(const Shader* shader, const char* name)
-{
-    Value v;
-    return shaderGetArg(shader, name, v) == kOk && v.type == kBoolean && v.i32 != 0;
-}
 void* pointer(const Shader* shader, const char* name)
 {
     Value v;
@@ -262,9 +233,9 @@ bool spreadAlongPath(const Primitive* primitive, Record& r)
 bool aim(const Shader* light, Record& r)
 {
     Vec to, up{0, 1, 0};
-    vector(light, "location", r.location);
-    if (!vector(light, "to", to)) return false;
-    vector(light, "up", up);
+    argVec(light, "location", r.location);
+    if (!argVec(light, "to", to)) return false;
+    argVec(light, "up", up);
     r.forward = unit(to - r.location);
     if (length(r.forward) == 0.0) return false;
     r.right = unit(cross(r.forward, up));
@@ -281,11 +252,11 @@ bool aim(const Shader* light, Record& r)
 // below the horizon.
 bool sunDirection(const Shader* light, Vec& towards)
 {
-    double altitude = number(light, "altitude", 45.0), azimuth = number(light, "azimuth", 180.0);
+    double altitude = argNumber(light, "altitude", 45.0), azimuth = argNumber(light, "azimuth", 180.0);
     void* date = pointer(light, "time");
     if (date != nullptr && timeDateIsLive(date)) {
         float alt = 0.0f, az = 0.0f;
-        if (sunPosition(number(light, "latitude", 0.0), number(light, "longitude", 0.0),
+        if (sunPosition(argNumber(light, "latitude", 0.0), argNumber(light, "longitude", 0.0),
                         static_cast<const TimeDate*>(date), alt, az) == kOk) {
             altitude = alt;
             azimuth = az;
@@ -293,8 +264,8 @@ bool sunDirection(const Shader* light, Vec& towards)
     }
     if (!(altitude > 0.0)) return false;
     Vec up{0, 0, 1}, north{0, 1, 0};
-    vector(light, "up", up);
-    vector(light, "north", north);
+    argVec(light, "up", up);
+    argVec(light, "north", north);
     up = unit(up);
     north = unit(north - up * dot(north, up));
     if (length(up) == 0.0 || length(north) == 0.0) return false;
@@ -343,14 +314,14 @@ bool readRecord(const Shader* light, bool shadows, Record& r)
     Value v;
     if (shaderGetArg(light, "colour", v) == kOk && v.type == kColor)
         colour = {v.colour[0], v.colour[1], v.colour[2]};
-    r.colour = colour * number(light, "intensity", 1.0);
-    r.fallOff = uint32_t(number(light, "fall off", 1));
-    r.shadows = shadows && flag(light, "shadows");
+    r.colour = colour * argNumber(light, "intensity", 1.0);
+    r.fallOff = uint32_t(argNumber(light, "fall off", 1));
+    r.shadows = shadows && argFlag(light, "shadows");
     if (r.shadows) r.soft = shadowSoftness(light);
     if (name == "projector") {
         r.kind = Kind::Projector;
         if (!aim(light, r)) return false;
-        r.tanHalf = std::tan(std::clamp(number(light, "angle", 30.0), 0.0, 179.0) * 0.5 * kDegree);
+        r.tanHalf = std::tan(std::clamp(argNumber(light, "angle", 30.0), 0.0, 179.0) * 0.5 * kDegree);
         if (!(r.tanHalf > 0.0)) return false;
         const std::string file = text(light, "file name");
         if (!file.empty()) {
@@ -389,7 +360,7 @@ bool readRecord(const Shader* light, bool shadows, Record& r)
                                     ? nested.shader
                                     : nullptr;
     if (goniometric != nullptr) {
-        r.fallOff = uint32_t(number(goniometric, "fall off", r.fallOff));
+        r.fallOff = uint32_t(argNumber(goniometric, "fall off", r.fallOff));
         Record frame;
         if (aim(goniometric, frame)) {
             r.forward = frame.forward;
@@ -410,7 +381,7 @@ bool readRecord(const Shader* light, bool shadows, Record& r)
                                  : nullptr;
         if (primitive == nullptr && area != nullptr) primitive = pointer(area, "primitive");
         if (primitive == nullptr || !primitiveIsLive(static_cast<Primitive*>(primitive))) return false;
-        const int count = std::clamp(int(number(light, "shadow quality", 15)), 4, 64);
+        const int count = std::clamp(int(argNumber(light, "shadow quality", 15)), 4, 64);
         return spreadOverFace(triangles(static_cast<Primitive*>(primitive)), count, r);
     }
     if (name == "line goniometric") {
@@ -525,9 +496,9 @@ ShadowSoftness shadowSoftness(const Shader* light)
 {
     ShadowSoftness soft;
     if (light == nullptr || !shaderIsLive(light)) return soft;
-    if (uint32_t(number(light, "shadow type", 2)) != 1) return soft;
-    double softness = number(light, "shadow softness", 0.0);
-    double quality = number(light, "shadow quality", 15.0);
+    if (uint32_t(argNumber(light, "shadow type", 2)) != 1) return soft;
+    double softness = argNumber(light, "shadow softness", 0.0);
+    double quality = argNumber(light, "shadow quality", 15.0);
     ShadowInfo info;
     if (lightHasShadow(light) && lightShadowEnquire(light, info) == kOk) {
         softness = info.softness;

@@ -14,6 +14,7 @@
 
 #include "render_engine/ray_pictures.h"
 #include "render_engine/render_engine_internal.h"
+#include "render_engine/ray_args.h"
 #include "render_engine/ray_vectors.h"
 
 namespace engine {
@@ -31,9 +32,6 @@ Vec reflect(Vec d, Vec n)
     return d - n * (2.0 * dot(d, n));
 }
 
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
 Rgb mix(Rgb a, Rgb b, Rgb share)
 {
     return {a.r + (b.r - a.r) * share.r, a.g + (b.g - a.g) * share.g, a.b + (b.b - a.b) * share.b};
@@ -43,33 +41,6 @@ double largest(Rgb c)
     return std::max({c.r, c.g, c.b});
 }
 
-double readNumber(const Shader* shader, const char* name, double fallback)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk) return fallback;
-    switch (v.type) {
-    case kSFloat:
-        return v.sf;
-    case kDFloat:
-        return v.df;
-    case kInt32:
-        return v.i32;
-    case kUInt32:
-    case kEnum:
-        return v.u32;
-    case kBoolean:
-        return v.i32;
-    default:
-        return fallback;
-    }
-}
-bool readColour(const Shader* shader, const char* name, Rgb& out)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk || v.type != kColor) return false;
-    out = {v.colour[0], v.colour[1], v.colour[2]};
-    return true;
-}
 const Shader* readShader(const Shader* shader, const char* name)
 {
     Value v;
@@ -179,9 +150,9 @@ Surround surroundOf(const Shader* background)
     if (background == nullptr || !shaderIsLive(background)) return s;
     const std::string& name = background->prototype->name;
     if (name == "plain") {
-        if (readColour(background, "colour", s.colour)) s.look = Look::Plain;
+        if (argColour(background, "colour", s.colour)) s.look = Look::Plain;
     } else if (name == "graduated") {
-        if (readColour(background, "top colour", s.top) && readColour(background, "bottom colour", s.bottom))
+        if (argColour(background, "top colour", s.top) && argColour(background, "bottom colour", s.bottom))
             s.look = Look::Graduated;
     } else if (name == "scaled image") {
         s.picture = pictureOf(background);
@@ -285,9 +256,9 @@ Optics SecondaryRays::Impl::read(const Primitive* primitive)
     if (const Shader* r = primitiveGetShader(primitive, kReflectanceClass)) {
         const std::string& name = r->prototype->name;
         if (name == "mirror") {
-            o.mirror = std::clamp(readNumber(r, "mirror factor", 0.0), 0.0, 1.0);
+            o.mirror = std::clamp(argNumber(r, "mirror factor", 0.0), 0.0, 1.0);
         } else if (name == "environment") {
-            o.environment = std::clamp(readNumber(r, "reflection factor", 0.0), 0.0, 1.0);
+            o.environment = std::clamp(argNumber(r, "reflection factor", 0.0), 0.0, 1.0);
             // Its own picture when it names one, else the render's environment.
             o.reflected = environment;
             Value v;
@@ -312,37 +283,37 @@ Optics SecondaryRays::Impl::read(const Primitive* primitive)
         const std::string& name = t->prototype->name;
         if (name == "plain") {
             Rgb c{0.5, 0.5, 0.5};
-            readColour(t, "colour", c);
+            argColour(t, "colour", c);
             o.through = {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
-            o.index = std::max(1e-3, readNumber(t, "refractive index", 1.0));
+            o.index = std::max(1e-3, argNumber(t, "refractive index", 1.0));
             if (largest(o.through) > 0.0) o.transparency = Transparency::Plain;
         } else if (name == "wrapped mask") {
             o.mask = pictureOf(t);
-            o.invert = readNumber(t, "invert", 0.0) != 0.0;
+            o.invert = argNumber(t, "invert", 0.0) != 0.0;
             if (!o.mask.empty()) o.transparency = Transparency::Mask;
         } else if (name == "wrapped square") {
-            o.sMin = readNumber(t, "s min", 0.0);
-            o.sMax = readNumber(t, "s max", 1.0);
-            o.tMin = readNumber(t, "t min", 0.0);
-            o.tMax = readNumber(t, "t max", 1.0);
-            o.sFuzz = std::max(0.0, readNumber(t, "s fuzz", 0.0));
-            o.tFuzz = std::max(0.0, readNumber(t, "t fuzz", 0.0));
+            o.sMin = argNumber(t, "s min", 0.0);
+            o.sMax = argNumber(t, "s max", 1.0);
+            o.tMin = argNumber(t, "t min", 0.0);
+            o.tMax = argNumber(t, "t max", 1.0);
+            o.sFuzz = std::max(0.0, argNumber(t, "s fuzz", 0.0));
+            o.tFuzz = std::max(0.0, argNumber(t, "t fuzz", 0.0));
             o.transparency = Transparency::Square;
         }
     }
     if (const Shader* d = primitiveGetShader(primitive, kDisplacementClass)) {
         const std::string& name = d->prototype->name;
         if (name == "rough" || name == "casting" || name == "dented") {
-            double a = readNumber(d, "amplitude", -1.0);
+            double a = argNumber(d, "amplitude", -1.0);
             if (a < 0.0) {
                 // The older kinds keep their amplitudes under their own names.
-                const double casting = readNumber(d, "casting amplitude", -1.0);
-                const double dented = readNumber(d, "dented amplitude", -1.0);
+                const double casting = argNumber(d, "casting amplitude", -1.0);
+                const double dented = argNumber(d, "dented amplitude", -1.0);
                 a = casting >= 0.0 && dented >= 0.0 ? 0.5 * (casting + dented)
                                                     : std::max({casting, dented, 0.0});
             }
             o.amplitude = std::max(0.0, a);
-            o.scale = std::max(1e-9, readNumber(d, "scale", 1.0));
+            o.scale = std::max(1e-9, argNumber(d, "scale", 1.0));
         }
     }
     int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
@@ -361,16 +332,16 @@ SecondaryLimits secondaryLimitsOf(const Shader* style)
     if (style == nullptr || !shaderIsLive(style)) return limits;
     const std::string& name = style->prototype->name;
     if (name == "photorealistic") {
-        limits.reflections = readNumber(style, "reflections", 1.0) != 0.0;
-        limits.transparency = readNumber(style, "transparency", 1.0) != 0.0;
-        limits.maxReflections = uint32_t(std::clamp(readNumber(style, "max reflections", 5.0), 0.0, 64.0));
-        limits.maxRefractions = uint32_t(std::clamp(readNumber(style, "max refractions", 5.0), 0.0, 64.0));
-        limits.maxBounces = uint32_t(std::clamp(readNumber(style, "max ray bounces", 5.0), 0.0, 64.0));
-        limits.minContribution = std::max(0.0, readNumber(style, "min ray contribution", 0.0));
+        limits.reflections = argNumber(style, "reflections", 1.0) != 0.0;
+        limits.transparency = argNumber(style, "transparency", 1.0) != 0.0;
+        limits.maxReflections = uint32_t(std::clamp(argNumber(style, "max reflections", 5.0), 0.0, 64.0));
+        limits.maxRefractions = uint32_t(std::clamp(argNumber(style, "max refractions", 5.0), 0.0, 64.0));
+        limits.maxBounces = uint32_t(std::clamp(argNumber(style, "max ray bounces", 5.0), 0.0, 64.0));
+        limits.minContribution = std::max(0.0, argNumber(style, "min ray contribution", 0.0));
         // The world gives the style its own maxima only when they override
         // the global one of reflections, which then bounds both.
         Value global;
-        if (readNumber(style, "override global bounces", 0.0) == 0.0 && controlGet(0xC0013, global) == kOk &&
+        if (argNumber(style, "override global bounces", 0.0) == 0.0 && controlGet(0xC0013, global) == kOk &&
             global.type == kUInt32 && global.u32 > 0)
             limits.maxReflections = limits.maxRefractions = global.u32;
     } else if (name == "IIR") {
@@ -406,8 +377,8 @@ std::unique_ptr<SecondaryRays> SecondaryRays::prepare(const PrimitiveReference* 
     impl->environment = environmentGet();
     const Shader* foreground = foregroundGet();
     if (foreground != nullptr && shaderIsLive(foreground) && foreground->prototype->name == "fog") {
-        impl->fogDensity = std::max(0.0, readNumber(foreground, "density", 0.0));
-        readColour(foreground, "colour", impl->fog);
+        impl->fogDensity = std::max(0.0, argNumber(foreground, "density", 0.0));
+        argColour(foreground, "colour", impl->fog);
     }
     const Vec forward = unit(vec(view.to) - vec(view.eye));
     const Vec upHint = vec(view.up);

@@ -17,6 +17,7 @@
 #include "render_engine/ray_lights.h"
 #include "render_engine/ray_sampling.h"
 #include "render_engine/ray_scene.h"
+#include "render_engine/ray_args.h"
 #include "render_engine/ray_vectors.h"
 #include "render_engine/ray_secondary.h"
 #include "render_engine/ray_textures.h"
@@ -29,9 +30,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
 Rgb operator+(Rgb a, Rgb b)
 {
     return {a.r + b.r, a.g + b.g, a.b + b.b};
@@ -50,43 +48,6 @@ uint8_t byte(double v)
     return static_cast<uint8_t>(v <= 0.0 ? 0 : v >= 1.0 ? 255 : v * 255.0 + 0.5);
 }
 
-bool readColour(const Shader* shader, const char* name, Rgb& out)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk || v.type != kColor) return false;
-    out = {v.colour[0], v.colour[1], v.colour[2]};
-    return true;
-}
-double readNumber(const Shader* shader, const char* name, double fallback)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk) return fallback;
-    switch (v.type) {
-    case kSFloat:
-        return v.sf;
-    case kDFloat:
-        return v.df;
-    case kInt32:
-        return v.i32;
-    case kUInt32:
-    case kEnum:
-        return v.u32;
-    default:
-        return fallback;
-    }
-}
-bool readPoint(const Shader* shader, const char* name, Vec& out)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk || (v.type != kPoint && v.type != kVector)) return false;
-    out = vec(v.vec);
-    return true;
-}
-bool readFlag(const Shader* shader, const char* name)
-{
-    Value v;
-    return shaderGetArg(shader, name, v) == kOk && v.type == kBoolean && v.i32 != 0;
-}
 
 // --- Lights ------------------------------------------------------------------
 
@@ -139,20 +100,20 @@ Lighting gatherLights(bool shadows, const Vec& eye)
         if (s == nullptr || s->prototype->cls != kLightClass) continue;
         const std::string& name = s->prototype->name;
         Rgb colour{1, 1, 1};
-        readColour(s, "colour", colour);
-        colour = colour * readNumber(s, "intensity", 1.0);
+        argColour(s, "colour", colour);
+        colour = colour * argNumber(s, "intensity", 1.0);
         if (name == "ambient") {
             out.ambient = out.ambient + colour;
             continue;
         }
         Light light;
         light.colour = colour;
-        light.fallOff = uint32_t(readNumber(s, "fall off", 1));
-        light.shadows = shadows && readFlag(s, "shadows");
+        light.fallOff = uint32_t(argNumber(s, "fall off", 1));
+        light.shadows = shadows && argFlag(s, "shadows");
         if (light.shadows) light.soft = shadowSoftness(s);
         Vec to;
-        readPoint(s, "location", light.location);
-        const bool aimed = readPoint(s, "to", to);
+        argVec(s, "location", light.location);
+        const bool aimed = argVec(s, "to", to);
         if (name == "distant") {
             light.kind = LightKind::Distant;
             light.toward = unit(light.location - to);
@@ -166,11 +127,11 @@ Lighting gatherLights(bool shadows, const Vec& eye)
             light.kind = LightKind::Spot;
             light.toward = unit(to - light.location);
             if (length(light.toward) == 0.0) continue;
-            const double half = std::clamp(readNumber(s, "cone angle", 30.0), 0.0, 180.0) * 0.5;
-            const double delta = std::clamp(readNumber(s, "cone delta angle", 0.0), 0.0, half);
+            const double half = std::clamp(argNumber(s, "cone angle", 30.0), 0.0, 180.0) * 0.5;
+            const double delta = std::clamp(argNumber(s, "cone delta angle", 0.0), 0.0, half);
             light.cosOuter = std::cos(half * kPi / 180.0);
             light.cosInner = std::cos((half - delta) * kPi / 180.0);
-            light.beam = std::max(0.0, readNumber(s, "beam distribution", 0.0));
+            light.beam = std::max(0.0, argNumber(s, "beam distribution", 0.0));
         } else {
             continue;
         }
@@ -212,15 +173,15 @@ void readReflectance(const Shader* reflectance, Surface& surface)
         reflectance = fallback.get();
         if (reflectance == nullptr) return;
     }
-    surface.ambient = readNumber(reflectance, "ambient factor", surface.ambient);
-    surface.diffuse = readNumber(reflectance, "diffuse factor", surface.diffuse);
+    surface.ambient = argNumber(reflectance, "ambient factor", surface.ambient);
+    surface.diffuse = argNumber(reflectance, "diffuse factor", surface.diffuse);
     if (name == "plastic" || name == "mirror") {
-        surface.specular = readNumber(reflectance, "specular factor", 0.0);
-        surface.exponent = 1.0 / std::max(1e-3, readNumber(reflectance, "roughness", 0.1));
-        readColour(reflectance, "specular colour", surface.specularColour);
+        surface.specular = argNumber(reflectance, "specular factor", 0.0);
+        surface.exponent = 1.0 / std::max(1e-3, argNumber(reflectance, "roughness", 0.1));
+        argColour(reflectance, "specular colour", surface.specularColour);
     } else if (name == "phong") {
-        surface.specular = readNumber(reflectance, "specular factor", 0.0);
-        surface.exponent = std::max(1.0, readNumber(reflectance, "exponent", 20.0));
+        surface.specular = argNumber(reflectance, "specular factor", 0.0);
+        surface.exponent = std::max(1.0, argNumber(reflectance, "exponent", 20.0));
     }
 }
 
@@ -240,7 +201,7 @@ Surface readSurface(const Primitive* primitive, PatternSet& patterns,
     // The plain colour; a colour shader without a pattern drawn shows its
     // own "colour" argument where it has one.
     if (const Shader* colour = primitiveGetShader(primitive, kColourClass))
-        readColour(colour, "colour", surface.colour);
+        argColour(colour, "colour", surface.colour);
     readReflectance(primitiveGetShader(primitive, kReflectanceClass), surface);
     int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
     if (primitiveGetFlags(primitive, cast, receive, sides, backDrop) == kOk) surface.receives = receive != 0;
@@ -467,11 +428,11 @@ void backgroundColour(const Shader* background, double down, uint8_t out[3])
         const std::string& name = background->prototype->name;
         Rgb c;
         if (name == "plain") {
-            if (!readColour(background, "colour", c)) return;
+            if (!argColour(background, "colour", c)) return;
         } else if (name == "graduated") {
             Rgb top, bottom;
-            if (!readColour(background, "top colour", top) ||
-                !readColour(background, "bottom colour", bottom))
+            if (!argColour(background, "top colour", top) ||
+                !argColour(background, "bottom colour", bottom))
                 return;
             c = top + (bottom + top * -1.0) * down;
         } else if (name == "ray cube") {

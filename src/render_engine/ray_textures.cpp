@@ -20,6 +20,7 @@
 
 #include "render_engine/ray_pictures.h"
 #include "render_engine/render_engine_internal.h"
+#include "render_engine/ray_args.h"
 #include "render_engine/ray_vectors.h"
 
 namespace engine {
@@ -35,9 +36,6 @@ Vec across(Vec n)
     return unit(cross(n, other));
 }
 
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
 Rgb mix(Rgb a, Rgb b, double share) // share of b
 {
     return {a.r + (b.r - a.r) * share, a.g + (b.g - a.g) * share, a.b + (b.b - a.b) * share};
@@ -45,50 +43,11 @@ Rgb mix(Rgb a, Rgb b, double share) // share of b
 
 // --- Reading arguments ---------------------------------------------------------
 
-bool argColour(const Shader* shader, const char* name, Rgb& out)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk || v.type != kColor) return false;
-    out = {v.colour[0], v.colour[1], v.colour[2]};
-    return true;
-}
-double argNumber(const Shader* shader, const char* name, double fallback)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk) return fallback;
-    switch (v.type) {
-    case kSFloat:
-        return std::isfinite(v.sf) ? v.sf : fallback;
-    case kDFloat:
-        return std::isfinite(v.df) ? v.df : fallback;
-    case kInt32:
-        return v.i32;
-    case kUInt32:
-    case kEnum:
-        return v.u32;
-    default:
-        return fallback;
-    }
-}
 // A scale that divides: positive, else the fallback.
 double argScale(const Shader* shader, const char* name, double fallback = 1.0)
 {
     const double s = argNumber(shader, name, fallback);
     return s > 1e-12 ? s : fallback;
-}
-bool argVec(const Shader* shader, const char* name, Vec& out)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk || (v.type != kPoint && v.type != kVector)) return false;
-    if (!std::isfinite(v.vec[0]) || !std::isfinite(v.vec[1]) || !std::isfinite(v.vec[2])) return false;
-    out = {v.vec[0], v.vec[1], v.vec[2]};
-    return true;
-}
-bool argFlag(const Shader* shader, const char* name, bool fallback)
-{
-    Value v;
-    if (shaderGetArg(shader, name, v) != kOk || v.type != kBoolean) return fallback;
-    return v.i32 != 0;
 }
 const Shader* argShader(const Shader* shader, const char* name)
 {
