@@ -76,6 +76,10 @@ protected:
         writersBefore = FILE_WriterTypes();
         BASE_SetEdition(qozEdition::Kestro);
         DLGC_ForgetIniPath();
+        // The filters' own readers and writers start empty, whatever a test
+        // that installed the program's left in place.
+        EXCH_SarnixHooks() = SarnixHooks{};
+        EXCH_IllustratorHooks() = IllustratorHooks{};
         gRecord = &record;
         IsImport = 0;
         FILECMD_Hooks().openDialog = [](FileNameSpec* spec) {
