@@ -349,20 +349,29 @@ void BM_ApplyAllOn(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyAllOn)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The page shown for the solid of the benchmark's size, the solid drawn in
+// the window; null (the benchmark ended with the reason) when either fails.
+F* shownWithSolid(Session& s, benchmark::State& state)
+{
+    F* page = s.show(state.range(0));
+    if (page == nullptr) {
+        state.SkipWithError("no page");
+        return nullptr;
+    }
+    if (!s.showSolid(state.range(0))) {
+        state.SkipWithError("no OpenGL, or the solid was not drawn");
+        return nullptr;
+    }
+    return page;
+}
+
 // A click on one row: its face marked on the solid in place of the last,
 // and the window repainted.
 void BM_RowClick(benchmark::State& state)
 {
     Session& s = session();
-    F* page = s.show(state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no page");
-        return;
-    }
-    if (!s.showSolid(state.range(0))) {
-        state.SkipWithError("no OpenGL, or the solid was not drawn");
-        return;
-    }
+    F* page = shownWithSolid(s, state);
+    if (page == nullptr) return;
     page->Manage();
     unsigned row = 0;
     for (auto _ : state) {
@@ -382,14 +391,7 @@ BENCHMARK(BM_RowClick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 void BM_SolidRedraw(benchmark::State& state)
 {
     Session& s = session();
-    if (s.show(state.range(0)) == nullptr) {
-        state.SkipWithError("no page");
-        return;
-    }
-    if (!s.showSolid(state.range(0))) {
-        state.SkipWithError("no OpenGL, or the solid was not drawn");
-        return;
-    }
+    if (shownWithSolid(s, state) == nullptr) return;
     SolidClass* solid = s.of(state.range(0)).solid;
     for (auto _ : state) {
         solid->DrawAllWindows(5);
@@ -404,15 +406,8 @@ BENCHMARK(BM_SolidRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond
 void BM_RowClickOverRedraw(benchmark::State& state)
 {
     Session& s = session();
-    F* page = s.show(state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no page");
-        return;
-    }
-    if (!s.showSolid(state.range(0))) {
-        state.SkipWithError("no OpenGL, or the solid was not drawn");
-        return;
-    }
+    F* page = shownWithSolid(s, state);
+    if (page == nullptr) return;
     page->Manage();
     SolidClass* solid = s.of(state.range(0)).solid;
     unsigned row = 0;

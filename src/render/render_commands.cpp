@@ -564,13 +564,20 @@ short REN2_MenuSaveLastImageCB(unsigned, unsigned)
     return last->SaveToFile(ext != nullptr ? FILE_WithExtension(spec.FullName(), std::string(".") + ext) : spec.FullName());
 }
 
+// A switch of the document's render settings turned over, its item's mark
+// following it and the document marked changed.
+template <class Switch> void flipDocumentSwitch(Switch& on, unsigned item)
+{
+    on = on != 0 ? 0 : 1;
+    checkItem(item, on != 0);
+    WINDOW_SetFileChanged(1);
+}
+
 short REN2_MenuUseSunlight(unsigned, unsigned)
 {
     SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
     if (sun == nullptr) return 0;
-    sun->on = sun->on != 0 ? 0 : 1;
-    checkItem(kSunlightItem, sun->on != 0);
-    WINDOW_SetFileChanged(1);
+    flipDocumentSwitch(sun->on, kSunlightItem);
     qozWindowClass* window = nullptr;
     if (WINDOW_CurDrawWinClass(&window) != 0 && window != nullptr && window->CurView != nullptr)
         window->CurView->Repaint(RND_RepaintMode(), 1, 1, nullptr);
@@ -581,9 +588,7 @@ short REN2_MenuUseLwEnvMap(unsigned, unsigned)
 {
     qozLwEnvMap* map = RENU_GetLwEnvMap(1);
     if (map == nullptr) return 0;
-    map->on = map->on != 0 ? 0 : 1;
-    checkItem(kEnvMapItem, map->on != 0);
-    WINDOW_SetFileChanged(1);
+    flipDocumentSwitch(map->on, kEnvMapItem);
     return 1;
 }
 
@@ -591,9 +596,7 @@ short REN2_MenuRenderWireframeGeometry(unsigned, unsigned)
 {
     WireframeGeometryRenderProperties* wire = RENU_GetWireframeGeometryRenderProperties(1);
     if (wire == nullptr) return 0;
-    wire->isOn = wire->isOn != 0 ? 0 : 1;
-    checkItem(kWireframeItem, wire->isOn != 0);
-    WINDOW_SetFileChanged(1);
+    flipDocumentSwitch(wire->isOn, kWireframeItem);
     return 1;
 }
 
