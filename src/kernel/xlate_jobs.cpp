@@ -17,6 +17,9 @@
 #include <IGESData_IGESModel.hxx>
 #include <IGESGeom_Point.hxx>
 #include <IGESGraph_Color.hxx>
+#include <IGESSolid_EdgeList.hxx>
+#include <IGESSolid_Loop.hxx>
+#include <IGESSolid_VertexList.hxx>
 #include <Interface_Static.hxx>
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
@@ -381,6 +384,39 @@ void screenFile(const std::string& where, std::string (*screen)(const std::strin
         throw Standard_Failure(("The file " + where + " cannot be read as " + kind + ": " + why + ".").c_str());
 }
 
+// Why the loops of a solid's faces cannot be followed, empty when they can.
+// Each edge of a loop names an edge list (kind 0) or a vertex list (kind 1)
+// and its place in it; the loader keeps an edge whose list is of the other
+// kind, and OCCT's boundary transfer takes the list for what the kind says
+// and crashes on it.
+std::string igesLoopFault(const Handle(Interface_InterfaceModel) & model)
+{
+    for (int n = 1; n <= model->NbEntities(); ++n) {
+        Handle(IGESSolid_Loop) loop = Handle(IGESSolid_Loop)::DownCast(model->Value(n));
+        if (loop.IsNull()) continue;
+        for (int i = 1; i <= loop->NbEdges(); ++i) {
+            const Handle(IGESData_IGESEntity) list = loop->Edge(i);
+            const int at = loop->ListIndex(i);
+            int size = -1;
+            if (loop->EdgeType(i) == 0) {
+                if (Handle(IGESSolid_EdgeList) edges = Handle(IGESSolid_EdgeList)::DownCast(list); !edges.IsNull())
+                    size = edges->NbEdges();
+            } else if (loop->EdgeType(i) == 1) {
+                if (Handle(IGESSolid_VertexList) vertices = Handle(IGESSolid_VertexList)::DownCast(list);
+                    !vertices.IsNull())
+                    size = vertices->NbVertices();
+            }
+            const std::string edge = "entity " + std::to_string(n) + " is damaged (edge " + std::to_string(i) +
+                                     " of its loop ";
+            if (size < 0) return edge + "names no list of its kind)";
+            if (at < 1 || at > size) return edge + "lies outside its list)";
+            for (int k = 1; k <= loop->NbParameterCurves(i); ++k)
+                if (loop->ParametricCurve(i, k).IsNull()) return edge + "names no curve)";
+        }
+    }
+    return std::string();
+}
+
 void readIges(const XlateRequest& request, XlateAnswer& answer, const XlateProgress& progress)
 {
     const std::string& where = request.path;
@@ -397,7 +433,9 @@ void readIges(const XlateRequest& request, XlateAnswer& answer, const XlateProgr
     Handle(Interface_InterfaceModel) model = reader.Model();
     if (model.IsNull() || model->NbEntities() == 0)
         throw Standard_Failure(("The file " + where + " holds no IGES entity.").c_str());
-    if (const std::string fault = XLATE_ModelFault(model); !fault.empty()) {
+    std::string fault = XLATE_ModelFault(model);
+    if (fault.empty()) fault = igesLoopFault(model);
+    if (!fault.empty()) {
         // The entities of a damaged file may hold each other (a line whose
         // view is the group that holds it): their references between them
         // are cleared, or they would never be freed.

@@ -370,6 +370,42 @@ TEST_F(ExchangeTranslatorTest, FilesWithoutEntitiesAreRefusedNamingTheFile)
     EXPECT_FALSE(api_xiges_read(read, dir.file("missing.igs").c_str(), XlateReadOptions{}).ok());
 }
 
+TEST_F(ExchangeTranslatorTest, ALoopEdgeWhoseListIsOfTheOtherKindOrWhoseIndexLiesOutsideItIsRefused)
+{
+    add(BRepPrimAPI_MakeBox(1, 2, 3).Shape(), red);
+    ASSERT_TRUE(write("box.igs", 1).ok());
+    const std::string good = testing_support::readFile(dir.file("box.igs"));
+    // The first loop: "508,<edges>,<kind>,<list>,<index>,..." on a line of its own.
+    const size_t loop = good.find("\n508,");
+    ASSERT_NE(loop, std::string::npos);
+    const size_t kind = good.find(',', loop + 5) + 1;
+    ASSERT_EQ(good[kind], '0') << "the first edge of the loop is an edge list's";
+    const size_t list = kind + 2;
+    const size_t index = good.find(',', list) + 1;
+    std::string otherKind = good, outside = good;
+    otherKind[kind] = '1';
+    ASSERT_EQ(good.find(',', index) - index, 1u);
+    outside[index] = '0';
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        const char* said;
+    } files[] = {{"other_kind.igs", otherKind, "names no list of its kind"},
+                 {"outside.igs", outside, "lies outside its list"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(f.bytes.size(), good.size()) << "the columns stay where they are";
+        std::ofstream(dir.file(f.name), std::ios::binary) << f.bytes;
+        const outcome result = api_xiges_read(read, dir.file(f.name).c_str(), XlateReadOptions{});
+        EXPECT_EQ(result.err, KERR_XLATE_READ);
+        EXPECT_NE(result.message.find(f.said), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(dir.file(f.name)), std::string::npos) << result.message;
+        EXPECT_TRUE(read.empty());
+    }
+    ASSERT_TRUE(readBack("box.igs").ok()) << "the file as written reads";
+    EXPECT_EQ(ofKind(KernelKind::Body).size(), 1u);
+}
+
 TEST_F(ExchangeTranslatorTest, TheStatisticsCountRootsByGroupAndTheModelsEntities)
 {
     model();
