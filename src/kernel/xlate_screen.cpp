@@ -152,6 +152,10 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
 {
     int depth = 0;
     bool inRecord = false;
+    // Between the data section's opening and its end only numbered records
+    // stand: OCCT's loader keeps a place for any other statement there and
+    // finds no entity in it.
+    bool inData = false;
     size_t i = 0;
     const size_t n = text.size();
     auto skipBlanks = [&](size_t at) {
@@ -201,6 +205,9 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
                     records.push_back(StepRecord{id, refs.size(), 0});
                     inRecord = true;
                     i = at + 1;
+                } else if (inData && at < n) {
+                    why = "#" + std::to_string(id) + " in the data section is not followed by =";
+                    return;
                 }
             }
         } else if (c == '(') {
@@ -273,6 +280,12 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
                     why = "the word " + word + " stands where a section or a header entity belongs";
                     return;
                 }
+                if (inData && word != "ENDSEC") {
+                    why = "the word " + word + " stands in the data section where a record belongs";
+                    return;
+                }
+                if (word == "DATA") inData = true;
+                if (word == "ENDSEC") inData = false;
             }
             i = end;
         } else {

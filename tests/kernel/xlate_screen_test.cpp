@@ -125,6 +125,9 @@ TEST_F(XlateScreenTest, EachDamageThatCrashesTheStepReaderIsNamed)
         {"no STEP file at all", "HEADER;" + step, "does not begin"},
         {"a control character", replaced(step, "#1 =", std::string("#1 =\x10", 5)), "control character"},
         {"an open string", step.substr(0, step.find("FILE_NAME('") + 11), "not closed"},
+        {"a header entity among the records", replaced(step, "DATA;", "DATA;FILE_NAME('x');"),
+         "stands in the data section"},
+        {"a number that starts no record", replaced(step, "DATA;", "DATA;\n#5;"), "is not followed by ="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
