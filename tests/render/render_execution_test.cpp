@@ -715,11 +715,6 @@ TEST_F(RenderExecution, TheWindowRendersLessItsMarginsIntoTheLastImageOrAsItBuil
     EXPECT_EQ(world->LastImage()->width, 185);
     EXPECT_EQ(world->LastImage()->height, 135);
 
-    // Building up in the window, inside crop insets.
-    bShowProgress = 1;
-    const unsigned insets[4] = {10, 20, 5, 15}; // left, right, top, bottom
-    world->SetImageCrop(insets);
-    ASSERT_EQ(world->RenderToWin(), 1);
     struct Case {
         int x, y;
         bool drawn;
@@ -729,6 +724,26 @@ TEST_F(RenderExecution, TheWindowRendersLessItsMarginsIntoTheLastImageOrAsItBuil
         {9, 50, false}, {165, 50, false},                 // left and right insets
         {80, 4, false}, {80, 120, false},                 // top and bottom insets
     };
+    const unsigned insets[4] = {10, 20, 5, 15}; // left, right, top, bottom
+    world->SetImageCrop(insets);
+    // A cropped render into the last image, as the preview mode renders an
+    // area: the window's size, the picture inside the crop only. Its rows
+    // are kept from the bottom, four bytes a pixel.
+    world->_RenderMode = 1;
+    ASSERT_EQ(world->RenderToWin(), 1);
+    const PictClass* last = world->LastImage();
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->width, 185);
+    ASSERT_EQ(last->height, 135);
+    for (const Case& c : cases) {
+        const uint8_t* p = last->pixels.get() + (size_t(last->height - 1 - c.y) * last->width + c.x) * 4;
+        EXPECT_EQ(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2], c.drawn ? kSkyPixel : 0u) << c.x << "," << c.y;
+    }
+
+    // Building up in the window, inside the crop insets.
+    world->_RenderMode = 11;
+    bShowProgress = 1;
+    ASSERT_EQ(world->RenderToWin(), 1);
     for (const Case& c : cases)
         EXPECT_EQ(port.pixel(c.x, c.y), c.drawn ? kSkyPixel : white) << c.x << "," << c.y;
     const host::Rect b = port.bounds();

@@ -825,6 +825,7 @@
 #include "commands/menu.h"
 #include "base/international_strings.h"
 #include "commands/quickbar.h"
+#include "commands/keyboard.h"
 #include "commands/shortcut_manager.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/edit_object/edit_dialog.h"
@@ -3913,6 +3914,74 @@ int main(int argc, char** argv)
             for (uint8_t b : port->rgbaPixels()) sum = sum * 131 + b;
             std::printf("skin=%s pixels=%llu\n", PREFS_SkinName().c_str(), static_cast<unsigned long long>(sum));
         }
+        std::fflush(stdout);
+        return finish(0);
+    }
+    if (job == "shortcut-manager-layout" && argc > 3) {
+        // The keyboard shortcuts dialog where the File menu opens it, for a
+        // journal that gives a command a key: the category and the command
+        // (strings-file numbers) as rows of their lists, each with the
+        // clicks on its list's scroll bar that bring it into view; the key
+        // field, Assign and OK; and whether a key is free.
+        PrepForJournal();
+        DLG_ShortCutMgr(1);
+        qozShortCutMgrDlgC* d = GetShortCutMgrDlgC(false);
+        auto centre = [d](unsigned id, const char* name) {
+            qozRect r;
+            if (!d->GetControlBounds(id, r)) return;
+            qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+            SYS_MapPoint(p, d->GetSysObj(), 0);
+            std::printf("%s %d %d\n", name, p.x, p.y);
+        };
+        // A list row reached by paging its scroll bar down: each click below
+        // the thumb scrolls by the rows shown.
+        auto row = [d](unsigned id, const std::string& wanted, const char* name) {
+            auto* list = dynamic_cast<qozListControl*>(d->FindControl(id));
+            qozRect r;
+            if (list == nullptr || !d->GetControlBounds(id, r)) return;
+            const int rowHeight = 20, shown = std::max(1, (r.bottom - r.top - 4) / rowHeight);
+            int count = 0, found = -1;
+            for (char text[128] = {}; list->GetItem(unsigned(count), text, sizeof text) != 0; ++count) {
+                std::string t = text;
+                const size_t arrow = t.find(" --> ");
+                if (arrow != std::string::npos) t.resize(arrow);
+                if (found < 0 && t == wanted) found = count;
+                std::fill(std::begin(text), std::end(text), '\0');
+            }
+            if (found < 0) return;
+            int clicks = 0, top = 0;
+            while (found >= top + shown) {
+                ++clicks;
+                top = std::min(clicks * shown, std::max(0, count - shown));
+            }
+            qozPoint bar{short(r.right - 2 - 6), short(r.bottom - 2 - 4)};
+            qozPoint at{short((r.left + r.right - 12) / 2), short(r.top + 2 + (found - top) * rowHeight + rowHeight / 2)};
+            SYS_MapPoint(bar, d->GetSysObj(), 0);
+            SYS_MapPoint(at, d->GetSysObj(), 0);
+            std::printf("%sscroll %d %d %d\n%s %d %d\n", name, bar.x, bar.y, clicks, name, at.x, at.y);
+        };
+        if (d != nullptr) {
+            row(qozShortCutMgrDlgC::kCategories, ISTR_Text(unsigned(std::atoi(argv[2]))), "category");
+            // The commands of that category, in the store's order.
+            const std::string category = ISTR_Text(unsigned(std::atoi(argv[2])));
+            std::vector<std::string> commands;
+            short index = 0;
+            char command[64] = {};
+            for (short ok = KB_FindFirstCommand(index, category.c_str(), command, sizeof command); ok != 0;
+                 ok = KB_FindNextCommand(index, command, sizeof command))
+                commands.push_back(command);
+            auto* list = dynamic_cast<qozListControl*>(d->FindControl(qozShortCutMgrDlgC::kCommands));
+            if (list != nullptr) {
+                list->Reset();
+                for (const std::string& c : commands) list->AddItem(c.c_str());
+            }
+            row(qozShortCutMgrDlgC::kCommands, ISTR_Text(unsigned(std::atoi(argv[3]))), "command");
+            centre(qozShortCutMgrDlgC::kKeyEdit, "key");
+            centre(qozShortCutMgrDlgC::kAssign, "assign");
+            centre(98, "ok");
+            if (argc > 4) std::printf("free %d\n", KB_UniqueKey(argv[4][0], 0, 0));
+        }
+        DLG_ShortCutMgr(0);
         std::fflush(stdout);
         return finish(0);
     }

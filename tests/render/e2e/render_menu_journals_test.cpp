@@ -8,12 +8,16 @@
 // and saves: the document carries them and a second start turns them off;
 // "Show Progress" lands in "drDialogs.ini". A view put into a photorender
 // mode by Render Now has its picture saved as the last image: the window's
-// size, the block before the render's graduated background.
+// size, the block before the render's graduated background. An area render,
+// reached through a key the journal gives its command in the keyboard
+// shortcuts dialog or through Render > Preview with Option held, leaves the
+// dragged area's picture in the last image and nothing outside it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -239,4 +243,146 @@ TEST(RenderMenuJournal, AViewInAPhotorenderModeSavesItsPictureAsTheLastImage)
     EXPECT_NE(seen.colours[0], seen.colours[2]) << "the render's graduated background, not the drawing's";
     EXPECT_NE(seen.colours[1], seen.colours[0]) << "the block before the background";
     EXPECT_NE(seen.colours[1], seen.colours[2]) << "the block before the background";
+}
+
+namespace {
+
+constexpr long kOptionKey = 0x0800, kKeyDown = 22222, kStillDown = 22227;
+constexpr long kKeyboardShortcuts = 15;
+// The Render category and its "Area Preview Shadows Off" command, by their
+// strings-file numbers, and the key the journal gives the command.
+constexpr long kRenderCategory = 4340, kAreaPreviewCommand = 4797;
+constexpr char kAreaKey = 'z';
+
+using app_testing::AppJournalEvent;
+using app_testing::kJournalButtonUp;
+
+std::string clickAt(std::pair<long, long> at)
+{
+    const auto [h, v] = at;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(app_testing::kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(app_testing::kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+}
+
+// A rubber band dragged from (h, v) to (h2, v2), screen positions: the
+// button held while the band follows the pointer.
+std::string bandFrom(long h, long v, long h2, long v2)
+{
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(app_testing::kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(kStillDown, 0, 0, h + 5, v) + AppJournalEvent(kStillDown, 0, 0, (h + h2) / 2, (v + v2) / 2) +
+           AppJournalEvent(kStillDown, 0, 0, h2, v2) + AppJournalEvent(0, 0, kJournalButtonUp, h2, v2) +
+           AppJournalEvent(app_testing::kJournalMouseUp, 0, kJournalButtonUp, h2, v2) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h2 + 1, v2 + 1);
+}
+
+// The places of the keyboard shortcuts dialog that a journal clicks, as the
+// helper gives them: "name h v" lines, a list row's scroll clicks after it.
+struct ShortcutDialog {
+    std::map<std::string, std::vector<long>> at;
+    std::pair<long, long> operator[](const std::string& name) const
+    {
+        const auto found = at.find(name);
+        return found == at.end() || found->second.size() < 2 ? std::pair<long, long>{0, 0}
+                                                               : std::pair<long, long>{found->second[0], found->second[1]};
+    }
+    // The clicks on a list's scroll bar that bring its row into view, then
+    // the click on the row.
+    std::string row(const std::string& name) const
+    {
+        std::string out;
+        const auto bar = at.find(name + "scroll");
+        if (bar != at.end() && bar->second.size() == 3)
+            for (long i = 0; i < bar->second[2]; ++i) out += clickAt({bar->second[0], bar->second[1]});
+        return out + clickAt((*this)[name]);
+    }
+};
+
+ShortcutDialog shortcutDialogOf(const AppUser& user)
+{
+    ShortcutDialog d;
+    const AppRun run = AppRunProgram(KESTRO_APP_HELPER,
+                                     {"shortcut-manager-layout", std::to_string(kRenderCategory),
+                                      std::to_string(kAreaPreviewCommand), std::string(1, kAreaKey)},
+                                     user);
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        for (long n; fields >> n;) d.at[name].push_back(n);
+    }
+    return d;
+}
+
+// The render command given a key in the keyboard shortcuts dialog: its
+// category and command chosen, the key typed and assigned, OK; then the key
+// typed with the pointer over the drawing.
+std::string areaRenderByItsKey(const ShortcutDialog& d, long h, long v)
+{
+    return AppMenuChoice(kFileMenu, kKeyboardShortcuts) + d.row("category") + d.row("command") + clickAt(d["key"]) +
+           AppJournalEvent(kKeyDown, kAreaKey, 0, d["key"].first, d["key"].second) + clickAt(d["assign"]) +
+           clickAt(d["ok"]) + AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kKeyDown, kAreaKey, 0, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+}
+
+// Render > Preview chosen with Option held.
+std::string areaRenderWithOption()
+{
+    return AppJournalEvent(app_testing::kJournalMouseDown, 0, kOptionKey, 30, 10) +
+           AppJournalEvent(22226, (kRenderMenu << 16) | kPreviewShadowsOff, kOptionKey, 30, 10) +
+           AppJournalEvent(0, 0, kJournalButtonUp, 30, 10);
+}
+
+}  // namespace
+
+// An area of the window rendered through the command's shortcut key (given
+// in the keyboard shortcuts dialog), or through Render > Preview with Option
+// held: the last image saved is the window's picture size, holding the
+// render inside the dragged area (the graduated background left of the
+// block) and nothing of it outside.
+TEST(RenderMenuJournal, AnAreaRenderedThroughItsShortcutKeyOrWithOptionLeavesTheAreasPictureInTheLastImage)
+{
+    struct Case {
+        const char* name;
+        bool byKey;
+    };
+    for (const Case c : {Case{"the shortcut key", true}, Case{"Option held", false}}) {
+        SCOPED_TRACE(c.name);
+        AppUser user;
+        const std::string drawing = freshDrawing(user);
+        const app_testing::AppDrawingLayout l = app_testing::AppLayoutOf(KESTRO_APP_HELPER, user);
+        const ShortcutDialog dialog = c.byKey ? shortcutDialogOf(user) : ShortcutDialog{};
+        if (c.byKey) {
+            ASSERT_EQ(dialog.at.count("free"), 1u) << "the dialog's places";
+            ASSERT_EQ(dialog.at.at("free")[0], 1) << "the key is free";
+        }
+        // The area: from the window's left edge to across the block in its
+        // middle, and the upper half; positions in the window's picture.
+        const long width = l.right - l.left, height = l.bottom - l.top;
+        const long left = width / 20, top = height / 5, right = width * 3 / 10, bottom = height * 3 / 5;
+        const long h = l.left + width / 2, v = l.top + height / 2;
+        ASSERT_NO_FATAL_FAILURE(play(user,
+                                     (c.byKey ? areaRenderByItsKey(dialog, h, v) : areaRenderWithOption()) +
+                                         bandFrom(l.left + left, l.top + top, l.left + right, l.top + bottom) +
+                                         AppMenuChoice(kRenderMenu, kSaveLastImage) + AppReturnKey() +
+                                         AppTypedText("Area") + AppReturnKey() + AppMenuChoice(kFileMenu, kQuit),
+                                     drawing));
+        const std::string last = user.file("Drawings/Area.bmp");
+        ASSERT_TRUE(std::filesystem::exists(last)) << "the last image was not saved";
+        const Seen size = seenIn(last, {});
+        EXPECT_GT(size.width, 100) << "the window's picture";
+        EXPECT_GT(size.height, 100);
+        // Inside the area, near its left edge: the background, lighter at
+        // the top than at the bottom. Below the area in the same column and
+        // at the far corner: nothing rendered.
+        const Seen seen = seenIn(last, {{left + 5, top + 5}, {left + 5, bottom - 5}, {left + 5, bottom + 40},
+                                        {size.width - 5, size.height - 5}});
+        ASSERT_EQ(seen.colours.size(), 4u);
+        const std::string nothing = seen.colours[3];
+        EXPECT_NE(seen.colours[0], nothing) << "the render inside the area";
+        EXPECT_NE(seen.colours[1], nothing) << "the render inside the area";
+        EXPECT_NE(seen.colours[0], seen.colours[1]) << "the graduated background";
+        EXPECT_EQ(seen.colours[2], nothing) << "nothing of the render below the area";
+    }
 }
