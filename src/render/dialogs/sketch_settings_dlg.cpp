@@ -52,7 +52,9 @@ constexpr unsigned kSketchRender = 14;
 constexpr short kSettingsKind = 2, kDialogsIni = 1;
 
 const qozRect kGrpRect{5, 5, 500, 84};
-const qozRect kPreviewGrpRect{315, 89, 499, 370};
+// Room below the preview for the automatic-update box, Update and the
+// scene preview's button, each on a row of its own.
+const qozRect kPreviewGrpRect{315, 89, 499, 382};
 
 std::string text(unsigned id) { return SS != nullptr ? ISTR_Text(id) : std::string(); }
 
@@ -117,7 +119,7 @@ qozSketchSettingsDlgC::qozSketchSettingsDlgC(unsigned, unsigned)
     AddControl(new qozTextControl(this, kStyleLabel, 0, text(kStyleLabelText).c_str(), rect(15, 27, 95, 40)));
     AddControl(new qozDropDownControl(this, kStyleList, 0, rect(100, 24, 100 + PreviewWd, 44)));
     AddControl(new qozPushBtnControl(this, kAddPreset, 0, text(kAddText).c_str(), rect(275, 23, 297, 45)));
-    AddControl(new qozPushBtnControl(this, kRemovePreset, 0, text(kRemoveText).c_str(), rect(301, 23, 323, 45)));
+    AddControl(new qozPushBtnControl(this, kRemovePreset, 0, text(kRemoveText).c_str(), rect(301, 23, 337, 45)));
     AddControl(new qozPushBtnControl(this, kHelp, 0, "?", rect(470, 23, 492, 45)));
     AddControl(new qozPushBtnControl(this, kSave, 0, text(kSaveText).c_str(), rect(100, 54, 100 + BtnWd, 76)));
     AddControl(new qozPushBtnControl(this, kRename, 0, text(kRenameText).c_str(), rect(190, 54, 190 + BtnWd, 76)));
@@ -130,12 +132,12 @@ qozSketchSettingsDlgC::qozSketchSettingsDlgC(unsigned, unsigned)
     for (unsigned item : kGeometryItems) geometry->AddItem(text(item).c_str());
     geometry->SetCurItem(unsigned(kCubeItem));
     auto* automatic = new qozCheckBtnControl(this, kAutoUpdate, 0, text(kAutoUpdateText).c_str(),
-                                             rect(322, 312, 492, 328));
+                                             rect(322, 310, 492, 326));
     AddControl(automatic);
     automatic->SetChecked(0);
-    AddControl(new qozPushBtnControl(this, kUpdateButton, 0, text(kUpdateText).c_str(), rect(322, 338, 402, 360)));
+    AddControl(new qozPushBtnControl(this, kUpdateButton, 0, text(kUpdateText).c_str(), rect(322, 330, 407, 352)));
     AddControl(
-        new qozPushBtnControl(this, kScenePreview, 0, text(kScenePreviewText).c_str(), rect(406, 338, 492, 360)));
+        new qozPushBtnControl(this, kScenePreview, 0, text(kScenePreviewText).c_str(), rect(322, 356, 492, 378)));
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkText).c_str(), rect(415, 498, 500, 520)));
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelText).c_str(), rect(325, 498, 410, 520)));
     m_previewRect = kPreviewRect;

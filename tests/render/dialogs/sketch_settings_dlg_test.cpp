@@ -448,3 +448,57 @@ TEST_F(SketchSettings, OpeningAndClosingWithoutEditsLeavesEveryFileAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SketchSettings, TheShippedPresetsOfferTheirHelpPagesAndTheirOwnOrderAndDefaults)
+{
+    fs::remove_all(installed);
+    fs::copy(fs::path(KESTRO_RESOURCES) / "PhotoRender/Sketch", installed, fs::copy_options::recursive);
+    FILE_ResetFolderState();
+    Dlg d(0, 0);
+    init(d);
+    const std::vector<std::string> presets = items(d, Dlg::kStyleList);
+    EXPECT_EQ(presets, (std::vector<std::string>{"Ink", "Lines And Shadow", "Pencil"}));
+    for (const std::string& preset : presets) {
+        SCOPED_TRACE(preset);
+        select(d, Dlg::kStyleList, preset);
+        EXPECT_TRUE(enabled(d, Dlg::kHelp)) << "a help page of the style's type";
+        EXPECT_NE(d.CurrentGroupPage(), nullptr);
+    }
+    select(d, Dlg::kStyleList, "Lines And Shadow");
+    std::vector<std::string> names;
+    for (const auto& p : d.CurrentGroupPage()->Pages()) names.push_back(p->GetParameterName());
+    EXPECT_EQ(names, (std::vector<std::string>{"shadows", "line colour", "line width"})) << "its Alignment";
+    EXPECT_EQ(entry(installed / "Pencil.kxs", "Default", "line width"), "0.75");
+    EXPECT_EQ(entry(installed / "Lines And Shadow.kxs", "Default", "line width"), "<none>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SketchSettings, DefaultsWithoutADefaultSectionTakeTheRenderersValuesAndSaveWritesOnlyTheUsersCopy)
+{
+    write(installed / "Shade.kxs",
+          "[Settings]\nClass=RenderStyle\nType=lines and shadow\nline width=1.5\nshadows=FALSE\n");
+    const std::string installedBytes = bytes(installed / "Shade.kxs");
+    FILE_ResetFolderState();
+    Dlg d(0, 0);
+    init(d);
+    typeValue(d, "line width", "3");
+    push(d, Dlg::kDefaults);
+    double width = 0;
+    ASSERT_TRUE(d.GetRenderStyle()->GetArg("line width", width));
+    EXPECT_DOUBLE_EQ(width, 1.0) << "the renderer's own default";
+    EXPECT_EQ(std::stod(entry(user / "Shade.kxs", "Default", "line width")), 1.0);
+    EXPECT_EQ(entry(user / "Shade.kxs", "Default", "SysDefined"), "TRUE") << "the preset stays the program's";
+    EXPECT_EQ(std::stod(entry(user / "Shade.kxs", "Settings", "line width")), 1.5) << "Settings wait for Save";
+
+    typeValue(d, "line width", "2.5");
+    push(d, Dlg::kSave);
+    EXPECT_EQ(std::stod(entry(user / "Shade.kxs", "Settings", "line width")), 2.5);
+    EXPECT_EQ(bytes(installed / "Shade.kxs"), installedBytes) << "the installed file is only read";
+}
+
+}  // namespace
