@@ -502,3 +502,63 @@ TEST_F(SketchSettings, DefaultsWithoutADefaultSectionTakeTheRenderersValuesAndSa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SketchSettings, TheMenuItemMakesThePresetChosenWithOkCurrentAndKeepsTheShapeForTheNextOpening)
+{
+    write(installed / "Pencil.kxs", kPencil);
+    write(user / "Ash.kxs", kAsh);
+    FILE_ResetFolderState();
+    const struct {
+        unsigned ending;
+        const char* current;
+        unsigned shape; // kept for the next opening
+    } cases[] = {{SYS_OID_CANCEL, "Pencil", 2}, {SYS_OID_OK, "Ash", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        world->_CurrentSketchPreset = "Pencil";
+        const auto choose = [](unsigned id, unsigned item) {
+            return [id, item](qozDialog& dialog) {
+                auto* list = dynamic_cast<qozBaseListControl*>(dialog.FindControl(id));
+                ASSERT_NE(list, nullptr);
+                list->SetCurItem(item);
+                qozEventBaseList change(EVT_LIST_SELCHANGE, list);
+                dialog.SysDispatchEvent(&dialog, id, change);
+            };
+        };
+        answer({[](qozDialog& dialog) {
+                    EXPECT_STREQ(static_cast<Dlg&>(dialog).GetPresetName(), "Pencil") << "opened on the current one";
+                },
+                choose(Dlg::kStyleList, 0), choose(Dlg::kGeometryList, c.shape), pressButton(c.ending)});
+        EXPECT_EQ(RENSKETCHDLG_MenuSketchSettingsCB(0, 0), 1);
+        EXPECT_EQ(world->_CurrentSketchPreset, c.current);
+        EXPECT_EQ(entry(FILE_BuildIniFile(2, 1), "SketchRenSettings", "LastGeomShape"), std::to_string(c.shape));
+    }
+}
+
+TEST_F(SketchSettings, TheScenePreviewRendersTheDrawingWithThePresetAsSavedAndPutsTheWorldBack)
+{
+    write(installed / "Pencil.kxs", kPencil);
+    write(user / "Ash.kxs", kAsh);
+    FILE_ResetFolderState();
+    world->_CurrentSketchPreset = "Pencil";
+    Dlg d(0, 0);
+    d.SetPresetName("Ash");
+    init(d);
+    typeValue(d, "line width", "7");
+    int renders = 0;
+    d.sceneRender = [&] {
+        ++renders;
+        EXPECT_EQ(world->_CurrentSketchPreset, "Ash");
+        EXPECT_EQ(entry(user / "Ash.kxs", "Settings", "line width"), "3") << "the file as last saved";
+        return short(1);
+    };
+    const int before = d.PreviewsRendered();
+    push(d, Dlg::kScenePreview);
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(d.PreviewsRendered(), before + 1) << "the local preview shows the unsaved width";
+    EXPECT_EQ(world->_CurrentSketchPreset, "Pencil");
+}
+
+}  // namespace
