@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "base/app_folders.h"
-#include "base/folder_listing.h"
 #include "base/file_system.h"
+#include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
@@ -56,9 +56,15 @@ const qozRect kGrpRect{5, 5, 500, 84};
 // scene preview's button, each on a row of its own.
 const qozRect kPreviewGrpRect{315, 89, 499, 382};
 
-std::string text(unsigned id) { return SS != nullptr ? ISTR_Text(id) : std::string(); }
+std::string text(unsigned id)
+{
+    return SS != nullptr ? ISTR_Text(id) : std::string();
+}
 
-template <typename T> T* control(const qozDialog& d, unsigned id) { return dynamic_cast<T*>(d.FindControl(id)); }
+template <typename T> T* control(const qozDialog& d, unsigned id)
+{
+    return dynamic_cast<T*>(d.FindControl(id));
+}
 
 qozRect rect(int left, int top, int right, int bottom)
 {
@@ -83,19 +89,19 @@ std::string typeOf(const qozRenderStyle* style)
 
 // Holds a flag set for the length of a scope.
 class BusyScope {
-public:
+  public:
     explicit BusyScope(bool& flag) : flag(flag) { flag = true; }
     ~BusyScope() { flag = false; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
-private:
+  private:
     bool& flag;
 };
 
 bool gRenIsBusy = false;
 
-}  // namespace
+} // namespace
 
 const qozRect qozSketchSettingsDlgC::kPreviewRect{322, 136, 492, 306};
 
@@ -119,27 +125,33 @@ qozSketchSettingsDlgC::qozSketchSettingsDlgC(unsigned, unsigned)
     AddControl(new qozTextControl(this, kStyleLabel, 0, text(kStyleLabelText).c_str(), rect(15, 27, 95, 40)));
     AddControl(new qozDropDownControl(this, kStyleList, 0, rect(100, 24, 100 + PreviewWd, 44)));
     AddControl(new qozPushBtnControl(this, kAddPreset, 0, text(kAddText).c_str(), rect(275, 23, 297, 45)));
-    AddControl(new qozPushBtnControl(this, kRemovePreset, 0, text(kRemoveText).c_str(), rect(301, 23, 337, 45)));
-    AddControl(new qozPushBtnControl(this, kHelp, 0, "?", rect(470, 23, 492, 45)));
-    AddControl(new qozPushBtnControl(this, kSave, 0, text(kSaveText).c_str(), rect(100, 54, 100 + BtnWd, 76)));
-    AddControl(new qozPushBtnControl(this, kRename, 0, text(kRenameText).c_str(), rect(190, 54, 190 + BtnWd, 76)));
     AddControl(
-        new qozPushBtnControl(this, kDefaults, 0, text(kDefaultsText).c_str(), rect(280, 54, 280 + BtnWd, 76)));
+        new qozPushBtnControl(this, kRemovePreset, 0, text(kRemoveText).c_str(), rect(301, 23, 337, 45)));
+    AddControl(new qozPushBtnControl(this, kHelp, 0, "?", rect(470, 23, 492, 45)));
+    AddControl(
+        new qozPushBtnControl(this, kSave, 0, text(kSaveText).c_str(), rect(100, 54, 100 + BtnWd, 76)));
+    AddControl(
+        new qozPushBtnControl(this, kRename, 0, text(kRenameText).c_str(), rect(190, 54, 190 + BtnWd, 76)));
+    AddControl(new qozPushBtnControl(this, kDefaults, 0, text(kDefaultsText).c_str(),
+                                     rect(280, 54, 280 + BtnWd, 76)));
     // The preview.
     AddControl(new qozGroupControl(this, kPreviewGroup, 0, text(kPreviewGroupText).c_str(), kPreviewGrpRect));
     auto* geometry = new qozDropDownControl(this, kGeometryList, 0, rect(322, 108, 492, 128));
     AddControl(geometry);
-    for (unsigned item : kGeometryItems) geometry->AddItem(text(item).c_str());
+    for (unsigned item : kGeometryItems)
+        geometry->AddItem(text(item).c_str());
     geometry->SetCurItem(unsigned(kCubeItem));
-    auto* automatic = new qozCheckBtnControl(this, kAutoUpdate, 0, text(kAutoUpdateText).c_str(),
-                                             rect(322, 310, 492, 326));
+    auto* automatic =
+        new qozCheckBtnControl(this, kAutoUpdate, 0, text(kAutoUpdateText).c_str(), rect(322, 310, 492, 326));
     AddControl(automatic);
     automatic->SetChecked(0);
-    AddControl(new qozPushBtnControl(this, kUpdateButton, 0, text(kUpdateText).c_str(), rect(322, 330, 407, 352)));
     AddControl(
-        new qozPushBtnControl(this, kScenePreview, 0, text(kScenePreviewText).c_str(), rect(322, 356, 492, 378)));
+        new qozPushBtnControl(this, kUpdateButton, 0, text(kUpdateText).c_str(), rect(322, 330, 407, 352)));
+    AddControl(new qozPushBtnControl(this, kScenePreview, 0, text(kScenePreviewText).c_str(),
+                                     rect(322, 356, 492, 378)));
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkText).c_str(), rect(415, 498, 500, 520)));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelText).c_str(), rect(325, 498, 410, 520)));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelText).c_str(), rect(325, 498, 410, 520)));
     m_previewRect = kPreviewRect;
 
     _MakeStylePages();
@@ -194,10 +206,17 @@ void qozSketchSettingsDlgC::_MakeStylePages()
             const char* label = rows[k].name.c_str();
             RenderStyleParamCtlPage* made = nullptr;
             switch (rows[k].type) {
-            case 3: made = new FloatCtlRSPage(this, id, origin, label, 0); break;
-            case 6: made = new BoolCtlRSPage(this, id, origin, label, 0); break;
-            case 7: made = new ColorCtlRSPage(this, id, origin, label, 0); break;
-            default: break;
+            case 3:
+                made = new FloatCtlRSPage(this, id, origin, label, 0);
+                break;
+            case 6:
+                made = new BoolCtlRSPage(this, id, origin, label, 0);
+                break;
+            case 7:
+                made = new ColorCtlRSPage(this, id, origin, label, 0);
+                break;
+            default:
+                break;
             }
             short height = kEmptyRowHt;
             if (made != nullptr) {
@@ -215,7 +234,8 @@ void qozSketchSettingsDlgC::_MakeStylePages()
     }
     AddControl(new qozGroupControl(this, kParametersGroup, 0, text(kParametersText).c_str(),
                                    rect(kGrpRect.left, kGrpRect.bottom + vOffset,
-                                        kGrpRect.left + 4 * hOffset + 2 * PageWd, kGrpRect.bottom + vOffset + GrpLblHt)));
+                                        kGrpRect.left + 4 * hOffset + 2 * PageWd,
+                                        kGrpRect.bottom + vOffset + GrpLblHt)));
 }
 
 void qozSketchSettingsDlgC::_ReloadPresets()
@@ -223,7 +243,8 @@ void qozSketchSettingsDlgC::_ReloadPresets()
     auto* styles = control<qozDropDownControl>(*this, kStyleList);
     if (styles == nullptr) return;
     styles->Reset();
-    for (const std::string& name : REN2_SketchStyleNames()) styles->AddItem(name.c_str());
+    for (const std::string& name : REN2_SketchStyleNames())
+        styles->AddItem(name.c_str());
 }
 
 const RenderStyleMultiCtlPage* qozSketchSettingsDlgC::GroupPage(const std::string& type) const
@@ -232,7 +253,10 @@ const RenderStyleMultiCtlPage* qozSketchSettingsDlgC::GroupPage(const std::strin
     return found != m_pages.end() ? found->second.get() : nullptr;
 }
 
-qozRenderImage& qozSketchSettingsDlgC::PreviewImage() { return m_preview->Image(); }
+qozRenderImage& qozSketchSettingsDlgC::PreviewImage()
+{
+    return m_preview->Image();
+}
 
 void qozSketchSettingsDlgC::SetPresetName(const char* name)
 {
@@ -290,7 +314,8 @@ void qozSketchSettingsDlgC::_Update()
         auto* styles = control<qozDropDownControl>(*this, kStyleList);
         char name[kStyleNameLength + 1] = "";
         unsigned item = QOZ_LIST_NONE;
-        if (styles == nullptr || !styles->GetCurItem(&item, name, short(sizeof name)) || item == QOZ_LIST_NONE)
+        if (styles == nullptr || !styles->GetCurItem(&item, name, short(sizeof name)) ||
+            item == QOZ_LIST_NONE)
             return;
         SetStyleName(name);
     }
@@ -332,9 +357,15 @@ int qozSketchSettingsDlgC::_GeometryItem() const
     return geometry != nullptr && geometry->GetCurItem(&item) && item != QOZ_LIST_NONE ? int(item) : -1;
 }
 
-void qozSketchSettingsDlgC::_RestartCountdown() { m_timer->StartIt(); }
+void qozSketchSettingsDlgC::_RestartCountdown()
+{
+    m_timer->StartIt();
+}
 
-void qozSketchSettingsDlgC::_MenuChanged() { REN2_UpdateSketchMenu(); }
+void qozSketchSettingsDlgC::_MenuChanged()
+{
+    REN2_UpdateSketchMenu();
+}
 
 void qozSketchSettingsDlgC::NotifyArgChanged()
 {
@@ -360,12 +391,15 @@ void qozSketchSettingsDlgC::UpdatePreview(short withScene)
     // Never with a style that the renderer does not know.
     if (gRenIsBusy || m_style == nullptr || m_style->GetShPtr() == nullptr) return;
     BusyScope busy(gRenIsBusy);
-    static constexpr unsigned kHeld[] = {kUpdateButton, kScenePreview, kStyleList, kGeometryList, kAutoUpdate};
-    for (unsigned id : kHeld) EnableControl(id, 0);
+    static constexpr unsigned kHeld[] = {kUpdateButton, kScenePreview, kStyleList, kGeometryList,
+                                         kAutoUpdate};
+    for (unsigned id : kHeld)
+        EnableControl(id, 0);
     _LocalPreview();
     if (withScene != 0) _ScenePreview();
     m_needsUpdate = 0;
-    for (unsigned id : kHeld) EnableControl(id, 1);
+    for (unsigned id : kHeld)
+        EnableControl(id, 1);
 }
 
 void qozSketchSettingsDlgC::_LocalPreview()
@@ -374,10 +408,17 @@ void qozSketchSettingsDlgC::_LocalPreview()
     if (item < 0) return;
     PreviewSubject subject;
     switch (item) {
-    case kConeItem: subject.material = m_coneMaterial.get(); break;
-    case kCylinderItem: subject.material = m_cylinderMaterial.get(); break;
-    case kCubeItem: subject.material = m_cubeMaterial.get(); break;
-    default: break;
+    case kConeItem:
+        subject.material = m_coneMaterial.get();
+        break;
+    case kCylinderItem:
+        subject.material = m_cylinderMaterial.get();
+        break;
+    case kCubeItem:
+        subject.material = m_cubeMaterial.get();
+        break;
+    default:
+        break;
     }
     subject.style = m_style.get();
     subject.background = m_background.get();
@@ -432,7 +473,8 @@ void qozSketchSettingsDlgC::evtBTN_AddPreset(qozEvent& event)
     const std::string source = _ReadPath();
     const std::string path = qozRenderDlgC::_GetIniFileName(kSketchFolder, name.c_str());
     std::error_code error;
-    const bool sameFile = std::filesystem::exists(path, error) && std::filesystem::equivalent(source, path, error);
+    const bool sameFile =
+        std::filesystem::exists(path, error) && std::filesystem::equivalent(source, path, error);
     {
         IniFile ini(path, true);
         // The preset's other sections ("Alignment" among them) go along:
@@ -556,7 +598,8 @@ void qozSketchSettingsDlgC::evtDLG_SketchSettings(qozEvent& event)
         if (m_style == nullptr) _LoadStyle();
         const IniFile ini(FILE_BuildIniFile(kSettingsKind, kDialogsIni), false);
         m_lastGeometry = ini.GetUINT32(kIniSection, kLastGeomShape, 0);
-        if (auto* geometry = control<qozDropDownControl>(*this, kGeometryList)) geometry->SetCurItem(m_lastGeometry);
+        if (auto* geometry = control<qozDropDownControl>(*this, kGeometryList))
+            geometry->SetCurItem(m_lastGeometry);
         _Update();
         UpdatePreview(0);
         event.handled = 1;
@@ -577,7 +620,8 @@ void qozSketchSettingsDlgC::evtDLG_SketchSettings(qozEvent& event)
         // Left unhandled: the colour pages draw their swatches too.
         if (GetSysObj() != 0) m_preview->Image().BltToDlg(*this, m_previewRect, 1);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -645,21 +689,50 @@ void qozSketchSettingsDlgC::evtSYS_OID_OK(qozEvent& event)
 void qozSketchSettingsDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
     switch (id) {
-    case kDialogId: evtDLG_SketchSettings(event); break;
-    case kStyleList: evtDD_SketchStyle(event); break;
-    case kAddPreset: evtBTN_AddPreset(event); break;
-    case kRemovePreset: evtBTN_RemovePreset(event); break;
-    case kSave: evtBTN_Save(event); break;
-    case kRename: evtBTN_Rename(event); break;
-    case kDefaults: evtBTN_Defaults(event); break;
-    case kHelp: evtBTN_Help(event); break;
-    case kGeometryList: evtDD_GeomPreview(event); break;
-    case kAutoUpdate: evtCHK_AutoUpdate(event); break;
-    case kScenePreview: evtBTN_ScenePreview(event); break;
-    case kUpdateButton: evtBTN_UpdatePreview(event); break;
-    case SYS_OID_OK: evtSYS_OID_OK(event); break;
-    case SYS_OID_CANCEL: DLG_EndOnPush(*this, event, 0); break;
-    default: break;
+    case kDialogId:
+        evtDLG_SketchSettings(event);
+        break;
+    case kStyleList:
+        evtDD_SketchStyle(event);
+        break;
+    case kAddPreset:
+        evtBTN_AddPreset(event);
+        break;
+    case kRemovePreset:
+        evtBTN_RemovePreset(event);
+        break;
+    case kSave:
+        evtBTN_Save(event);
+        break;
+    case kRename:
+        evtBTN_Rename(event);
+        break;
+    case kDefaults:
+        evtBTN_Defaults(event);
+        break;
+    case kHelp:
+        evtBTN_Help(event);
+        break;
+    case kGeometryList:
+        evtDD_GeomPreview(event);
+        break;
+    case kAutoUpdate:
+        evtCHK_AutoUpdate(event);
+        break;
+    case kScenePreview:
+        evtBTN_ScenePreview(event);
+        break;
+    case kUpdateButton:
+        evtBTN_UpdatePreview(event);
+        break;
+    case SYS_OID_OK:
+        evtSYS_OID_OK(event);
+        break;
+    case SYS_OID_CANCEL:
+        DLG_EndOnPush(*this, event, 0);
+        break;
+    default:
+        break;
     }
     qozRenderDlgC::DispatchEvent(id, event);
 }
@@ -670,7 +743,8 @@ short RENSKETCHDLG_MenuSketchSettingsCB(unsigned, unsigned)
 {
     {
         qozSketchSettingsDlgC dialog(0, 0);
-        if (REN2_pRenderWorld != nullptr) dialog.SetPresetName(REN2_pRenderWorld->_CurrentSketchPreset.c_str());
+        if (REN2_pRenderWorld != nullptr)
+            dialog.SetPresetName(REN2_pRenderWorld->_CurrentSketchPreset.c_str());
         if (dialog.Manage() == 1 && REN2_pRenderWorld != nullptr && dialog.GetPresetName()[0] != '\0')
             REN2_pRenderWorld->_CurrentSketchPreset = dialog.GetPresetName();
     }

@@ -16,12 +16,12 @@ class qozRenderMaterial;
 class qozShaderBGround;
 
 class qozSketchSettingsDlgC : public qozRenderDlgC {
-public:
+  public:
     // Control ids.
     static constexpr unsigned kDialogId = 100, kStyleLabel = 101, kStyleList = 102, kAddPreset = 103,
                               kRemovePreset = 104, kSave = 105, kRename = 106, kDefaults = 107, kHelp = 109,
-                              kGeometryList = 111, kAutoUpdate = 112, kScenePreview = 113, kUpdateButton = 114,
-                              kParametersGroup = 115;
+                              kGeometryList = 111, kAutoUpdate = 112, kScenePreview = 113,
+                              kUpdateButton = 114, kParametersGroup = 115;
     static constexpr short SketchDlgWd = 505, SketchDlgHt = 530;
     // The height of a row of an argument that gets no control.
     static constexpr short kEmptyRowHt = BtnHt;
@@ -63,7 +63,7 @@ public:
     // preview); tests put their own in its place.
     std::function<short()> sceneRender;
 
-private:
+  private:
     void _MakeStylePages();
     void _ReloadPresets();
     void _LoadPreset();

@@ -42,7 +42,7 @@ namespace {
 using Dlg = qozSketchSettingsDlgC;
 
 class SketchSettings : public kestro_test::DialogAnswerTest {
-protected:
+  protected:
     void SetUp() override
     {
         DialogAnswerTest::SetUp();
@@ -276,8 +276,7 @@ TEST_F(SketchSettings, WithoutAutomaticUpdateAChangeWaitsForTheUpdateButtonAndAN
 TEST_F(SketchSettings, ArgumentsWithoutAControlKeepTheirRowAndOfTwoEqualAlignmentsTheLaterStays)
 {
     write(installed / "Photo.kxs", "[Settings]\nClass=RenderStyle\nType=photorealistic\n");
-    write(installed / "Pencil.kxs",
-          std::string(kPencil) + "[Alignment]\nline width=1,1\npencil=2,0\n");
+    write(installed / "Pencil.kxs", std::string(kPencil) + "[Alignment]\nline width=1,1\npencil=2,0\n");
     FILE_ResetFolderState();
     Dlg d(0, 0);
     d.SetPresetName("Photo");
@@ -297,7 +296,8 @@ TEST_F(SketchSettings, ArgumentsWithoutAControlKeepTheirRowAndOfTwoEqualAlignmen
     const RenderStyleMultiCtlPage* sketch = d.GroupPage("sketch");
     ASSERT_NE(sketch, nullptr);
     std::vector<std::string> names;
-    for (const auto& p : sketch->Pages()) names.push_back(p->GetParameterName());
+    for (const auto& p : sketch->Pages())
+        names.push_back(p->GetParameterName());
     EXPECT_EQ(names, (std::vector<std::string>{"pencil", "line colour"}));
 }
 
@@ -404,15 +404,18 @@ TEST_F(SketchSettings, AHelpPageIsOpenedOnlyWhenItLiesInsideTheInstalledHelpFold
     select(d, Dlg::kStyleList, "Shade");
     EXPECT_TRUE(enabled(d, Dlg::kHelp));
     push(d, Dlg::kHelp);
-    for (int i = 0; i < 200 && bytes(log).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && bytes(log).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     SYS_SetDesktopOpener("", false);
-    EXPECT_EQ(bytes(log), fs::canonical(help / "lines and shadow.html").string() + "\n") << "only the page inside";
+    EXPECT_EQ(bytes(log), fs::canonical(help / "lines and shadow.html").string() + "\n")
+        << "only the page inside";
 }
 
 TEST_F(SketchSettings, OpeningAndClosingWithoutEditsLeavesEveryFileAsItWas)
 {
     write(installed / "Pencil.kxs", kPencil);
-    write(installed / "Shade.kxs", "[Settings]\nClass=RenderStyle\nType=lines and shadow\n[Alignment]\nshadows=1,1\n");
+    write(installed / "Shade.kxs",
+          "[Settings]\nClass=RenderStyle\nType=lines and shadow\n[Alignment]\nshadows=1,1\n");
     write(user / "Ash.kxs", kAsh);
     write(user / "Pencil.kxs", kPencil); // the user's copy, as new as the installed one
     FILE_ResetFolderState();
@@ -447,7 +450,7 @@ TEST_F(SketchSettings, OpeningAndClosingWithoutEditsLeavesEveryFileAsItWas)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -468,13 +471,14 @@ TEST_F(SketchSettings, TheShippedPresetsOfferTheirHelpPagesAndTheirOwnOrderAndDe
     }
     select(d, Dlg::kStyleList, "Lines And Shadow");
     std::vector<std::string> names;
-    for (const auto& p : d.CurrentGroupPage()->Pages()) names.push_back(p->GetParameterName());
+    for (const auto& p : d.CurrentGroupPage()->Pages())
+        names.push_back(p->GetParameterName());
     EXPECT_EQ(names, (std::vector<std::string>{"shadows", "line colour", "line width"})) << "its Alignment";
     EXPECT_EQ(entry(installed / "Pencil.kxs", "Default", "line width"), "0.75");
     EXPECT_EQ(entry(installed / "Lines And Shadow.kxs", "Default", "line width"), "<none>");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -493,7 +497,8 @@ TEST_F(SketchSettings, DefaultsWithoutADefaultSectionTakeTheRenderersValuesAndSa
     EXPECT_DOUBLE_EQ(width, 1.0) << "the renderer's own default";
     EXPECT_EQ(std::stod(entry(user / "Shade.kxs", "Default", "line width")), 1.0);
     EXPECT_EQ(entry(user / "Shade.kxs", "Default", "SysDefined"), "TRUE") << "the preset stays the program's";
-    EXPECT_EQ(std::stod(entry(user / "Shade.kxs", "Settings", "line width")), 1.5) << "Settings wait for Save";
+    EXPECT_EQ(std::stod(entry(user / "Shade.kxs", "Settings", "line width")), 1.5)
+        << "Settings wait for Save";
 
     typeValue(d, "line width", "2.5");
     push(d, Dlg::kSave);
@@ -501,7 +506,7 @@ TEST_F(SketchSettings, DefaultsWithoutADefaultSectionTakeTheRenderersValuesAndSa
     EXPECT_EQ(bytes(installed / "Shade.kxs"), installedBytes) << "the installed file is only read";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -528,12 +533,14 @@ TEST_F(SketchSettings, TheMenuItemMakesThePresetChosenWithOkCurrentAndKeepsTheSh
             };
         };
         answer({[](qozDialog& dialog) {
-                    EXPECT_STREQ(static_cast<Dlg&>(dialog).GetPresetName(), "Pencil") << "opened on the current one";
+                    EXPECT_STREQ(static_cast<Dlg&>(dialog).GetPresetName(), "Pencil")
+                        << "opened on the current one";
                 },
                 choose(Dlg::kStyleList, 0), choose(Dlg::kGeometryList, c.shape), pressButton(c.ending)});
         EXPECT_EQ(RENSKETCHDLG_MenuSketchSettingsCB(0, 0), 1);
         EXPECT_EQ(world->_CurrentSketchPreset, c.current);
-        EXPECT_EQ(entry(FILE_BuildIniFile(2, 1), "SketchRenSettings", "LastGeomShape"), std::to_string(c.shape));
+        EXPECT_EQ(entry(FILE_BuildIniFile(2, 1), "SketchRenSettings", "LastGeomShape"),
+                  std::to_string(c.shape));
     }
 }
 
@@ -561,4 +568,4 @@ TEST_F(SketchSettings, TheScenePreviewRendersTheDrawingWithThePresetAsSavedAndPu
     EXPECT_EQ(world->_CurrentSketchPreset, "Pencil");
 }
 
-}  // namespace
+} // namespace

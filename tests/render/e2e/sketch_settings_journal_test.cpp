@@ -65,13 +65,15 @@ std::vector<std::string> sectionOf(const std::string& text, const std::string& s
     bool inside = false;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[') inside = line == "[" + section + "]";
-        else if (inside && !line.empty()) out.push_back(line);
+        if (!line.empty() && line[0] == '[')
+            inside = line == "[" + section + "]";
+        else if (inside && !line.empty())
+            out.push_back(line);
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SketchSettingsJournal, APresetAddedWithAChangedArgumentIsWrittenListedAndRendersFromTheSubmenu)
 {
@@ -79,13 +81,15 @@ TEST(SketchSettingsJournal, APresetAddedWithAChangedArgumentIsWrittenListedAndRe
     fs::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/Lit.ke");
     ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-light-and-glass-block", drawing}, user).exitCode, 0);
-    const fs::path installation = fs::path(KESTRO_PROGRAM).parent_path().parent_path().parent_path() / "PhotoRender";
+    const fs::path installation =
+        fs::path(KESTRO_PROGRAM).parent_path().parent_path().parent_path() / "PhotoRender";
     ASSERT_TRUE(fs::is_directory(installation / "Sketch")) << installation;
     const auto installed = snapshot(installation);
 
     // Where the dialog's controls are, and the submenu as the program fills it.
     std::map<unsigned, Box> controls;
-    std::istringstream layout(AppRunProgram(KESTRO_APP_HELPER, {"sketch-settings-layout", drawing}, user).out);
+    std::istringstream layout(
+        AppRunProgram(KESTRO_APP_HELPER, {"sketch-settings-layout", drawing}, user).out);
     for (std::string word; layout >> word;) {
         unsigned id = 0;
         Box b;
@@ -115,11 +119,12 @@ TEST(SketchSettingsJournal, APresetAddedWithAChangedArgumentIsWrittenListedAndRe
     // The new preset comes after the shipped ones: the settings item moves
     // one down, and the preset takes the settings' old place less one.
     const long thickPosition = before.at("Sketch Settings...") - 1;
-    const std::string journal =
-        AppMenuChoice(kSketchStylesMenu, before.at("Sketch Settings...")) + AppTypedAnew(width.h(), width.v(), "4", 10) +
-        AppClickAt(add.h(), add.v()) + AppTypedText("Thick") + AppReturnKey() + AppClickAt(cancel.h(), cancel.v()) +
-        AppMenuChoice(kSketchStylesMenu, thickPosition) + AppMenuChoice(kRenderMenu, kSaveLastImage) +
-        AppReturnKey() + AppTypedText("Sketched") + AppReturnKey() + AppMenuChoice(kFileMenu, kQuit);
+    const std::string journal = AppMenuChoice(kSketchStylesMenu, before.at("Sketch Settings...")) +
+                                AppTypedAnew(width.h(), width.v(), "4", 10) + AppClickAt(add.h(), add.v()) +
+                                AppTypedText("Thick") + AppReturnKey() + AppClickAt(cancel.h(), cancel.v()) +
+                                AppMenuChoice(kSketchStylesMenu, thickPosition) +
+                                AppMenuChoice(kRenderMenu, kSaveLastImage) + AppReturnKey() +
+                                AppTypedText("Sketched") + AppReturnKey() + AppMenuChoice(kFileMenu, kQuit);
     const std::string path = user.file("sketch_settings.jnl");
     std::ofstream(path) << journal;
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
