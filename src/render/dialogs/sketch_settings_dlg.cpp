@@ -464,7 +464,7 @@ void qozSketchSettingsDlgC::evtBTN_AddPreset(qozEvent& event)
 {
     if (!DLG_IsPush(event)) return;
     event.handled = 1;
-    if (StyleName()[0] == '\0' || m_style == nullptr) return;
+    if (StyleName()[0] == '\0' || m_style == nullptr || m_style->GetShPtr() == nullptr) return;
     std::string name;
     if (!_AskName(nullptr, name)) return;
     if (SPD_SameName(name.c_str(), StyleName()) &&

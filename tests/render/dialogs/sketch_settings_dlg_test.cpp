@@ -569,3 +569,42 @@ TEST_F(SketchSettings, TheScenePreviewRendersTheDrawingWithThePresetAsSavedAndPu
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SketchSettings, WithoutStyleFilesOrWithAPresetOfNoKnownStyleNothingRendersAndNothingFails)
+{
+    {
+        Dlg d(0, 0);
+        init(d);
+        EXPECT_TRUE(items(d, Dlg::kStyleList).empty());
+        EXPECT_STREQ(d.GetPresetName(), "");
+        EXPECT_EQ(d.PreviewsRendered(), 0);
+        for (unsigned id : {Dlg::kAddPreset, Dlg::kRename, Dlg::kRemovePreset, Dlg::kSave, Dlg::kDefaults})
+            push(d, id);
+        push(d, Dlg::kUpdateButton);
+        EXPECT_EQ(d.PreviewsRendered(), 0);
+    }
+    // A file added outside the dialog, of no style the renderer knows: the
+    // list shows it after a rename reloads it, and choosing it shows no pages.
+    write(user / "Ash.kxs", kAsh);
+    FILE_ResetFolderState();
+    Dlg d(0, 0);
+    init(d);
+    write(user / "Odd.kxs", "[Settings]\nClass=RenderStyle\nType=no such style\nSysDefined=FALSE\n");
+    nameDialogTakes("Birch");
+    push(d, Dlg::kRename);
+    ASSERT_EQ(items(d, Dlg::kStyleList), (std::vector<std::string>{"Birch", "Odd"}));
+    const int before = d.PreviewsRendered();
+    select(d, Dlg::kStyleList, "Odd");
+    EXPECT_EQ(d.CurrentGroupPage(), nullptr);
+    push(d, Dlg::kUpdateButton);
+    push(d, Dlg::kDefaults);
+    nameDialogTakes("Copy");
+    push(d, Dlg::kAddPreset);
+    EXPECT_EQ(d.PreviewsRendered(), before);
+    EXPECT_FALSE(fs::exists(user / "Copy.kxs")) << "no style to keep";
+    EXPECT_EQ(bytes(user / "Odd.kxs"), "[Settings]\nClass=RenderStyle\nType=no such style\nSysDefined=FALSE\n");
+}
+
+}  // namespace
