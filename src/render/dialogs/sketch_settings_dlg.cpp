@@ -39,7 +39,8 @@ constexpr unsigned kTitleText = 6041, kStyleGroupText = 6042, kStyleLabelText = 
                    kAddText = 6047, kRemoveText = 6048, kParametersText = 6055, kSaveText = 2969,
                    kRenameText = 5742, kPreviewGroupText = 2843, kAutoUpdateText = 2850, kUpdateText = 2837,
                    kScenePreviewText = 5326, kReplaceText = 5745, kReplaceTitle = 5746,
-                   kRenameFailedText = 5747, kRemoveFailedText = 5748, kOkText = 128, kCancelText = 129;
+                   kRenameFailedText = 5747, kRemoveFailedText = 5748, kAddFailedText = 5752, kOkText = 128,
+                   kCancelText = 129;
 constexpr unsigned kGeometryItems[] = {2844, 2845, 2846, 5261, 2848};
 constexpr int kConeItem = 0, kCubeItem = 1, kCylinderItem = 2;
 
@@ -485,6 +486,8 @@ void qozSketchSettingsDlgC::evtBTN_AddPreset(qozEvent& event)
         } else {
             ini.PurgeFile();
         }
+        const short wasSysDefined = m_style->IsSysDefined();
+        const std::string wasFile = m_style->GetSpecFileName();
         m_style->SetSysDefined(0);
         m_style->SetSpecFileName(path);
         m_style->StoreShaderArgsIni(ini, 0);
@@ -496,7 +499,11 @@ void qozSketchSettingsDlgC::evtBTN_AddPreset(qozEvent& event)
         std::string why;
         if (!ini.Write(&why)) {
             MSGLOG_AddErrorMsg(("Could not write file: " + path + ": " + why).c_str(), kSource, __LINE__);
-            _Tell(kRenameFailedText, path);
+            _Tell(kAddFailedText, path);
+            // The dialog stays on the preset it showed.
+            m_style->SetSysDefined(wasSysDefined);
+            m_style->SetSpecFileName(wasFile);
+            return;
         }
     }
     m_edited = false;

@@ -362,6 +362,17 @@ TEST_F(SketchSettings, ARenameToTheSameNameDoesNothingARefusedOneIsToldAndANewNa
     EXPECT_EQ(bytes(user / "Ash.kxs"), ashBytes);
     EXPECT_STREQ(d.GetPresetName(), "Ash");
 
+    // Nor can a preset be added under that name.
+    asked.clear();
+    answers = {1};
+    nameDialogTakes("Taken");
+    push(d, Dlg::kAddPreset);
+    ASSERT_EQ(asked.size(), 2u) << "asked to replace, then told of the failure";
+    EXPECT_NE(asked[1].find(ISTR_Text(5752)), std::string::npos) << asked[1];
+    EXPECT_TRUE(fs::is_directory(user / "Taken.kxs"));
+    EXPECT_STREQ(d.GetPresetName(), "Ash") << "the dialog stays on its preset";
+    EXPECT_EQ(d.GetRenderStyle()->IsSysDefined(), 0);
+
     asked.clear();
     nameDialogTakes("Birch");
     push(d, Dlg::kRename);
