@@ -1,8 +1,10 @@
 // Reading the 200 sketch style files that the sketch settings open (each
-// user copy checked against its installed copy, its style built) beside
-// reading the same files with the ini reader alone. No file may be written:
-// the user copies hold nothing the installation would add. Every run reads
-// the files afresh (the ini reader's shared copies are dropped before it).
+// user copy checked against its installed copy, its style built), and the
+// sketch settings dialog opened over them (its list, the parameter pages of
+// each style type, the preview's background and materials), beside reading
+// the same files with the ini reader alone. No file may be written: the user
+// copies hold nothing the installation would add. Every run reads the files
+// afresh (the ini reader's shared copies are dropped before it).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,8 +14,15 @@
 
 #include "base/app_folders.h"
 #include "base/file_system.h"
+#include "base/globals.h"
 #include "base/ini_file.h"
+#include "host/screen.h"
+#include "platform/controls.h"
+#include "platform/screen_access.h"
 #include "render/dialogs/sketch_presets.h"
+#include "render/dialogs/sketch_settings_dlg.h"
+#include "render/render_world.h"
+#include "render/shader_ranges.h"
 #include "render_engine/render_engine.h"
 #include "support/temp_home.h"
 
@@ -81,6 +90,36 @@ void SketchStylesOpened(benchmark::State& state)
     state.counters["styles"] = double(listed);
 }
 BENCHMARK(SketchStylesOpened)->Unit(benchmark::kMillisecond);
+
+void SketchSettingsOpened(benchmark::State& state)
+{
+    Styles& s = styles();
+    host::Screen screen;
+    platform::useScreen(&screen);
+    globals = new GlobalClass;
+    SYS_InitInterface();
+    SHADER_SetFixFilePath(KESTRO_BENCH_RESOURCES "/RenderFix.ini");
+    {
+        // The program's own world keeps the renderer running, as it does
+        // while the program runs.
+        qozRenderWorld main;
+        const auto before = s.newest();
+        size_t groups = 0;
+        for (auto _ : state) {
+            s.forget();
+            qozSketchSettingsDlgC dialog(0, 0);
+            groups = dialog.GroupPage("sketch") != nullptr ? 1 : 0;
+            benchmark::DoNotOptimize(groups);
+        }
+        s.forget();
+        if (groups != 1) state.SkipWithError("the sketch type got no parameter pages");
+        if (s.newest() != before) state.SkipWithError("a style file was written");
+    }
+    delete globals;
+    globals = nullptr;
+    platform::useScreen(nullptr);
+}
+BENCHMARK(SketchSettingsOpened)->Unit(benchmark::kMillisecond);
 
 void BareIniReader(benchmark::State& state)
 {

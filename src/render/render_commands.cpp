@@ -38,6 +38,7 @@
 #include "platform/launching.h"
 #include "platform/windows.h"
 #include "render/dialogs/render_material_dlg.h"
+#include "render/dialogs/sketch_settings_dlg.h"
 #include "render/display_lighting.h"
 #include "render/env_map.h"
 #include "render/render_file_dialogs.h"
@@ -115,23 +116,6 @@ void checkItem(unsigned item, bool on)
 
 // The "kxs" files of the sketch folder, names without the extension,
 // sorted by name.
-std::vector<std::string> sketchStyles()
-{
-    qozFolder folder(kSketchFolder, "", "kxs", 1, 31);
-    folder.Reload(1);
-    std::vector<std::string> names;
-    for (long i = 0; i < folder.Qty(); ++i) {
-        std::string name;
-        if (!folder.GetName(i, name)) continue;
-        const size_t dot = name.rfind('.');
-        if (dot == std::string::npos || strcasecmp(name.c_str() + dot, ".kxs") != 0) continue;
-        name.erase(dot);
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
-    return names;
-}
 
 // Puts back the world's perspective field of view and ends the render's
 // guard, on every way out of the render.
@@ -503,9 +487,27 @@ short REN2_MenuRenToFileCB(unsigned mode, unsigned second)
     return count > 0 ? 1 : 0;
 }
 
+std::vector<std::string> REN2_SketchStyleNames()
+{
+    qozFolder folder(kSketchFolder, "", "kxs", 1, 31);
+    folder.Reload(1);
+    std::vector<std::string> names;
+    for (long i = 0; i < folder.Qty(); ++i) {
+        std::string name;
+        if (!folder.GetName(i, name)) continue;
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos || strcasecmp(name.c_str() + dot, ".kxs") != 0) continue;
+        name.erase(dot);
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
 short REN2_MenuSketchRenToWindowCB(unsigned value, unsigned askArea)
 {
-    const std::vector<std::string> styles = sketchStyles();
+    const std::vector<std::string> styles = REN2_SketchStyleNames();
     if (value >= kFirstSketchStyle && value - kFirstSketchStyle < styles.size() && REN2_pRenderWorld != nullptr) {
         REN2_pRenderWorld->_CurrentSketchPreset = styles[value - kFirstSketchStyle];
         REN2_UpdateSketchMenu();
@@ -522,7 +524,7 @@ void REN2_UpdateSketchMenu()
     qozMenu* menu = menuBar->Menu()->FindMenu(MENU_IdSketchStyles);
     if (menu == nullptr) return;
     menuBar->DeleteToEnd(MENU_IdSketchStyles, 1);
-    const std::vector<std::string> styles = sketchStyles();
+    const std::vector<std::string> styles = REN2_SketchStyleNames();
     for (unsigned i = 0; i < styles.size() && kFirstSketchStyle + i < 256; ++i) {
         auto* item = new qozMenuItem(styles[i].c_str(), MENU_CommandNumber(MENU_IdSketchStyles, kFirstSketchStyle + i),
                                      0, 0, REN2_MenuSketchRenToWindowCB, kFirstSketchStyle + i, 0);
@@ -530,11 +532,9 @@ void REN2_UpdateSketchMenu()
         if (styles[i] == current) item->SetChecked(1);
     }
     menu->AddSeparatorItem();
-    // The sketch settings dialog is not built: its item stays greyed.
-    auto* settings = new qozMenuItem(text(kSketchSettingsText).c_str(),
-                                     MENU_CommandNumber(MENU_IdSketchStyles, kSketchSettingsItem), 0, 0, nullptr, 0, 0);
-    menu->AddItem(settings);
-    settings->SetEnabled(0);
+    menu->AddItem(new qozMenuItem(text(kSketchSettingsText).c_str(),
+                                  MENU_CommandNumber(MENU_IdSketchStyles, kSketchSettingsItem), 0, 0,
+                                  RENSKETCHDLG_MenuSketchSettingsCB, 0, 0));
 }
 
 short REN2_MenuDisplayLastImageCB(unsigned, unsigned)

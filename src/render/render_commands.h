@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The menu's callbacks: each takes its item's two user values.
 // Renders the current view into its window in the render mode (-1 the
@@ -26,6 +28,9 @@ short REN2_MenuEditBgCB(unsigned, unsigned);
 // Relabels the sketch render item with the current sketch style and lists
 // the style files of the sketch folder in the sketch styles submenu.
 void REN2_UpdateSketchMenu();
+// The names of the style files of the sketch folder (without ".kxs"), over
+// all its directories, sorted by name in any letter case.
+std::vector<std::string> REN2_SketchStyleNames();
 
 // The render of the current drawing window's view into the window or (toFile)
 // into a file, in the render mode (-1 the current one; the material editor's

@@ -77,6 +77,18 @@ inline std::string AppClickAt(long h, long v)
            AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
 }
 
+// A click in an edit field at (h, v), the caret taken to the end of its
+// text (a short number's digits fill a narrow field, so a click can land
+// among them), `erase` characters rubbed out and `text` typed, each key
+// with the pointer over the field.
+inline std::string AppTypedAnew(long h, long v, const std::string& text, int erase = 6)
+{
+    std::string out = AppClickAt(h, v) + AppJournalEvent(22222, 4 | (0x77 << 8), 0, h, v); // End
+    for (int i = 0; i < erase; ++i) out += AppJournalEvent(22222, 8 | (0x33 << 8), 0, h, v); // Backspace
+    for (unsigned char c : text) out += AppJournalEvent(22222, c, 0, h, v);
+    return out;
+}
+
 // The "name H V" lines a layout job of the test helper prints, by name.
 inline std::map<std::string, std::pair<long, long>> AppPointsOf(const std::string& text)
 {

@@ -396,6 +396,10 @@ TEST_F(RenderCommandsTest, TheSketchStylesAreListedByNameAndTheChosenOneRelabels
     };
     const std::string settings = ISTR_Text(6038) + " " + std::to_string(29 * 256 + 30);
     EXPECT_EQ(listed(), (std::vector<std::string>{"charcoal 7455", "Ink * 7456", "Pencil 7457", "- 0", settings}));
+    const qozMenuItem* settingsItem = styles->ItemAt(int(styles->EntryCount()));
+    ASSERT_NE(settingsItem, nullptr);
+    EXPECT_EQ(settingsItem->Cmd(), 29u * 256 + 30);
+    EXPECT_NE(settingsItem->IsEnabled(), 0) << "the sketch settings open from the submenu";
     char label[256] = "";
     menuBar->GetString(139, 28, label, sizeof label);
     EXPECT_EQ(std::string(label), ISTR_Text(6039) + " [Ink]");

@@ -15,6 +15,7 @@
 #include "render/render_material.h"
 #include "render/render_progress.h"
 #include "render/render_props.h"
+#include "render/render_style.h"
 #include "render/render_utils.h"
 #include "render/render_world.h"
 #include "render/role_shaders.h"
@@ -265,9 +266,9 @@ void RMD_AddDefaultPreviewLights(qozRenderWorld& world)
     world.AddAmbientLight(0.2, white);
 }
 
-RMD_MaterialPreview::RMD_MaterialPreview()
+RMD_MaterialPreview::RMD_MaterialPreview(unsigned width, unsigned height)
     : fullRender([](unsigned key) { return ren2_MenuRender(key, 0, 0); }),
-      world(std::make_unique<qozRenderWorld>()), image(kWidth, kHeight)
+      world(std::make_unique<qozRenderWorld>()), image(width, height)
 {
 }
 
@@ -326,7 +327,9 @@ void RMD_MaterialPreview::setSurroundings(const PreviewSubject& subject)
     background.reset();
     const unsigned edited = classOf(subject.shader);
     const qozShaderBGround* shown = nullptr;
-    if (edited == SHADER_Background) {
+    if (subject.background != nullptr) {
+        shown = subject.background;
+    } else if (edited == SHADER_Background) {
         background = std::make_unique<qozShaderBGround>();
         static_cast<qozShader&>(*background) = *subject.shader;
         shown = background.get();
@@ -389,7 +392,7 @@ short RMD_MaterialPreview::RenderLocal(const PreviewSubject& given, int shapeIte
     setSurroundings(subject);
     addLights();
     world->_AllowSun = 0;
-    const short rendered = world->RenderToImage(image, nullptr);
+    const short rendered = world->RenderToImage(image, subject.style);
     world->_AllowSun = 1;
     return rendered;
 }

@@ -17,6 +17,7 @@ class EntData;
 class ViewClass;
 class qozDialog;
 class qozRenderMaterial;
+class qozRenderStyle;
 class qozRenderWorld;
 class qozShader;
 class qozShaderBGround;
@@ -115,11 +116,16 @@ class RMD_PreviewSchedule {
 
 // What a preview shows: the editor's work material (null in the shader
 // form), its current work shader (may be null) and the object whose
-// material is edited (may be null).
+// material is edited (may be null); the render style it is rendered with
+// (null: the world's own for its render kind) and the background it is
+// seen against (null: the edited one, else the document's, else the
+// preferences' colour).
 struct PreviewSubject {
     qozRenderMaterial* material = nullptr;
     qozShader* shader = nullptr;
     EntData* entity = nullptr;
+    const qozRenderStyle* style = nullptr;
+    const qozShaderBGround* background = nullptr;
 };
 
 // What a scene preview lends: the editor's target and work material, or its
@@ -136,13 +142,14 @@ class RMD_MaterialPreview {
   public:
     static constexpr unsigned kWidth = 120, kHeight = 116;
 
-    RMD_MaterialPreview();
+    explicit RMD_MaterialPreview(unsigned width = kWidth, unsigned height = kHeight);
     ~RMD_MaterialPreview();
     RMD_MaterialPreview(const RMD_MaterialPreview&) = delete;
     RMD_MaterialPreview& operator=(const RMD_MaterialPreview&) = delete;
 
     // Renders the subject on the shape item (-1: no shape chosen, nothing
-    // rendered) with the render style key into the image. The object item
+    // rendered) with the render style key (the world's render kind) into
+    // the image. The object item
     // (kPreviewShapeCount, with an entity) is seen along the view given
     // (the current drawing view when null). Neither the view nor the
     // document changes: the camera is the preview world's, and a document

@@ -58,6 +58,7 @@ public:
 
     void SetParameterName(const std::string& name) { m_name = name; }
     std::string GetParameterName() const { return m_name; }
+    short Top() const { return m_top; }
     short GetWidth() const { return short(m_right - m_left + 1); }
     short GetHeight() const { return short(m_bottom - m_top + 1); }
     void Deactivate() override { Activate(0, 1); }

@@ -190,6 +190,8 @@ short qozSaveSketchPresetDlgC::_DataIsValid()
 
 short qozSaveSketchPresetDlgC::_NotifyOkPressed()
 {
+    // A preset renamed to its own name in other letters replaces nothing.
+    if (m_initialName[0] != '\0' && SPD_SameName(m_initialName, m_enteredName)) return 1;
     qozFolder folder(kSketchFolder, "", "kxs", 1, 31);
     for (long i = 0; i < folder.Qty(); ++i) {
         std::string name;

@@ -82,6 +82,7 @@ public:
     // A well-formed name of at most kSketchNameLength characters.
     short _DataIsValid() override;
     // Asks before the style file of a preset of that name (in any letter
-    // case) is replaced.
+    // case) is replaced, unless the name is the initial one in other
+    // letters (a preset renamed to itself).
     short _NotifyOkPressed() override;
 };

@@ -351,6 +351,18 @@
 //                           Material does and prints the rectangles of its
 //                           colour page's red field, of OK and of Cancel
 //                           ("control ID L T R B"), then quits
+//   app_helper sketch-settings-layout PATH
+//                           opens the drawing and the sketch settings on the
+//                           render world's current sketch preset as the
+//                           sketch styles submenu opens them and prints the
+//                           rectangles of its add button, OK, Cancel and the
+//                           line width's field ("control ID L T R B", the
+//                           field as id 0), then quits
+//   app_helper sketch-menu
+//                           prints the sketch styles submenu as start-up
+//                           fills it: each entry's position, whether it is
+//                           enabled and its label ("sketchitem P E LABEL"),
+//                           then quits
 //   app_helper material-editor-shot PATH PNG
 //                           opens the drawing and the material editor on a
 //                           plain material, shows the reflectance's diffuse
@@ -760,6 +772,10 @@
 #include "render/dialogs/choice_pages.h"
 #include "render/dialogs/colour_page.h"
 #include "render/dialogs/render_material_dlg.h"
+#include "render/dialogs/sketch_settings_dlg.h"
+#include "render/render_commands.h"
+#include "render/render_world.h"
+#include "commands/menus_more.h"
 #include "ui/edit_controls.h"
 #include "ui/tree_control.h"
 #include "platform/event_pump.h"
@@ -3396,7 +3412,7 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot", "material-editor-shot", "material-editor-layout", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
+        "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
         "edit-object-light-material-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
@@ -4769,6 +4785,42 @@ int main(int argc, char** argv)
             if (files != nullptr && files->GetItemCount(&count)) std::printf("addfileindex %u\n", count - 1);
             std::fflush(stdout);
         }
+        return finish(0);
+    }
+    if (job == "sketch-settings-layout" && argc > 2) {
+        PrepForJournal();
+        {
+            qozSketchSettingsDlgC dialog(0, 0);
+            if (REN2_pRenderWorld != nullptr) dialog.SetPresetName(REN2_pRenderWorld->_CurrentSketchPreset.c_str());
+            dialog.Show(1);
+            qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+            dialog.SysDispatchEvent(&dialog, qozSketchSettingsDlgC::kDialogId, opened);
+            auto printControl = [&dialog](unsigned id, unsigned shownAs) {
+                qozRect r;
+                if (!dialog.GetControlBounds(id, r)) return;
+                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+                SYS_MapPoint(a, dialog.GetSysObj(), 0);
+                SYS_MapPoint(b, dialog.GetSysObj(), 0);
+                std::printf("control %u %d %d %d %d\n", shownAs, a.x, a.y, b.x, b.y);
+            };
+            for (unsigned id : {qozSketchSettingsDlgC::kAddPreset, unsigned(SYS_OID_OK), unsigned(SYS_OID_CANCEL)})
+                printControl(id, id);
+            if (const RenderStyleMultiCtlPage* group = dialog.CurrentGroupPage())
+                for (const auto& page : group->Pages())
+                    if (page->GetParameterName() == "line width") printControl(page->ControlId(2), 0);
+            std::printf("preset %s\n", dialog.GetPresetName());
+            std::fflush(stdout);
+        }
+        return finish(0);
+    }
+    if (job == "sketch-menu") {
+        REN2_UpdateSketchMenu();
+        qozMenu* styles = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdSketchStyles) : nullptr;
+        if (styles == nullptr) return finish(1);
+        for (int position = 1; position <= styles->EntryCount(); ++position)
+            if (const qozMenuItem* item = styles->ItemAt(position))
+                std::printf("sketchitem %d %d %s\n", position, item->IsEnabled() != 0 ? 1 : 0,
+                            item->Label() != nullptr ? item->Label() : "");
         return finish(0);
     }
     if (job == "material-editor-shot" && argc > 3) {

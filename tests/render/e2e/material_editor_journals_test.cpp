@@ -49,16 +49,9 @@ constexpr unsigned kTypes = 107, kArgs = 109, kFiles = 150;
 // list 6 pixels below its box.
 constexpr long kRowHeight = 20, kDropGap = 6;
 
-// A click in the field, the caret taken to the end of its text (a short
-// number's digits fill its narrow field, so a click can land among them),
-// the text rubbed out and `text` typed, each key with the pointer over it.
 std::string typedAnew(const Rect& field, const std::string& text)
 {
-    const long h = field.h(), v = field.v();
-    std::string out = app_testing::AppClickAt(h, v) + AppJournalEvent(22222, 4 | (0x77 << 8), 0, h, v);  // End
-    for (int i = 0; i < 6; ++i) out += AppJournalEvent(22222, 8 | (0x33 << 8), 0, h, v);           // Backspace
-    for (unsigned char c : text) out += AppJournalEvent(22222, c, 0, h, v);
-    return out;
+    return app_testing::AppTypedAnew(field.h(), field.v(), text);
 }
 
 std::string fileBytes(const std::string& path)
