@@ -684,25 +684,33 @@ void giveBackDevice()
 }
 
 // Runs `step` on every chunk, here and on up to `workers` - 1 threads,
-// each taking the next chunk not yet taken: on a loaded machine a thread
-// that starts late finds the work done by the others instead of holding
-// its share back. Without threads it all runs here.
+// each taking the next chunk not yet taken, and returns once every chunk
+// is done. It waits for no thread that took none: on a loaded machine a
+// thread may first run long after the others have done its share, and
+// then leaves touching nothing but their shared count. Without threads
+// it all runs here.
 template <class Step> void everyChunk(uint32_t workers, uint32_t chunks, const Step& step)
 {
-    std::atomic<uint32_t> next{0};
-    auto work = [&] {
-        for (uint32_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
-            step(c);
+    struct Count {
+        std::atomic<uint32_t> next{0};
+        std::atomic<uint32_t> done{0};
     };
-    std::vector<std::thread> pool;
+    const auto count = std::make_shared<Count>();
+    auto work = [count, chunks, &step] {
+        uint32_t mine = 0;
+        for (uint32_t c; (c = count->next.fetch_add(1, std::memory_order_relaxed)) < chunks; ++mine)
+            step(c);
+        if (mine != 0 && count->done.fetch_add(mine, std::memory_order_acq_rel) + mine == chunks)
+            count->done.notify_all();
+    };
     try {
         for (uint32_t w = 1; w < std::min(workers, chunks); ++w)
-            pool.emplace_back(work);
+            std::thread(work).detach();
     } catch (const std::system_error&) {
     }
     work();
-    for (std::thread& t : pool)
-        t.join();
+    for (uint32_t d; (d = count->done.load(std::memory_order_acquire)) < chunks;)
+        count->done.wait(d, std::memory_order_acquire);
 }
 
 } // namespace
@@ -1175,7 +1183,9 @@ void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g,
     std::vector<uint32_t> busy; // the chunks with pieces to copy
     for (uint32_t c = 0; c < chunks; ++c)
         if (!pieces[c].empty()) busy.push_back(c);
-    everyChunk(workers, uint32_t(busy.size()), [&](uint32_t b) {
+    // A few chunks left to copy are quicker copied here than on threads.
+    const uint32_t copiers = std::clamp(uint32_t(busy.size()) / (kPerThread / kChunk), 1u, workers);
+    everyChunk(copiers, uint32_t(busy.size()), [&](uint32_t b) {
         const uint32_t c = busy[b];
         size_t t = starts[c];
         uint32_t* indices = mesh.indices.data();
