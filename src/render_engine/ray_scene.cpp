@@ -33,6 +33,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr unsigned kCasterMesh = 0;
 constexpr unsigned kOtherMesh = 1;
 constexpr unsigned kQuadrics = 2;
+constexpr unsigned kFirstSharedMesh = 3; // then one geometry a shared mesh
 // The kernel numbers primitives with 32 bits and keeps one value back.
 constexpr size_t kMostPrimitives = 0xFFFFFFF0u;
 
@@ -682,21 +683,34 @@ void giveBackDevice()
     --d.scenes;
 }
 
-// Runs `step` on every chunk, each on a thread of its own; the chunks no
-// thread could be started for run here.
-template <class Step> void everyChunk(uint32_t chunks, const Step& step)
+// Runs `step` on every chunk, here and on up to `workers` - 1 threads,
+// each taking the next chunk not yet taken, and returns once every chunk
+// is done. It waits for no thread that took none: on a loaded machine a
+// thread may first run long after the others have done its share, and
+// then leaves touching nothing but their shared count. Without threads
+// it all runs here.
+template <class Step> void everyChunk(uint32_t workers, uint32_t chunks, const Step& step)
 {
-    std::vector<std::thread> pool;
-    uint32_t c = 0;
+    struct Count {
+        std::atomic<uint32_t> next{0};
+        std::atomic<uint32_t> done{0};
+    };
+    const auto count = std::make_shared<Count>();
+    auto work = [count, chunks, &step] {
+        uint32_t mine = 0;
+        for (uint32_t c; (c = count->next.fetch_add(1, std::memory_order_relaxed)) < chunks; ++mine)
+            step(c);
+        if (mine != 0 && count->done.fetch_add(mine, std::memory_order_acq_rel) + mine == chunks)
+            count->done.notify_all();
+    };
     try {
-        for (; c < chunks; ++c)
-            pool.emplace_back(std::cref(step), c);
+        for (uint32_t w = 1; w < std::min(workers, chunks); ++w)
+            std::thread(work).detach();
     } catch (const std::system_error&) {
     }
-    for (; c < chunks; ++c)
-        step(c);
-    for (std::thread& t : pool)
-        t.join();
+    work();
+    for (uint32_t d; (d = count->done.load(std::memory_order_acquire)) < chunks;)
+        count->done.wait(d, std::memory_order_acquire);
 }
 
 } // namespace
@@ -720,6 +734,20 @@ struct RayScene::Impl {
     std::vector<ItemArrays> itemArrays;
     std::vector<float> turned;
     TriangleMesh meshes[2];
+    // A long run of a large mesh's triangles that are all kept as they
+    // stand is a geometry of its own, on the primitive's own indices:
+    // millions of triangles are then neither copied nor numbered.
+    struct SharedMesh {
+        uint32_t item = 0;
+        uint32_t firstPart = 0; // the polygon of its first triangle in the item
+        uint32_t base = 0;      // the item's first vertex in `vertices`
+        uint32_t vertexCount = 0;
+        uint32_t triangles = 0;
+        const uint32_t* indices = nullptr; // the primitive's, three a triangle
+        bool casts = true;
+        RTCGeometry geometry = nullptr;
+    };
+    std::vector<SharedMesh> sharedMeshes; // geometry kFirstSharedMesh and on
     std::vector<Quadric> quadrics;
     RTCGeometry quadricGeometry = nullptr;
 
@@ -728,6 +756,8 @@ struct RayScene::Impl {
         if (rtc == nullptr) return;
         if (scene != nullptr) rtc->releaseScene(scene);
         for (TriangleMesh& m : meshes)
+            if (m.geometry != nullptr) rtc->releaseGeometry(m.geometry);
+        for (SharedMesh& m : sharedMeshes)
             if (m.geometry != nullptr) rtc->releaseGeometry(m.geometry);
         if (quadricGeometry != nullptr) rtc->releaseGeometry(quadricGeometry);
         if (device != nullptr) giveBackDevice();
@@ -738,12 +768,39 @@ struct RayScene::Impl {
         return {vertices[size_t(i) * 3], vertices[size_t(i) * 3 + 1], vertices[size_t(i) * 3 + 2]};
     }
 
+    // A triangle the kernel met: its item, its polygon there and its
+    // vertices in `vertices`.
+    struct Triangle {
+        uint32_t item = 0;
+        uint32_t part = 0;
+        uint32_t vertex[3] = {0, 0, 0};
+    };
+    Triangle triangle(unsigned geometry, uint32_t primitive) const
+    {
+        Triangle t;
+        if (geometry >= kFirstSharedMesh) {
+            const SharedMesh& m = sharedMeshes[geometry - kFirstSharedMesh];
+            t.item = m.item;
+            t.part = m.firstPart + primitive;
+            for (int k = 0; k < 3; ++k)
+                t.vertex[k] = m.base + m.indices[size_t(primitive) * 3 + k];
+        } else {
+            const TriangleMesh& m = meshes[geometry];
+            t.item = m.items[primitive];
+            t.part = m.parts[primitive];
+            for (int k = 0; k < 3; ++k)
+                t.vertex[k] = m.indices[size_t(primitive) * 3 + k];
+        }
+        return t;
+    }
+
     // Room for the vertices and triangles of every item at once: a scene
     // of a million single triangles must not grow its arrays a million times.
     void reserve(const RayItem* items, size_t count);
     bool addItem(uint32_t item, const RayItem& source, std::string& error);
     // The triangles of a mesh's polygons; a large mesh is shared out among
-    // the build's threads.
+    // the build's threads, and its long runs of triangles that the kernel
+    // can read as they stand become shared meshes.
     void addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g, const float* v, uint32_t first,
                      uint32_t item);
     int threads = 1; // of the build
@@ -972,23 +1029,27 @@ bool RayScene::Impl::addItem(uint32_t item, const RayItem& source, std::string& 
 void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g, const float* v,
                                  uint32_t first, uint32_t item)
 {
-    constexpr uint32_t kChunk = 1u << 15; // polygons a thread takes at least
-    const uint32_t chunks = std::clamp(g.polygonCount / kChunk, 1u, uint32_t(std::max(1, threads)));
+    constexpr uint32_t kPerThread = 1u << 15; // polygons a thread takes at least
+    constexpr uint32_t kChunk = 1u << 12;     // polygons a thread takes at a time
+    const uint32_t workers = std::clamp(g.polygonCount / kPerThread, 1u, uint32_t(std::max(1, threads)));
+    const uint32_t chunks = std::max(1u, uint32_t((uint64_t(g.polygonCount) + kChunk - 1) / kChunk));
     std::vector<uint32_t> from(chunks + 1);
     std::vector<size_t> at(chunks + 1);
     for (uint32_t c = 0; c <= chunks; ++c)
         from[c] = uint32_t(uint64_t(g.polygonCount) * c / chunks);
     size_t offset = 0;
+    uint32_t notTriangles = 0;
     for (uint32_t c = 0, p = 0; c < chunks; ++c) {
         at[c] = offset;
-        for (; p < from[c + 1]; ++p)
+        for (; p < from[c + 1]; ++p) {
             offset += g.polygonSizes[p];
+            notTriangles |= g.polygonSizes[p] ^ 3u;
+        }
     }
     // Calls `take(i0, i1, i2, polygon)` for each triangle with an area of
-    // the chunk's polygons, in order.
-    auto eachTriangle = [&](uint32_t c, auto take) {
-        size_t k = at[c];
-        for (uint32_t p = from[c]; p < from[c + 1]; ++p) {
+    // the polygons from `begin` to `end`, whose indices start at `k`, in order.
+    auto eachTriangle = [&](uint32_t begin, uint32_t end, size_t k, auto take) {
+        for (uint32_t p = begin; p < end; ++p) {
             const uint32_t n = g.polygonSizes[p];
             const uint32_t* ix = g.indices + k;
             k += n;
@@ -1003,39 +1064,140 @@ void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g,
             }
         }
     };
+    const bool triangles = notTriangles == 0 && g.polygonCount >= kPerThread;
     const size_t before = mesh.items.size();
-    if (chunks == 1) {
-        eachTriangle(0, [&](uint32_t i0, uint32_t i1, uint32_t i2, uint32_t p) {
+    if (workers == 1 && !triangles) {
+        eachTriangle(0, g.polygonCount, 0, [&](uint32_t i0, uint32_t i1, uint32_t i2, uint32_t p) {
             mesh.indices.insert(mesh.indices.end(), {first + i0, first + i1, first + i2});
             mesh.parts.push_back(p);
         });
         mesh.items.resize(mesh.parts.size(), item);
         return;
     }
-    // The chunks' triangles are counted first, then each chunk writes its
-    // own where the counts before it put them: nothing is copied twice.
+    // The stretches of polygons each chunk copies, with the triangles they
+    // hold; each chunk writes its own where the counts before it put them,
+    // so that nothing is copied twice.
+    struct Piece {
+        uint32_t begin, end;
+        size_t k; // its first index
+    };
+    std::vector<std::vector<Piece>> pieces(chunks);
     std::vector<size_t> starts(chunks + 1, 0);
-    everyChunk(chunks, [&](uint32_t c) {
-        size_t count = 0;
-        eachTriangle(c, [&](uint32_t, uint32_t, uint32_t, uint32_t) { ++count; });
-        starts[c + 1] = count;
-    });
+    if (!triangles) {
+        everyChunk(workers, chunks, [&](uint32_t c) {
+            size_t count = 0;
+            eachTriangle(from[c], from[c + 1], at[c],
+                         [&](uint32_t, uint32_t, uint32_t, uint32_t) { ++count; });
+            starts[c + 1] = count;
+        });
+        for (uint32_t c = 0; c < chunks; ++c)
+            pieces[c].push_back({from[c], from[c + 1], at[c]});
+    } else {
+        // A large mesh of triangles: each chunk notes its triangles that
+        // cannot be kept as they stand (indices out of range, no area); the
+        // long runs between are shared meshes and the rest is copied. A
+        // chunk of more such triangles than it notes is copied whole.
+        constexpr uint32_t kMostNoted = 32;
+        constexpr uint32_t kShortestShared = 1u << 14;
+        std::vector<uint32_t> noted(size_t(chunks) * kMostNoted);
+        std::vector<uint32_t> leftOut(chunks, 0);
+        everyChunk(workers, chunks, [&](uint32_t c) {
+            uint32_t n = 0;
+            for (uint32_t p = from[c]; p < from[c + 1]; ++p) {
+                const uint32_t* ix = g.indices + size_t(p) * 3;
+                if (ix[0] < g.vertexCount && ix[1] < g.vertexCount && ix[2] < g.vertexCount &&
+                    hasArea(v, ix[0], ix[1], ix[2]))
+                    continue;
+                if (n < kMostNoted) noted[size_t(c) * kMostNoted + n] = p;
+                ++n;
+            }
+            leftOut[c] = n;
+        });
+        // The stretches not shared, in order: those triangles, and the
+        // chunks copied whole.
+        std::vector<std::pair<uint32_t, uint32_t>> holes;
+        for (uint32_t c = 0; c < chunks; ++c) {
+            if (leftOut[c] > kMostNoted)
+                holes.emplace_back(from[c], from[c + 1]);
+            else
+                for (uint32_t i = 0; i < leftOut[c]; ++i)
+                    holes.emplace_back(noted[size_t(c) * kMostNoted + i],
+                                       noted[size_t(c) * kMostNoted + i] + 1);
+        }
+        holes.emplace_back(g.polygonCount, g.polygonCount);
+        std::vector<std::pair<uint32_t, uint32_t>> copied;
+        auto copy = [&](uint32_t begin, uint32_t end) {
+            if (begin == end) return;
+            if (!copied.empty() && copied.back().second == begin)
+                copied.back().second = end;
+            else
+                copied.emplace_back(begin, end);
+        };
+        uint32_t p = 0;
+        for (const auto& [begin, end] : holes) {
+            if (begin - p >= kShortestShared) {
+                SharedMesh shared;
+                shared.item = item;
+                shared.firstPart = p;
+                shared.base = first;
+                shared.vertexCount = g.vertexCount;
+                shared.triangles = begin - p;
+                shared.indices = g.indices + size_t(p) * 3;
+                shared.casts = g.shadowCast != 0;
+                sharedMeshes.push_back(shared);
+            } else {
+                copy(p, begin);
+            }
+            copy(begin, end);
+            p = end;
+        }
+        // The copied stretches cut at the chunks' ends, each with its
+        // triangles: its polygons less the chunk's noted ones inside it, or
+        // less all the chunk left out when it is copied whole.
+        uint32_t c = 0;
+        for (auto [begin, end] : copied)
+            while (begin < end) {
+                while (from[c + 1] <= begin)
+                    ++c;
+                const uint32_t stop = std::min(end, from[c + 1]);
+                size_t count = stop - begin;
+                if (leftOut[c] > kMostNoted)
+                    count -= leftOut[c];
+                else
+                    for (uint32_t i = 0; i < leftOut[c]; ++i) {
+                        const uint32_t q = noted[size_t(c) * kMostNoted + i];
+                        if (q >= begin && q < stop) --count;
+                    }
+                pieces[c].push_back({begin, stop, size_t(begin) * 3});
+                starts[c + 1] += count;
+                begin = stop;
+            }
+    }
     starts[0] = before;
     for (uint32_t c = 0; c < chunks; ++c)
         starts[c + 1] += starts[c];
+    if (starts[chunks] == before) return;
     mesh.indices.resize(starts[chunks] * 3);
     mesh.parts.resize(starts[chunks]);
     mesh.items.resize(starts[chunks]);
-    everyChunk(chunks, [&](uint32_t c) {
+    std::vector<uint32_t> busy; // the chunks with pieces to copy
+    for (uint32_t c = 0; c < chunks; ++c)
+        if (!pieces[c].empty()) busy.push_back(c);
+    // A few chunks left to copy are quicker copied here than on threads.
+    const uint32_t copiers = std::clamp(uint32_t(busy.size()) / (kPerThread / kChunk), 1u, workers);
+    everyChunk(copiers, uint32_t(busy.size()), [&](uint32_t b) {
+        const uint32_t c = busy[b];
         size_t t = starts[c];
         uint32_t* indices = mesh.indices.data();
         uint32_t* parts = mesh.parts.data();
-        eachTriangle(c, [&](uint32_t i0, uint32_t i1, uint32_t i2, uint32_t p) {
-            indices[t * 3] = first + i0;
-            indices[t * 3 + 1] = first + i1;
-            indices[t * 3 + 2] = first + i2;
-            parts[t++] = p;
-        });
+        for (const Piece& piece : pieces[c])
+            eachTriangle(piece.begin, piece.end, piece.k,
+                         [&](uint32_t i0, uint32_t i1, uint32_t i2, uint32_t p) {
+                             indices[t * 3] = first + i0;
+                             indices[t * 3 + 1] = first + i1;
+                             indices[t * 3 + 2] = first + i2;
+                             parts[t++] = p;
+                         });
         std::fill(mesh.items.begin() + long(starts[c]), mesh.items.begin() + long(starts[c + 1]), item);
     });
 }
@@ -1063,6 +1225,18 @@ bool RayScene::Impl::commit(const RaySceneOptions& options, std::string& error)
         if (id == kOtherMesh) rtc->setGeometryOccludedFilterFunction(m.geometry, passShadowRays);
         rtc->commitGeometry(m.geometry);
         rtc->attachGeometryByID(scene, m.geometry, id);
+    }
+    for (size_t k = 0; k < sharedMeshes.size(); ++k) {
+        SharedMesh& m = sharedMeshes[k];
+        m.geometry = rtc->newGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        rtc->setSharedGeometryBuffer(m.geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                     vertices.data(), size_t(m.base) * 3 * sizeof(float), 3 * sizeof(float),
+                                     m.vertexCount);
+        rtc->setSharedGeometryBuffer(m.geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, m.indices, 0,
+                                     3 * sizeof(uint32_t), m.triangles);
+        if (!m.casts) rtc->setGeometryOccludedFilterFunction(m.geometry, passShadowRays);
+        rtc->commitGeometry(m.geometry);
+        rtc->attachGeometryByID(scene, m.geometry, unsigned(kFirstSharedMesh + k));
     }
     if (!quadrics.empty()) {
         quadricGeometry = rtc->newGeometry(device, RTC_GEOMETRY_TYPE_USER);
@@ -1112,11 +1286,10 @@ void RayScene::Impl::describe(const Ray& ray, const TraceContext& context, const
         hit.u = context.local.u;
         hit.v = context.local.v;
     } else {
-        const TriangleMesh& m = meshes[rh.hit.geomID];
-        const uint32_t tri = rh.hit.primID;
-        const uint32_t* ix = &m.indices[size_t(tri) * 3];
-        hit.item = m.items[tri];
-        hit.part = m.parts[tri];
+        const Triangle tri = triangle(rh.hit.geomID, rh.hit.primID);
+        const uint32_t* ix = tri.vertex;
+        hit.item = tri.item;
+        hit.part = tri.part;
         const Vec p0 = vertex(ix[0]), p1 = vertex(ix[1]), p2 = vertex(ix[2]);
         double t = rh.ray.tfar, b1 = rh.hit.u, b2 = rh.hit.v;
         if (!solveTriangle(o, d, p0, p1, p2, t, b1, b2)) {
@@ -1224,7 +1397,7 @@ bool RayScene::nearest(const Ray& ray, double& t, uint32_t& item) const
         item = m_impl->quadrics[context.quadric].item;
     } else {
         t = rh.ray.tfar;
-        item = m_impl->meshes[rh.hit.geomID].items[rh.hit.primID];
+        item = m_impl->triangle(rh.hit.geomID, rh.hit.primID).item;
     }
     return true;
 }
@@ -1247,7 +1420,10 @@ size_t RayScene::itemCount() const
 }
 size_t RayScene::triangleCount() const
 {
-    return m_impl->meshes[0].items.size() + m_impl->meshes[1].items.size();
+    size_t count = m_impl->meshes[0].items.size() + m_impl->meshes[1].items.size();
+    for (const Impl::SharedMesh& m : m_impl->sharedMeshes)
+        count += m.triangles;
+    return count;
 }
 size_t RayScene::quadricCount() const
 {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -692,6 +693,105 @@ TEST(RayScene, ALargeMeshSharedOutAmongThreadsKeepsEveryPolygonInItsPlace)
             if (polygon >= 0) {
                 ASSERT_TRUE(scene->intersect(ray(i + 0.2, j + 0.7, 1, 0, 0, -1), hit)) << square;
                 EXPECT_EQ(int(hit.part), polygon + (square % 7 == 0 ? 1 : 0)) << square;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RayScene, ALargeMeshOfTrianglesKeepsEachTriangleItsItemPolygonAndVerticesWhereverItIsLeftOut)
+{
+    // 300 x 300 unit squares of two triangles each, lower right then upper
+    // left, with texture coordinates equal to the position. Left out: the
+    // first triangle of each square of the first row (a point twice, as at
+    // a pole), of square 50000 alone and of a cluster of 40 squares from
+    // 80000, and the second of square 70000 (three points on a line).
+    const int side = 300;
+    std::vector<float> positions, tex;
+    for (int j = 0; j <= side; ++j)
+        for (int i = 0; i <= side; ++i) {
+            positions.insert(positions.end(), {float(i), float(j), 0.0f});
+            tex.insert(tex.end(), {float(i), float(j)});
+        }
+    auto at = [&](int i, int j) { return uint32_t(j * (side + 1) + i); };
+    auto firstLeftOut = [](int square) {
+        return square < side || square == 50000 || (square >= 80000 && square < 80040);
+    };
+    auto secondLeftOut = [](int square) { return square == 70000; };
+    std::vector<uint32_t> indices;
+    int leftOut = 0;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            const int square = j * side + i;
+            const uint32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+            if (square < side)
+                indices.insert(indices.end(), {a, b, b});
+            else if (firstLeftOut(square))
+                indices.insert(indices.end(), {a, b, at(i + 2, j)});
+            else
+                indices.insert(indices.end(), {a, b, c});
+            if (secondLeftOut(square))
+                indices.insert(indices.end(), {c, d, at(i - 1, j + 1)});
+            else
+                indices.insert(indices.end(), {c, d, a});
+            leftOut += int(firstLeftOut(square)) + int(secondLeftOut(square));
+        }
+    const std::vector<uint32_t> sizes(indices.size() / 3, 3);
+    Owned own;
+    Primitive* casting = own.keep(mesh(sizes, indices, positions, tex));
+    Primitive* passing = own.keep(mesh(sizes, indices, positions, tex));
+    ASSERT_EQ(primitiveSetShadowCast(passing, 0), kOk);
+    const std::vector<double> up = scaleThenMove(1, 1, 1, 0, 0, 1);
+    // A triangle first, so that the meshes' vertices start further on; the
+    // casting mesh lifted to z = 1 over the passing one at z = 0.
+    const std::vector<RayItem> items = {{own.keep(polygon({-10, 0, 0, -9, 0, 0, -10, 1, 0})), nullptr},
+                                        {casting, up.data()},
+                                        {passing, nullptr}};
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        RaySceneOptions options;
+        options.buildThreads = threads;
+        std::string error;
+        auto scene = RayScene::build(items.data(), items.size(), options, error);
+        ASSERT_NE(scene, nullptr) << error;
+        EXPECT_EQ(scene->triangleCount(), size_t(1 + 2 * (2 * side * side - leftOut)));
+        for (int square :
+             {0, 1, 299, 300, 4000, 49999, 50000, 50001, 69999, 70000, 80000, 80039, 80040, 89999}) {
+            SCOPED_TRACE(square);
+            const int i = square % side, j = square / side;
+            struct Case {
+                double x, y;
+                int polygon;
+                bool kept;
+            };
+            const Case halves[2] = {{i + 0.7, j + 0.2, 2 * square, !firstLeftOut(square)},
+                                    {i + 0.2, j + 0.7, 2 * square + 1, !secondLeftOut(square)}};
+            for (const Case& c : halves) {
+                // From above the casting mesh, from below the passing one.
+                for (const auto& [z, dz, item] : {std::tuple{5.0, -1.0, 1u}, std::tuple{-5.0, 1.0, 2u}}) {
+                    RayHit hit;
+                    const bool met = scene->intersect(ray(c.x, c.y, z, 0, 0, dz), hit);
+                    ASSERT_EQ(met, c.kept) << c.polygon;
+                    if (!met) continue;
+                    EXPECT_EQ(hit.item, item);
+                    EXPECT_EQ(int(hit.part), c.polygon);
+                    EXPECT_NEAR(hit.point[0], c.x, 1e-9);
+                    EXPECT_NEAR(hit.point[1], c.y, 1e-9);
+                    EXPECT_NEAR(hit.point[2], item == 1u ? 1.0 : 0.0, 1e-9);
+                    ASSERT_TRUE(hit.hasTexCoords);
+                    EXPECT_NEAR(hit.u, c.x, 1e-5);
+                    EXPECT_NEAR(hit.v, c.y, 1e-5);
+                }
+                // A shadow ray from below passes the mesh that casts none and
+                // stops at the other where its triangle is kept.
+                Ray shadow = ray(c.x, c.y, -5, 0, 0, 1);
+                shadow.tfar = 5.5;
+                EXPECT_FALSE(scene->occluded(shadow));
+                shadow.tfar = 7.0;
+                EXPECT_EQ(scene->occluded(shadow), c.kept);
             }
         }
     }
