@@ -257,6 +257,9 @@
 //                           Make Table and Export buttons, its frame's
 //                           corners and the pixel of the model point
 //                           (-4, -1, 0) ("corner")
+//   app_helper play-screen-shot JOURNAL PATH PNG
+//                           plays the journal over the document and writes
+//                           the screen it leaves to PNG
 //   app_helper play-edit-object-shot JOURNAL PATH PNG
 //                           plays the journal over the drawing, then picks a
 //                           face the part's extrusion made, opens the Edit
@@ -635,6 +638,11 @@
 //                           without edges over its hidden lines with the
 //                           hidden edges left out (the drawing wizard's
 //                           defaults), zoomed to fill its frame, then quits
+//   app_helper write-photo-rendered-view PATH
+//                           writes a box of the kernel's test bodies and a
+//                           photo-rendered standard view of it on the sheet,
+//                           seen from a corner, zoomed to fill its frame,
+//                           no edges drawn over it, then quits
 //   app_helper play-view-colours JOURNAL PATH ROAD [sheet] X Y Z [[sheet] X Y Z ...]
 //                           opens the document (with ROAD "2d" the 3-D
 //                           library is given up first, as on a display
@@ -2539,6 +2547,23 @@ void addShadedBracketView()
     v->ZoomExtents(0.8);
 }
 
+// A box seen from a corner in a photo-rendered view of the sheet, in its
+// frame, its solids shown by the render alone: no edges drawn over it.
+void addPhotoRenderedView()
+{
+    ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
+    if (sheet == nullptr) return;
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::box(10, 10, 10), 0);
+    thelist->Insert(part);
+    part->Regen();
+    const unsigned char options[5] = {0, 0, 0, 0, 0};
+    AuxViewClass* v = addStandardView(sheet, part, {Pt3D(1, 7, 0), Pt3D(5, 3, 0)}, "P",
+                                      {Pt3D(40, -30, 35), Pt3D(5, 5, 5)}, 17, options,
+                                      [](AuxViewClass* made) { made->showFrame = 1; });
+    v->ZoomExtents(0.8);
+}
+
 // Every drawing view regenerated with its exact hidden lines at once.
 void regenerateViewsExactly()
 {
@@ -3408,7 +3433,8 @@ int main(int argc, char** argv)
     }
     if (playWindows && argc > 3) args.push_back(argv[3]);
     if (job == "record" && argc > 3) args.push_back(argv[3]);
-    if ((job == "play-shading" || job == "play-view-colours" || job == "play-edit-object-shot") && argc > 3) {
+    if ((job == "play-shading" || job == "play-view-colours" || job == "play-edit-object-shot" ||
+         job == "play-screen-shot") && argc > 3) {
         args.push_back("--journal");
         args.push_back(argv[2]);
         args.push_back(argv[3]);
@@ -3425,7 +3451,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-drilled-fillet-part", addDrilledFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-drilled-fillet-part", addDrilledFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView}, {"write-photo-rendered-view", addPhotoRenderedView},
         {"write-two-solids", addTwoSolids}, {"write-named-parts", addNamedParts}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
@@ -4912,6 +4938,16 @@ int main(int argc, char** argv)
             const RenderClass* o = RenderOptions;
             std::printf("shading %d %d %d grey %ld of %ld\n", o != nullptr ? o->staticMode : -1,
                         o != nullptr ? o->nowMode : -1, o != nullptr ? o->drawMode : -1, grey, total);
+        });
+    }
+    if (job == "play-screen-shot" && argc > 4) {
+        // The screen as the journal leaves it, written to the PNG file.
+        static std::string png;
+        png = argv[4];
+        return playAndReport([] {
+            host::Screen& screen = platform::screen();
+            screen.present();
+            std::printf("shot %s\n", screen.writePng(png.c_str()) ? "written" : "failed");
         });
     }
     if (job == "play-edit-object-shot" && argc > 4) {
