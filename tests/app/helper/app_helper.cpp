@@ -257,6 +257,11 @@
 //                           Make Table and Export buttons, its frame's
 //                           corners and the pixel of the model point
 //                           (-4, -1, 0) ("corner")
+//   app_helper rendered-views-shot PATH PNG
+//                           opens the document, regenerates its
+//                           photo-rendered drawing views with their renders,
+//                           fits the window to them and writes the screen
+//                           to PNG
 //   app_helper play-screen-shot JOURNAL PATH PNG
 //                           plays the journal over the document and writes
 //                           the screen it leaves to PNG
@@ -639,10 +644,10 @@
 //                           hidden edges left out (the drawing wizard's
 //                           defaults), zoomed to fill its frame, then quits
 //   app_helper write-photo-rendered-view PATH
-//                           writes a box of the kernel's test bodies and a
-//                           photo-rendered standard view of it on the sheet,
-//                           seen from a corner, zoomed to fill its frame,
-//                           no edges drawn over it, then quits
+//                           writes a grey box of the kernel's test bodies
+//                           and a photo-rendered standard view of it on the
+//                           sheet, seen from a corner, zoomed to fill its
+//                           frame, no edges drawn over it, then quits
 //   app_helper play-view-colours JOURNAL PATH ROAD [sheet] X Y Z [[sheet] X Y Z ...]
 //                           opens the document (with ROAD "2d" the 3-D
 //                           library is given up first, as on a display
@@ -2555,6 +2560,8 @@ void addPhotoRenderedView()
     if (sheet == nullptr) return;
     auto* part = new SolidClass();
     GEI_AssignBody(part, test_bodies::box(10, 10, 10), 0);
+    // A grey part: the view's neutral material takes the part's colour.
+    part->m_flags.pen.SetRGB(RGB8{170, 170, 170});
     thelist->Insert(part);
     part->Regen();
     const unsigned char options[5] = {0, 0, 0, 0, 0};
@@ -3421,7 +3428,7 @@ int main(int argc, char** argv)
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
         "blend-page-shot", "material-editor-shot", "material-editor-layout", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
-        "edit-object-light-material-layout"};
+        "edit-object-light-material-layout", "rendered-views-shot"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -3512,6 +3519,25 @@ int main(int argc, char** argv)
         std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
         DLG_DesExplorer(-1, 0);
         DLG_DesExplorer(0, 0);
+        return finish(0);
+    }
+    if (job == "rendered-views-shot" && argc > 3) {
+        // Every photo-rendered drawing view regenerated with its render, as
+        // a regeneration in its render mode makes its picture, then the
+        // window redrawn and the screen written to the PNG file.
+        std::vector<AuxViewClass*> views;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+            if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0 &&
+                                                            v->shadeMode >= 17 && v->shadeMode <= 19)
+                views.push_back(v);
+        for (AuxViewClass* v : views) {
+            v->renderMode = v->shadeMode;
+            v->Regen(1);
+        }
+        MENU_DoMenuAction(MENU_IdView, 25);  // Fit: every view whole in the window
+        host::Screen& screen = platform::screen();
+        screen.present();
+        std::printf("views %zu shot %s\n", views.size(), screen.writePng(argv[3]) ? "written" : "failed");
         return finish(0);
     }
     if (job == "feature-rows") {
