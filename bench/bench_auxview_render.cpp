@@ -54,7 +54,7 @@
 namespace {
 
 constexpr int kViews = 8;
-constexpr double kSide = 2.0;  // inches of each view's frame
+constexpr double kSide = 2.0; // inches of each view's frame
 constexpr double kScreenDpi = 150, kPrintDpi = 600;
 constexpr double kScale = 0.2;
 
@@ -111,7 +111,10 @@ struct Sheet {
 };
 
 // The pixels of a view at a resolution.
-unsigned sideAt(double dpi) { return unsigned(kSide * dpi); }
+unsigned sideAt(double dpi)
+{
+    return unsigned(kSide * dpi);
+}
 
 // Whether an image shows a box on its background: its middle differs from
 // its corner.
@@ -165,7 +168,8 @@ bool intoPlainImages(Sheet& s, bool print, std::vector<std::unique_ptr<qozRender
         world.AddObject(s.boxes[k], nullptr, &material);
         curview = s.views[k]->view;
         LIGHT_SetLights(0);
-        for (short i = 0; i < LIGHT_Qty; ++i) world.AddLight(LIGHT_Data[i], -1.0);
+        for (short i = 0; i < LIGHT_Qty; ++i)
+            world.AddLight(LIGHT_Data[i], -1.0);
         qozShaderBGround background("plain");
         background.SetArg("colour", print ? RGB8{255, 255, 255} : RGB8{251, 252, 253});
         world.SetBackground(background);
@@ -209,7 +213,9 @@ Pass passInChild(bool views, bool print)
         auto* kept = new std::vector<std::unique_ptr<qozRenderImage>>;
         rusage before{}, after{};
         ::getrusage(RUSAGE_SELF, &before);
-        r.ms = bench::timeMs([&] { r.whole = views ? throughTheViews(*sheet, print) : intoPlainImages(*sheet, print, *kept); });
+        r.ms = bench::timeMs([&] {
+            r.whole = views ? throughTheViews(*sheet, print) : intoPlainImages(*sheet, print, *kept);
+        });
         ::getrusage(RUSAGE_SELF, &after);
         r.peakBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
         const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
@@ -257,10 +263,11 @@ void BM_RenderedViewsSheet(benchmark::State& state)
     state.counters["views_peak_MB"] = bench::median(viewsPeak);
     state.counters["plain_peak_MB"] = bench::median(plainPeak);
     state.counters["peak_ratio"] = bench::median(peakRatios);
-    state.counters["pixels_a_view"] = double(sideAt(print ? kPrintDpi : kScreenDpi)) * sideAt(print ? kPrintDpi : kScreenDpi);
+    state.counters["pixels_a_view"] =
+        double(sideAt(print ? kPrintDpi : kScreenDpi)) * sideAt(print ? kPrintDpi : kScreenDpi);
 }
 BENCHMARK(BM_RenderedViewsSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -352,7 +352,8 @@ TEST_F(LibraryPreviews, TheShippedPreviewLightsShadeTheBoxsThreeFacesApart)
 TEST_F(LibraryPreviews, TheShippedMetalsAndGlassesPreviewWithTheirHighlights)
 {
     LibraryHome shipped(true);
-    for (const char* name : {"MetalsChrome", "MetalsGold", "MetalsBrushedSteel", "GlassClear", "GlassTintedGreen"}) {
+    for (const char* name :
+         {"MetalsChrome", "MetalsGold", "MetalsBrushedSteel", "GlassClear", "GlassTintedGreen"}) {
         SCOPED_TRACE(name);
         qozMaterialSpec material(shipped.installed(std::string(name) + ".kxm").c_str());
         ASSERT_NE(material.IsValidSpec(), 0);

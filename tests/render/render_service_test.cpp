@@ -660,7 +660,8 @@ TEST_F(RenderServiceTest, AnEmulatedLibraryPreviewAnswersTheServicesResult)
         EXPECT_EQ(spec._GenPreviewImg(nullptr), c.result);
         const std::string job = readBytes(copies + "/job");
         ASSERT_GT(job.size(), entryFields.size()) << "the service was started";
-        EXPECT_EQ(job.substr(job.size() - entryFields.size()), entryFields) << "the entry's kind and spec file";
+        EXPECT_EQ(job.substr(job.size() - entryFields.size()), entryFields)
+            << "the entry's kind and spec file";
         EXPECT_EQ(jobFolders(), 0);
     }
 }

@@ -3526,10 +3526,12 @@ int main(int argc, char** argv)
         // a regeneration in its render mode makes its picture, then the
         // window redrawn and the screen written to the PNG file.
         std::vector<AuxViewClass*> views;
-        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
-            if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0 &&
-                                                            v->shadeMode >= 17 && v->shadeMode <= 19)
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr;
+             el = el->Next()) {
+            AuxViewClass* v = AUXVIEW_Cast(el->Data());
+            if (v != nullptr && v->m_flags.deleted == 0 && v->shadeMode >= 17 && v->shadeMode <= 19)
                 views.push_back(v);
+        }
         for (AuxViewClass* v : views) {
             v->renderMode = v->shadeMode;
             v->Regen(1);

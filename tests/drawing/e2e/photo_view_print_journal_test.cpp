@@ -51,11 +51,13 @@ TEST(PhotoRenderedViewPrintJournal, ThePrintedPageShowsTheViewsSolidsDarkOnWhite
     std::filesystem::create_directories(user.file("Drawings"));
     std::filesystem::create_directories(user.file("bin"));
     const std::string drawing = user.file("Drawings/Rendered view.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-photo-rendered-view", drawing}, user, 120).exitCode, 0);
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-photo-rendered-view", drawing}, user, 120).exitCode,
+              0);
     // The print command's stand-in: the PDF (its last argument) is kept.
     const std::string printed = user.file("printed.pdf");
     const std::string lp = user.file("bin/lp");
-    std::ofstream(lp) << "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" '" << printed << "'\n";
+    std::ofstream(lp) << "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" '" << printed
+                      << "'\n";
     ::chmod(lp.c_str(), 0755);
     user.extraEnvironment.push_back("PATH=" + user.file("bin") + ":/usr/bin:/bin");
 
@@ -66,9 +68,9 @@ TEST(PhotoRenderedViewPrintJournal, ThePrintedPageShowsTheViewsSolidsDarkOnWhite
     ASSERT_FALSE(printing.timedOut) << "the print dialog did not take its OK" << printing.err;
     ASSERT_TRUE(std::filesystem::exists(printed)) << "the print command got no PDF" << printing.err;
 
-    const AppRun toPixels =
-        AppRunProgram("/usr/bin/pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", "--", printed, user.file("page")},
-                      user, 60);
+    const AppRun toPixels = AppRunProgram(
+        "/usr/bin/pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", "--", printed, user.file("page")},
+        user, 60);
     ASSERT_EQ(toPixels.exitCode, 0) << toPixels.err;
     const GreyPage page = readPgm(AppReadFile(user.file("page-1.pgm")));
     ASSERT_GT(page.width, 0) << "pdftoppm wrote no grey page";
@@ -104,4 +106,4 @@ TEST(PhotoRenderedViewPrintJournal, ThePrintedPageShowsTheViewsSolidsDarkOnWhite
     EXPECT_LE(bottom - top, 4 * 72);
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kSide = 64, kGap = 8, kColumns = 5;
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -80,7 +80,8 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("%zu %s %ux%u\n", n, name.c_str(), preview->Width(), preview->Height());
-        const int left = kGap + int(n % kColumns) * (kSide + kGap), top = kGap + int(n / kColumns) * (kSide + kGap);
+        const int left = kGap + int(n % kColumns) * (kSide + kGap),
+                  top = kGap + int(n / kColumns) * (kSide + kGap);
         for (unsigned y = 0; y < preview->Height() && y < unsigned(kSide); ++y)
             for (unsigned x = 0; x < preview->Width() && x < unsigned(kSide); ++x) {
                 RGB8 c{0, 0, 0};
