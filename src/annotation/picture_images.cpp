@@ -244,8 +244,11 @@ void PictClass::LoadRenderImage(const PictRenderImage& image)
             p[3] = isKey(p) ? 0 : 255;
         }
     }
+    // The display image, a second copy of the pixels, is made when a 2-D
+    // drawing first asks for it (DisplayImage): a rendered picture drawn
+    // only as a texture, as a drawing view's is, never holds one.
     if (cgImage != nullptr) Q2D_ReleaseImage(cgImage);
-    cgImage = displayImageOf(pixels.get(), width, height, 4);
+    cgImage = nullptr;
 }
 
 void PictClass::SaveToRenderImage()

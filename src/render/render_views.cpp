@@ -306,6 +306,9 @@ short RND2_RenderAuxViewToImage(ViewClass* view, unsigned width, unsigned height
             }
         }
         if (made != nullptr && made->invalid == 0) {
+            // The view's repaint lays its picture over the view's own window,
+            // moved by the picture's overlay offsets as the view is panned.
+            made->modelSpace = 0;
             *picture = made.release();
             result = 1;
         }

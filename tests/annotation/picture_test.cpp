@@ -392,6 +392,23 @@ TEST_F(PictureTest, TheKeyColourOfARenderImageIsTransparent)
     EXPECT_EQ(p.pixels[7], 255);
 }
 
+// A picture of a render image holds its pixels once: the display image is
+// made when first asked for, top-down as every display image.
+TEST_F(PictureTest, APictureOfARenderImageMakesItsDisplayImageWhenFirstAsked)
+{
+    PictRenderImage r;
+    r.width = 2, r.height = 2;
+    r.rgb = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+    PictClass p(r, true);
+    EXPECT_EQ(p.cgImage, nullptr) << "no second copy of the pixels before a drawing asks";
+    const CGImageRef shown = p.DisplayImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 2);
+    EXPECT_EQ(shown->pixels[0], 10) << "render row 0 is the display image's top row";
+    EXPECT_EQ(shown->pixels[shown->bytesPerRow + 4], 100);
+    EXPECT_EQ(p.DisplayImage(), shown) << "made once";
+}
+
 TEST_F(PictureTest, ARenderImageWiderThan2048IsFittedLikeALoadedFile)
 {
     PictRenderImage r;

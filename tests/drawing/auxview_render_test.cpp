@@ -168,6 +168,7 @@ TEST_F(AuxViewRenderTest, ScreenPicturesAt150DpiOnTheLightBackgroundAndPrintImag
     EXPECT_EQ(v->image->height, 600);
     EXPECT_EQ(v->imageValid, 1);
     EXPECT_EQ(v->renderImage, nullptr) << "no print image off the printer";
+    EXPECT_EQ(v->image->modelSpace, 0) << "laid over the view's window, not at its corners in the model";
     // The view looks at the model point (10, 10) across 20 units: the box
     // (0 to 10 each way) fills the picture's lower left quarter.
     const RGB8 corner = pixel(*v->image, 2, 2), box = pixel(*v->image, 150, 450);

@@ -4,6 +4,7 @@
 // files cut at their 64 x 64 pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "base/draw_records.h"
 #include "library_testing.h"
 #include "platform/quartz.h"
+#include "render/material_spec.h"
 #include "render/render_image.h"
 #include "render/render_spec.h"
 #include "render/render_spec_db.h"
@@ -315,4 +317,58 @@ TEST_F(LibraryPreviews, TheShippedSceneEntriesRenderTheirPreviews)
     EXPECT_GT(bottom.red, bottom.blue);
     EXPECT_GT(top.blue, top.red);
     evening->ClrPreviewImg();
+}
+
+namespace {
+
+int brightness(const RGB8& c) { return (int(c.red) + int(c.green) + int(c.blue)) / 3; }
+
+}  // namespace
+
+// The shipped preview lights shade the three faces of the preview box that
+// the camera sees each differently: the top brightest, the side facing +x
+// next, the one facing +y darkest, so that an entry's box reads as a solid.
+TEST_F(LibraryPreviews, TheShippedPreviewLightsShadeTheBoxsThreeFacesApart)
+{
+    LibraryHome shipped(true);
+    qozMaterialSpec plain(shipped.installed("MiscPlain.kxm").c_str());
+    ASSERT_NE(plain.IsValidSpec(), 0);
+    const qozRenderImage* image = plain.GetPreviewImg(nullptr, 1);
+    ASSERT_TRUE(image != nullptr && image->IsValid());
+    // Seen from (10, 10, 7): the top face above the middle, the face of +x
+    // on the left below it, the face of +y on the right.
+    RGB8 top{}, x{}, y{};
+    image->GetRGB(32, 12, top);
+    image->GetRGB(18, 40, x);
+    image->GetRGB(46, 40, y);
+    EXPECT_GE(brightness(top) - brightness(x), 10);
+    EXPECT_GE(brightness(x) - brightness(y), 10);
+    plain.ClrPreviewImg();
+}
+
+// The shipped metals and glasses preview as ray-traced spheres over a
+// floor: their highlights stand out of the shading, where a box rendered
+// without reflections showed flat dark faces.
+TEST_F(LibraryPreviews, TheShippedMetalsAndGlassesPreviewWithTheirHighlights)
+{
+    LibraryHome shipped(true);
+    for (const char* name :
+         {"MetalsChrome", "MetalsGold", "MetalsBrushedSteel", "GlassClear", "GlassTintedGreen"}) {
+        SCOPED_TRACE(name);
+        qozMaterialSpec material(shipped.installed(std::string(name) + ".kxm").c_str());
+        ASSERT_NE(material.IsValidSpec(), 0);
+        const qozRenderImage* image = material.GetPreviewImg(nullptr, 1);
+        ASSERT_TRUE(image != nullptr && image->IsValid());
+        // The middle 32 x 32 pixels lie on the sphere.
+        int least = 255, most = 0;
+        for (unsigned py = 16; py < 48; ++py)
+            for (unsigned px = 16; px < 48; ++px) {
+                RGB8 c{};
+                image->GetRGB(px, py, c);
+                least = std::min(least, brightness(c));
+                most = std::max(most, brightness(c));
+            }
+        EXPECT_GE(most - least, 60);
+        material.ClrPreviewImg();
+    }
 }

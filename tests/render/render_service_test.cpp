@@ -45,9 +45,11 @@
 #include "platform/windows.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
+#include "render/render_spec.h"
 #include "render/render_world.h"
 #include "render/role_shaders.h"
 #include "render/shader_catalogue.h"
+#include "library_testing.h"
 #include "render_testing.h"
 #include "ui/file_dialog.h"
 #include "support/log_capture.h"
@@ -631,6 +633,37 @@ TEST_F(RenderServiceTest, ARenderToFileCancelledInTheDialogSendsNothing)
     FILEDLG_Hooks() = FileDialogHooks{};
     EXPECT_FALSE(fs::exists(copies + "/job")) << "the service was not started";
     EXPECT_EQ(jobFolders(), 0);
+}
+
+// A library entry's preview in the emulated edition is rendered by the
+// service, told the entry's kind and spec file: the preview answers the
+// service's result, whether the service made it, failed or ended without a
+// reply.
+TEST_F(RenderServiceTest, AnEmulatedLibraryPreviewAnswersTheServicesResult)
+{
+    render_testing::ShaderModes modes(render_testing::Mode::Emulated);
+    library_testing::LibraryHome library;
+    const std::string path = library.installed("Box.ini");
+    library_testing::writeFile(path, "[Info]\nCategory=Test\nName=Box\n");
+    qozRenderSpec spec(11, path.c_str(), nullptr);
+    ASSERT_NE(spec.IsValidSpec(), 0);
+    const std::string entryFields = Bytes().i32(11).text(path).str();
+    struct Case {
+        const char* how;
+        short result;
+    };
+    const Case cases[] = {{"ok", 1}, {"fail", 0}, {"exit", 0}, {"garbage", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        environment.set("KESTRO_FAKE_SERVICE", c.how);
+        fs::remove(copies + "/job");
+        EXPECT_EQ(spec._GenPreviewImg(nullptr), c.result);
+        const std::string job = readBytes(copies + "/job");
+        ASSERT_GT(job.size(), entryFields.size()) << "the service was started";
+        EXPECT_EQ(job.substr(job.size() - entryFields.size()), entryFields)
+            << "the entry's kind and spec file";
+        EXPECT_EQ(jobFolders(), 0);
+    }
 }
 
 }  // namespace

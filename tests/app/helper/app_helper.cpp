@@ -257,6 +257,14 @@
 //                           Make Table and Export buttons, its frame's
 //                           corners and the pixel of the model point
 //                           (-4, -1, 0) ("corner")
+//   app_helper rendered-views-shot PATH PNG
+//                           opens the document, regenerates its
+//                           photo-rendered drawing views with their renders,
+//                           fits the window to them and writes the screen
+//                           to PNG
+//   app_helper play-screen-shot JOURNAL PATH PNG
+//                           plays the journal over the document and writes
+//                           the screen it leaves to PNG
 //   app_helper play-edit-object-shot JOURNAL PATH PNG
 //                           plays the journal over the drawing, then picks a
 //                           face the part's extrusion made, opens the Edit
@@ -647,6 +655,11 @@
 //                           without edges over its hidden lines with the
 //                           hidden edges left out (the drawing wizard's
 //                           defaults), zoomed to fill its frame, then quits
+//   app_helper write-photo-rendered-view PATH
+//                           writes a grey box of the kernel's test bodies
+//                           and a photo-rendered standard view of it on the
+//                           sheet, seen from a corner, zoomed to fill its
+//                           frame, no edges drawn over it, then quits
 //   app_helper play-view-colours JOURNAL PATH ROAD [sheet] X Y Z [[sheet] X Y Z ...]
 //                           opens the document (with ROAD "2d" the 3-D
 //                           library is given up first, as on a display
@@ -2556,6 +2569,25 @@ void addShadedBracketView()
     v->ZoomExtents(0.8);
 }
 
+// A box seen from a corner in a photo-rendered view of the sheet, in its
+// frame, its solids shown by the render alone: no edges drawn over it.
+void addPhotoRenderedView()
+{
+    ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
+    if (sheet == nullptr) return;
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::box(10, 10, 10), 0);
+    // A grey part: the view's neutral material takes the part's colour.
+    part->m_flags.pen.SetRGB(RGB8{170, 170, 170});
+    thelist->Insert(part);
+    part->Regen();
+    const unsigned char options[5] = {0, 0, 0, 0, 0};
+    AuxViewClass* v = addStandardView(sheet, part, {Pt3D(1, 7, 0), Pt3D(5, 3, 0)}, "P",
+                                      {Pt3D(40, -30, 35), Pt3D(5, 5, 5)}, 17, options,
+                                      [](AuxViewClass* made) { made->showFrame = 1; });
+    v->ZoomExtents(0.8);
+}
+
 // Every drawing view regenerated with its exact hidden lines at once.
 void regenerateViewsExactly()
 {
@@ -3413,7 +3445,7 @@ int main(int argc, char** argv)
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
         "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
-        "edit-object-light-material-layout"};
+        "edit-object-light-material-layout", "rendered-views-shot"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -3425,7 +3457,8 @@ int main(int argc, char** argv)
     }
     if (playWindows && argc > 3) args.push_back(argv[3]);
     if (job == "record" && argc > 3) args.push_back(argv[3]);
-    if ((job == "play-shading" || job == "play-view-colours" || job == "play-edit-object-shot") && argc > 3) {
+    if ((job == "play-shading" || job == "play-view-colours" || job == "play-edit-object-shot" ||
+         job == "play-screen-shot") && argc > 3) {
         args.push_back("--journal");
         args.push_back(argv[2]);
         args.push_back(argv[3]);
@@ -3442,7 +3475,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-drilled-fillet-part", addDrilledFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-drilled-fillet-part", addDrilledFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView}, {"write-photo-rendered-view", addPhotoRenderedView},
         {"write-two-solids", addTwoSolids}, {"write-named-parts", addNamedParts}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
@@ -3503,6 +3536,27 @@ int main(int argc, char** argv)
         std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
         DLG_DesExplorer(-1, 0);
         DLG_DesExplorer(0, 0);
+        return finish(0);
+    }
+    if (job == "rendered-views-shot" && argc > 3) {
+        // Every photo-rendered drawing view regenerated with its render, as
+        // a regeneration in its render mode makes its picture, then the
+        // window redrawn and the screen written to the PNG file.
+        std::vector<AuxViewClass*> views;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr;
+             el = el->Next()) {
+            AuxViewClass* v = AUXVIEW_Cast(el->Data());
+            if (v != nullptr && v->m_flags.deleted == 0 && v->shadeMode >= 17 && v->shadeMode <= 19)
+                views.push_back(v);
+        }
+        for (AuxViewClass* v : views) {
+            v->renderMode = v->shadeMode;
+            v->Regen(1);
+        }
+        MENU_DoMenuAction(MENU_IdView, 25);  // Fit: every view whole in the window
+        host::Screen& screen = platform::screen();
+        screen.present();
+        std::printf("views %zu shot %s\n", views.size(), screen.writePng(argv[3]) ? "written" : "failed");
         return finish(0);
     }
     if (job == "feature-rows") {
@@ -5033,6 +5087,16 @@ int main(int argc, char** argv)
             const RenderClass* o = RenderOptions;
             std::printf("shading %d %d %d grey %ld of %ld\n", o != nullptr ? o->staticMode : -1,
                         o != nullptr ? o->nowMode : -1, o != nullptr ? o->drawMode : -1, grey, total);
+        });
+    }
+    if (job == "play-screen-shot" && argc > 4) {
+        // The screen as the journal leaves it, written to the PNG file.
+        static std::string png;
+        png = argv[4];
+        return playAndReport([] {
+            host::Screen& screen = platform::screen();
+            screen.present();
+            std::printf("shot %s\n", screen.writePng(png.c_str()) ? "written" : "failed");
         });
     }
     if (job == "play-edit-object-shot" && argc > 4) {

@@ -1,0 +1,99 @@
+// The 64 x 64 previews of the shipped material library, each rendered as the
+// library renders an entry's preview (into its BMP in the user's "kxi"
+// folder, read back), laid out in one picture: rows of five in the order of
+// the materials' file names, 8 pixels apart on mid grey. The names are
+// printed in that order.
+//   material_previews_demo --png file
+// Run in a home of its own: the previews are written into its user folder.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "annotation/picture.h"
+#include "base/app_folders.h"
+#include "base/file_system.h"
+#include "base/international_strings.h"
+#include "render/material_spec.h"
+#include "render/render_image.h"
+#include "render/role_shaders.h"
+#include "render/shader_catalogue.h"
+#include "render/shader_ranges.h"
+#include "render_engine/render_engine.h"
+#include "support/temp_home.h"
+
+namespace {
+
+constexpr int kSide = 64, kGap = 8, kColumns = 5;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string png;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--png") png = argv[i + 1];
+    if (png.empty()) {
+        std::fprintf(stderr, "usage: material_previews_demo --png file\n");
+        return 2;
+    }
+    testing_support::TempHome home;
+    InternationalString strings;
+    if (!strings.LoadFile(KESTRO_DEMO_STRINGS)) {
+        std::fprintf(stderr, "material_previews_demo: no strings file\n");
+        return 1;
+    }
+    SS = &strings;
+    SYS_SetAppPath(KESTRO_RESOURCES "/");
+    FILE_ResetFolderState();
+    engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
+    SHADER_SetFixFilePath(KESTRO_RESOURCES "/RenderFix.ini");
+    RND2_InstallImageWriters();
+    engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
+        PictRenderImage image;
+        if (!PICT_ReadImageFile(path, image)) return false;
+        width = image.width;
+        height = image.height;
+        rgb = std::move(image.rgb);
+        return true;
+    });
+
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(KESTRO_RESOURCES "/PhotoRender/Materials"))
+        if (entry.path().extension() == ".kxm") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    const int rows = (int(files.size()) + kColumns - 1) / kColumns;
+    PictRenderImage grid;
+    grid.width = kGap + kColumns * (kSide + kGap);
+    grid.height = kGap + rows * (kSide + kGap);
+    grid.rgb.assign(size_t(grid.width) * grid.height * 3, 128);
+    int failed = 0;
+    for (size_t n = 0; n < files.size(); ++n) {
+        const std::string name = std::filesystem::path(files[n]).stem().string();
+        qozMaterialSpec spec(files[n].c_str());
+        qozRenderImage* preview = spec.IsValidSpec() != 0 ? spec.GetPreviewImg(nullptr, 1) : nullptr;
+        if (preview == nullptr || !preview->IsValid()) {
+            std::printf("%zu %s: no preview\n", n, name.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%zu %s %ux%u\n", n, name.c_str(), preview->Width(), preview->Height());
+        const int left = kGap + int(n % kColumns) * (kSide + kGap),
+                  top = kGap + int(n / kColumns) * (kSide + kGap);
+        for (unsigned y = 0; y < preview->Height() && y < unsigned(kSide); ++y)
+            for (unsigned x = 0; x < preview->Width() && x < unsigned(kSide); ++x) {
+                RGB8 c{0, 0, 0};
+                preview->GetRGB(x, y, c);
+                uint8_t* to = grid.rgb.data() + (size_t(top + y) * grid.width + left + x) * 3;
+                to[0] = c.red, to[1] = c.green, to[2] = c.blue;
+            }
+    }
+    PictClass picture(grid, true);
+    const bool written = picture.SaveToFile(png) == 1;
+    std::printf("%s %s\n", png.c_str(), written ? "written" : "not written");
+    ShaderMgr.Clear();
+    SS = nullptr;
+    return written && failed == 0 ? 0 : 1;
+}
