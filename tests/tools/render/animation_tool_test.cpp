@@ -17,6 +17,7 @@
 #include "platform/movie_reader.h"
 #include "platform/movies.h"
 #include "platform/screen_access.h"
+#include "render/render_movies.h"
 #include "render/render_testing.h"
 #include "render/render_utils.h"
 #include "render/render_world.h"
@@ -416,6 +417,46 @@ TEST_F(AnimationToolTest, RefusalsAndACancelledDialogRenderNothing)
         EXPECT_EQ(sun.end[3], 18);
         for (EntData* e : entities())
             e->m_flags.deleted = 1;
+    }
+}
+
+TEST_F(AnimationToolTest, ACameraPathWithoutATargetOrUpForEachFrameIsRefusedAndFailedFramesAreLeftOut)
+{
+    const std::vector<Pt3D> eyes(3, Pt3D(1, 2, 3)), targets(3, Pt3D(0, 0, 0)), two(2, Pt3D(0, 0, 0)), none;
+    struct Case {
+        const char* what;
+        const std::vector<Pt3D>* eyes;
+        const std::vector<Pt3D>* targets;
+        const std::vector<Pt3D>* ups;
+        int filesAsked;
+        long frames; // in the movie, -1 for no movie
+    };
+    const Case cases[] = {
+        {"no eye list", nullptr, &targets, nullptr, 0, -1},
+        {"no target list", &eyes, nullptr, nullptr, 0, -1},
+        {"no positions", &none, &none, nullptr, 0, -1},
+        {"fewer targets than eye points", &eyes, &two, nullptr, 0, -1},
+        {"fewer up vectors than eye points", &eyes, &targets, &two, 0, -1},
+        // A camera on its own target renders nothing: no frame is added.
+        {"every frame failing", &eyes, &eyes, nullptr, 1, 0},
+        {"a whole path, the up vectors taken as (0, 0, 1)", &eyes, &targets, nullptr, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorded() = Recorded{};
+        REN2_pRenderWorld->_ImgWidth = 32;
+        REN2_pRenderWorld->_ImgHeight = 24;
+        EXPECT_EQ(ren2_RenderPath(c.eyes, c.targets, c.ups), c.frames > 0 ? 1 : 0);
+        EXPECT_EQ(recorded().filesAsked, c.filesAsked);
+        if (c.frames < 0) {
+            EXPECT_TRUE(recorded().frames.empty());
+            continue;
+        }
+        const kestro_test::MovieFacts facts = kestro_test::readMovie(recorded().movie);
+        EXPECT_EQ(facts.frames, c.frames);
+        if (c.frames == 0) continue;
+        near(REN2_pRenderWorld->_Up, Pt3D(0, 0, 1), "up");
+        expectMovie(recorded().movie, c.frames, 32, 24);
     }
 }
 
