@@ -4,11 +4,14 @@
 // back through libavformat. The path walk by arc length is checked on its
 // own too.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/app_folders.h"
+#include "base/edition.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "entities/curves/circle.h"
@@ -458,6 +461,26 @@ TEST_F(AnimationToolTest, ACameraPathWithoutATargetOrUpForEachFrameIsRefusedAndF
         near(REN2_pRenderWorld->_Up, Pt3D(0, 0, 1), "up");
         expectMovie(recorded().movie, c.frames, 32, 24);
     }
+}
+
+TEST_F(AnimationToolTest, TheEmulatedEditionHandsTheMovieToTheRenderServiceAndWritesNoMovieOfItsOwn)
+{
+    // No service answers here: what the file holds stays as it was, and no
+    // frame is rendered in the program.
+    qozRTInfo edition = rtiKestro;
+    edition.AddTool(RTI_PhotoEmulated);
+    ASSERT_NE(rtiMgr.PushRuntimeFlavor(edition), 0);
+    const std::string chosen = home.file("movie1.mov");
+    std::ofstream(chosen) << "the service's movie";
+    const std::vector<Pt3D> eyes(3, Pt3D(1, 2, 3)), targets(3, Pt3D(0, 0, 0));
+    ren2_RenderPath(&eyes, &targets, nullptr);
+    rtiMgr.PopRuntimeFlavor();
+    EXPECT_EQ(recorded().filesAsked, 1);
+    EXPECT_EQ(std::string(REN2_pRenderWorld->_ImgFileName), chosen);
+    EXPECT_TRUE(recorded().frames.empty());
+    std::ifstream in(chosen);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(held, "the service's movie");
 }
 
 TEST_F(AnimationToolTest, WithoutTheMovieLibraryTheToolOnlySaysSo)
