@@ -37,7 +37,11 @@ constexpr short kWalkThrough = 1, kLookAt = 2, kTwoPaths = 3, kFixedCamera = 14;
 constexpr unsigned kCameraPathsPrompt = 3232, kTargetPathsPrompt = 3233, kLookAtPathsPrompt = 3234,
                    kLookAtPointPrompt = 3235, kWalkPathsPrompt = 3236, kEyePrompt = 5431,
                    kTargetPrompt = 5432;
-constexpr unsigned kNoMoviesText = 4439, kMoviesTitle = 4440, kNoLengthText = 6593, kNoFramesText = 6594;
+constexpr unsigned kNoMoviesText = 4439, kMoviesTitle = 4440, kNoLengthText = 6593, kNoFramesText = 6594,
+                   kTooManyFramesText = 6595;
+// The most frames a movie takes: each frame's camera is held in memory
+// before the first is rendered.
+constexpr long kMostFrames = 100000;
 constexpr unsigned kWalkForm = 39, kLookAtForm = 40, kTwoPathForm = 41, kFixedForm = 65;
 constexpr unsigned kMovieWidth = 320;
 constexpr short kInputCursor = 38;
@@ -142,8 +146,8 @@ bool askForMovie(unsigned form, long& frames, Pt3D* eye = nullptr, Pt3D* target 
     if (target != nullptr) dialog.ref = *target;
     if (dialog.Run() == 0) return false;
     PROMPT_Message(1, 0, "");
-    if (dialog.frames < 1) {
-        note(kNoFramesText);
+    if (dialog.frames < 1 || dialog.frames > kMostFrames) {
+        note(dialog.frames < 1 ? kNoFramesText : kTooManyFramesText);
         return false;
     }
     world->_ImgWidth = dialog.width;

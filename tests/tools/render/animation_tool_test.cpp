@@ -400,6 +400,7 @@ TEST_F(AnimationToolTest, RefusalsAndACancelledDialogRenderNothing)
          },
          {ISTR_Text(6593)}},
         {"a frame count of 0", 14, 0, false, [&] { clickCamera(); }, {ISTR_Text(6594)}},
+        {"a frame count beyond a movie's most", 14, 100001, false, [&] { clickCamera(); }, {ISTR_Text(6595)}},
         {"the dialog cancelled", 14, 10, true, [&] { clickCamera(); }, {}},
         {"no curve picked", 1, 10, false, [&] { click(5, 5); }, {}},
     };
