@@ -153,7 +153,7 @@ void BM_FixedCameraMovie(benchmark::State& state)
     state.counters["ratio"] = bench::median(ratios);
     state.counters["frames_per_minute"] = 60000.0 / bench::median(ours);
 }
-BENCHMARK(BM_FixedCameraMovie)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_FixedCameraMovie)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -95,7 +95,8 @@ short renderByService(qozRenderWorld& world, const std::vector<Pt3D>* eyes, cons
                       const std::vector<Pt3D>* ups)
 {
     std::string path;
-    if (QTMOV_Hooks().chooseMovieFile == nullptr || !QTMOV_Hooks().chooseMovieFile(path) || path.empty()) return 0;
+    if (QTMOV_Hooks().chooseMovieFile == nullptr || !QTMOV_Hooks().chooseMovieFile(path) || path.empty())
+        return 0;
     std::snprintf(world._ImgFileName, sizeof world._ImgFileName, "%s", path.c_str());
     qozRenderApp::Job job;
     job.type = qozRenderApp::kRenderMovie;
@@ -119,16 +120,11 @@ short qozRenderWorld::RenderMovieFrame()
         REN2_EnableLastImageItems(0);
         const unsigned short type = _ImgType;
         _ImgType = 0;
-        engine::Image* image = engine::imageCreate(int(_ImgWidth), int(_ImgHeight));
-        if (image != nullptr && engine::imageAllocateData(image) == engine::kOk) {
-            void* handle = image;
-            result = _DoTheRender(&handle, _ImgHeight, _ImgWidth, movingSun() != nullptr ? 1 : 0, 0, nullptr);
-            if (result != 0 && engine::imageAssign(gMovieImage, image) != engine::kOk) result = 0;
-        }
-        if (image != nullptr) {
-            engine::imageDeallocateData(image);
-            engine::imageDestroy(image);
-        }
+        // The frame renders straight into the movie image, which has the
+        // world's image size: a frame that fails is not added, so its
+        // partial picture is never seen.
+        void* handle = gMovieImage;
+        result = _DoTheRender(&handle, _ImgHeight, _ImgWidth, movingSun() != nullptr ? 1 : 0, 0, nullptr);
         _ImgType = type;
     }
     REN2_JournalLine("\n# END: RenderMovieFrame()\n");
