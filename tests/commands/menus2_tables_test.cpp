@@ -160,8 +160,9 @@ std::map<unsigned, Menus2Rows> expectedMenus()
 // panorama movies and (202, 8) disabled.
 Menus2Rows animationWithMovies()
 {
-    return {item(1, 2100, kOn), item(2, 2101, kOn), item(3, 2102, kOn), item(14, 5430, kOn), item(4, 2103), item(5, 2104),
-            separator(),   item(7, 4423, kOn), item(8, 4424), item(9, 4425, kOn)};
+    return {item(1, 2100, kOn), item(2, 2101, kOn), item(3, 2102, kOn), item(14, 5430, kOn),
+            item(4, 2103),      item(5, 2104),      separator(),        item(7, 4423, kOn),
+            item(8, 4424),      item(9, 4425, kOn)};
 }
 
 // Compares a built menu with its expected rows: the entries and the
