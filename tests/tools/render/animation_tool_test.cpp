@@ -350,6 +350,23 @@ TEST_F(AnimationToolTest, TwoPathCurvesPickedOneAfterTheOtherAreWalkedInPickOrde
     expectMovie(recorded().movie, 5, 64, 48);
 }
 
+TEST_F(AnimationToolTest, AFixedCameraTakesTheEyeAndTargetAsTheDialogLeavesThem)
+{
+    answer(2);
+    {
+        IniFile settings(FILE_BuildIniFile(2, 7), true);
+        settings.PutDFLOAT3("ToFile", "Eye", 1, 2, 3);
+        settings.PutDFLOAT3("ToFile", "Ref", 4, 5, 6);
+    }
+    clickCamera();
+    runMovie(14);
+    ASSERT_EQ(recorded().frames.size(), 3u);
+    for (const Frame& f : recorded().frames) {
+        near(f.eye, Pt3D(1, 2, 3), "eye");
+        near(f.ref, Pt3D(4, 5, 6), "target");
+    }
+}
+
 TEST_F(AnimationToolTest, ASunStudyReachesItsEndDateOnTheLastFrameAndPutsItsStartBack)
 {
     SunLightRenderProperties& sun = sunStudy();
