@@ -41,6 +41,7 @@
 #include "commands/menus_more.h"
 #include "input/selection.h"
 #include "tools/entities/pen_commands.h"
+#include "tools/render/animation_tool.h"
 #include "dialogs/verify_menu.h"
 #include "dimensions/dimension_menus.h"
 #include "edit/align.h"
@@ -389,8 +390,10 @@ void perform(SwitchAction action, short argument)
     case A::AreaRender:
         REN2_MenuRenToWindowCB(static_cast<unsigned>(argument), 1);
         return;
-    // Animations and the movie renders to file come with their subsystems.
     case A::Animation:
+        RENDER_AnimationUIO(argument);
+        return;
+    // The object and panorama movies are not made by this program.
     case A::RenderToFile:
         SWITCH_NotAvailable();
         return;

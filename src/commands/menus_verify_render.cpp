@@ -1,8 +1,8 @@
 // The Verify (137), Render (139) and Animation (202) menus. Verify,
 // surface analysis and Animation commands go through menu_action to the
 // command switch (the verification service, the analysis command, the
-// render animation tool and the journal movies); until those are built
-// their items stay in the menus, disabled. Every Render item runs a callback of the render world
+// render animation tool and the journal movies); the commands not built
+// stay in the menus, disabled. Every Render item runs a callback of the render world
 // or its dialogs itself, through the slots of MENU_CallbackHooks; an item
 // whose slot is empty when the menu is built starts disabled.
 #include "commands/menu_bar.h"
@@ -103,14 +103,16 @@ const MenuRow kRenderRows[] = {
     render<&H::showProgress>(27, 5970),
 };
 
-// Without a movie player one item; with one the render animations (not in
-// the viewer edition) and the journal movies.
+// Without a movie player one item, which says why there are no movies;
+// with one the rendered movies (not in the viewer edition) and the journal
+// movies. The object and panorama movies stay disabled: this program makes
+// no such movies.
 const MenuRow kAnimationRows[] = {
-    menuPendingItem(1, 4426).when(MENU_NoQuickTime),
-    menuPendingItem(1, 2100).when(MENU_QuickTime | MENU_NotViewer),  // "Walk through"
-    menuPendingItem(2, 2101).when(MENU_QuickTime | MENU_NotViewer),  // "Fly By"
-    menuPendingItem(3, 2102).when(MENU_QuickTime | MENU_NotViewer),  // "Paths"
-    menuPendingItem(14, 5430).when(MENU_QuickTime | MENU_NotViewer), // "Static"
+    menuItem(1, 4426).when(MENU_NoQuickTime),
+    menuItem(1, 2100).when(MENU_QuickTime | MENU_NotViewer),  // "Walk through"
+    menuItem(2, 2101).when(MENU_QuickTime | MENU_NotViewer),  // "Fly By"
+    menuItem(3, 2102).when(MENU_QuickTime | MENU_NotViewer),  // "Paths"
+    menuItem(14, 5430).when(MENU_QuickTime | MENU_NotViewer), // "Static"
     menuPendingItem(4, 2103).when(MENU_QuickTime | MENU_NotViewer),  // "Object VR"
     menuPendingItem(5, 2104).when(MENU_QuickTime | MENU_NotViewer),  // "Panoramic VR"
     menuSeparator().when(MENU_QuickTime | MENU_NotViewer),

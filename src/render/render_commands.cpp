@@ -247,9 +247,10 @@ bool askForArea(qozRenderWorld& world, short left, short top, short right, short
     return true;
 }
 
-void fillScene(qozRenderWorld& world, Pt3D& min, Pt3D& max)
+} // namespace
+
+void REN2_FillScene(qozRenderWorld& world, qozProgressDlgC& progress, Pt3D& min, Pt3D& max)
 {
-    qozProgressDlgC progress(0u, 0, 0);
     progress.SetLabel1(text(kAddingObjectsText).c_str());
     ren2_ResetMaterialDecals();
     RenderProperties rp;
@@ -290,7 +291,7 @@ void fillScene(qozRenderWorld& world, Pt3D& min, Pt3D& max)
     }
 }
 
-void setSurroundings(qozRenderWorld& world, const Pt3D& min, const Pt3D& max)
+void REN2_SetSurroundings(qozRenderWorld& world, const Pt3D& min, const Pt3D& max)
 {
     // The defaults are the command's own and go with it: the world keeps
     // no copy of a background or foreground.
@@ -312,6 +313,8 @@ void setSurroundings(qozRenderWorld& world, const Pt3D& min, const Pt3D& max)
         world.SetLwEnvMap(&copy, nullptr);
     }
 }
+
+namespace {
 
 // After a render that built up in the window: what the window shows
 // becomes the last picture.
@@ -425,11 +428,12 @@ short ren2_MenuRender(unsigned mode, short toFile, short askArea)
             const bool option = globals != nullptr && globals->keyState[GlobalClass::optionKeyState] != 0;
             if ((option || askArea != 0) && !askForArea(*world, left, top, right, bottom)) return 0;
         }
-        fillScene(*world, min, max);
+        qozProgressDlgC progress(0u, 0, 0);
+        REN2_FillScene(*world, progress, min, max);
     }
     const double field = std::min(w, h);
     if (field > 0.0) world->_OrthoFieldOfView = field;
-    setSurroundings(*world, min, max);
+    REN2_SetSurroundings(*world, min, max);
     WINDOW_SetCurrentWindow(window->WindowId, 0);
     REN2_FlushPaintEvents();
 

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/math/pt3d.h"
+
+class qozProgressDlgC;
+class qozRenderWorld;
+
 // The menu's callbacks: each takes its item's two user values.
 // Renders the current view into its window in the render mode (-1 the
 // current one, 14 the sketch style); askArea asks for an area first.
@@ -47,6 +52,17 @@ void REN2_RenderRepaintedView(short mode);
 // makes; the area is clipped to the picture.
 void REN2_AreaCropInsets(short left, short top, short right, short bottom, int windowWidth, int windowHeight,
                          uint32_t insets[4]);
+// The scene of a render from the document: the entities of the document
+// (wires when the wireframe settings ask for them, surfaces and solids),
+// each added with the progress bar following, their extents into min and
+// max, then the display lights. The progress dialog's first label names
+// each stage.
+void REN2_FillScene(qozRenderWorld& world, qozProgressDlgC& progress, Pt3D& min, Pt3D& max);
+// The document's background (the default one without), foreground and
+// environment map, the map placed about the scene's extents when it places
+// itself.
+void REN2_SetSurroundings(qozRenderWorld& world, const Pt3D& min, const Pt3D& max);
+
 // True while ren2_MenuRender runs.
 bool REN2_Rendering();
 

@@ -65,6 +65,11 @@ short qozRenFileDlgC::Run()
     description = text;
     ini.GetStr(kSection, "Copyright", copyright.c_str(), text, sizeof text);
     copyright = text;
+    frames = ini.GetINT32(kSection, "Frames", int(frames));
+    fieldOfView = ini.GetDFLOAT(kSection, "FieldOfView", fieldOfView);
+    useSunlight = ini.GetBool(kSection, "UseSunlight", useSunlight != 0) ? 1 : 0;
+    ini.GetDFLOAT3(kSection, "Eye", &eye.x, &eye.y, &eye.z);
+    ini.GetDFLOAT3(kSection, "Ref", &ref.x, &ref.y, &ref.z);
     return 1;
 }
 

@@ -21,7 +21,8 @@ public:
     qozRenFileDlgC(unsigned mode, short flags);
 
     // Reads the "ToFile" section ("Mode", "Type", "Width", "Height", "OpenResult",
-    // "Description", "Copyright"; what is missing keeps the given values).
+    // "Description", "Copyright", and for movies "Frames", "FieldOfView",
+    // "UseSunlight", "Eye" and "Ref"; what is missing keeps the given values).
     // 1 for OK; 0 when the section asks to cancel ("Cancel" true).
     short Run();
     // The file chosen after the dialog: its type follows the extension
@@ -41,6 +42,9 @@ public:
     Pt3D eye, ref;
     short openResult = 0;
     short vrCheck = 0;
+    // The movies' frame count and whether the sun lights them.
+    long frames = 10;
+    short useSunlight = 0;
 };
 
 // The image file types a last image may be saved as, by their codes of the

@@ -242,6 +242,10 @@ public:
     short RenderToImage(qozRenderImage& image, const qozRenderStyle* style);
     short RenderToFile();
     short RenderToDlg(qozDialog& dialog, const qozRect& rect);
+    // One frame of a movie into the movie image that ren2_RenderPath holds
+    // while it renders, at the world's image size: 0 when the render failed
+    // or there is no movie image.
+    short RenderMovieFrame();
     // The image file of RenderToFile (255 characters at most) and its type:
     // 12 EPS, 19 BMP, 20 Targa, 21 TIFF, 22 JPEG, 23 our own format, 28 and
     // 29 the panorama and object movies that the render refuses. A type of

@@ -152,15 +152,17 @@ std::map<unsigned, Menus2Rows> expectedMenus()
               separator(),     item(17, 3172),  item(18, 3173),     item(19, 5429), item(20, 5433),
               item(21, 5957),  item(22, 3165),  submenu(29, 6040),  separator(),    item(27, 5970)};
     m[29] = {};
-    m[202] = {item(1, 4426)};
+    m[202] = {item(1, 4426, kOn)};
     return m;
 }
 
-// The Animation menu with a movie player: ten entries, (202, 8) disabled.
+// The Animation menu with a movie player: ten entries, the object and
+// panorama movies and (202, 8) disabled.
 Menus2Rows animationWithMovies()
 {
-    return {item(1, 2100), item(2, 2101), item(3, 2102), item(14, 5430), item(4, 2103), item(5, 2104),
-            separator(),   item(7, 4423, kOn), item(8, 4424), item(9, 4425, kOn)};
+    return {item(1, 2100, kOn), item(2, 2101, kOn), item(3, 2102, kOn), item(14, 5430, kOn),
+            item(4, 2103),      item(5, 2104),      separator(),        item(7, 4423, kOn),
+            item(8, 4424),      item(9, 4425, kOn)};
 }
 
 // Compares a built menu with its expected rows: the entries and the
@@ -295,7 +297,7 @@ TEST_F(Menus2Test, TheAnimationMenuFollowsTheMoviePlayerAndTheEdition)
 
     QTMOV_SetInstalled(false);
     makeMenusBar({mbar_Animation});
-    expectMenu(menuOf(202), 202, {item(1, 4426)});
+    expectMenu(menuOf(202), 202, {item(1, 4426, kOn)});
 }
 
 TEST_F(Menus2Test, StopMovieStartsDisabledEvenOnceTheJournalMoviesLand)

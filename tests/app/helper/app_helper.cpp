@@ -2184,6 +2184,28 @@ void addBeltedBlock()
 }
 
 // The curve deformation journal's document (see the usage above).
+// A 2-unit block (base centre on the origin), a line beside it to walk
+// along, and the document's sunlight on with its time line from 8:00 to
+// 18:00 on 21 June 2024 at latitude 48: a sun study's drawing, all of it
+// in the drawing window's first view.
+void addSunStudyBlock()
+{
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(block);
+    block->Regen();
+    auto* line = new LineClass(Pt3D(-8, -2, 0.5), Pt3D(-2, -2, 0.5));
+    thelist->Insert(line);
+    line->Regen();
+    SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
+    if (sun == nullptr) return;
+    sun->on = 1;
+    sun->useTimeLine = 1;
+    sun->latitude = 48.0;
+    sun->year = 2024, sun->month = 6, sun->day = 21, sun->hour = 8, sun->minute = 0, sun->second = 0;
+    const int32_t end[6] = {2024, 6, 21, 18, 0, 0};
+    std::copy(end, end + 6, sun->end);
+}
+
 void addBlockAndCurveAbove()
 {
     addTenUnitBlock();
@@ -3495,7 +3517,7 @@ int main(int argc, char** argv)
         {"write-light-and-glass-block", addLightAndGlassBlock}, {"write-blend-curves", addBlendCurves},
         {"write-split-sheet", addSplitSheet},
         {"write-belted-block", addBeltedBlock},
-        {"write-block-and-curve-above", addBlockAndCurveAbove},
+        {"write-block-and-curve-above", addBlockAndCurveAbove}, {"write-sun-study-block", addSunStudyBlock},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-box-faces", addBoxFaces},
