@@ -13,6 +13,7 @@
 #include "bench_bare_compare.h"
 #include "entities/core/colour_table.h"
 #include "host/screen.h"
+#include "platform/controls.h"
 #include "platform/g2d.h"
 #include "platform/screen_access.h"
 #include "render/dialogs/sun_light_settings_dlg.h"
@@ -74,8 +75,15 @@ BENCHMARK(BM_SunAutomaticColour)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_SunDialogColourPreview(benchmark::State& state)
 {
     host::Screen screen;
+    host::ScreenOptions options;
+    options.sdlWindow = false;
+    options.width = 1024;
+    options.height = 1024;
+    screen.open(options);
     platform::useScreen(&screen);
     globals = new GlobalClass;
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
     rgbTable = new RGBTableClass;
     {
         qozSunLightSettingsDlgC dialog(0, 0, false);
@@ -94,11 +102,13 @@ void BM_SunDialogColourPreview(benchmark::State& state)
             [&] {
                 const double ms = bench::timeMs([&] {
                     for (int i = 0; i < kCalls; ++i) {
+                        // Two times by turns, so that every edit gives a new colour.
+                        dialog.work.hour = i % 2 == 0 ? 13 : 19;
                         qozEventEdit typed(EVT_EDIT_TEXTCHANGE, dialog.FindControl(qozSunLightSettingsDlgC::kLatitude));
                         dialog.SysDispatchEvent(&dialog, qozSunLightSettingsDlgC::kLatitude, typed);
                     }
                 });
-                benchmark::DoNotOptimize(dialog.work.customColour);
+                benchmark::DoNotOptimize(dialog.work.customColour.red);
                 return dialog.work.customColour.red > 0 && ms / kCalls < 5.0 ? ms : -1.0;
             },
             "sun_model_and_fill",

@@ -274,6 +274,12 @@ RGB8 qozSunLightSettingsDlgC::AutomaticColour() const
 void qozSunLightSettingsDlgC::_UpdateColors()
 {
     if (work.automaticColour != 0) work.customColour = AutomaticColour();
+    // The name shows only beside a picked colour; the swatch is all the
+    // automatic colour shows.
+    if (work.automaticColour != 0 || work.byColour == 0) {
+        _DrawSwatch();
+        return;
+    }
     char name[RGB_NameSize] = "";
     RGBTableClass::RGBToName(work.customColour, name, sizeof name, 0);
     // The text control repaints itself when given a text: only a new name.
@@ -297,14 +303,21 @@ void qozSunLightSettingsDlgC::_DrawSwatch()
     const bool picked = work.automaticColour == 0 && work.byColour != 0;
     if (!automatic && !picked) {
         G2D_rect(1, r.left, r.top, r.right, r.bottom, 0);
+        m_swatchFramed = false;
         return;
     }
     // With automatic colour on, the custom colour holds the automatic one
-    // since the last change of place or time.
+    // since the last change of place or time. Once framed, a new colour
+    // fills the inside only.
     G2D_setRGBcolor(work.customColour);
+    if (m_swatchFramed) {
+        G2D_rect(2, short(r.left + 1), short(r.top + 1), short(r.right - 1), short(r.bottom - 1), 0);
+        return;
+    }
     G2D_rect(2, r.left, r.top, r.right, r.bottom, 0);
     G2D_setRGBcolor(RGB8{0, 0, 0});
     G2D_rect(5, r.left, r.top, r.right, r.bottom, 0);
+    m_swatchFramed = true;
 }
 
 void qozSunLightSettingsDlgC::_EnableColorControls()
@@ -439,6 +452,8 @@ void qozSunLightSettingsDlgC::evtDLG_SunLightSettings(qozEvent& event)
 {
     if (event.group != EVTGRP_DIALOG) return;
     if (event.reason == EVT_DLG_DRAW) {
+        // The dialog is painted afresh: the frame too.
+        m_swatchFramed = false;
         _DrawSwatch();
         event.handled = 1;
         return;
@@ -549,8 +564,6 @@ void qozSunLightSettingsDlgC::evtES_Location(unsigned id, qozEvent& event)
     if (!isEdit(event)) return;
     event.handled = 1;
     if (m_showing) return;
-    char typed[kFieldChars + 1] = "";
-    GetControlText(id, typed, sizeof typed);
     switch (id) {
     case kLatitude:
         work.latitude = 0.0;
@@ -560,10 +573,13 @@ void qozSunLightSettingsDlgC::evtES_Location(unsigned id, qozEvent& event)
         work.longitude = 0.0;
         GetControlText(id, &work.longitude);
         break;
-    default:
+    default: {
+        char typed[kFieldChars + 1] = "";
+        GetControlText(id, typed, sizeof typed);
         work.timeZone = 0;
         SUN_ReadWholeField(typed, true, work.timeZone);
         break;
+    }
     }
     if (work.city == 0) m_customLatitude = work.latitude, m_customLongitude = work.longitude, m_customZone = work.timeZone;
     _UpdateColors();

@@ -112,6 +112,8 @@ private:
     std::string m_colourName;
     // Whether OK shows enabled (-1 before the first check).
     int m_okShown = -1;
+    // Whether the swatch shows its black frame.
+    bool m_swatchFramed = false;
     // Set while the dialog writes its own fields, whose echoes are not the
     // user's typing.
     bool m_showing = false;
