@@ -34,7 +34,7 @@ constexpr unsigned kTitleText = 5396, kLocationText = 5397, kCityText = 5398, kA
                    kDayText = 5420, kTimeText = 5421, kHourText = 5422, kMinuteText = 5423, kSecondText = 5424,
                    kNowText = 5425, kUseTimeLineText = 5426, kEndText = 5486, kSceneLightsText = 5507,
                    kCompassText = 5594, kFirstPresetText = 5615, kColourText = 5627, kAutomaticText = 5628,
-                   kCustomColourText = 5629, kTemperatureSourceText = 5631, kTemperatureText = 5632,
+                   kCustomColourText = 5629, kTemperatureSourceText = 5631, kTemperatureGroupText = 5632,
                    kPresetText = 5633, kIntensityText = 5634, kAutomaticIntensityText = 5635,
                    kCustomIntensityText = 5636, kIntensityValueText = 5637, kUnitsText = 5638,
                    kFirstUnitsText = 5639, kSkyTypeText = 5642, kSkyParametersText = 5643, kSkyListText = 5644,
@@ -147,7 +147,7 @@ qozSunLightSettingsDlgC::qozSunLightSettingsDlgC(unsigned userData, unsigned fla
     // The place.
     AddControl(new qozGroupControl(this, kLocationGroup, 0, text(kLocationText).c_str(), rect(8, 6, 338, 170)));
     AddControl(new qozTextControl(this, kCityLabel, 0, text(kCityText).c_str(), rect(18, 28, 118, 44)));
-    AddControl(new qozDropDownControl(this, kCity, 0, rect(120, 24, 330, 220)));
+    AddControl(new qozDropDownControl(this, kCity, 0, rect(120, 24, 330, 46)));
     AddControl(new qozPushBtnControl(this, kAddCity, 0, text(kAddCityText).c_str(), rect(120, 52, 220, 74)));
     AddControl(new qozPushBtnControl(this, kRemoveCity, 0, text(kRemoveCityText).c_str(), rect(230, 52, 330, 74)));
     AddControl(new qozTextControl(this, kLatLongLabel, 0, text(kLatLongText).c_str(), rect(18, 86, 160, 102)));
@@ -170,7 +170,7 @@ qozSunLightSettingsDlgC::qozSunLightSettingsDlgC(unsigned userData, unsigned fla
         AddControl(new qozTextControl(this, ids.year - 1, 0, text(kYearText).c_str(), rect(24, top + 20, 84, top + 36)));
         AddControl(new qozEditControl(this, ids.year, 0, "", rect(86, top + 16, 150, top + 38)));
         AddControl(new qozTextControl(this, ids.month - 1, 0, text(kMonthText).c_str(), rect(24, top + 44, 84, top + 60)));
-        auto* months = new qozDropDownControl(this, ids.month, 0, rect(86, top + 40, 210, top + 300));
+        auto* months = new qozDropDownControl(this, ids.month, 0, rect(86, top + 40, 210, top + 62));
         AddControl(months);
         for (unsigned m = 0; m < 12; ++m) months->AddItem(text(kFirstMonthText + m).c_str());
         AddControl(new qozTextControl(this, ids.day - 1, 0, text(kDayText).c_str(), rect(24, top + 68, 84, top + 84)));
@@ -198,60 +198,59 @@ qozSunLightSettingsDlgC::qozSunLightSettingsDlgC(unsigned userData, unsigned fla
     }
 
     // The sun's colour.
-    // Under the date and time group (from 214, 88 high, and its margins).
     const int c = drop + 308;
-    AddControl(new qozGroupControl(this, kColourGroup, 0, text(kColourText).c_str(), rect(8, c, 430, c + 150)));
-    auto* sources = new qozDropDownControl(this, kColourSource, 0, rect(18, c + 20, 200, c + 120));
+    AddControl(new qozGroupControl(this, kColourGroup, 0, text(kColourText).c_str(), rect(8, c, 430, c + 128)));
+    auto* sources = new qozDropDownControl(this, kColourSource, 0, rect(18, c + 20, 200, c + 42));
     AddControl(sources);
     for (unsigned n : {kAutomaticText, kCustomColourText, kTemperatureSourceText}) sources->AddItem(text(n).c_str());
     AddControl(new qozTextControl(this, kColourName, 0, "123", rect(240, c + 24, 330, c + 40)));
     AddControl(new qozPushBtnControl(this, kPickColour, 0, text(kPickText).c_str(), rect(336, c + 20, 422, c + 42)));
-    AddControl(new qozGroupControl(this, kTemperatureGroup, 0, text(kTemperatureText).c_str(),
-                                   rect(16, c + 50, 422, c + 144)));
-    AddControl(new qozTextControl(this, kPresetLabel, 0, text(kPresetText).c_str(), rect(24, c + 70, 100, c + 86)));
-    auto* presets = new qozDropDownControl(this, kPresets, 0, rect(102, c + 66, 330, c + 300));
+    AddControl(new qozGroupControl(this, kTemperatureGroup, 0, text(kTemperatureGroupText).c_str(),
+                                   rect(16, c + 48, 422, c + 122)));
+    AddControl(new qozTextControl(this, kPresetLabel, 0, text(kPresetText).c_str(), rect(24, c + 66, 100, c + 82)));
+    auto* presets = new qozDropDownControl(this, kPresets, 0, rect(102, c + 62, 330, c + 84));
     AddControl(presets);
     for (unsigned i = 0; i < kPresetCount; ++i) presets->AddItem(text(kFirstPresetText + i).c_str());
-    auto* slider = new qozSliderControl(this, kTemperatureSlider, 0, rect(24, c + 96, 324, c + 112));
+    auto* slider = new qozSliderControl(this, kTemperatureSlider, 0, rect(24, c + 88, 324, c + 104));
     AddControl(slider);
     slider->SetMinMax(static_cast<unsigned short>(150), static_cast<unsigned short>(20000));
     slider->SetStepIncr(static_cast<unsigned short>(10));
     slider->SetPageIncr(static_cast<unsigned short>(100));
-    AddControl(new qozTextControl(this, kTemperatureText, 0, "", rect(336, c + 96, 416, c + 112)));
-    AddControl(new qozBitmapControl(this, SYS_OID_DONTCARE, 0, rect(24, c + 116, 324, c + 126), kPictureUnderSlider));
+    AddControl(new qozTextControl(this, kTemperatureText, 0, "", rect(336, c + 88, 416, c + 104)));
+    AddControl(new qozBitmapControl(this, SYS_OID_DONTCARE, 0, rect(24, c + 106, 324, c + 116), kPictureUnderSlider));
 
     // The intensity.
-    const int n = c + 158;
-    AddControl(new qozGroupControl(this, kIntensityGroup, 0, text(kIntensityText).c_str(), rect(8, n, 430, n + 100)));
+    const int n = c + 134;
+    AddControl(new qozGroupControl(this, kIntensityGroup, 0, text(kIntensityText).c_str(), rect(8, n, 430, n + 76)));
     auto* automatic = new qozRadioBtnControl(this, kAutomaticIntensity, 0, text(kAutomaticIntensityText).c_str(),
-                                             rect(18, n + 20, 200, n + 36));
+                                             rect(18, n + 18, 200, n + 34));
     auto* custom = new qozRadioBtnControl(this, kCustomIntensity, 0, text(kCustomIntensityText).c_str(),
-                                          rect(18, n + 42, 200, n + 58));
+                                          rect(210, n + 18, 420, n + 34));
     AddControl(automatic);
     AddControl(custom);
     m_intensityRadios.AddRadioBtn(automatic);
     m_intensityRadios.AddRadioBtn(custom);
-    AddControl(new qozTextControl(this, kIntensityLabel, 0, text(kIntensityValueText).c_str(), rect(36, n + 68, 110, n + 84)));
-    AddControl(new qozEditControl(this, kIntensity, 0, "", rect(112, n + 64, 190, n + 86)));
-    AddControl(new qozTextControl(this, kUnitsLabel, 0, text(kUnitsText).c_str(), rect(200, n + 68, 250, n + 84)));
-    auto* units = new qozDropDownControl(this, kUnits, 0, rect(252, n + 64, 422, n + 160));
+    AddControl(new qozTextControl(this, kIntensityLabel, 0, text(kIntensityValueText).c_str(), rect(36, n + 46, 110, n + 62)));
+    AddControl(new qozEditControl(this, kIntensity, 0, "", rect(112, n + 42, 190, n + 64)));
+    AddControl(new qozTextControl(this, kUnitsLabel, 0, text(kUnitsText).c_str(), rect(200, n + 46, 250, n + 62)));
+    auto* units = new qozDropDownControl(this, kUnits, 0, rect(252, n + 42, 422, n + 64));
     AddControl(units);
     for (unsigned i = 0; i < 3; ++i) units->AddItem(text(kFirstUnitsText + i).c_str());
 
     // The sky.
-    const int s = n + 108;
+    const int s = n + 82;
     AddControl(new qozCheckBtnControl(this, kUseSkyType, kCheckStyle, text(kSkyTypeText).c_str(), rect(16, s, 300, s + 16)));
-    AddControl(new qozGroupControl(this, kSkyGroup, 0, text(kSkyParametersText).c_str(), rect(8, s + 20, 430, s + 180)));
-    AddControl(new qozTextControl(this, kSkyListLabel, 0, text(kSkyListText).c_str(), rect(18, s + 40, 160, s + 56)));
-    auto* sky = new qozListControl(this, kSkyList, 0, rect(18, s + 60, 160, s + 144));
+    AddControl(new qozGroupControl(this, kSkyGroup, 0, text(kSkyParametersText).c_str(), rect(8, s + 20, 430, s + 120)));
+    AddControl(new qozTextControl(this, kSkyListLabel, 0, text(kSkyListText).c_str(), rect(18, s + 36, 160, s + 52)));
+    auto* sky = new qozListControl(this, kSkyList, 0, rect(18, s + 54, 160, s + 114));
     AddControl(sky);
     for (unsigned i = 0; i < 4; ++i) sky->AddItem(text(kFirstSkyText + i).c_str());
-    AddControl(new qozTextControl(this, kSkyCaption, 0, text(kSkyValueText).c_str(), rect(172, s + 40, 420, s + 56)));
-    AddControl(new qozEditControl(this, kSkyValue, 0, "", rect(172, s + 60, 260, s + 82)));
-    AddControl(new qozSliderControl(this, kSkySlider, 0, rect(172, s + 94, 420, s + 110)));
-    AddControl(new qozTextControl(this, kSkyLow, 0, "", rect(172, s + 114, 250, s + 130)));
-    AddControl(new qozTextControl(this, kSkyMiddle, 0, "", rect(256, s + 114, 336, s + 130)));
-    AddControl(new qozTextControl(this, kSkyHigh, 0, "", rect(342, s + 114, 420, s + 130)));
+    AddControl(new qozTextControl(this, kSkyCaption, 0, text(kSkyValueText).c_str(), rect(172, s + 36, 420, s + 52)));
+    AddControl(new qozEditControl(this, kSkyValue, 0, "", rect(172, s + 54, 260, s + 76)));
+    AddControl(new qozSliderControl(this, kSkySlider, 0, rect(172, s + 80, 420, s + 96)));
+    AddControl(new qozTextControl(this, kSkyLow, 0, "", rect(172, s + 98, 250, s + 114)));
+    AddControl(new qozTextControl(this, kSkyMiddle, 0, "", rect(256, s + 98, 336, s + 114)));
+    AddControl(new qozTextControl(this, kSkyHigh, 0, "", rect(342, s + 98, 420, s + 114)));
 }
 
 qozSunLightSettingsDlgC::~qozSunLightSettingsDlgC() { SavePosition(); }

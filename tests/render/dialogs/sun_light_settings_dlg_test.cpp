@@ -155,6 +155,7 @@ TEST_F(SunLightSettingsDialog, ANeverEditedRecordOpensOnTheClocksDateTimeAndZone
     std::vector<std::string> shown;
     unsigned city = 9, month = 99, preset = 99, source = 99;
     bool automaticIntensity = false, temperatureOn = true;
+    std::vector<std::string> captions;
     run(dialog, [&](qozDialog& d) {
         for (unsigned id : {Dlg::kStart.year, Dlg::kStart.day, Dlg::kStart.hour, Dlg::kStart.minute,
                             Dlg::kStart.second, Dlg::kTimeZone})
@@ -165,6 +166,8 @@ TEST_F(SunLightSettingsDialog, ANeverEditedRecordOpensOnTheClocksDateTimeAndZone
         source = current(d, Dlg::kColourSource);
         automaticIntensity = dynamic_cast<qozRadioBtnControl*>(d.FindControl(Dlg::kAutomaticIntensity))->IsChecked();
         temperatureOn = enabled(d, Dlg::kPresets);
+        captions = {text(d, Dlg::kLocationGroup), text(d, Dlg::kColourGroup), text(d, Dlg::kTemperatureGroup),
+                    text(d, Dlg::kIntensityGroup)};
         push(d, SYS_OID_CANCEL);
     });
     // 14:25:36 in universal time is 23:25:36 in Tokyo.
@@ -176,6 +179,7 @@ TEST_F(SunLightSettingsDialog, ANeverEditedRecordOpensOnTheClocksDateTimeAndZone
     EXPECT_TRUE(automaticIntensity);
     EXPECT_FALSE(temperatureOn);
     EXPECT_EQ(dialog.work.colourTemperature, 1700);
+    EXPECT_EQ(captions, (std::vector<std::string>{ISTR_Text(5397), ISTR_Text(5627), ISTR_Text(5632), ISTR_Text(5634)}));
 }
 
 TEST_F(SunLightSettingsDialog, EntriesOutOfRangeOrNotOnTheCalendarKeepOkDisabled)
