@@ -2,8 +2,9 @@
 // edit, beside one bare call of the sun model for the same place and time
 // (a date made, the sun's position and its light, the date freed), each
 // timed in turns in the same run over 100 recomputations; and the dialog's
-// whole recomputation on a typed latitude (the colour, its name and the
-// swatch painted) beside the bare call plus one swatch fill. Counters: the
+// whole recomputation on a typed latitude (the event read, the colour
+// recomputed and the swatch painted) beside the bare call plus one swatch
+// fill. Counters: the
 // medians (ms) and their ratio. The recomputation must stay within 2x the
 // bare calls and each under 5 ms.
 #include <benchmark/benchmark.h>
@@ -69,9 +70,9 @@ BENCHMARK(BM_SunAutomaticColour)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The sun light settings dialog's recomputation on an edit: the latitude
 // typed (its edit event read, the automatic colour recomputed for the
-// place and time, its name looked up and the swatch painted) beside one
-// bare call of the sun model plus one fill of a 20 x 20 swatch into the
-// same dialog.
+// place and time, OK checked and the swatch painted) beside one bare call
+// of the sun model plus one fill of a 20 x 20 swatch into the same dialog.
+// The start hour alternates, so that every edit gives another colour.
 void BM_SunDialogColourPreview(benchmark::State& state)
 {
     host::Screen screen;
