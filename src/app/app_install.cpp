@@ -133,6 +133,7 @@
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
 #include "render/dialogs/copy_file_to_folder.h"
+#include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 #include "render/env_map.h"
 #include "render/render_image.h"
@@ -874,6 +875,7 @@ void APP_InstallAll()
     // The Render menu's commands, and the render of a view repainted in a
     // photorender mode.
     REN2_InstallMenuCallbacks();
+    MENU_CallbackHooks().sunlightSettings = SUNLIGHTSETDLG;
     MENU_CallbackHooks().wireframeSettings = WIREFRAMEGEOMETRYSETDLG;
     VIEW_Upcalls().photorender = REN2_RenderRepaintedView;
     // The light palette, its tools and the ambient light command.

@@ -795,6 +795,23 @@ bool ControlSet::keyDown(const EventRecord& event)
         setFocus(nextInChain(m_focus, mods & kModShift));
         return true;
     }
+    // An open drop-down's items are stepped through with the arrows, each
+    // step chosen as a click on the item would choose it; Return or Escape
+    // closes the list on the item reached. Where a dialog is too small for
+    // the whole list, the keys reach the items it cuts off.
+    if (m_openDropDown && (ch == kUpKey || ch == kDownKey || ch == kReturnKey || ch == kEnterKey || ch == kEscapeKey)) {
+        Control& d = *m_openDropDown;
+        if (ch != kUpKey && ch != kDownKey) {
+            m_openDropDown = nullptr;
+            return true;
+        }
+        const int item = std::clamp(d.value + (ch == kUpKey ? -1 : 1), 0, std::max(0, int(d.items.size()) - 1));
+        if (item != d.value && !d.items.empty()) {
+            d.value = item;
+            notify(Notice::DropDownChosen, &d, {}, mods);
+        }
+        return true;
+    }
     Control* f = m_focus;
     // An area the program draws hears every key but Tab while it has the
     // focus (Return renames a row, the arrows move); Escape still reaches a

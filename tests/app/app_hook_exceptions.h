@@ -44,7 +44,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // The render world and its settings dialogs: the Render menu's items.
         "MenuCallbackHooks::advancedSettings",
         "MenuCallbackHooks::envMapSettings",
-        "MenuCallbackHooks::sunlightSettings",
         // Shaded display and analysis
         "EntHooks::thinLines",
         // Sketches, constraints and equations

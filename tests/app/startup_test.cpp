@@ -65,6 +65,7 @@
 #include "render/render_utils.h"
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
+#include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 
 namespace {
@@ -318,16 +319,19 @@ TEST_F(AppStartupTest, TheRenderMenuAndTheSunCompassFollowTheDocumentRenderSetti
     delete settings;
 }
 
-// The Render menu's wireframe settings item starts enabled and opens the
-// wireframe settings dialog.
-TEST_F(AppStartupTest, TheRenderMenuOpensTheWireframeSettings)
+// The Render menu's sun light and wireframe settings items start enabled
+// and open their dialogs.
+TEST_F(AppStartupTest, TheRenderMenuOpensTheSunLightAndWireframeSettings)
 {
     ASSERT_TRUE(gAppStart.running);
     const qozMenu* render = menuBar != nullptr && menuBar->Menu() != nullptr ? menuBar->Menu()->FindMenu(139) : nullptr;
     ASSERT_NE(render, nullptr);
-    const qozMenuItem* item = render->FindItem(ISTR_Text(5957).c_str());
-    ASSERT_NE(item, nullptr);
-    EXPECT_NE(item->IsEnabled(), 0);
+    for (unsigned label : {5429u, 5957u}) {
+        const qozMenuItem* item = render->FindItem(ISTR_Text(label).c_str());
+        ASSERT_NE(item, nullptr) << label;
+        EXPECT_NE(item->IsEnabled(), 0) << label;
+    }
+    EXPECT_EQ(MENU_CallbackHooks().sunlightSettings, &SUNLIGHTSETDLG);
     EXPECT_EQ(MENU_CallbackHooks().wireframeSettings, &WIREFRAMEGEOMETRYSETDLG);
 }
 

@@ -381,6 +381,28 @@ TEST_F(ControlsTest, DropDownOpensAndChoosesAnItem)
     EXPECT_EQ(set.hitTest({10, 40}), nullptr);
 }
 
+// An open drop-down steps through its items with the arrow keys, each step
+// chosen as a click chooses, within its first and last item; Return closes
+// it on the item reached instead of pressing the default button.
+TEST_F(ControlsTest, OpenDropDownsStepThroughTheirItemsWithTheArrowsAndCloseWithReturn)
+{
+    Control& ok = set.add(ControlKind::PushButton, 2, Rect::fromSize(0, 100, 80, 22));
+    ok.isDefault = true;
+    Control& d = set.add(ControlKind::DropDown, 1, Rect::fromSize(0, 0, 150, 26));
+    d.items = {"Top", "Front", "Right"};
+    click({10, 10});
+    for (int i = 0; i < 3; ++i) set.handleEvent(key(31), {});  // Down
+    EXPECT_EQ(d.value, 2) << "no further than the last item";
+    set.handleEvent(key(30), {});                               // Up
+    EXPECT_EQ(d.value, 1);
+    set.handleEvent(key(13), {});                               // Return
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::Clicked, Notice::DropDownChosen, Notice::DropDownChosen,
+                                            Notice::DropDownChosen}))
+        << "Return closes the list, the default button is not pushed";
+    EXPECT_EQ(set.hitTest({10, 40}), nullptr) << "closed";
+    EXPECT_EQ(d.value, 1);
+}
+
 // A drop-down as narrow as a list of symbols shows its one-glyph current
 // item whole, where it was laid out and after it was moved; a wide one
 // cuts a long item as before.

@@ -371,6 +371,25 @@
 //                           fills it: each entry's position, whether it is
 //                           enabled and its label ("sketchitem P E LABEL"),
 //                           then quits
+//   app_helper render-dialogs-layout PATH
+//                           opens the drawing and prints the rectangles of
+//                           the sun light settings' city list, add-city and
+//                           orientation buttons, start year and day and OK,
+//                           of the add-city dialog's fields and OK, of the
+//                           orientation dialog's fields and OK, of the
+//                           wireframe settings' edge weight list and OK and
+//                           of the last image's type list and OK ("control
+//                           DIALOG ID L T R B", DIALOG sun, city, north, wire
+//                           or image), and the PNG item's place in the type
+//                           list ("pngitem N"), then quits
+//   app_helper render-image-size PATH
+//                           opens the drawing, renders its view into the
+//                           window as Render > Preview Shadows Off does and
+//                           prints the last image's size ("size W H"), then
+//                           quits
+//   app_helper image-size FILE
+//                           reads the image file through the image library
+//                           and prints its size ("size W H"), then quits
 //   app_helper material-editor-shot PATH PNG
 //                           opens the drawing and the material editor on a
 //                           plain material, shows the reflectance's diffuse
@@ -789,6 +808,12 @@
 #include "render/render_commands.h"
 #include "render/render_world.h"
 #include "commands/menus_more.h"
+#include "render/dialogs/sun_light_settings_dlg.h"
+#include "render/dialogs/sun_location_dlgs.h"
+#include "render/dialogs/wireframe_settings_dlg.h"
+#include "render/render_file_dialogs.h"
+#include <strings.h>
+#include "ui/file_kinds.h"
 #include "ui/edit_controls.h"
 #include "ui/tree_control.h"
 #include "platform/event_pump.h"
@@ -3459,6 +3484,13 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return 2;
     const std::string job = argv[1];
+    if (job == "image-size" && argc > 2) {
+        // The image library's own reading of a file, without the program.
+        PictRenderImage image;
+        if (!PICT_ReadImageFile(argv[2], image)) return 1;
+        std::printf("size %d %d\n", int(image.width), int(image.height));
+        return 0;
+    }
     std::vector<const char*> args = {argv[0]};
     // The jobs that open the document named after the job.
     static const std::set<std::string> kDocumentJobs = {
@@ -3466,7 +3498,7 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
+        "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "render-dialogs-layout", "render-image-size", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
         "edit-object-light-material-layout", "rendered-views-shot"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
@@ -4284,9 +4316,10 @@ int main(int argc, char** argv)
                 // member it lacks.
                 std::printf(" settings sun");
                 if (const SunLightRenderProperties* sun = settings->Sun())
-                    std::printf(" %d lat %.9g lon %.9g zone %d date %d %d %d %d:%02d", int(sun->on), sun->latitude,
-                                sun->longitude, int(sun->timeZone), int(sun->year), int(sun->month), int(sun->day),
-                                int(sun->hour), int(sun->minute));
+                    std::printf(" %d lat %.9g lon %.9g zone %d date %d %d %d %d:%02d city %u north %.9g %.9g %.9g",
+                                int(sun->on), sun->latitude, sun->longitude, int(sun->timeZone), int(sun->year),
+                                int(sun->month), int(sun->day), int(sun->hour), int(sun->minute), unsigned(sun->city),
+                                sun->north.x, sun->north.y, sun->north.z);
                 else
                     std::printf(" none");
                 std::printf(" envmap");
@@ -4297,7 +4330,8 @@ int main(int argc, char** argv)
                     std::printf(" none");
                 std::printf(" wireframe");
                 if (const WireframeGeometryRenderProperties* w = settings->Wireframe())
-                    std::printf(" %d edges %d", int(w->isOn), int(w->edgesIsOn));
+                    std::printf(" %d edges %d weights %.6g %.6g", int(w->isOn), int(w->edgesIsOn),
+                                double(w->commonLineWeight), double(w->edgesLineWeight));
                 else
                     std::printf(" none");
             }
@@ -4897,6 +4931,62 @@ int main(int argc, char** argv)
             if (const qozMenuItem* item = styles->ItemAt(position))
                 std::printf("sketchitem %d %d %s\n", position, item->IsEnabled() != 0 ? 1 : 0,
                             item->Label() != nullptr ? item->Label() : "");
+    if (job == "render-image-size" && argc > 2) {
+        PrepForJournal();
+        REN2_MenuRenToWindowCB(1, 0);
+        const PictClass* last = REN2_pRenderWorld != nullptr ? REN2_pRenderWorld->LastImage() : nullptr;
+        if (last != nullptr) std::printf("size %d %d\n", int(last->width), int(last->height));
+        std::fflush(stdout);
+        return finish(last != nullptr ? 0 : 1);
+    }
+    if (job == "render-dialogs-layout" && argc > 2) {
+        // The three dialogs where they open, each on its own as its button
+        // opens it.
+        PrepForJournal();
+        auto print = [](qozDialog& d, const char* name, std::initializer_list<unsigned> ids) {
+            d.Show(1);
+            qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+            d.SysDispatchEvent(&d, SYS_OID_DIALOG, opened);
+            for (unsigned id : ids) {
+                qozRect r;
+                if (!d.GetControlBounds(id, r)) continue;
+                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+                SYS_MapPoint(a, d.GetSysObj(), 0);
+                SYS_MapPoint(b, d.GetSysObj(), 0);
+                std::printf("control %s %u %d %d %d %d\n", name, id, a.x, a.y, b.x, b.y);
+            }
+        };
+        {
+            using S = qozSunLightSettingsDlgC;
+            S sun(0, QOZ_DLG_MODAL, false);
+            print(sun, "sun", {S::kCity, S::kAddCity, S::kOrientation, S::kStart.year, S::kStart.day, SYS_OID_OK});
+        }
+        {
+            using A = qozAddCitySunLightSettingsDlgC;
+            A city(0, QOZ_DLG_MODAL);
+            print(city, "city", {A::kName, A::kLatitude, A::kLongitude, A::kTimeZone, SYS_OID_OK});
+        }
+        {
+            using O = qozOrientationSunLightDlgC;
+            O north(0, QOZ_DLG_MODAL);
+            print(north, "north", {O::kNorthX, O::kNorthY, O::kNorthZ, O::kEastX, O::kEastY, O::kEastZ, SYS_OID_OK});
+        }
+        {
+            using W = qozWireframeGeometrySettingsDlgC;
+            W wire(0, QOZ_DLG_MODAL);
+            print(wire, "wire", {W::kEdgesLineWeightId, SYS_OID_OK});
+        }
+        {
+            qozSaveLastImageDlgC image(0, QOZ_DLG_MODAL);
+            print(image, "image", {qozSaveLastImageDlgC::kTypeList, SYS_OID_OK});
+            const std::vector<short>& offered = image.OfferedTypes();
+            for (size_t i = 0; i < offered.size(); ++i) {
+                char ext[16] = "";
+                FILE_TypeToExt(offered[i], ext, sizeof ext);
+                if (::strcasecmp(ext, "png") == 0) std::printf("pngitem %zu\n", i);
+            }
+        }
+        std::fflush(stdout);
         return finish(0);
     }
     if (job == "material-editor-shot" && argc > 3) {

@@ -43,8 +43,8 @@ constexpr long kUndo = 1, kRedo = 2, kCopy = 5, kPaste = 7, kSelectAll = 11, kSa
 const std::string kGold = " material main 1 shaders \"plain\" \"mirror\" \"none\" \"none\" diffuse 0.5 faces";
 const std::string kRedOnTop = " material main 0 shaders \"plain\" \"plastic\" \"none\" \"none\" diffuse 0.7 faces 6";
 // The document's render settings as the fixture writes them.
-const std::string kSettings = " settings sun 1 lat 50 lon 8 zone 1 date 2024 6 21 14:30 envmap 1 type 6 automatic 0"
-                              " image \"sky.png\" wireframe 1 edges 0";
+const std::string kSettings = " settings sun 1 lat 50 lon 8 zone 1 date 2024 6 21 14:30 city 0 north 0 1 0 envmap 1"
+                              " type 6 automatic 0 image \"sky.png\" wireframe 1 edges 0 weights 1 1";
 
 std::string materialOf(const std::string& line)
 {
