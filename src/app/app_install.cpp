@@ -133,6 +133,7 @@
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
 #include "render/dialogs/copy_file_to_folder.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 #include "render/env_map.h"
 #include "render/render_image.h"
@@ -875,6 +876,8 @@ void APP_InstallAll()
     // photorender mode.
     REN2_InstallMenuCallbacks();
     MENU_CallbackHooks().wireframeSettings = WIREFRAMEGEOMETRYSETDLG;
+    // The Window menu's render library browser.
+    MENU_CallbackHooks().renderLibrary = RENLIBDLG_MenuRenLibraryCB;
     VIEW_Upcalls().photorender = REN2_RenderRepaintedView;
     // The light palette, its tools and the ambient light command.
     RENDERTOOLS_InstallHooks();

@@ -405,7 +405,8 @@ short RENU_AddMaterialToLibDlg(qozRenderMaterial& material)
     const short answer = dialog.Manage();
     if (answer == 0) return answer;
     if (RENU_AddMaterialToLib(material, dialog.MatCategory(), dialog.MatName()) == 0) return 0;
-    // Without the browser the new file joins the library when it is read.
+    // The browser lists it at once (a duplicate keeps its entry and shows
+    // the new look in its preview).
     RENLIBDLG_AddUserMaterial(material);
     return answer;
 }
