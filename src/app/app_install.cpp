@@ -903,6 +903,13 @@ void APP_InstallAll()
     CTX_Hooks().markPropsEdited = [](EntData* props) {
         if (auto* p = dynamic_cast<qozRenderProps*>(props)) p->changedMaterial = 1;
     };
+    // The context menus' Add to library asks for a category and a name and
+    // takes the material into the user's material library.
+    CTX_Hooks().addMaterialToLibrary = [](EntData* props) {
+        auto* p = dynamic_cast<qozRenderProps*>(props);
+        qozRenderMaterial* material = p != nullptr ? p->GetMaterial() : nullptr;
+        return material != nullptr && RENU_AddMaterialToLibDlg(*material) != 0;
+    };
     // The object menu's Edit Material opens the material editor.
     CTX_Hooks().editMaterial = [](EntData* object) { RENU_EditMaterialDlg(object); };
     // The document render settings: the Render menu's check marks and the

@@ -821,6 +821,21 @@ bool RENLIBDLG_AddUserMaterial(qozRenderMaterial& material)
     return true;
 }
 
+bool RENLIBDLG_RemoveUserMaterialFile(const std::string& path)
+{
+    if (path.empty() || !inUserFolder(path.c_str(), kMaterialKind)) return false;
+    qozRenderMaterialDB* db = RENLIBDLG_GetMatDB();
+    if (db != nullptr && RENLIBDLG_pDlg != nullptr) {
+        for (unsigned i = 0; i < db->Count(); ++i) {
+            qozRenderSpec* spec = db->Spec(i);
+            if (spec != nullptr && path == spec->GetPath()) return RENLIBDLG_pDlg->DeleteSpec(*spec) != 0;
+        }
+    }
+    if (std::remove(path.c_str()) != 0) return false;
+    IniFile::ForgetCopy(path);
+    return true;
+}
+
 short RENLIBDLG_Init(short starting)
 {
     if (starting == 0) {

@@ -178,6 +178,10 @@ qozRenderLibraryDlgC* RENLIBDLG_Dialog();
 // Adds a copy of the material's library entry to the material library;
 // false when it was not added (a duplicate's preview is made again).
 bool RENLIBDLG_AddUserMaterial(qozRenderMaterial& material);
+// Removes a file of the user's materials folder that a new material is to
+// replace, with its library entry when the library lists it: whether the
+// file is gone. Installed files are never removed.
+bool RENLIBDLG_RemoveUserMaterialFile(const std::string& path);
 // 1 at start-up does nothing; 0 at shutdown deletes the dialog. Returns 1.
 short RENLIBDLG_Init(short starting);
 // Shows or hides the dialog: whether it was shown before (0 without one).

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../library_testing.h"
+#include "library_dialog_testing.h"
 #include "../render_testing.h"
 #include "base/ini_file.h"
 #include "commands/menus_more.h"
@@ -163,94 +163,7 @@ TEST(RenderLibraryLayout, APointMapsToItsCellInGridOrder)
 
 // ---- The dialog over a library of its own
 
-class RenderLibrary : public kestro_test::DialogAnswerTest {
-  protected:
-    void SetUp() override
-    {
-        DialogAnswerTest::SetUp();
-        SS = &library_testing::shippedStrings();
-        modes = std::make_unique<render_testing::ShaderModes>(render_testing::Mode::Library);
-        // Previews are written as the application's start lets them be.
-        RND2_InstallImageWriters();
-        delete rgbTable;
-        rgbTable = new RGBTableClass;
-        // The installed folders: one tiny entry of each kind.
-        writeFile(installed("Materials/MetalsSteel.kxm"),
-                  "[Material]\nCategory=Metals\nName=Steel\nSysDefined=true\n");
-        writeFile(installed("Materials/None.kxm"),
-                  "[Material]\nCategory=<None>\nName=<None>\nSysDefined=true\n");
-        writeFile(installed("Decals/LabelsBand.kxd"),
-                  "[Info]\nCategory=Labels\nName=Band\nSysDefined=true\n\n[Decal]\nWidth=1\n");
-        writeFile(installed("EnvMaps/YardsSphere.kxe"),
-                  "[Info]\nCategory=Yards\nName=Sphere\nSysDefined=true\n\n[EnvironmentMap]\ntype=sphere\n");
-        // The user's own material.
-        writeFile(user("Materials/WoodsOak.kxm"), "[Material]\nCategory=Woods\nName=Oak\n");
-        installedBefore = snapshot(home.file("install/"));
-    }
-    void TearDown() override
-    {
-        RENLIBDLG_Init(0);
-        EXPECT_EQ(snapshot(home.file("install/")), installedBefore) << "an installed file changed";
-        modes.reset();
-        DialogAnswerTest::TearDown();
-    }
-
-    std::string installed(const std::string& file) const { return home.file("install/PhotoRender/" + file); }
-    std::string user(const std::string& file) const
-    {
-        return home.file(".local/share/kestro/PhotoRender/" + file);
-    }
-
-    // Every file under a folder with its contents.
-    static std::vector<std::string> snapshot(const std::string& folder)
-    {
-        std::vector<std::string> all;
-        if (!fs::exists(folder)) return all;
-        for (const auto& e : fs::recursive_directory_iterator(folder))
-            if (e.is_regular_file())
-                all.push_back(e.path().string() + "=" + library_testing::readFile(e.path()));
-        std::sort(all.begin(), all.end());
-        return all;
-    }
-
-    static void choose(RLD& d, unsigned id, const std::string& item)
-    {
-        auto* list = static_cast<qozBaseListControl*>(d.FindControl(id));
-        ASSERT_NE(list, nullptr);
-        ASSERT_NE(list->SetCurItem(item.c_str()), 0) << "no item " << item;
-        qozEventBaseList change(EVT_LIST_SELCHANGE, list);
-        d.SysDispatchEvent(&d, id, change);
-    }
-    static std::vector<std::string> cellNames(const RLD& d)
-    {
-        std::vector<std::string> names;
-        for (const auto& c : d.Cells())
-            names.push_back(c.name);
-        return names;
-    }
-    static std::vector<std::string> items(RLD& d, unsigned id)
-    {
-        auto* dd = static_cast<qozDropDownControl*>(d.FindControl(id));
-        std::vector<std::string> all;
-        unsigned count = 0;
-        dd->GetItemCount(&count);
-        for (unsigned i = 0; i < count; ++i) {
-            dd->SetCurItem(i);
-            char text[64] = "";
-            dd->GetCurItem(text, sizeof text);
-            all.push_back(text);
-        }
-        return all;
-    }
-    static std::string text(unsigned n)
-    {
-        const char* t = SS->Str(n);
-        return t != nullptr ? t : "";
-    }
-
-    std::unique_ptr<render_testing::ShaderModes> modes;
-    std::vector<std::string> installedBefore;
-};
+class RenderLibrary : public library_dialog_testing::LibraryDialogTest {};
 
 TEST_F(RenderLibrary, TheGridShowsTheEntriesOfTheChosenLibraryAndCategory)
 {
