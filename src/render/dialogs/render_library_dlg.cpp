@@ -18,6 +18,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
+#include "commands/palette.h"
 #include "input/snap_dialogs.h"
 #include "platform/controls.h"
 #include "platform/g2d.h"
@@ -50,6 +51,9 @@ constexpr short kMaterialKind = 11, kBackgroundKind = 13, kForegroundKind = 14, 
 constexpr unsigned kModelessSizable = 0x8000008;
 constexpr unsigned kScrollBarFlag = 1;
 constexpr short kWindowMenu = 138, kLibraryItem = 15;
+// The 2D layer's rectangle modes, and the frame's state bits.
+constexpr short kPaint = 2, kFrame = 5;
+constexpr uint32_t kBevelState = 18;
 // The cursors: the arrow, the open hand over an entry, the closed hand
 // while an entry is held.
 constexpr short kArrowCursor = 0, kOverEntryCursor = 9, kHoldingCursor = 114;
@@ -468,7 +472,7 @@ short qozRenderLibraryDlgC::_CheckSpecUnderMouse(const qozPoint& screen)
 void qozRenderLibraryDlgC::paintCell(const qozRect& cell, qozRenderSpec* spec)
 {
     G2D_setRGBcolor(RGB8{0, 0, 0});
-    G2D_rect(1, static_cast<short>(cell.left + 1), static_cast<short>(cell.top + 1),
+    G2D_rect(kFrame, static_cast<short>(cell.left + 1), static_cast<short>(cell.top + 1),
              static_cast<short>(cell.right - 1), static_cast<short>(cell.bottom - 1), 0);
     const qozRect inner{static_cast<short>(cell.left + 3), static_cast<short>(cell.top + 3),
                         static_cast<short>(cell.right - 3), static_cast<short>(cell.bottom - 3)};
@@ -479,18 +483,20 @@ void qozRenderLibraryDlgC::paintCell(const qozRect& cell, qozRenderSpec* spec)
     }
     // No preview yet: a grey tile crossed out.
     G2D_setRGBcolor(RGB8{200, 200, 200});
-    G2D_rect(2, inner.left, inner.top, inner.right, inner.bottom, 0);
+    G2D_rect(kPaint, inner.left, inner.top, inner.right, inner.bottom, 0);
     G2D_setRGBcolor(RGB8{120, 120, 120});
-    G2D_rect(1, inner.left, inner.top, inner.right, inner.bottom, 0);
+    G2D_line2d(inner.left, inner.top, inner.right, inner.bottom);
+    G2D_line2d(inner.left, inner.bottom, inner.right, inner.top);
 }
 
 void qozRenderLibraryDlgC::_DoPaint()
 {
     if (GetSysObj() == 0) return;
     qozDialogPort port(GetSysObj());
-    G2D_setRGBcolor(RGB8{90, 90, 90});
-    G2D_rect(1, static_cast<short>(m_grid.left - 5), static_cast<short>(m_grid.top - 5),
-             static_cast<short>(m_grid.right + 5), static_cast<short>(m_grid.bottom + 5), 0);
+    // A bevelled frame round the grid.
+    POPUP_DrawButtonEx(static_cast<short>(m_grid.left - 5), static_cast<short>(m_grid.top - 5),
+                       static_cast<short>(m_grid.right + 5), static_cast<short>(m_grid.bottom + 5),
+                       kBevelState);
     qozRenderSpecDB* db = CurrentLibrary();
     if (db == nullptr) return;
     size_t cell = ScrollValue();
@@ -596,6 +602,9 @@ void qozRenderLibraryDlgC::evtDLG_RenderLibrary(qozEvent& event)
     auto* dlg = dynamic_cast<qozEventDlg*>(&event);
     switch (event.reason) {
     case EVT_DLG_INIT:
+        // The box only frames the grid: the previews are painted where it
+        // stands.
+        HideControl(kGrid);
         for (const TypeRow& row : m_types) {
             if (row.library == nullptr || row.library->Count() != 0) continue;
             char message[128];

@@ -15,9 +15,11 @@
 
 #include "../library_testing.h"
 #include "../render_testing.h"
+#include "annotation/picture.h"
 #include "entities/core/colour_table.h"
 #include "render/dialogs/render_library_dlg.h"
 #include "render/render_image.h"
+#include "render_engine/render_engine.h"
 #include "ui/dialog_answerer.h"
 #include "ui/list_controls.h"
 
@@ -33,8 +35,17 @@ class LibraryDialogTest : public kestro_test::DialogAnswerTest {
         DialogAnswerTest::SetUp();
         SS = &library_testing::shippedStrings();
         modes = std::make_unique<render_testing::ShaderModes>(render_testing::Mode::Library);
-        // Previews are written as the application's start lets them be.
+        // Previews are written and read back as the application's start
+        // lets them be.
         RND2_InstallImageWriters();
+        engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
+            PictRenderImage image;
+            if (!PICT_ReadImageFile(path, image)) return false;
+            width = image.width;
+            height = image.height;
+            rgb = std::move(image.rgb);
+            return true;
+        });
         delete rgbTable;
         rgbTable = new RGBTableClass;
         // The installed folders: one tiny entry of each kind.

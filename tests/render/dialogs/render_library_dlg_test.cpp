@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "library_dialog_testing.h"
 #include "../render_testing.h"
 #include "base/ini_file.h"
 #include "commands/menus_more.h"
 #include "entities/core/colour_table.h"
+#include "host/screen.h"
+#include "library_dialog_testing.h"
+#include "platform/control_utilities.h"
+#include "platform/controls.h"
 #include "render/material_spec.h"
 #include "render/render_image.h"
 #include "render/render_material.h"
@@ -316,6 +319,64 @@ TEST_F(RenderLibrary, DeleteSpecRemovesTheUsersFileFirstAndKeepsWhatCannotGo)
     EXPECT_EQ(d.Materials()->FindSpec("Woods", "Oak"), nullptr);
     EXPECT_NE(d.Materials()->FindSpec("Glass", "Blue"), nullptr);
     EXPECT_NE(d.Materials()->FindSpec("Metals", "Steel"), nullptr);
+}
+
+TEST_F(RenderLibrary, TheScrollBarOfTheLayoutMovesTheFirstCellInView)
+{
+    for (int i = 0; i < 9; ++i)
+        writeFile(user("Materials/Stones" + std::to_string(i) + ".kxm"),
+                  "[Material]\nCategory=Stones\nName=S" + std::to_string(i) + "\n");
+    RLD d(0x8000008);
+    choose(d, RLD::kType, "Materials");
+    choose(d, RLD::kCat, "Stones");
+    // The none entry and nine stones in one row of six cells.
+    ASSERT_EQ(d.Cells().size(), 10u);
+    ASSERT_EQ(d.Layout(), RENLIB_Horizontal);
+    auto* bar = static_cast<qozSliderControl*>(d.FindControl(RLD::kHGrid));
+    unsigned short lo = 9, hi = 9;
+    bar->GetMinMax(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 4);
+    EXPECT_EQ(bar->GetStepIncr(), 1);
+    EXPECT_EQ(bar->GetPageIncr(), 6);
+    const ControlClass* rec = SYS_ControlRecord(bar->GetSysObj());
+    ASSERT_NE(rec, nullptr);
+    EXPECT_TRUE(rec->control->enabled);
+    bar->SetValue(static_cast<unsigned short>(3));
+    qozEventSlider moved(EVT_SLIDER_VALCHANGE, bar);
+    d.SysDispatchEvent(&d, RLD::kHGrid, moved);
+    EXPECT_TRUE(moved.IsHandled());
+    EXPECT_EQ(d.ScrollValue(), 3u);
+    qozRenderSpec* first = d._MapMousePosToSpec(qozPoint{12, 12});
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->Name(), "S2");
+    // Every cell fits a wider grid: both bars off.
+    ASSERT_TRUE(d.SetSize(qozPoint{800, 111}));
+    EXPECT_GE(d.Cols(), 10);
+    EXPECT_FALSE(SYS_ControlRecord(bar->GetSysObj())->control->enabled);
+    EXPECT_EQ(d.ScrollValue(), 0u);
+}
+
+TEST_F(RenderLibrary, TheGridPaintsEachCellsPreviewInsideItsFrame)
+{
+    RLD d(0x8000008);
+    choose(d, RLD::kType, "Materials");
+    choose(d, RLD::kCat, text(2688));
+    qozRenderSpec* steel = d.Materials()->FindSpec("Metals", "Steel");
+    ASSERT_NE(steel, nullptr);
+    ASSERT_TRUE(steel->GetPreviewImg(nullptr, 1)->IsValid());
+    d.Manage();
+    SYS_InvalidateRect(d.GetSysObj(), 0);
+    auto pixel = [&](int x, int y) { return SYS_GetDialogPort(d.GetSysObj())->port().pixel(x, y); };
+    // The third cell (the user's oak, without a preview) is a grey tile in
+    // a black frame; the second shows the rendered preview.
+    const uint32_t background = pixel(300, 95);
+    EXPECT_EQ(pixel(151, 40), 0x000000u) << "the cell's frame";
+    EXPECT_NE(pixel(160, 40), background) << "the tile of a cell without a preview";
+    const uint32_t inPreview = pixel(114, 44);
+    EXPECT_NE(inPreview, pixel(160, 40));
+    EXPECT_NE(inPreview, background);
+    d.Unmanage();
 }
 
 TEST_F(RenderLibrary, TheStoredLayoutAndAResizeTurnTheGrid)
