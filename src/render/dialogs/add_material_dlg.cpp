@@ -50,25 +50,6 @@ std::string dialogsSetting()
     return value;
 }
 
-// A file of the materials folders with the same letters as the name, the
-// user's copy first: its path, empty for none.
-std::string fileOfSameLetters(const std::string& fileName, bool* installed)
-{
-    for (const int location :
-         {int(kUserLocation), int(kAllUsersLocation | kSharedLocation | kInstallLocation)}) {
-        qozFolder folder(kMaterialsFolder, "", "", 1, location);
-        folder.Reload(1);
-        for (long i = 0; i < folder.Qty(); ++i) {
-            std::string name, path;
-            if (!folder.GetName(i, name) || !ADDMAT_SameLetters(name, fileName)) continue;
-            if (!folder.GetFullName(i, path)) continue;
-            *installed = location != int(kUserLocation);
-            return path;
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 bool ADDMAT_TextIsSafe(const char* text)
@@ -85,6 +66,22 @@ bool ADDMAT_TextIsSafe(const char* text)
 bool ADDMAT_SameLetters(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::string ADDMAT_FileOfSameLetters(short folderKind, const std::string& fileName, bool* installed)
+{
+    for (const int location : {int(kUserLocation), int(kAllUsersLocation | kSharedLocation | kInstallLocation)}) {
+        qozFolder folder(folderKind, "", "", 1, location);
+        folder.Reload(1);
+        for (long i = 0; i < folder.Qty(); ++i) {
+            std::string name, path;
+            if (!folder.GetName(i, name) || !ADDMAT_SameLetters(name, fileName)) continue;
+            if (!folder.GetFullName(i, path)) continue;
+            if (installed != nullptr) *installed = location != int(kUserLocation);
+            return path;
+        }
+    }
+    return {};
 }
 
 qozAddMaterialToLibDlgC::qozAddMaterialToLibDlgC(unsigned userData, unsigned, unsigned flags)
@@ -233,7 +230,8 @@ bool qozAddMaterialToLibDlgC::mayReplace()
     // The file name joins the two texts: another case or another split of
     // the same letters names the same file for the user.
     bool installed = false;
-    const std::string same = fileOfSameLetters(std::string(m_category) + m_name + ".kxm", &installed);
+    const std::string same =
+        ADDMAT_FileOfSameLetters(kMaterialsFolder, std::string(m_category) + m_name + ".kxm", &installed);
     if (same.empty()) return true;
     if (installed) return systemEntry();
     if (!ask()) return false;

@@ -19,6 +19,10 @@ class qozDropDownControl;
 bool ADDMAT_TextIsSafe(const char* text);
 // Whether two file names are the same letters, ignoring letter case.
 bool ADDMAT_SameLetters(const std::string& a, const std::string& b);
+// The file of a kind's folders whose name has the same letters as fileName,
+// the user's copy first (installed set when it is another copy): its path,
+// empty for none.
+std::string ADDMAT_FileOfSameLetters(short folderKind, const std::string& fileName, bool* installed);
 
 class qozAddMaterialToLibDlgC : public qozDialog {
   public:
