@@ -340,7 +340,8 @@ void qozRenderLibraryDlgC::firstLoad()
 void qozRenderLibraryDlgC::_HandleResize(short height, short width)
 {
     RENLIBDLG_FitHtWdRowsCols(m_layout, height, width, m_rows, m_cols);
-    if (m_controlsMade && m_rows == m_lastRows && m_cols == m_lastCols) return;
+    // The same shape in the same layout needs nothing placed again.
+    if (m_controlsMade && m_rows == m_lastRows && m_cols == m_lastCols && m_layout == m_lastLayout) return;
     const bool first = !m_controlsMade;
     if (first) createControls();
     placeControls();
@@ -351,6 +352,7 @@ void qozRenderLibraryDlgC::_HandleResize(short height, short width)
     SYS_InvalidateRect(GetSysObj(), 0);
     m_lastRows = m_rows;
     m_lastCols = m_cols;
+    m_lastLayout = m_layout;
 }
 
 // --- Types, categories, cells

@@ -152,6 +152,7 @@ class qozRenderLibraryDlgC : public qozDialog {
     short m_layout = RENLIB_Horizontal;
     unsigned short m_rows = 0, m_cols = 0;
     unsigned short m_lastRows = 0, m_lastCols = 0;
+    short m_lastLayout = 0;
     bool m_controlsMade = false;
     qozDropDownControl* m_typeDD = nullptr;
     qozDropDownControl* m_catDD = nullptr;

@@ -379,6 +379,31 @@ TEST_F(RenderLibrary, TheGridPaintsEachCellsPreviewInsideItsFrame)
     d.Unmanage();
 }
 
+TEST_F(RenderLibrary, ATurnToTheOtherLayoutWithTheSameRowsAndColumnsPlacesTheControlsAgain)
+{
+    RLD d(0x8000008);
+    auto resized = [&](short height, short width) {
+        qozEventDlg event(EVT_DLG_RESIZED);
+        event.height = height;
+        event.width = width;
+        d.SysDispatchEvent(&d, RLD::kDialogId, event);
+    };
+    resized(356, 370);
+    ASSERT_EQ(d.Layout(), RENLIB_Horizontal);
+    ASSERT_EQ(d.Rows(), 5);
+    ASSERT_EQ(d.Cols(), 5);
+    // Taller: five rows of five again, now vertical.
+    resized(426, 370);
+    ASSERT_EQ(d.Layout(), RENLIB_Vertical);
+    ASSERT_EQ(d.Rows(), 5);
+    ASSERT_EQ(d.Cols(), 5);
+    EXPECT_EQ(d.FindControl(RLD::kVGrid)->IsVisible(), 1);
+    EXPECT_EQ(d.FindControl(RLD::kHGrid)->IsVisible(), 0);
+    qozRect type;
+    ASSERT_TRUE(d.GetControlBounds(RLD::kCat, type));
+    EXPECT_GT(type.top, d.GridRect().bottom + 20) << "the category list under the type list";
+}
+
 TEST_F(RenderLibrary, TheStoredLayoutAndAResizeTurnTheGrid)
 {
     {
