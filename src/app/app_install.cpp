@@ -133,6 +133,7 @@
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
 #include "render/dialogs/copy_file_to_folder.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 #include "render/env_map.h"
@@ -877,6 +878,8 @@ void APP_InstallAll()
     REN2_InstallMenuCallbacks();
     MENU_CallbackHooks().sunlightSettings = SUNLIGHTSETDLG;
     MENU_CallbackHooks().wireframeSettings = WIREFRAMEGEOMETRYSETDLG;
+    // The Window menu's render library browser.
+    MENU_CallbackHooks().renderLibrary = RENLIBDLG_MenuRenLibraryCB;
     VIEW_Upcalls().photorender = REN2_RenderRepaintedView;
     // The light palette, its tools and the ambient light command.
     RENDERTOOLS_InstallHooks();
@@ -901,6 +904,13 @@ void APP_InstallAll()
     };
     CTX_Hooks().markPropsEdited = [](EntData* props) {
         if (auto* p = dynamic_cast<qozRenderProps*>(props)) p->changedMaterial = 1;
+    };
+    // The context menus' Add to library asks for a category and a name and
+    // takes the material into the user's material library.
+    CTX_Hooks().addMaterialToLibrary = [](EntData* props) {
+        auto* p = dynamic_cast<qozRenderProps*>(props);
+        qozRenderMaterial* material = p != nullptr ? p->GetMaterial() : nullptr;
+        return material != nullptr && RENU_AddMaterialToLibDlg(*material) != 0;
     };
     // The object menu's Edit Material opens the material editor.
     CTX_Hooks().editMaterial = [](EntData* object) { RENU_EditMaterialDlg(object); };

@@ -92,6 +92,7 @@
 #include "tools/entities/pen_commands.h"
 #include "preferences/dcm_prefs.h"
 #include "preferences/file_general_pages.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "render/render_world.h"
 #include "sketch/equation_dialog.h"
 
@@ -699,6 +700,7 @@ int APP_ShutDown()
     DLG_DesExplorer(0, 0);
     DLG_EditEntity(0);
     DLG_Equation(0);
+    RENLIBDLG_Init(0);
     XHATCHDLG_MenuAction(99, 99);  // the cross-hatch dialog, while its window exists
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);

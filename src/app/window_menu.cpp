@@ -28,6 +28,7 @@
 #include "platform/printing.h"
 #include "platform/windows.h"
 #include "dialogs/design_explorer.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "sketch/equation_dialog.h"
 #include "tools/annotation/symbol_tools.h"
@@ -238,6 +239,7 @@ void OrganizePalettes()
     DLG_EditEntityOnScreen(1);
     DLG_EquationOnScreen(1);
     DLG_AttBomOnScreen(1);
+    DLG_RenLibOnScreen(1);
 }
 
 PrnWindowPlacement PRNWIN_Place(int w, int h, int pageWidth, int pageHeight)

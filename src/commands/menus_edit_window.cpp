@@ -7,6 +7,7 @@
 #include "base/international_strings.h"
 #include "commands/menu_bar.h"
 #include "commands/menu_tables.h"
+#include "commands/menus_more.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -57,8 +58,12 @@ constexpr MenuRow kEditRows[] = {
     menuItem(MENU_PrefsItem, 1710).command(MENU_PrefsMenu).keys(',', 1),
 };
 
-// The render library dialog of the render dialogs has not landed.
-short renderLibrary(unsigned, unsigned) { return 0; }
+// The render library browser lives above the menus: its slot opens it.
+short renderLibrary(unsigned a, unsigned b)
+{
+    qozMenuCallback slot = MENU_CallbackHooks().renderLibrary;
+    return slot != nullptr ? slot(a, b) : 0;
+}
 
 // Items 17 and 18 stand in reverse order.
 constexpr MenuRow kWindowRows[] = {
@@ -76,7 +81,7 @@ constexpr MenuRow kWindowRows[] = {
     menuItem(12, 1818),
     menuItem(13, 1819),
     menuItem(14, 4212).when(MENU_NotViewer),
-    menuItem(15, 3164).when(MENU_NotViewer | MENU_AdvRender).runs(renderLibrary, 0, 0).with(MENU_Pending),
+    menuItem(15, 3164).when(MENU_NotViewer | MENU_AdvRender).runs(renderLibrary, 0, 0),
     menuItem(16, 1817).keys('L', 1).when(MENU_NotViewer),
     menuItem(18, 1731).keys('I', 1).when(MENU_NotViewer),
     menuItem(17, 1724),

@@ -186,6 +186,8 @@ struct MenuCallbackHooks {
     qozMenuCallback showProgress = nullptr;
     // The View menu's ambient light settings.
     qozMenuCallback ambientLightSettings = nullptr;
+    // The Window menu's render library browser.
+    qozMenuCallback renderLibrary = nullptr;
 };
 MenuCallbackHooks& MENU_CallbackHooks();
 

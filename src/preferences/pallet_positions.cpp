@@ -21,6 +21,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "preferences/file_general_pages.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "tools/context/font_palettes.h"
 #include "tools/drawing/attribute_dialog.h"
 #include "sketch/equation_dialog.h"
@@ -61,8 +62,7 @@ void editObject(short mode)
     if (INPUT_Hooks().editEntity != nullptr) INPUT_Hooks().editEntity(mode);
 }
 
-// The dialogs that take part, in the order they are asked. The render
-// library dialog joins when it exists.
+// The dialogs that take part, in the order they are asked.
 const PalletDialogRequests kDialogs[] = {
     {"selection mask", [] { DLG_SelectMaskUpdate(32); }, [] { DLG_SelectMaskUpdate(16); },
      [] { DLG_SelectMaskOnScreen(0); }},
@@ -76,6 +76,8 @@ const PalletDialogRequests kDialogs[] = {
     {"equations", [] { DLG_Equation(100); }, [] { DLG_Equation(99); }, [] { DLG_EquationOnScreen(0); }},
     {"attributes", [] { DLG_AttBom(100); }, [] { DLG_AttBom(99); }, [] { DLG_AttBomOnScreen(0); }},
     {"edit object", [] { editObject(100); }, [] { editObject(99); }, nullptr},
+    {"render library", [] { RENLIBDLG_MenuRenLibraryCB(100, 0); }, [] { RENLIBDLG_MenuRenLibraryCB(99, 0); },
+     [] { DLG_RenLibOnScreen(0); }},
 };
 
 const PalletDialogRequests* gDialogs = kDialogs;

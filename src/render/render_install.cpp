@@ -1,6 +1,8 @@
 // The slots of lower folders that the render folder fills.
 #include "render/render_install.h"
 
+#include <memory>
+
 #include "annotation/picture.h"
 #include "base/prefs.h"
 #include "display/display_lights.h"
@@ -10,6 +12,7 @@
 #include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
 #include "render/decal.h"
+#include "render/dialogs/add_material_dlg.h"
 #include "render/display_material.h"
 #include "render/display_lighting.h"
 #include "render/light.h"
@@ -19,9 +22,17 @@
 #include "render/render_world.h"
 #include "render/texture_check.h"
 #include "render_engine/render_engine.h"
+#include "ui/screen_dumps.h"
 
 void RENDER_InstallHooks()
 {
+    // The documentation's picture of the add-to-library dialog, on a sample
+    // category.
+    DEV_RegisterScreenDumpDialog("qozAddMaterialToLibDlgC", []() -> std::unique_ptr<qozDialog> {
+        auto dialog = std::make_unique<qozAddMaterialToLibDlgC>(1000, 0, 0);
+        dialog->MatCategory("Metals");
+        return dialog;
+    });
     // The colour preferences' background picture is a texture name too.
     PREFS_Upcalls().checkTextureFileExist = [](const char* name, short folder) {
         return CheckTextureFileExist(name != nullptr ? name : "", folder);

@@ -404,8 +404,15 @@ short RENU_AddMaterialToLibDlg(qozRenderMaterial& material)
     qozAddMaterialToLibDlgC dialog(1000, 0, 1);
     const short answer = dialog.Manage();
     if (answer == 0) return answer;
+    // The user agreed to replace an entry or a file of the same letters:
+    // it goes first, with its library entry.
+    if (!dialog.ReplacedFile().empty() && !RENLIBDLG_RemoveUserMaterialFile(dialog.ReplacedFile())) {
+        MSGLOG_AddErrorMsg(("The library file " + dialog.ReplacedFile() + " could not be replaced").c_str(), kSource, -1);
+        return 0;
+    }
     if (RENU_AddMaterialToLib(material, dialog.MatCategory(), dialog.MatName()) == 0) return 0;
-    // Without the browser the new file joins the library when it is read.
+    // The browser lists it at once (a duplicate keeps its entry and shows
+    // the new look in its preview).
     RENLIBDLG_AddUserMaterial(material);
     return answer;
 }

@@ -54,7 +54,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Solids and assemblies
         // Surfaces and meshes
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
-        "ContextHooks::addMaterialToLibrary",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         // The light entities
         // The platform default (its own plain box)

@@ -65,6 +65,7 @@
 #include "render/render_utils.h"
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 
@@ -335,6 +336,26 @@ TEST_F(AppStartupTest, TheRenderMenuOpensTheSunLightAndWireframeSettings)
     EXPECT_EQ(MENU_CallbackHooks().wireframeSettings, &WIREFRAMEGEOMETRYSETDLG);
 }
 
+// Window > Render Library opens the browser over the shipped libraries.
+TEST_F(AppStartupTest, TheWindowMenuOpensTheRenderLibrary)
+{
+    ASSERT_TRUE(gAppStart.running);
+    EXPECT_EQ(MENU_CallbackHooks().renderLibrary, &RENLIBDLG_MenuRenLibraryCB);
+    const qozMenuItem* item = menuBar != nullptr && menuBar->Menu() != nullptr
+                                  ? menuBar->Menu()->FindItem(MENU_CommandNumber(138, 15))
+                                  : nullptr;
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->IsEnabled(), 0);
+    item->Callback();
+    qozRenderLibraryDlgC* browser = RENLIBDLG_Dialog();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->IsManaged(), 1);
+    EXPECT_GE(browser->Materials()->Count(), 10u);
+    EXPECT_GE(RENLIBDLG_GetDecalDB()->Count(), 1u);
+    item->Callback();
+    EXPECT_EQ(browser->IsManaged(), 0) << "the item shows and hides it";
+}
+
 // The General page's "Tool Tips" and "Save Dialog Positions" switches are
 // what the tool tips and the dialogs ask before they show or keep a place.
 TEST_F(AppStartupTest, TheGeneralSwitchesRuleToolTipsAndDialogPlaces)
@@ -587,7 +608,10 @@ TEST(AppShutdownTest, ShutsDownInItsOrder)
     if (!running) removeHome();
     ASSERT_TRUE(running);
     const size_t startSteps = APP_StartUpTrace().size();
+    // The render library browser, made on first use, goes at shutdown.
+    ASSERT_NE(RENLIBDLG_GetMatDB(), nullptr);
     EXPECT_EQ(stopProgram(), 0);
+    EXPECT_EQ(RENLIBDLG_Dialog(), nullptr);
     const std::vector<std::string> order = {
         "EXPEVAL_Expression", "DLG_SelectMask", "SYS_ToolTip", "CleanUpStyleManager", "JOURN_Cleanup", "gQBar",
         "TrackBall", "SYS_CleanupInterface", "REN2_Init", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",

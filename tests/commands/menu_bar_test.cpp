@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "base/edition.h"
+#include "commands/menus_more.h"
 #include "display/drawing_windows.h"
 #include "menu_bar_fixture.h"
 
@@ -303,6 +305,36 @@ TEST_F(MenuBarTest, TheAmbientLightItemSitsAtViewPositionThirtySixWithItsOwnCall
     EXPECT_EQ(menuBar->Menu()->FindItem(cmd(132, 60)), ambient);
     MENU_DoMenuAction(132, 36);
     EXPECT_TRUE(switched().empty());
+}
+
+// Window item 15 opens the render library browser through its slot, in
+// the editions with advanced rendering, and never reaches the switch.
+TEST_F(MenuBarTest, TheRenderLibraryItemRunsItsSlot)
+{
+    static std::vector<std::pair<unsigned, unsigned>> ran;
+    const MenuCallbackHooks saved = MENU_CallbackHooks();
+    MENU_CallbackHooks().renderLibrary = [](unsigned a, unsigned b) -> short {
+        ran.emplace_back(a, b);
+        return 1;
+    };
+    int editions = 0;
+    for (const EditionCase& e : kEditions) {
+        SCOPED_TRACE(e.name);
+        build(e.edition);
+        const qozMenuItem* item = menuBar->Menu()->FindItem(cmd(138, 15));
+        const bool offered = rtiMgr.HasAdvRender() != 0 && e.edition != qozEdition::KestroShare;
+        ASSERT_EQ(item != nullptr, offered);
+        if (item == nullptr) continue;
+        ++editions;
+        EXPECT_TRUE(item->IsEnabled());
+        ran.clear();
+        switched().clear();
+        item->Callback();
+        EXPECT_EQ(ran, (std::vector<std::pair<unsigned, unsigned>>{{0, 0}}));
+        EXPECT_TRUE(switched().empty());
+    }
+    EXPECT_GT(editions, 0);
+    MENU_CallbackHooks() = saved;
 }
 
 TEST_F(MenuBarTest, LayoutPositionsSendTheirItemNumbers)

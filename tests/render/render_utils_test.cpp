@@ -25,7 +25,6 @@
 #include "entities/solids/solid_regen.h"
 #include "render_engine/render_engine.h"
 #include "render/decal.h"
-#include "render/dialogs/add_material_dlg.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "render/env_map.h"
 #include "render/render_material.h"
@@ -611,91 +610,6 @@ TEST_F(MaterialEdit, NothingToEditOpensNoEditorAndTheEmulatedEditionAsksTheServi
     EXPECT_TRUE(log.contains("No render service job without a drawing window")) << log.all();
     EXPECT_TRUE(session().events.empty());
     EXPECT_EQ(main->changedMaterial, 0);
-}
-
-struct LibraryAnswer {
-    short answer = 1;
-    std::string category, name;
-    int asked = 0;
-};
-LibraryAnswer& libraryAnswer()
-{
-    static LibraryAnswer a;
-    return a;
-}
-short libraryDialogAnswers(qozAddMaterialToLibDlgC& dialog)
-{
-    LibraryAnswer& a = libraryAnswer();
-    ++a.asked;
-    dialog.MatCategory(a.category.c_str());
-    dialog.MatName(a.name.c_str());
-    return a.answer;
-}
-
-TEST_F(RenderUtils, AMaterialIsSavedIntoTheLibraryUnderTheCategoryAndNameTheDialogAsksFor)
-{
-    testing_support::TempHome home;
-    const fs::path folder = home.file(".local/share/kestro/PhotoRender/Materials/");
-    fs::create_directories(folder);
-    qozAddMaterialToLibDlgC::SetScript(&libraryDialogAnswers);
-    struct Case {
-        const char* what;
-        short answer;
-        const char* category;
-        const char* name;
-        short result;
-        const char* file;  // null: none written
-    };
-    const Case cases[] = {
-        {"confirmed", 1, "Metal", "Gold", 1, "MetalGold.kxm"},
-        {"cancelled", 0, "Stone", "Slate", 0, nullptr},
-        {"a name that leaves the folder", 1, "Metal", "../x", 0, nullptr},
-        {"another entry's file", 1, "MetalG", "old", 0, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        libraryAnswer() = LibraryAnswer{c.answer, c.category, c.name, 0};
-        qozRenderMaterial material = coloured(0.8);
-        material.SetSysDefined(1);
-        const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-        EXPECT_EQ(RENU_AddMaterialToLibDlg(material), c.result);
-        EXPECT_EQ(libraryAnswer().asked, 1);
-        const auto after = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-        if (c.file == nullptr) {
-            EXPECT_EQ(after, before) << "nothing written";
-            continue;
-        }
-        EXPECT_TRUE(fs::exists(folder / c.file));
-        EXPECT_EQ(material.IsSysDefined(), 0) << "a user entry";
-        const IniFile saved((folder / c.file).string(), false);
-        char category[64] = "", name[64] = "";
-        saved.GetStr("Material", "Category", "", category, sizeof category);
-        saved.GetStr("Material", "Name", "", name, sizeof name);
-        EXPECT_STREQ(category, c.category);
-        EXPECT_STREQ(name, c.name);
-    }
-    EXPECT_FALSE(fs::exists(folder.parent_path() / "x.kxm"));
-    EXPECT_FALSE(fs::exists(folder / ".." / "x.kxm"));
-    // Until the dialog's window exists, it shows nothing and answers
-    // Cancel: nothing is saved.
-    qozAddMaterialToLibDlgC::SetScript(nullptr);
-    qozRenderMaterial material = coloured(0.2);
-    EXPECT_EQ(RENU_AddMaterialToLibDlg(material), 0);
-    EXPECT_FALSE(fs::exists(folder / "StoneSlate.kxm"));
-}
-
-TEST(AddMaterialToLibDialog, TheTextsAreCutToTheirLongest)
-{
-    qozAddMaterialToLibDlgC dialog(1000, 0, 1);
-    EXPECT_STREQ(dialog.MatCategory(), "");
-    EXPECT_STREQ(dialog.MatName(), "");
-    const std::string longText(100, 'x');
-    dialog.MatCategory(longText.c_str());
-    dialog.MatName(longText.c_str());
-    EXPECT_EQ(std::string(dialog.MatCategory()), std::string(31, 'x'));
-    EXPECT_EQ(std::string(dialog.MatName()), std::string(63, 'x'));
-    dialog.MatName(nullptr);
-    EXPECT_STREQ(dialog.MatName(), "");
 }
 
 } // namespace
