@@ -748,14 +748,18 @@ void EntListClass::countElements(const Item* items, size_t count, bool eachOnce)
     });
 }
 
-void EntListClass::Append(const std::vector<EntData*>& entities) { appendBatch(entities, nullptr); }
-
-void EntListClass::Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes)
+void EntListClass::Append(const std::vector<EntData*>& entities, bool heldAhead)
 {
-    appendBatch(entities, notes.size() == entities.size() ? notes.data() : nullptr);
+    appendBatch(entities, nullptr, heldAhead);
 }
 
-void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes)
+void EntListClass::Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes,
+                          bool heldAhead)
+{
+    appendBatch(entities, notes.size() == entities.size() ? notes.data() : nullptr, heldAhead);
+}
+
+void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes, bool heldAhead)
 {
     // What the fills need of each element, taken while the elements are
     // made, so that a fill in the tables' order reads no element or entity.
@@ -799,7 +803,10 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
         if (entity == nullptr) continue;
         const EntListNote note =
             notes != nullptr ? notes[i] : EntListNote{entity->m_flags.id, StandingOf(entity), entity->m_flags.type};
-        if (note.type == ENT_NONE) continue;
+        if (note.type == ENT_NONE) {
+            if (heldAhead) uncountElement(entity);
+            continue;
+        }
         // The elements of the batch that the spare ones do not hold come
         // from one block; once it is there, each is the next of the block,
         // with room for its standing made above.
@@ -811,6 +818,9 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
             m_standings.push_back(kNoStanding);
             m_slotElements.push_back(element);
         } else if ((element = newElement(entities.size() - i)) == nullptr) {
+            if (heldAhead)
+                for (size_t k = i; k < entities.size(); ++k)
+                    if (entities[k] != nullptr) uncountElement(entities[k]);
             break;
         }
         element->m_entity = entity;
@@ -824,11 +834,13 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
         ++m_typeCounts[type];
         if (watched[type]) watch(element);
         if (!entityItems.empty()) entityItems.back().next = element;
-        entityItems.push_back({entity, element, nullptr});
+        // Made in place: an item put together aside and copied in would be
+        // read back whole before its parts were stored, a stall an item.
+        entityItems.emplace_back(entity, element, nullptr);
         const int32_t id = note.id;
         smallest = std::min(smallest, id);
         largest = std::max(largest, id);
-        idItems.push_back({id, entity, element});
+        idItems.emplace_back(id, entity, element);
     }
     if (entityItems.empty()) return;
     changed();
@@ -894,7 +906,7 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
         if (ordered == nullptr || !fillInParts(items, tabled->size(), bucketEnds, fill))
             for (const ByEntity& item : std::span(items, tabled->size())) fill(item);
     }
-    countElements(entityItems.data(), entityItems.size(), !metAgain);
+    if (!heldAhead) countElements(entityItems.data(), entityItems.size(), !metAgain);
     // The ids once the entities are indexed: a clash with an earlier holder
     // finds that holder's first element. A document's ids lie in the index's
     // array, which the items, in list order, fill about from one end.

@@ -358,11 +358,18 @@ public:
     // more than once included), but fills the indexes in the order of their
     // tables' slots rather than at random: for a document read, where the
     // indexes outgrow the caches.
-    void Append(const std::vector<EntData*>& entities);
+    // With `heldAhead`, every entity of the batch is in it once and was
+    // counted with HoldAhead; those the list does not take are uncounted.
+    void Append(const std::vector<EntData*>& entities, bool heldAhead = false);
     // The same with what the list needs of each entity given beside it, as
     // the entity holds it (a read takes it while the entity is fresh), so
     // that the entities are not read: `notes` holds one an entity.
-    void Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes);
+    void Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes, bool heldAhead = false);
+    // Counts a fresh entity, which no list holds, as held by the element of
+    // the batch it is about to join (Append, heldAhead): a reader does it
+    // while it has the entity in hand, so that the append of a long read
+    // need not come back to every entity once the read has left them cold.
+    static void HoldAhead(EntData* entity) { countElement(entity); }
     // Before the first element holding `anchor`; appends when there is none.
     void InsertBefore(EntData* anchor, EntData* entity);
     // Unlinks and frees the element; returns its predecessor (null for the
@@ -686,7 +693,7 @@ private:
     // The elements of watched kinds (each knows its place here).
     void watch(EntListElement* e);
     // Append, with the notes of the entities or null to read them.
-    void appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes);
+    void appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes, bool heldAhead);
     void unwatch(EntListElement* e);
     std::vector<Watched> m_watched;
     // The elements holding an entity of each type.
