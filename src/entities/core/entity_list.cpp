@@ -14,6 +14,7 @@
 #include "base/msglog.h"
 #include "base/safe_memory.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_memory.h"
 #include "entities/core/links.h"
 #include "entities/core/record_threads.h"
 
@@ -129,14 +130,14 @@ void EntListClass::restate(const EntData* entity) const
 {
     // Only an entity found in the index is read: a noted entity freed since
     // is never looked at.
-    auto* slot = m_byEntity.find(entity);
-    if (slot == nullptr) return;
+    const Held* held = findHeld(entity);
+    if (held == nullptr) return;
     const uint32_t standing = StandingOf(entity);
     if (m_entityCounts.empty() || m_entityCounts.count(entity) == 0) {
-        m_standings[slot->value.element->m_slot] = standing;
+        m_standings[held->element->m_slot] = standing;
         return;
     }
-    for (EntListElement* e = slot->value.element; e != nullptr; e = e->m_next)
+    for (EntListElement* e = held->element; e != nullptr; e = e->m_next)
         if (e->m_entity == entity) m_standings[e->m_slot] = standing;
 }
 
@@ -202,6 +203,125 @@ EntData* EntListElement::IsData(EntData* entity) const
 EntData* EntListClass::GetFirstData() const { return m_first != nullptr ? m_first->m_entity : nullptr; }
 
 EntData* EntListClass::GetLastData() const { return m_last != nullptr ? m_last->m_entity : nullptr; }
+
+EntListClass::Held* EntListClass::SlabRow::entry(uintptr_t offset) const
+{
+    if (offset < kEntSlabHeaderBytes) return nullptr;
+    const uint64_t within = offset - kEntSlabHeaderBytes;
+    const uint64_t block = (within * inverse) >> 40;
+    if (block >= blocks || block * blockSize != within) return nullptr;
+    return reinterpret_cast<Held*>(entries.get()) + block;
+}
+
+EntListClass::Held* EntListClass::rowEntry(const EntData* entity, SlabRow** row) const
+{
+    if (m_slabRows.size() == 0) return nullptr;
+    const auto at = reinterpret_cast<uintptr_t>(entity);
+    const uintptr_t slab = at & ~(uintptr_t{kEntSlabBytes} - 1);
+    const auto* found = m_slabRows.find(reinterpret_cast<const void*>(slab));
+    if (found == nullptr) return nullptr;
+    Held* held = found->value->entry(at - slab);
+    if (held != nullptr && row != nullptr) *row = found->value;
+    return held;
+}
+
+EntListClass::Held* EntListClass::findHeld(const EntData* entity) const
+{
+    if (Held* held = rowEntry(entity)) return *held == nullptr ? nullptr : held;
+    if (m_byEntity.size() == 0) return nullptr;
+    auto* slot = m_byEntity.find(entity);
+    return slot != nullptr ? &slot->value : nullptr;
+}
+
+bool EntListClass::insertHeld(const EntData* entity, Held held)
+{
+    SlabRow* row = nullptr;
+    if (Held* entry = rowEntry(entity, &row)) {
+        *entry = held;
+        ++row->held;
+        return true;
+    }
+    return m_byEntity.insert(entity, held);
+}
+
+void EntListClass::eraseHeld(const EntData* entity)
+{
+    SlabRow* row = nullptr;
+    if (Held* entry = rowEntry(entity, &row)) {
+        if (!(*entry == nullptr)) {
+            *entry = Held();
+            --row->held;
+        }
+        return;
+    }
+    if (auto* slot = m_byEntity.find(entity)) m_byEntity.erase(slot);
+}
+
+template <class Item>
+void EntListClass::makeRows(const Item* items, size_t count)
+{
+    // A batch shorter than this fills no row worth its memory; one whose
+    // slab changes more often than every kLeastRun entities lies scattered
+    // (blocks given back here and there taken again), and the hash table
+    // serves it as well.
+    constexpr size_t kLeastItems = 4096;
+    constexpr size_t kLeastRun = 16;
+    if (!ENT_BlocksFromSlabs() || count < kLeastItems) return;
+    const uintptr_t mask = ~(uintptr_t{kEntSlabBytes} - 1);
+    auto slabOf = [&](size_t i) { return reinterpret_cast<uintptr_t>(items[i].key) & mask; };
+    size_t runs = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (i == 0 || slabOf(i) != slabOf(i - 1)) ++runs;
+    if (runs * kLeastRun > count) return;
+    // The entities of each slab, counted run by run; and room to move the
+    // hash table's entries into the rows, taken before any row is made.
+    std::vector<std::pair<uintptr_t, size_t>> perSlab;
+    std::vector<std::pair<const EntData*, Held>> moving;
+    try {
+        perSlab.reserve(runs);
+        moving.reserve(m_byEntity.size());
+        m_rows.reserve(m_rows.size() + runs);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (i == 0 || slabOf(i) != slabOf(i - 1)) perSlab.emplace_back(slabOf(i), 0);
+        ++perSlab.back().second;
+    }
+    std::sort(perSlab.begin(), perSlab.end());
+    bool made = false;
+    for (size_t i = 0; i < perSlab.size();) {
+        const uintptr_t slab = perSlab[i].first;
+        size_t entities = 0;
+        for (; i < perSlab.size() && perSlab[i].first == slab; ++i) entities += perSlab[i].second;
+        const auto* at = reinterpret_cast<const void*>(slab);
+        if (m_slabRows.find(at) != nullptr) continue;
+        const size_t blockSize = ENT_SlabBlockSize(at);
+        if (blockSize == 0) continue;
+        const size_t blocks = (kEntSlabBytes - kEntSlabHeaderBytes) / blockSize;
+        // A row for a slab the batch fills an eighth of at least: a row
+        // then takes at most 128 bytes an entity.
+        if (entities * 8 < blocks) continue;
+        std::unique_ptr<SlabRow> row(new (std::nothrow) SlabRow);
+        if (row == nullptr) continue;
+        row->entries = bigAlloc(blocks * sizeof(Held));
+        if (!row->entries) continue;
+        row->blockSize = static_cast<uint32_t>(blockSize);
+        row->blocks = static_cast<uint32_t>(blocks);
+        row->inverse = ((uint64_t{1} << 40) + blockSize - 1) / blockSize;
+        if (!m_slabRows.insert(at, row.get())) continue;
+        m_rows.push_back(std::move(row));
+        made = true;
+    }
+    if (!made || m_byEntity.size() == 0) return;
+    m_byEntity.forEach([&](const EntData* key, const Held& held) {
+        if (rowEntry(key) != nullptr) moving.emplace_back(key, held);
+    });
+    for (const auto& [key, held] : moving) {
+        m_byEntity.erase(m_byEntity.find(key));
+        insertHeld(key, held);
+    }
+}
 
 EntListElement* EntListClass::newElement(size_t more)
 {
@@ -334,14 +454,14 @@ void EntListClass::indexAdd(EntListElement* e)
     // The id first, while the entity's index still names its earlier
     // elements.
     if (!m_idsStale) addId(e, false);
-    if (auto* slot = m_byEntity.find(entity)) {
+    if (Held* held = findHeld(entity)) {
         // A second element of the same entity (rare): the first from the
         // head stays the one found.
         uint32_t& count = m_entityCounts[entity];
         count = count == 0 ? 2 : count + 1;
-        if (before(e, slot->value.element)) slot->value = Held(e);
+        if (before(e, held->element)) *held = Held(e);
     } else {
-        m_byEntity.insert(entity, Held(e));
+        insertHeld(entity, Held(e));
     }
     watch(e);
     if (m_watcher != nullptr) m_watcher->EntityAdded(e);
@@ -359,12 +479,12 @@ void EntListClass::addId(EntListElement* e, bool inOrder) const
     Where& w = m_idCounts[id];
     if (w.count == 0) {
         // The id's one holder so far: its first element.
-        auto* held = m_byEntity.find(*slot);
-        if (held == nullptr || held->value.element == e) {
+        const Held* held = findHeld(*slot);
+        if (held == nullptr || held->element == e) {
             m_idsStale = true;
             return;
         }
-        w.first = held->value.element;
+        w.first = held->element;
         w.count = 1;
     }
     ++w.count;
@@ -383,17 +503,17 @@ void EntListClass::indexRemove(EntListElement* e)
     --m_typeCounts[static_cast<unsigned char>(entity->m_flags.type)];
     uncountElement(entity);
     unwatch(e);
-    if (auto* slot = m_byEntity.find(entity)) {
+    if (Held* held = findHeld(entity)) {
         auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
         if (counted == m_entityCounts.end()) {
-            if (slot->value.element == e) m_byEntity.erase(slot);
+            if (held->element == e) eraseHeld(entity);
         } else {
             if (--counted->second <= 1) m_entityCounts.erase(counted);
-            if (slot->value.element == e) {
+            if (held->element == e) {
                 EntListElement* n = e->m_next;
                 while (n != nullptr && n->m_entity != entity) n = n->m_next;
-                if (n != nullptr) slot->value = Held(n);
-                else m_byEntity.erase(slot);
+                if (n != nullptr) *held = Held(n);
+                else eraseHeld(entity);
             }
         }
     }
@@ -438,15 +558,15 @@ void EntListClass::rebuildIds() const
 EntListElement* EntListClass::Find(const EntData* entity) const
 {
     if (entity == nullptr) return nullptr;
-    auto* slot = m_byEntity.find(entity);
-    return slot != nullptr ? slot->value.element : nullptr;
+    const Held* held = findHeld(entity);
+    return held != nullptr ? held->element : nullptr;
 }
 
 void EntListClass::nextChanged(EntListElement* e)
 {
     if (e == nullptr || e->m_entity == nullptr) return;
-    auto* slot = m_byEntity.find(e->m_entity);
-    if (slot != nullptr && slot->value.element == e) slot->value.next = e->m_next;
+    Held* held = findHeld(e->m_entity);
+    if (held != nullptr && held->element == e) held->next = e->m_next;
 }
 
 EntData* EntListClass::FindById(int32_t id) const
@@ -473,7 +593,7 @@ void ENT_IdChanged(EntData* entity, int32_t oldId)
 void EntListClass::reidentify(EntData* entity, int32_t oldId)
 {
     if (m_idsStale || m_count == 0 || entity->m_flags.id == oldId) return;
-    auto* held = m_byEntity.find(entity);
+    const Held* held = findHeld(entity);
     if (held == nullptr) return;
     auto* slot = m_byId.find(oldId);
     if (slot == nullptr || *slot != entity || m_idCounts.count(oldId) != 0 || m_entityCounts.count(entity) != 0) {
@@ -481,7 +601,7 @@ void EntListClass::reidentify(EntData* entity, int32_t oldId)
         return;
     }
     m_byId.erase(oldId);
-    addId(held->value.element, false);
+    addId(held->element, false);
 }
 
 void EntListClass::link(EntListElement* element, EntListElement* at)
@@ -628,14 +748,18 @@ void EntListClass::countElements(const Item* items, size_t count, bool eachOnce)
     });
 }
 
-void EntListClass::Append(const std::vector<EntData*>& entities) { appendBatch(entities, nullptr); }
-
-void EntListClass::Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes)
+void EntListClass::Append(const std::vector<EntData*>& entities, bool heldAhead)
 {
-    appendBatch(entities, notes.size() == entities.size() ? notes.data() : nullptr);
+    appendBatch(entities, nullptr, heldAhead);
 }
 
-void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes)
+void EntListClass::Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes,
+                          bool heldAhead)
+{
+    appendBatch(entities, notes.size() == entities.size() ? notes.data() : nullptr, heldAhead);
+}
+
+void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes, bool heldAhead)
 {
     // What the fills need of each element, taken while the elements are
     // made, so that a fill in the tables' order reads no element or entity.
@@ -679,7 +803,10 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
         if (entity == nullptr) continue;
         const EntListNote note =
             notes != nullptr ? notes[i] : EntListNote{entity->m_flags.id, StandingOf(entity), entity->m_flags.type};
-        if (note.type == ENT_NONE) continue;
+        if (note.type == ENT_NONE) {
+            if (heldAhead) uncountElement(entity);
+            continue;
+        }
         // The elements of the batch that the spare ones do not hold come
         // from one block; once it is there, each is the next of the block,
         // with room for its standing made above.
@@ -691,6 +818,9 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
             m_standings.push_back(kNoStanding);
             m_slotElements.push_back(element);
         } else if ((element = newElement(entities.size() - i)) == nullptr) {
+            if (heldAhead)
+                for (size_t k = i; k < entities.size(); ++k)
+                    if (entities[k] != nullptr) uncountElement(entities[k]);
             break;
         }
         element->m_entity = entity;
@@ -704,33 +834,79 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
         ++m_typeCounts[type];
         if (watched[type]) watch(element);
         if (!entityItems.empty()) entityItems.back().next = element;
-        entityItems.push_back({entity, element, nullptr});
+        // Made in place: an item put together aside and copied in would be
+        // read back whole before its parts were stored, a stall an item.
+        entityItems.emplace_back(entity, element, nullptr);
         const int32_t id = note.id;
         smallest = std::min(smallest, id);
         largest = std::max(largest, id);
-        idItems.push_back({id, entity, element});
+        idItems.emplace_back(id, entity, element);
     }
     if (entityItems.empty()) return;
     changed();
     // Every element of the batch comes after every element indexed, so a
     // key met again keeps its first element: no walk to compare places.
-    m_byEntity.reserve(static_cast<size_t>(m_count));
-    std::vector<size_t> bucketEnds;
-    const std::unique_ptr<ByEntity[]> ordered = homeOrder(m_byEntity, entityItems, &bucketEnds);
-    const ByEntity* const items = ordered != nullptr ? ordered.get() : entityItems.data();
     // Whether an entity of the batch was met again (in the batch or the list).
     bool metAgain = false;
-    auto fill = [&](const ByEntity& item) {
-        bool added = false;
-        if (m_byEntity.findOrInsert(item.key, Held(item.element, item.next), &added) != nullptr && !added) {
-            metAgain = true;
-            uint32_t& count = m_entityCounts[item.key];
-            count = count == 0 ? 2 : count + 1;
-        }
+    auto metOnceMore = [&](const EntData* entity) {
+        metAgain = true;
+        uint32_t& count = m_entityCounts[entity];
+        count = count == 0 ? 2 : count + 1;
     };
-    if (ordered == nullptr || !fillInParts(items, entityItems.size(), bucketEnds, fill))
-        for (const ByEntity& item : std::span(items, entityItems.size())) fill(item);
-    countElements(entityItems.data(), entityItems.size(), !metAgain);
+    // The entities at the blocks of slabs with rows go there, in the
+    // batch's order (about the order of the blocks); the others to the
+    // hash table.
+    makeRows(entityItems.data(), entityItems.size());
+    std::vector<ByEntity> others;
+    const std::vector<ByEntity>* tabled = &entityItems;
+    if (m_slabRows.size() != 0) {
+        tabled = &others;
+        uintptr_t slab = 0;
+        SlabRow* row = nullptr;
+        for (size_t i = 0; i < entityItems.size(); ++i) {
+            const ByEntity& item = entityItems[i];
+            const auto at = reinterpret_cast<uintptr_t>(item.key);
+            // The row of the item's slab, asked of the rows' table once a
+            // run of the slab.
+            if ((at & ~(uintptr_t{kEntSlabBytes} - 1)) != slab || i == 0) {
+                slab = at & ~(uintptr_t{kEntSlabBytes} - 1);
+                const auto* found = m_slabRows.find(reinterpret_cast<const void*>(slab));
+                row = found != nullptr ? found->value : nullptr;
+            }
+            Held* entry = row != nullptr ? row->entry(at - slab) : nullptr;
+            if (entry == nullptr) {
+                try {
+                    others.push_back(item);
+                } catch (const std::bad_alloc&) {
+                    // Without room to gather it the item is indexed at once.
+                    bool added = false;
+                    if (m_byEntity.findOrInsert(item.key, Held(item.element, item.next), &added) != nullptr && !added)
+                        metOnceMore(item.key);
+                }
+                continue;
+            }
+            if (*entry == nullptr) {
+                *entry = Held(item.element, item.next);
+                ++row->held;
+            } else {
+                metOnceMore(item.key);
+            }
+        }
+    }
+    if (!tabled->empty()) {
+        m_byEntity.reserve(m_byEntity.size() + tabled->size());
+        std::vector<size_t> bucketEnds;
+        const std::unique_ptr<ByEntity[]> ordered = homeOrder(m_byEntity, *tabled, &bucketEnds);
+        const ByEntity* const items = ordered != nullptr ? ordered.get() : tabled->data();
+        auto fill = [&](const ByEntity& item) {
+            bool added = false;
+            if (m_byEntity.findOrInsert(item.key, Held(item.element, item.next), &added) != nullptr && !added)
+                metOnceMore(item.key);
+        };
+        if (ordered == nullptr || !fillInParts(items, tabled->size(), bucketEnds, fill))
+            for (const ByEntity& item : std::span(items, tabled->size())) fill(item);
+    }
+    if (!heldAhead) countElements(entityItems.data(), entityItems.size(), !metAgain);
     // The ids once the entities are indexed: a clash with an earlier holder
     // finds that holder's first element. A document's ids lie in the index's
     // array, which the items, in list order, fill about from one end.
@@ -818,8 +994,8 @@ EntListElement* EntListClass::Remove(EntData* entity)
 EntListElement* EntListClass::SetCurrent(EntData* entity) const
 {
     if (entity == nullptr) return m_first;
-    auto* slot = m_byEntity.find(entity);
-    return slot != nullptr ? slot->value.next : nullptr;
+    const Held* held = findHeld(entity);
+    return held != nullptr ? held->next : nullptr;
 }
 
 void EntListClass::FreeList(short deleteEntities)
@@ -839,6 +1015,12 @@ void EntListClass::FreeList(short deleteEntities)
     m_blockUsed = 0;
     m_blockSize = 0;
     m_byEntity.clearKeepingRoom();
+    // The rows stay for the slabs, which stay too.
+    for (const std::unique_ptr<SlabRow>& row : m_rows)
+        if (row->held != 0) {
+            std::memset(static_cast<void*>(row->entries.get()), 0, size_t{row->blocks} * sizeof(Held));
+            row->held = 0;
+        }
     m_byId.clear();
     m_entityCounts.clear();
     m_idCounts.clear();

@@ -2,7 +2,8 @@
 // drawing order (head at the back, tail in front). Beside its two ends it
 // keeps an index, entity -> element and entity id -> element, kept by every
 // insert, remove and clear, so that finding an entity costs the same
-// whatever the list's length. Elements come from blocks the list allocates,
+// whatever the list's length; finding one reads no entity, so that a
+// pointer to an entity freed since may be asked about. Elements come from blocks the list allocates,
 // so that a walk reads them in order. Beside the elements it keeps each
 // entity's standing (layer, deleted state, owner kind) in one dense array,
 // so that layer counts read four bytes an entity rather than the entities.
@@ -357,11 +358,18 @@ public:
     // more than once included), but fills the indexes in the order of their
     // tables' slots rather than at random: for a document read, where the
     // indexes outgrow the caches.
-    void Append(const std::vector<EntData*>& entities);
+    // With `heldAhead`, every entity of the batch is in it once and was
+    // counted with HoldAhead; those the list does not take are uncounted.
+    void Append(const std::vector<EntData*>& entities, bool heldAhead = false);
     // The same with what the list needs of each entity given beside it, as
     // the entity holds it (a read takes it while the entity is fresh), so
     // that the entities are not read: `notes` holds one an entity.
-    void Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes);
+    void Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes, bool heldAhead = false);
+    // Counts a fresh entity, which no list holds, as held by the element of
+    // the batch it is about to join (Append, heldAhead): a reader does it
+    // while it has the entity in hand, so that the append of a long read
+    // need not come back to every entity once the read has left them cold.
+    static void HoldAhead(EntData* entity) { countElement(entity); }
     // Before the first element holding `anchor`; appends when there is none.
     void InsertBefore(EntData* anchor, EntData* entity);
     // Unlinks and frees the element; returns its predecessor (null for the
@@ -549,6 +557,46 @@ private:
         uint32_t count = 0;
     };
 
+    // The entity index's dense part: a row for each slab of the entity
+    // memory (entity_memory.h) in which a batch put many of the list's
+    // entities, holding what the index holds for every block of the slab.
+    // An entity's entry is found from its address alone (its slab, and its
+    // block by a multiplication), reading neither the entity nor the slab,
+    // and a batch made in the order of the blocks, as a document read is,
+    // fills the rows about in order: 16 bytes a block, where the hash table
+    // takes some 80 an entity, written at random. An entity at a block of a
+    // slab with a row is indexed there and never in the hash table.
+    struct SlabRow {
+        uint32_t blockSize = 0;
+        uint32_t blocks = 0;
+        // 2^40 over the block size, rounded up: an offset into the slab's
+        // blocks (below 2^21) times this, over 2^40, is its block.
+        uint64_t inverse = 0;
+        // How many of the entries hold an element.
+        size_t held = 0;
+        BigBlock entries;
+        // The entry of the block at `offset` bytes into the slab; null
+        // when no block starts there.
+        Held* entry(uintptr_t offset) const;
+    };
+
+    // The entry of the entity's block in its slab's row, held or empty;
+    // null when the entity lies at no block of a slab with a row (`row`,
+    // when given, is then left as it was).
+    Held* rowEntry(const EntData* entity, SlabRow** row = nullptr) const;
+    // What the index holds for the entity (its first element from the
+    // head); null for none.
+    Held* findHeld(const EntData* entity) const;
+    // Indexes an entity the index does not hold; false when out of memory.
+    bool insertHeld(const EntData* entity, Held held);
+    // Takes the entity's entry out of the index.
+    void eraseHeld(const EntData* entity);
+    // Rows for the slabs in which `count` items about to be indexed (each
+    // with a `key`) lie densely; the entries of the hash table whose
+    // entities lie at their blocks move into them.
+    template <class Item>
+    void makeRows(const Item* items, size_t count);
+
     // An element to hold an entity; a new block, when one is needed, has
     // room for at least `more` (the rest of a batch, taken in one block).
     EntListElement* newElement(size_t more = 1);
@@ -606,7 +654,10 @@ private:
     EntListElement* m_last = nullptr;
     uint64_t m_stamp = nextStamp();
     long m_count = 0;
-    // Entity -> its first element, and id -> the first entity of that id.
+    // Entity -> its first element (the slabs' rows, and the hash table for
+    // the others), and id -> the first entity of that id.
+    FlatMap<const void*, SlabRow*> m_slabRows;
+    std::vector<std::unique_ptr<SlabRow>> m_rows;
     FlatMap<const EntData*, Held> m_byEntity;
     mutable entlist_detail::IdIndex m_byId;
     // Entities and ids held by more than one element.
@@ -642,7 +693,7 @@ private:
     // The elements of watched kinds (each knows its place here).
     void watch(EntListElement* e);
     // Append, with the notes of the entities or null to read them.
-    void appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes);
+    void appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes, bool heldAhead);
     void unwatch(EntListElement* e);
     std::vector<Watched> m_watched;
     // The elements holding an entity of each type.

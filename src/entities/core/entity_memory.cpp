@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 // Under the address sanitizer blocks come from the heap.
@@ -24,10 +25,11 @@
 
 namespace {
 
-constexpr std::size_t kSlab = std::size_t{2} << 20;
+constexpr std::size_t kSlab = kEntSlabBytes;
 constexpr std::size_t kLine = 64;
 // A slab's first line holds its header; blocks follow.
-constexpr std::size_t kHeader = kLine;
+constexpr std::size_t kHeader = kEntSlabHeaderBytes;
+static_assert(kHeader == kLine);
 // Larger blocks get a region of their own, given back when freed.
 constexpr std::size_t kLargestShared = 64 * 1024;
 
@@ -109,6 +111,13 @@ public:
         run.sizes.clear();
     }
 
+    std::size_t slabBlockSize(const void* slab) noexcept
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_slabSizes.find(reinterpret_cast<std::uintptr_t>(slab));
+        return found != m_slabSizes.end() ? found->second : 0;
+    }
+
     void give(void* block) noexcept
     {
         const SlabHeader header = *reinterpret_cast<const SlabHeader*>(slabOf(block));
@@ -178,6 +187,11 @@ private:
             // a document's first read into fresh memory waits on that for
             // longer than it reads.
             *reinterpret_cast<SlabHeader*>(slab) = SlabHeader{blockSize, kSlab};
+            try {
+                m_slabSizes.emplace(reinterpret_cast<std::uintptr_t>(slab), blockSize);
+            } catch (const std::bad_alloc&) {
+                // Unnoted, the slab is answered as none (ENT_SlabBlockSize).
+            }
             s.next = slab + kHeader;
             s.end = slab + kSlab;
         }
@@ -279,6 +293,8 @@ private:
     };
     std::mutex m_mutex;
     std::vector<Size> m_sizes;
+    // Every slab of blocks made, by address: its block size.
+    std::unordered_map<std::uintptr_t, std::size_t> m_slabSizes;
 };
 
 // Made on first use and never destroyed: entities of static objects freed
@@ -300,6 +316,12 @@ void* ENT_AllocateBlock(std::size_t size) noexcept
 }
 
 bool ENT_BlocksFromSlabs() noexcept { return KESTRO_ENTITY_SLABS != 0; }
+
+std::size_t ENT_SlabBlockSize(const void* slab) noexcept
+{
+    if (!KESTRO_ENTITY_SLABS) return 0;
+    return slabs().slabBlockSize(slab);
+}
 
 void ENT_FreeBlock(void* block) noexcept
 {

@@ -18,6 +18,18 @@ void* ENT_AllocateBlock(std::size_t size) noexcept;
 std::size_t ENT_BlockBytes(std::size_t size) noexcept;
 // Gives back a block of ENT_AllocateBlock; null is ignored.
 void ENT_FreeBlock(void* block) noexcept;
+
+// The slabs' span and the header at the start of each: a block of a slab
+// lies at the slab's address (its own rounded down to kEntSlabBytes) plus
+// kEntSlabHeaderBytes plus a whole number of blocks.
+inline constexpr std::size_t kEntSlabBytes = std::size_t{2} << 20;
+inline constexpr std::size_t kEntSlabHeaderBytes = 64;
+// The size of the blocks of the slab at `slab` (a multiple of
+// kEntSlabBytes), or 0 when no slab of blocks lies there (a block of its
+// own, the heap, anything else); asked of the allocator, without reading
+// the memory at `slab`. A slab, once made, holds blocks of its size for
+// the rest of the run.
+std::size_t ENT_SlabBlockSize(const void* slab) noexcept;
 // Whether blocks come from the slabs (a block given back is the next one of
 // its size handed out); false under the address sanitizer, whose heap holds
 // freed blocks back.

@@ -597,6 +597,7 @@ private:
         }
         piece.records.push_back(AsideRecord{nullptr, FILEIO_Tell(view), noteOf(*entity),
                                             static_cast<int16_t>(aside.standingsNoted), outcome == RecordOutcome::Kept});
+        if (outcome == RecordOutcome::Kept) EntListClass::HoldAhead(entity.get());
         piece.records.back().entity = std::move(entity);
         return true;
     }
@@ -803,6 +804,7 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
             continue;
         case RecordOutcome::Kept:
             noteKept(seen, noteOf(*entity));
+            EntListClass::HoldAhead(entity.get());
             read.push_back(std::move(entity));
             break;
         }
@@ -836,8 +838,9 @@ short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData
         }
     }
     read.clear();
-    if (found != nullptr && found->notesComplete) list.Append(taken, found->notes);
-    else list.Append(taken);
+    // Each entity was counted as held as it was read.
+    if (found != nullptr && found->notesComplete) list.Append(taken, found->notes, true);
+    else list.Append(taken, true);
     return 1;
 }
 

@@ -44,6 +44,9 @@ short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list);
 // before it takes it: the entities of the block into `read` (emptied first;
 // all or nothing as above, no list or counter touched), then those entities
 // appended to `list` with their ids raising the counter (`read` ends empty).
+// Each entity read is counted as held by the list it is to join
+// (EntListClass::HoldAhead): the entities of `read` go to
+// ENTLIST_AppendRead, or are freed, and to no other list.
 // With `found`, what the block's entities tell while they are read: their
 // largest id and whether any announces link records (so that the callers
 // need not walk a long block again to learn it).

@@ -987,6 +987,99 @@ TEST_F(EntListTest, ABatchAnswersEveryQueryAsInsertsOneByOneAfterRemovals)
     }
 }
 
+// An entity whose EntData part lies behind another base, so not at the
+// start of the block it was made in.
+struct AheadOfTheEntity {
+    virtual ~AheadOfTheEntity() = default;
+    double values[3] = {};
+};
+class EntityBehindABase : public AheadOfTheEntity, public TestEntity {};
+
+// A long batch is indexed by the blocks its entities were made in where they
+// lie densely, and its lookups answer as walks do wherever its entities lie:
+// entities at the start of their blocks or behind another base, in long runs
+// or scattered, some listed one by one before the batch, some twice, some
+// held by a second list; after removals, a second batch, and the list freed
+// and filled again.
+TEST_F(EntListTest, ABatchAnswersAsAWalkWhereverItsEntitiesLieInTheirBlocks)
+{
+    struct Case {
+        const char* what;
+        // Whether the i-th entity made lies behind another base.
+        bool (*behind)(int i);
+    };
+    const Case cases[] = {
+        {"at the start of their blocks", [](int) { return false; }},
+        {"behind another base", [](int) { return true; }},
+        {"both, in runs", [](int i) { return (i / 100) % 2 == 1; }},
+        {"both, scattered", [](int i) { return i % 2 == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<TestEntity>> pool;
+        for (int i = 0; i < 6000; ++i) {
+            if (c.behind(i)) pool.push_back(std::make_unique<EntityBehindABase>());
+            else pool.push_back(std::make_unique<TestEntity>());
+            pool.back()->SetId(1 + i);
+        }
+        EntListClass list, other;
+        for (size_t i = 0; i < 50; ++i) list.Insert(pool[i * 7].get());
+        std::vector<EntData*> batch, everySeventh;
+        for (size_t i = 0; i < pool.size(); ++i) {
+            batch.push_back(pool[i].get());
+            if (i % 1000 == 11) batch.push_back(pool[i / 2].get());
+            if (i % 7 == 3) everySeventh.push_back(pool[i].get());
+        }
+        other.Append(everySeventh);
+        list.Append(batch);
+        expectIndexAgrees(list, pool, "the batch");
+        expectIndexAgrees(other, pool, "the other list");
+        std::vector<EntData*> removed;
+        for (size_t i = 0; i < pool.size(); i += 3) {
+            list.Remove(list.Find(pool[i].get()));
+            removed.push_back(pool[i].get());
+        }
+        expectIndexAgrees(list, pool, "after removals");
+        list.Append(removed);
+        expectIndexAgrees(list, pool, "after a second batch");
+        list.FreeList(0);
+        for (const auto& e : pool) ASSERT_EQ(list.Find(e.get()), nullptr);
+        expectIndexAgrees(other, pool, "the other list, the first freed");
+        std::reverse(batch.begin(), batch.end());
+        list.Append(batch);
+        expectIndexAgrees(list, pool, "filled again backwards");
+        list.FreeList(0);
+        other.FreeList(0);
+    }
+}
+
+// An entity freed after it left the list is not found, nor an entity made
+// since in the block it was made in, until that one is listed.
+TEST_F(EntListTest, AnEntityMadeWhereAFreedOneLayIsFoundOnlyOnceListed)
+{
+    std::vector<std::unique_ptr<TestEntity>> pool;
+    std::vector<EntData*> batch;
+    for (int i = 0; i < 6000; ++i) {
+        pool.push_back(std::make_unique<TestEntity>());
+        pool.back()->SetId(1 + i);
+        batch.push_back(pool.back().get());
+    }
+    EntListClass list;
+    list.Append(batch);
+    for (size_t i = 100; i < pool.size(); i += 500) {
+        const EntData* gone = pool[i].get();
+        list.Remove(list.Find(gone));
+        pool[i] = std::make_unique<TestEntity>();
+        pool[i]->SetId(100000 + static_cast<int32_t>(i));
+        ASSERT_EQ(list.Find(pool[i].get()), nullptr);
+        ASSERT_EQ(list.SetCurrent(pool[i].get()), nullptr);
+        list.Insert(pool[i].get());
+        ASSERT_EQ(list.Find(pool[i].get()), list.GetLast());
+    }
+    expectIndexAgrees(list, pool, "after the entities made again");
+    list.FreeList(0);
+}
+
 TEST(EntListStamp, EveryChangeOfTheListsEntitiesOrOrderGivesANewStampAndNoTwoListsShareOne)
 {
     EntListClass list, other;

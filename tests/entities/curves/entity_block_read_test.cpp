@@ -126,6 +126,10 @@ struct Outcome {
     std::vector<std::array<int64_t, 3>> notes;
     bool notesHeld = true;
     std::vector<uint32_t> standings;
+    // Whether the list, once it took them, follows every entity's id as it
+    // changes, and lets go of an entity taken out: it counts itself among
+    // what holds each.
+    bool idsFollowed = true;
 };
 
 class EntityBlockReadTest : public CurveEntityTest {
@@ -191,6 +195,21 @@ class EntityBlockReadTest : public CurveEntityTest {
         RecordStream s;
         ENTLIST_WriteEntities(s.get(), kBinary, list, -1);
         o.written = s.bytes();
+        std::vector<EntData*> held;
+        for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) held.push_back(e->Data());
+        for (size_t i = 0; i < held.size(); ++i) {
+            // Ids of their own, whatever ids the block held twice.
+            const auto id = static_cast<int32_t>(20000000 + 2 * i);
+            held[i]->SetId(id);
+            o.idsFollowed = o.idsFollowed && list.FindById(id) == held[i];
+            if (i % 3 == 0) {
+                list.Remove(held[i]);
+                held[i]->SetId(id + 1);
+                o.idsFollowed = o.idsFollowed && list.FindById(id) == nullptr && list.FindById(id + 1) == nullptr;
+                delete held[i];
+            }
+        }
+        list.FreeList(1);
         return o;
     }
 
@@ -210,6 +229,8 @@ class EntityBlockReadTest : public CurveEntityTest {
         EXPECT_EQ(parallel.notes, alone.notes) << what;
         EXPECT_TRUE(alone.notesHeld) << what;
         EXPECT_TRUE(parallel.notesHeld) << what;
+        EXPECT_TRUE(alone.idsFollowed) << what;
+        EXPECT_TRUE(parallel.idsFollowed) << what;
         EXPECT_EQ(parallel.standings, alone.standings) << what;
         EXPECT_EQ(parallel.entities, alone.entities) << what;
         EXPECT_EQ(parallel.endsAt, alone.endsAt) << what;
