@@ -317,13 +317,21 @@ void REN2_SetSurroundings(qozRenderWorld& world, const Pt3D& min, const Pt3D& ma
 namespace {
 
 // After a render that built up in the window: what the window shows
-// becomes the last picture.
+// becomes the last picture, as large as the render (the window less the
+// strips of its scroll bars), so that it covers the render's pixels when
+// it is drawn again.
 void captureWindow(qozRenderWorld& world, qozWindowClass& window)
 {
     SYS_SetCurrentWindow(window.WindowId, 2);
     short left = 0, top = 0, width = 0, height = 0;
     WINDOW_GetDrawLimits(window.WindowId, &left, &top, &width, &height);
-    world._LastImage.reset();
+    short wl = 0, wt = 0, wr = 0, wb = 0;
+    SYS_getwininfo(window.WindowId, &wl, &wt, &wr, &wb, 0);
+    if (wr - wl - REN2_WindowRenderMargin > 0 && wb - wt - REN2_WindowRenderMargin > 0) {
+        width = short(wr - wl - REN2_WindowRenderMargin);
+        height = short(wb - wt - REN2_WindowRenderMargin);
+    }
+    world.SetLastImage(nullptr, nullptr);
     EntData* made = nullptr;
     host::Rect rect{left, top, width, height};
     SYS_MakeScreenshot(2, &made, rect, false);
@@ -332,7 +340,7 @@ void captureWindow(qozRenderWorld& world, qozWindowClass& window)
         delete made;
         return;
     }
-    world._LastImage.reset(static_cast<PictClass*>(made));
+    world.SetLastImage(std::unique_ptr<PictClass>(static_cast<PictClass*>(made)), nullptr);
     window.SetLastRenderedImage(world._LastImage.get(), nullptr);
 }
 

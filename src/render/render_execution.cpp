@@ -43,8 +43,6 @@ constexpr unsigned kRenderTimeText = 3778;
 constexpr unsigned kInterruptedText = 3779;
 constexpr unsigned kPanoramaMovie = 28;
 constexpr unsigned kObjectMovie = 29;
-// A window render leaves this many pixels of the window's width and height
-// unrendered.
 constexpr uint32_t kWidthControl = 0x1A0009;
 constexpr uint32_t kHeightControl = 0x1A000A;
 constexpr uint32_t kControlC = 0x1A000C;
@@ -361,6 +359,14 @@ short qozRenderWorld::_DoTheRender(void** image, unsigned height, unsigned width
     return code == engine::kOk ? 1 : 0;
 }
 
+qozRect qozRenderWorld::_CropBounds(unsigned width, unsigned height) const
+{
+    const unsigned right = width - 1 - std::min(_CropRight, width - 1);
+    const unsigned bottom = height - 1 - std::min(_CropBottom, height - 1);
+    const unsigned left = std::min(_CropLeft, right), top = std::min(_CropTop, bottom);
+    return {short(left), short(top), short(right), short(bottom)};
+}
+
 int32_t qozRenderWorld::runRender(void** image, unsigned height, unsigned width, short toScreen)
 {
     const bool crop = _Crop != 0;
@@ -371,12 +377,10 @@ int32_t qozRenderWorld::runRender(void** image, unsigned height, unsigned width,
     RenderEnd end(*this, clip);
     CurPass = 0;
     if (crop) {
-        const unsigned right = width - 1 - std::min(_CropRight, width - 1);
-        const unsigned bottom = height - 1 - std::min(_CropBottom, height - 1);
-        const unsigned left = std::min(_CropLeft, right), top = std::min(_CropTop, bottom);
+        const qozRect r = _CropBounds(width, height);
         // The sub-image's edges are its own pixels; the clip ends past them.
-        if (clip) SYS_2DWinClip(kCurrentWindowId, short(left), short(top), short(right + 1), short(bottom + 1));
-        const uint32_t bounds[4] = {left, right, top, bottom};
+        if (clip) SYS_2DWinClip(kCurrentWindowId, r.left, r.top, short(r.right + 1), short(r.bottom + 1));
+        const uint32_t bounds[4] = {uint32_t(r.left), uint32_t(r.right), uint32_t(r.top), uint32_t(r.bottom)};
         engine::viewSetSubImage(0, bounds);
     } else {
         engine::viewSetSubImage(0, nullptr);
@@ -468,7 +472,10 @@ short qozRenderWorld::RenderToWin()
                     for (int x = 0; x < rows.width; ++x)
                         rows.rgb.insert(rows.rgb.end(), row + x * bytes, row + x * bytes + 3);
                 }
-                _LastImage = std::make_unique<PictClass>(rows, true);
+                // An area render made only its area: the window shows the
+                // picture there and keeps its drawing around it.
+                const qozRect area = _CropBounds(unsigned(width), unsigned(height));
+                SetLastImage(std::make_unique<PictClass>(rows, true), _Crop != 0 ? &area : nullptr);
                 qozWindowClass* drawing = nullptr;
                 if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr)
                     drawing->SetLastRenderedImage(_LastImage.get(), nullptr);
@@ -684,15 +691,18 @@ short qozRenderWorld::ClearIIR()
     return destroyed == engine::kOk ? 1 : 0;
 }
 
+void qozRenderWorld::SetLastImage(std::unique_ptr<PictClass> picture, const qozRect* area)
+{
+    _LastImage = std::move(picture);
+    _LastImageArea = area != nullptr ? *area : qozRect{};
+}
+
 short qozRenderWorld::RefreshImage()
 {
     if (!rtiMgr.IsPhotorenderEmulated() && engine::driverRefresh(nullptr) == engine::kOk) return 1;
-    if (_LastImage != nullptr) {
-        _LastImage->DrawToScreen();
-        bDisplayLastImage = 1;
-    } else {
-        bDisplayLastImage = 0;
-    }
+    // Drawn as the window driver draws a render that builds up in the
+    // window: from the window's top left, the part the render made.
+    bDisplayLastImage = _LastImage != nullptr && RND2_PictureToWindow(*_LastImage, _LastImageArea) ? 1 : 0;
     return bDisplayLastImage;
 }
 
@@ -745,5 +755,5 @@ void qozRenderWorld::releaseRenderState()
     ClearIIR();
     if (_RenderStyle != nullptr) engine::shaderDestroy(shaderOf(_RenderStyle));
     _RenderStyle = nullptr;
-    _LastImage.reset();
+    SetLastImage(nullptr, nullptr);
 }

@@ -2,6 +2,7 @@
 // windows and dialogs, and the writers the renderer's drivers go through.
 #include "render/render_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -287,6 +288,29 @@ void RND2_ImageOnScreen(void* source, unsigned x, unsigned y, unsigned width, un
     if (world == nullptr) return;
     putRows(*world->port, 0, 0, rows);
     SYS_StretchBltGWorld(world, short(x), short(y), short(w), short(h), short(width), short(height));
+}
+
+bool RND2_PictureToWindow(const PictClass& picture, const qozRect& area)
+{
+    long window = 0;
+    if (SYS_GetOSWinId(kCurrentWindowId, window) == 0 || window == 0) return false;
+    const int w = picture.width, h = picture.height, step = int(picture.bitsPerPixel / 8);
+    if (picture.pixels == nullptr || w <= 0 || h <= 0 || step < 3 || picture.dataSize < long(w) * h * step)
+        return false;
+    // The area within the picture; an empty one is the whole picture.
+    const bool whole = area.right < area.left || area.bottom < area.top;
+    const int left = whole ? 0 : std::max(0, int(area.left)), top = whole ? 0 : std::max(0, int(area.top));
+    const int right = whole ? w - 1 : std::min(w - 1, int(area.right));
+    const int bottom = whole ? h - 1 : std::min(h - 1, int(area.bottom));
+    if (right < left || bottom < top) return false;
+    const int aw = right - left + 1, ah = bottom - top + 1;
+    // The picture's rows are stored from the bottom.
+    std::vector<uint8_t> rows(size_t(aw) * ah * 3);
+    for (int i = 0; i < ah; ++i) {
+        const uint8_t* from = picture.pixels.get() + (size_t(h - 1 - (top + i)) * w + left) * step;
+        for (int j = 0; j < aw; ++j) std::memcpy(&rows[(size_t(i) * aw + j) * 3], from + size_t(j) * step, 3);
+    }
+    return toWindow(reinterpret_cast<void*>(window), left, top, {aw, ah, 24, aw * 3, rows.data()});
 }
 
 int RND2_SaveImageFile(const engine::Image* image, const char* name, unsigned short type)

@@ -9,6 +9,7 @@ namespace engine {
 struct Image;
 }
 class EntData;
+class PictClass;
 class qozDialog;
 struct RGB8;
 struct RGBFloat;
@@ -88,6 +89,13 @@ short _BltToSysWin(const qozRenderImage& image, long systemWindow, const qozRect
 // service a picture (PictClass, rows stored from the bottom). Null draws
 // nothing.
 void RND2_ImageOnScreen(void* image, unsigned x, unsigned y, unsigned width, unsigned height);
+
+// Draws the area of a picture (PictClass, rows stored from the bottom; an
+// inclusive rectangle of its pixels, empty for all of them) into the current
+// window at the same place, one window pixel a picture pixel from the
+// window's top left, as the window driver draws; what lies around the area
+// stays as the window showed it. False without a window or pixels.
+bool RND2_PictureToWindow(const PictClass& picture, const qozRect& area);
 
 // Writes a library image as an image file of a type through its driver
 // (types as the render's image types; any other is BMP); the status, 0 when

@@ -199,7 +199,7 @@ short useResult(qozRenderWorld* world, const qozRenderApp::Job& job, const std::
     case qozRenderApp::kViewImagePrint: {
         auto picture = std::make_unique<PictClass>(result.c_str(), false);
         if (picture->invalid != 0) return 1;
-        if (world != nullptr) world->_LastImage = std::move(picture);
+        if (world != nullptr) world->SetLastImage(std::move(picture), nullptr);
         return 1;
     }
     case qozRenderApp::kRenderToFile:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/math/pt3d.h"
+#include "platform/platform_types.h"
 
 class EntData;
 class AuxViewClass;
@@ -32,7 +33,6 @@ class PictClass;
 class qozDialog;
 class qozRenderImage;
 class qozRenderStyle;
-struct qozRect;
 class IniFile;
 struct RGBFloat;
 struct RGB8;
@@ -270,6 +270,12 @@ public:
     short SetMovieCopyright(const char* text);
     const char* GetMovieCopyright(char* buf, short len) const;
     PictClass* LastImage() const { return _LastImage.get(); }
+    // A new last picture; `area` is the inclusive rectangle of its pixels
+    // that the render made (an area render makes only its area), null when
+    // the render made all of them. RefreshImage draws only that part.
+    void SetLastImage(std::unique_ptr<PictClass> picture, const qozRect* area);
+    // The inclusive rectangle of a w x h picture that the crop insets leave.
+    qozRect _CropBounds(unsigned width, unsigned height) const;
 
     // --- Fields -----------------------------------------------------------
     std::vector<std::unique_ptr<qozShaderLight>> _Lights;
@@ -322,6 +328,8 @@ public:
     // The picture of the last window render, or of the last render the
     // render service made.
     std::unique_ptr<PictClass> _LastImage;
+    // The part of it the render made; empty (right < left) for all of it.
+    qozRect _LastImageArea;
     // Face primitives by the material they were made from, with the face.
     std::multimap<const qozRenderMaterial*, std::pair<engine::Primitive*, int32_t>> _MaterialPrims;
 
@@ -372,7 +380,9 @@ extern qozRenderWorld* REN2_pRenderWorld;
 // Set once the library was initialised; never reset.
 extern short RenderEngineReady;
 // A window render's picture is the window's content less this many pixels
-// each way.
+// each way: the strips of the drawing window's scroll bars, which start this
+// far from its right and bottom edges. The picture, drawn from the window's
+// top left, fills the drawing area up to them.
 inline constexpr int REN2_WindowRenderMargin = 15;
 // A window render draws into the window as the picture builds up.
 extern short bShowProgress;

@@ -24,6 +24,9 @@ struct Driver {
     Value d = Value::ofBoolean(0);  // 0x1A002D
     double lineThickness = 1.0;
     Image* shown = nullptr;  // the window driver's last picture, for a refresh
+    // The part of it the driver wrote (an area render writes only its
+    // rectangle); a refresh draws only that part again.
+    int shownLeft = 0, shownTop = 0, shownRight = 0, shownBottom = 0;
 };
 
 namespace {
@@ -169,9 +172,18 @@ void remember(Driver& driver, const Image* image, int x, int y, int width, int h
     if (driver.shown == nullptr || driver.shown->width != image->width || driver.shown->height != image->height) {
         if (driver.shown != nullptr) imageDestroy(driver.shown);
         driver.shown = imageCreate(image->width, image->height);
+        driver.shownLeft = driver.shownTop = driver.shownRight = driver.shownBottom = 0;
         if (driver.shown == nullptr) return;
     }
     copyRect(image, driver.shown, x, y, width, height);
+    if (driver.shownRight <= driver.shownLeft || driver.shownBottom <= driver.shownTop) {
+        driver.shownLeft = x, driver.shownTop = y, driver.shownRight = x + width, driver.shownBottom = y + height;
+        return;
+    }
+    driver.shownLeft = std::min(driver.shownLeft, x);
+    driver.shownTop = std::min(driver.shownTop, y);
+    driver.shownRight = std::max(driver.shownRight, x + width);
+    driver.shownBottom = std::max(driver.shownBottom, y + height);
 }
 
 Status toWindow(Driver& driver, const Image* image, int x, int y, int width, int height)
@@ -337,10 +349,13 @@ Status driverRefresh(Driver* driver)
     if (driver == nullptr) driver = current();
     if (!isDriver(driver)) return kBadArgument;
     if (driver->kind != DriverKind::kWindow || driver->shown == nullptr) return kFailed;
+    if (driver->shownRight <= driver->shownLeft || driver->shownBottom <= driver->shownTop) return kFailed;
     if (driver->window == nullptr || windowWriter() == nullptr) return kBadArgument;
-    const Image* shown = driver->shown;
-    return windowWriter()(driver->window, originControl(0x1A000F), originControl(0x1A0010),
-                          rowsOf(shown, 0, 0, shown->width, shown->height))
+    // What the driver wrote, and nothing around it: the window keeps there
+    // what it showed.
+    const int x = driver->shownLeft, y = driver->shownTop;
+    return windowWriter()(driver->window, originControl(0x1A000F) + x, originControl(0x1A0010) + y,
+                          rowsOf(driver->shown, x, y, driver->shownRight - x, driver->shownBottom - y))
                ? kOk
                : kFailed;
 }

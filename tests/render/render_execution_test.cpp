@@ -751,6 +751,55 @@ TEST_F(RenderExecution, TheWindowRendersLessItsMarginsIntoTheLastImageOrAsItBuil
         << "the crop's clip is gone";
 }
 
+// The last picture shown again over what the window drew since: from the
+// window's top left, one pixel a pixel, up to the margin, whichever way the
+// render went; of an area render only the area, the window's drawing kept
+// around it.
+TEST_F(RenderExecution, TheLastPictureShownAgainLiesAtTheWindowsTopLeftAndCoversOnlyWhatTheRenderMade)
+{
+    host::Port& port = openWindow();
+    const host::Rect b = port.bounds();
+    struct Case {
+        const char* what;
+        short progress;
+        bool area;
+    };
+    const unsigned insets[4] = {10, 20, 5, 15}; // left, right, top, bottom
+    for (const Case c : {Case{"into the last image", 0, false}, Case{"building up in the window", 1, false},
+                         Case{"an area into the last image", 0, true}, Case{"an area building up", 1, true}}) {
+        SCOPED_TRACE(c.what);
+        bShowProgress = c.progress;
+        world->SetImageCrop(c.area ? insets : nullptr);
+        port.setForeColor({0xFFFF, 0xFFFF, 0xFFFF});
+        port.paintRect(b);
+        ASSERT_EQ(world->RenderToWin(), 1);
+        // The window draws its view again, in another colour.
+        port.setForeColor({0x1111, 0x2222, 0x3333});
+        port.paintRect(b);
+        struct Point {
+            int x, y;
+            bool inWhole, inArea;
+        };
+        const Point points[] = {
+            {0, 0, true, false},     {184, 134, true, false}, // the picture's corners
+            {10, 5, true, true},     {164, 119, true, true},  // the area's corners
+            {80, 60, true, true},                             // the middle
+            {9, 50, true, false},    {80, 120, true, false},  // just outside the area
+            {185, 60, false, false}, {80, 135, false, false}, // the margin's strips
+        };
+        std::vector<uint32_t> drawn;
+        for (const Point& p : points) drawn.push_back(port.pixel(p.x, p.y));
+        ASSERT_EQ(world->RefreshImage(), 1);
+        for (size_t i = 0; i < std::size(points); ++i) {
+            const Point& p = points[i];
+            ASSERT_NE(drawn[i], kSkyPixel);
+            EXPECT_EQ(port.pixel(p.x, p.y), (c.area ? p.inArea : p.inWhole) ? kSkyPixel : drawn[i])
+                << p.x << "," << p.y;
+        }
+    }
+    bShowProgress = 0;
+}
+
 TEST_F(RenderExecution, FilesOfEveryTypeReadBackAtTheAskedSize)
 {
     struct Case {

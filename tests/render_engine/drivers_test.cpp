@@ -188,9 +188,22 @@ TEST(RenderDrivers, TheWindowDriverDrawsAtTheOriginAndRefreshesItsLastPicture)
     EXPECT_EQ(gDrawn.first[0], 2);
     EXPECT_EQ(gDrawn.first[1], 3);
     ASSERT_EQ(driverSet(car), kOk);
+    // The current driver draws again what it showed, and only that: the
+    // rows it wrote, where it wrote them, not the picture's unwritten rest.
     ASSERT_EQ(driverRefresh(nullptr), kOk) << "the current driver draws what it showed again";
+    EXPECT_EQ(gDrawn.x, 12);
+    EXPECT_EQ(gDrawn.y, 23);
+    EXPECT_EQ(gDrawn.width, 4);
+    EXPECT_EQ(gDrawn.height, 2);
+    EXPECT_EQ(gDrawn.first[0], 2);
+    EXPECT_EQ(gDrawn.first[1], 3);
+    // A second stretch of rows widens what a refresh draws to both.
+    ASSERT_EQ(driverWriteRows(car, source, 0, 0, 1, 1), kOk);
+    ASSERT_EQ(driverRefresh(car), kOk);
     EXPECT_EQ(gDrawn.x, 10);
+    EXPECT_EQ(gDrawn.y, 20);
     EXPECT_EQ(gDrawn.width, 6);
+    EXPECT_EQ(gDrawn.height, 5);
     ASSERT_EQ(driverReset(car), kOk);
     EXPECT_NE(driverRefresh(car), kOk) << "a reset forgets it";
     Value kept;

@@ -6,12 +6,14 @@
 // file's pixels show the block before the graduated background. Another
 // journal switches sunlight, the environment map and wireframe rendering on
 // and saves: the document carries them and a second start turns them off;
-// "Show Progress" lands in "drDialogs.ini". A view put into a photorender
-// mode by Render Now has its picture saved as the last image: the window's
-// size, the block before the render's graduated background. An area render,
-// reached through a key the journal gives its command in the keyboard
-// shortcuts dialog or through Render > Preview with Option held, leaves the
-// dragged area's picture in the last image and nothing outside it.
+// "Show Progress" lands in "drDialogs.ini"; the last image saved after a
+// render with Show Progress on is as large as one without. A view put into
+// a photorender mode by Render Now has its picture saved as the last image:
+// the window's size, the block before the render's graduated background. An
+// area render, reached through a key the journal gives its command in the
+// keyboard shortcuts dialog or through Render > Preview with Option held,
+// leaves the dragged area's picture in the last image and nothing outside
+// it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -193,6 +195,32 @@ TEST(RenderMenuJournal, TheToggledSunlightEnvironmentMapAndWireframeAreSavedAndS
     EXPECT_NE(off.find(" wireframe 0 "), std::string::npos) << off;
     EXPECT_NE(AppReadFile(user.file(".local/share/kestro/Environ/drDialogs.ini")).find("ShowProgress=FALSE"),
               std::string::npos);
+}
+
+// The window's picture saved as the last image after a render that built
+// up in the window (Show Progress on) and after one into the last image:
+// both as large as the render, so that either, shown again, covers the
+// same pixels of the window.
+TEST(RenderMenuJournal, TheLastImageHasTheRendersSizeWithAndWithoutShowProgress)
+{
+    AppUser user;
+    const std::string drawing = freshDrawing(user);
+    ASSERT_NO_FATAL_FAILURE(play(user,
+                                 AppMenuChoice(kRenderMenu, kShowProgress) +
+                                     AppMenuChoice(kRenderMenu, kPreviewShadowsOff) +
+                                     AppMenuChoice(kRenderMenu, kSaveLastImage) + AppReturnKey() +
+                                     AppTypedText("Built") + AppReturnKey() +
+                                     AppMenuChoice(kRenderMenu, kShowProgress) +
+                                     AppMenuChoice(kRenderMenu, kPreviewShadowsOff) +
+                                     AppMenuChoice(kRenderMenu, kSaveLastImage) + AppReturnKey() +
+                                     AppTypedText("Whole") + AppReturnKey() + AppMenuChoice(kFileMenu, kQuit),
+                                 drawing));
+    const std::string built = identify(user.file("Drawings/Built.bmp"));
+    const std::string whole = identify(user.file("Drawings/Whole.bmp"));
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(whole.c_str(), "%dx%d", &width, &height), 2) << whole;
+    EXPECT_GT(width, 100) << "the window's picture";
+    EXPECT_EQ(built, whole) << "the picture taken from the window after Show Progress";
 }
 
 namespace {
