@@ -62,7 +62,7 @@ struct Optics {
     double environment = 0.0; // the environment reflectance's factor
     const Environment* reflected = nullptr;
     Transparency transparency = Transparency::None;
-    Rgb through; // plain: the colour let through
+    Rgb through; // plain: the colour let through, white less its colour
     double index = 1.0;
     bool sheet = false; // a polygon or disk: no thickness to bend the light in
     Picture mask;       // wrapped mask: its brightness is the opaqueness
@@ -282,9 +282,12 @@ Optics SecondaryRays::Impl::read(const Primitive* primitive)
     if (const Shader* t = primitiveGetShader(primitive, kTransparencyClass)) {
         const std::string& name = t->prototype->name;
         if (name == "plain") {
-            Rgb c{0.5, 0.5, 0.5};
+            // Its colour is how much of each channel the surface covers:
+            // white is opaque (a material's default), black clear glass.
+            Rgb c{1.0, 1.0, 1.0};
             argColour(t, "colour", c);
-            o.through = {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
+            o.through = {1.0 - std::clamp(c.r, 0.0, 1.0), 1.0 - std::clamp(c.g, 0.0, 1.0),
+                         1.0 - std::clamp(c.b, 0.0, 1.0)};
             o.index = std::max(1e-3, argNumber(t, "refractive index", 1.0));
             if (largest(o.through) > 0.0) o.transparency = Transparency::Plain;
         } else if (name == "wrapped mask") {
