@@ -8,11 +8,11 @@
 #include "fuzz_translators.h"
 #include "kernel/step_translator.h"
 
-// OCCT's STEP loader keeps the parameters of a record whose type it does not
-// know in an undefined content, which records that hold each other never
-// free. The program reads in the helper process, whose memory that is, and
+// OCCT's STEP loader keeps a record (or a header entity) whose type it does
+// not know as an undefined entity with an undefined content, which records
+// that hold each other never free. The program reads in the helper process, whose memory that is, and
 // a helper is ended after any read that failed.
-extern "C" const char* __lsan_default_suppressions() { return "leak:Interface_UndefinedContent\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:Interface_UndefinedContent\nleak:StepData_UndefinedEntity\n"; }
 // OCCT keeps no frame pointers: stacks are unwound in full, or the named
 // frames would be cut off.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
