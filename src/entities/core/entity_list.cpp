@@ -763,12 +763,18 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
 {
     // What the fills need of each element, taken while the elements are
     // made, so that a fill in the tables' order reads no element or entity.
+    // Constructors of their own, so that every compiler can make them in
+    // place.
     struct ByEntity {
+        ByEntity() = default;
+        ByEntity(EntData* k, EntListElement* e, EntListElement* n) : key(k), element(e), next(n) {}
         EntData* key;
         EntListElement* element;
         EntListElement* next;
     };
     struct ById {
+        ById() = default;
+        ById(int32_t k, EntData* e, EntListElement* el) : key(k), entity(e), element(el) {}
         int32_t key;
         EntData* entity;
         EntListElement* element;
