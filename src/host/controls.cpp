@@ -1033,6 +1033,11 @@ void ControlSet::draw(Port& port) const
     for (const auto& c : m_controls)
         if (!c->isContainer() && shown(*c))
             drawControl(port, *c);
+    drawOpenList(port);
+}
+
+void ControlSet::drawOpenList(Port& port) const
+{
     if (m_openDropDown) {
         const Control& d = *m_openDropDown;
         Rect menu = Rect::fromSize(d.bounds.left, d.bounds.bottom + 2, d.bounds.width(), int(d.items.size()) * kListRowHeight + 8);

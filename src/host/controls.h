@@ -173,6 +173,9 @@ public:
     void draw(Port& port) const;
     // Draws one control only.
     void drawControl(Port& port, const Control& control) const;
+    // Draws the item list of the open drop-down, if any, over whatever lies
+    // below it (draw ends with it too).
+    void drawOpenList(Port& port) const;
     // The texts that the last drawing of the shown controls had to cut to
     // fit (titles, labels, tabs, a drop-down's chosen item; list rows and
     // edit fields scroll and are not counted), each as "control ID: "TEXT"".
