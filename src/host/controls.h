@@ -161,6 +161,10 @@ public:
     void scrollTo(Control& list, int topRow);
     void selectRow(Control& list, int row, bool extend);
 
+    // Tab controls: where the title of a tab stands (local), as drawn and
+    // clicked; empty for no such tab or one wholly past the control's edge.
+    Rect tabRect(const Control& tabs, int index) const;
+
     // Sliders and scroll bars.
     void setValue(Control& control, int value); // limited to minimum..maximum
     Rect thumbRect(const Control& control) const;
