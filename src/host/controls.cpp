@@ -1062,7 +1062,8 @@ Rect ControlSet::tabRect(const Control& tabs, int index) const
     int x = tabs.bounds.left + 4;
     for (int i = 0; i < int(widths.size()) && x < tabs.bounds.right; ++i) {
         if (i == index)
-            return {x, tabs.bounds.top, std::min(x + widths[i], tabs.bounds.right), tabs.bounds.top + kTabHeight};
+            return {x, tabs.bounds.top, std::min(x + widths[i], tabs.bounds.right),
+                    tabs.bounds.top + kTabHeight};
         x += widths[i];
     }
     return {};

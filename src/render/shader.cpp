@@ -866,9 +866,9 @@ short qozShader::SetVector(const char* name, const Pt3D& value)
 short qozShader::SetArg(const char* name, const RGB8& value)
 {
     if (emulated()) return setFixed(name, engine::kColor, &value);
-    return sendLib(m_handle, name, Value::ofColour(float(fractionOfByte(value.red)), float(fractionOfByte(value.green)),
-                                                 float(fractionOfByte(value.blue)))) ? 1
-                                                                                                                  : 0;
+    const Value colour = Value::ofColour(float(fractionOfByte(value.red)), float(fractionOfByte(value.green)),
+                                         float(fractionOfByte(value.blue)));
+    return sendLib(m_handle, name, colour) ? 1 : 0;
 }
 
 short qozShader::SetArg(const char* name, const RGBFloat& value)

@@ -3265,7 +3265,8 @@ void printExportDialogLayout()
     qozRect r;
     if (dialog->GetControlBounds(qozImportExportDlgC::kTabs, r)) {
         // The centre of the second tab's title ("Built-in" is the first).
-        const ControlClass* record = SYS_ControlRecord(dialog->FindControl(qozImportExportDlgC::kTabs)->GetSysObj());
+        const unsigned tabsHandle = dialog->FindControl(qozImportExportDlgC::kTabs)->GetSysObj();
+        const ControlClass* record = SYS_ControlRecord(tabsHandle);
         const host::Rect tab = record->dialog->controls->tabRect(*record->control, 1);
         qozPoint p{short((tab.left + tab.right) / 2), short((tab.top + tab.bottom) / 2)};
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
