@@ -123,6 +123,30 @@ void drawLabel(Port& port, Rect r, const std::string& text, RGB16 colour, int al
     port.setClip(oldClip);
 }
 
+// The widths of a tab control's tabs, from its left edge plus 4: each title
+// (the current one bold, as it is drawn) with a margin of 12 a side. Where
+// they would run past the control the margins shrink, down to 4 a side,
+// before a title has to be cut at the control's edge.
+std::vector<int> tabWidths(Port& port, const Control& c)
+{
+    constexpr int kMargin = 24, kLeastMargin = 8;
+    const size_t count = std::min(c.items.size(), size_t(kMaxTabs));
+    std::vector<int> widths(count);
+    int titles = 0;
+    for (size_t i = 0; i < count; ++i) {
+        setupText(port, int(i) == c.value);
+        titles += widths[i] = port.textWidth(c.items[i]);
+    }
+    const int room = c.bounds.width() - 8;
+    int margin = kMargin;
+    if (count > 0 && titles + margin * int(count) > room)
+        margin = std::max(kLeastMargin, (room - titles) / int(count));
+    for (int& w : widths)
+        w += margin;
+    setupText(port);
+    return widths;
+}
+
 void drawCheckMark(Port& port, Rect box, RGB16 colour)
 {
     port.penNormal();
@@ -745,13 +769,8 @@ bool ControlSet::mouseDown(const EventRecord& event, Point local)
     case ControlKind::TabControl: {
         if (local.y >= c->bounds.top + kTabHeight)
             return false;
-        TextOf font(*c);
-        auto port = Port::create(1, 1);
-        setupText(*port);
-        int x = c->bounds.left + 4;
-        for (size_t i = 0; i < c->items.size(); ++i) {
-            int w = port->textWidth(c->items[i]) + 24;
-            if (local.x >= x && local.x < x + w) {
+        for (int i = 0; i < int(c->items.size()); ++i) {
+            if (tabRect(*c, i).contains(local)) {
                 c->value = int(i);
                 setFocus(c);
                 if (m_focus && !shown(*m_focus))
@@ -759,7 +778,6 @@ bool ControlSet::mouseDown(const EventRecord& event, Point local)
                 notify(Notice::TabChosen, c, local, event.modifiers);
                 return true;
             }
-            x += w;
         }
         return false;
     }
@@ -1050,6 +1068,26 @@ void ControlSet::draw(Port& port) const
     for (const auto& c : m_controls)
         if (!c->isContainer() && shown(*c))
             drawControl(port, *c);
+    drawOpenList(port);
+}
+
+Rect ControlSet::tabRect(const Control& tabs, int index) const
+{
+    TextOf font(tabs);
+    auto port = Port::create(1, 1);
+    const std::vector<int> widths = tabWidths(*port, tabs);
+    int x = tabs.bounds.left + 4;
+    for (int i = 0; i < int(widths.size()) && x < tabs.bounds.right; ++i) {
+        if (i == index)
+            return {x, tabs.bounds.top, std::min(x + widths[i], tabs.bounds.right),
+                    tabs.bounds.top + kTabHeight};
+        x += widths[i];
+    }
+    return {};
+}
+
+void ControlSet::drawOpenList(Port& port) const
+{
     if (m_openDropDown) {
         const Control& d = *m_openDropDown;
         Rect menu = Rect::fromSize(d.bounds.left, d.bounds.bottom + 2, d.bounds.width(), int(d.items.size()) * kListRowHeight + 8);
@@ -1251,12 +1289,14 @@ void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut)
         Rect page{b.left, b.top + kTabHeight, b.right, b.bottom};
         fill(port, page, kField, 8);
         frame(port, page, kBorder, 8);
-        setupText(port);
+        const std::vector<int> widths = tabWidths(port, c);
         int x = b.left + 4;
-        for (size_t i = 0; i < c.items.size() && i < size_t(kMaxTabs); ++i) {
+        size_t i = 0;
+        for (; i < widths.size() && x < b.right; ++i) {
             setupText(port);
-            int w = port.textWidth(c.items[i]) + 24;
-            Rect tab = Rect::fromSize(x, b.top, w, kTabHeight);
+            int w = widths[i];
+            // A tab past the control's edge ends there, its title cut.
+            Rect tab{x, b.top, std::min(x + w, b.right), b.top + kTabHeight};
             bool current = int(i) == c.value;
             drawLabel(port, tab, c.items[i], current ? kAccent : text, 0, current, &cut);
             if (current)
@@ -1265,6 +1305,9 @@ void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut)
                 frame(port, tab.inset(2, 2), kAccentLight, 8, 2);
             x += w;
         }
+        // Tabs wholly past the edge are cut too.
+        if (i < widths.size() && cut.empty())
+            cut = c.items[i];
         break;
     }
     case ControlKind::Slider: {

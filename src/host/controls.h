@@ -161,6 +161,10 @@ public:
     void scrollTo(Control& list, int topRow);
     void selectRow(Control& list, int row, bool extend);
 
+    // Tab controls: where the title of a tab stands (local), as drawn and
+    // clicked; empty for no such tab or one wholly past the control's edge.
+    Rect tabRect(const Control& tabs, int index) const;
+
     // Sliders and scroll bars.
     void setValue(Control& control, int value); // limited to minimum..maximum
     Rect thumbRect(const Control& control) const;
@@ -173,6 +177,9 @@ public:
     void draw(Port& port) const;
     // Draws one control only.
     void drawControl(Port& port, const Control& control) const;
+    // Draws the item list of the open drop-down, if any, over whatever lies
+    // below it (draw ends with it too).
+    void drawOpenList(Port& port) const;
     // The texts that the last drawing of the shown controls had to cut to
     // fit (titles, labels, tabs, a drop-down's chosen item; list rows and
     // edit fields scroll and are not counted), each as "control ID: "TEXT"".

@@ -874,6 +874,19 @@ WindowRef SYS_GetDialogPort(unsigned handle)
     return rec ? rec->window : nullptr;
 }
 
+short SYS_DrawOpenList(unsigned handle)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->dialog || !rec->dialog->window || !rec->dialog->controls)
+        return 0;
+    host::Port& port = rec->dialog->window->port();
+    const host::Rect clip = port.clip();
+    port.clipToBounds();
+    rec->dialog->controls->drawOpenList(port);
+    port.setClip(clip);
+    return 1;
+}
+
 short SYS_SetEditMax(unsigned, short)
 {
     return 0;
@@ -944,7 +957,7 @@ namespace {
 
 // Draws a dialog within a clip (local): the native controls, erased first
 // when asked, then the parts the program draws itself; an edit field with
-// the focus stays on top of those.
+// the focus and an open drop-down's item list stay on top of those.
 void drawDialogIn(ControlClass& dialog, host::Rect clip, bool erase)
 {
     if (!dialog.window || !dialog.controls)
@@ -965,6 +978,8 @@ void drawDialogIn(ControlClass& dialog, host::Rect clip, bool erase)
         port.setClip(clip);
         dialog.controls->drawControl(port, *focus);
     }
+    port.setClip(clip);
+    dialog.controls->drawOpenList(port);
     port.clipToBounds();
     DRAW_SetCurrentPort(saved);
 }

@@ -161,6 +161,10 @@ short SYS_SetDialogPort(unsigned handle);
 // The same; the second argument is not used.
 short SYS_SetCurrentDialogWindow(unsigned handle, short);
 WindowRef SYS_GetDialogPort(unsigned handle);
+// Draws the item list of the dialog's open drop-down again, if one is open:
+// a picture that the program puts straight into the dialog's port between
+// redraws stays under the list. 0 for a handle of no dialog.
+short SYS_DrawOpenList(unsigned handle);
 short SYS_SetEditMax(unsigned handle, short);
 // A picture control keeps the picture it was made with: 0. Pictures are
 // released with their dialog, so destroying one does nothing.

@@ -237,7 +237,11 @@ short _BltToSysWin(const qozRenderImage& image, long systemWindow, const qozRect
 short qozRenderImage::BltToDlg(qozDialog& dialog, const qozRect& rect, short mode)
 {
     SYS_SetDialogPort(dialog.GetSysObj());
-    return _BltToSysWin(*this, reinterpret_cast<long>(SYS_GetDialogPort(dialog.GetSysObj())), rect, mode, 0);
+    const short done =
+        _BltToSysWin(*this, reinterpret_cast<long>(SYS_GetDialogPort(dialog.GetSysObj())), rect, mode, 0);
+    // An open drop-down list of the dialog stays on top of the picture.
+    SYS_DrawOpenList(dialog.GetSysObj());
+    return done;
 }
 
 short qozRenderImage::BltToDlgTransp(qozDialog& dialog, const qozRect& rect, short mode)

@@ -390,8 +390,10 @@ short qozRenderWorld::AddPrimRect(const EntData* entity, qozRenderMaterial* mate
     // material keeps its own colour shader.
     auto copy = std::make_unique<qozRenderMaterial>(material != nullptr ? *material : qozRenderMaterial(""));
     auto* shader = new qozShaderColor("wrapped image");
-    const qozRenderImage image(entity);
-    if (shader->GetShPtr() != nullptr) shader->SetArg("image", static_cast<void*>(image.GetImage()));
+    // The shader keeps a pointer to the image: the world keeps the image
+    // as long as the material.
+    const qozRenderImage* image = AddTemporaryImage(std::make_unique<qozRenderImage>(entity));
+    if (shader->GetShPtr() != nullptr) shader->SetArg("image", static_cast<void*>(image->GetImage()));
     copy->SetShaderColor(shader, nullptr, 0);
     qozRenderMaterial* used = copy.get();
     AddTemporaryMaterial(copy.release());

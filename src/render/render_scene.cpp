@@ -34,6 +34,7 @@
 #include "entities/surfaces/mesh.h"
 #include "render/decal.h"
 #include "render/material_spec.h"
+#include "render/render_image.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_utils.h"
@@ -459,7 +460,19 @@ void qozRenderWorld::AddTemporaryCurve(EntData* curve)
     if (curve != nullptr) _TempCurves.emplace_back(curve);
 }
 
-void qozRenderWorld::RemoveTemporaryMaterials() { _TempMaterials.clear(); }
+qozRenderImage* qozRenderWorld::AddTemporaryImage(std::unique_ptr<qozRenderImage> image)
+{
+    if (image == nullptr) return nullptr;
+    _TempImages.push_back(std::move(image));
+    return _TempImages.back().get();
+}
+
+void qozRenderWorld::RemoveTemporaryMaterials()
+{
+    // The materials first: their shaders point at the images.
+    _TempMaterials.clear();
+    _TempImages.clear();
+}
 
 void qozRenderWorld::RemoveTemporaryCurves()
 {

@@ -24,6 +24,7 @@
 #include "entities/core/entity.h"
 #include "render/env_map.h"
 #include "render/render_commands.h"
+#include "render/render_image.h"
 #include "render/render_material.h"
 #include "render/render_progress.h"
 #include "render/render_utils.h"

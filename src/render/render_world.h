@@ -167,6 +167,10 @@ public:
     void RemoveTemporaryMaterials();
     void RemoveTemporaryCurves();
     size_t TemporaryMaterialCount() const { return _TempMaterials.size(); }
+    // Keeps an image that a temporary material's shader points at, for as
+    // long as the temporary materials live; answers the image kept.
+    qozRenderImage* AddTemporaryImage(std::unique_ptr<qozRenderImage> image);
+    size_t TemporaryImageCount() const { return _TempImages.size(); }
 
     // --- Camera and surroundings -----------------------------------------
     short SetViewCamera(const Pt3D& eye, const Pt3D& ref, const Pt3D& up);
@@ -367,6 +371,8 @@ private:
     std::unique_ptr<qozShaderBGround> _EnvShader;
     std::unique_ptr<qozShaderBGround> _RayCubeShader;
     std::vector<std::unique_ptr<EntData>> _TempCurves;
+    // Before the materials, which point at them, so that they go after them.
+    std::vector<std::unique_ptr<qozRenderImage>> _TempImages;
     std::vector<std::unique_ptr<qozRenderMaterial>> _TempMaterials;
     std::vector<engine::Primitive*> _Primitives;
     std::vector<engine::Primitive*> _Primitives3D;

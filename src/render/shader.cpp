@@ -144,6 +144,24 @@ uint8_t byteOf(double fraction)
 
 RGB8 bytesOf(double red, double green, double blue) { return RGB8{byteOf(red), byteOf(green), byteOf(blue)}; }
 
+// The fraction a colour byte stands for: the shortest decimal that gives
+// the byte back through byteOf, so that a grey set as 0.9 and kept as a
+// byte reads as 0.9 again rather than as 229 / 255 = 0.898. Three decimals
+// always do, as 0.0005 is less than half a byte's step.
+double fractionOfByte(uint8_t byte)
+{
+    for (double scale : {1.0, 10.0, 100.0}) {
+        const double f = std::round(byte / 255.0 * scale) / scale;
+        if (byteOf(f) == byte) return f;
+    }
+    return std::round(byte / 255.0 * 1000.0) / 1000.0;
+}
+
+double greyOfBytes(const RGB8& c)
+{
+    return (fractionOfByte(c.red) + fractionOfByte(c.green) + fractionOfByte(c.blue)) / 3.0;
+}
+
 // Reals to integers: truncated toward zero, kept within the type's range so
 // that a value out of range gives its nearest bound.
 int32_t toInt32(double v)
@@ -529,8 +547,7 @@ short qozShader::GetArg(const char* name, double& value) const
         case engine::kSFloat: value = *static_cast<const float*>(v); break;
         case engine::kDFloat: value = *static_cast<const double*>(v); break;
         case engine::kColor: {
-            const RGB8& c = *static_cast<const RGB8*>(v);
-            value = (c.red + c.green + c.blue) / 3.0 / 255.0;
+            value = greyOfBytes(*static_cast<const RGB8*>(v));
             break;
         }
         default: return 0;
@@ -562,8 +579,7 @@ short qozShader::GetArg(const char* name, float& value) const
         if (type == engine::kSFloat) value = *static_cast<const float*>(v);
         if (type == engine::kDFloat) value = static_cast<float>(*static_cast<const double*>(v));
         if (type == engine::kColor) {
-            const RGB8& c = *static_cast<const RGB8*>(v);
-            value = static_cast<float>((c.red + c.green + c.blue) / 3.0 / 255.0);
+            value = static_cast<float>(greyOfBytes(*static_cast<const RGB8*>(v)));
         }
         return 1;
     }
@@ -588,7 +604,10 @@ short qozShader::GetArg(const char* name, RGB8& value) const
     }
     Value v;
     if (!readLib(m_handle, name, v) || v.type != engine::kColor) return 0;
-    auto cut = [](float f) { return static_cast<uint8_t>(f <= 0.0f ? 0 : (f >= 1.0f ? 255 : f * 255.0f)); };
+    // The float's own digits, without its representation error (0.9 is held
+    // as 0.89999998), give the byte: a colour set as 0.9 keeps 230, whose
+    // fraction reads back as 0.9.
+    auto cut = [](float f) { return byteOf(std::round(double(f) * 1e6) / 1e6); };
     value = RGB8{cut(v.colour[0]), cut(v.colour[1]), cut(v.colour[2])};
     return 1;
 }
@@ -599,7 +618,10 @@ short qozShader::GetArg(const char* name, RGBFloat& value) const
         unsigned int type = 0;
         const void* v = paramValue(findParam(name), {engine::kColor}, type);
         if (v == nullptr) return 0;
-        value.Set(*static_cast<const RGB8*>(v));
+        const RGB8& c = *static_cast<const RGB8*>(v);
+        value.red = float(fractionOfByte(c.red));
+        value.green = float(fractionOfByte(c.green));
+        value.blue = float(fractionOfByte(c.blue));
         return 1;
     }
     Value v;
@@ -844,8 +866,9 @@ short qozShader::SetVector(const char* name, const Pt3D& value)
 short qozShader::SetArg(const char* name, const RGB8& value)
 {
     if (emulated()) return setFixed(name, engine::kColor, &value);
-    return sendLib(m_handle, name, Value::ofColour(value.red / 255.0f, value.green / 255.0f, value.blue / 255.0f)) ? 1
-                                                                                                                  : 0;
+    const Value colour = Value::ofColour(float(fractionOfByte(value.red)), float(fractionOfByte(value.green)),
+                                         float(fractionOfByte(value.blue)));
+    return sendLib(m_handle, name, colour) ? 1 : 0;
 }
 
 short qozShader::SetArg(const char* name, const RGBFloat& value)

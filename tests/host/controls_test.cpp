@@ -447,6 +447,42 @@ TEST_F(ControlsTest, DrawingAListCostsOnlyItsVisibleRowsAndLeavesAFocusRing)
 
 // The drawing tells which texts it had to cut: a dialog whose labels do not
 // fit their controls is found by drawing it once.
+// Four tab titles in a tab control as wide as the object editing dialog's:
+// the tabs close up to fit, and the last is chosen by a click near the
+// control's right edge; in a control too narrow for the titles the tabs stop
+// at its edge and the titles cut there are told.
+TEST_F(ControlsTest, TabsCloseUpToFitTheirControlAndStopAtItsEdge)
+{
+    const struct {
+        int width;
+        bool cut;
+        bool lastAtEdge; // the last tab reaches the control's right edge
+    } cases[] = {{600, false, false}, {273, false, true}, {150, true, false}};
+    int id = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        auto port = Port::create(700, 200);
+        ControlSet tabsOnly;
+        Control& tabs = tabsOnly.add(ControlKind::TabControl, id++, Rect::fromSize(0, 0, c.width, 150));
+        tabs.items = {"Geometry", "Attributes", "Display", "Material"};
+        tabs.value = 3;
+        tabsOnly.draw(*port);
+        EXPECT_EQ(tabsOnly.clippedTexts().empty(), !c.cut);
+        // Nothing of the tab row lies past the control's right edge.
+        int strays = 0;
+        for (int y = 0; y < kTabRowHeight; ++y)
+            for (int x = c.width; x < 700; ++x)
+                strays += port->pixel(x, y) != 0xFFFFFFu;
+        EXPECT_EQ(strays, 0);
+        if (!c.lastAtEdge) continue;
+        tabs.value = 0;
+        EventRecord down;
+        down.what = kMouseDown;
+        EXPECT_TRUE(tabsOnly.handleEvent(down, {c.width - 6, 10}));
+        EXPECT_EQ(tabs.value, 3) << "the last tab, at the control's right";
+    }
+}
+
 TEST_F(ControlsTest, DrawingTellsWhichTextsWereCutToFitTheirControls)
 {
     auto port = Port::create(400, 300);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "host/picture.h"
 #include "host/port.h"
 #include "host/windows.h"
+#include "platform/control_utilities.h"
 #include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
 #include "platform/quartz.h"
@@ -128,6 +130,60 @@ TEST_F(ControlsTest, ARectangleIsRedrawnNowWithinItsClipAndTheWholeObjectOtherwi
     EXPECT_EQ(SYS_BitmapPictSetId(picture, 129), 0) << "a picture control keeps its picture";
     EXPECT_EQ(SYS_ControlRecord(picture)->pictureId, 128);
     SYS_DestroyBitmap(picture);
+    DLG_FrameworkHooks() = DialogFrameworkHooks{};
+    DRAW_SetCurrentPort(nullptr);
+}
+
+// The dialog's own drawing paints a picture where an open drop-down's list
+// falls; the list must stay visible over it, whether the whole dialog is
+// redrawn or the picture is put in between redraws.
+TEST_F(ControlsTest, AnOpenDropDownListStaysOverWhatTheProgramDrawsBelowIt)
+{
+    unsigned list = SYS_CreateDropDown(dialog, 1, {10, 10, 150, 30}, 0, nullptr, 0);
+    for (const char* item : {"Cone", "Cylinder", "Cube"})
+        SYS_AddDropDownItem(list, unsigned(-1), item);
+    SYS_CreateOwnerDraw(dialog, 2, {10, 40, 150, 140});
+    int framework = 0;
+    SYS_SetDialogData(dialog, &framework);
+    static host::Port* s_port = nullptr;
+    host::Port& port = SYS_ControlRecord(dialog)->window->port();
+    s_port = &port;
+    constexpr host::RGB16 kRed{0xFFFF, 0, 0};
+    // The picture, drawn on both of the program's drawing calls.
+    DLG_FrameworkHooks().dispatch = [](void*, const DialogEvent& e) {
+        if (e.reason != kDrawReason && e.reason != kOwnerDrawReason) return;
+        s_port->setForeColor(kRed);
+        s_port->paintRect({10, 40, 150, 140});
+    };
+    SYS_Show(dialog, 1);
+    const host::Point inList{60, 70}; // the list's second row, over the picture
+
+    SYS_DrawDialog(*SYS_ControlRecord(dialog));
+    EXPECT_EQ(port.pixel(inList.x, inList.y), 0xFF0000u) << "the picture while the list is closed";
+
+    host::EventRecord click;
+    click.what = host::kMouseDown;
+    click.where = {20, 20};
+    ASSERT_TRUE(SYS_ControlRecord(dialog)->controls->handleEvent(click, click.where));
+    ASSERT_EQ(SYS_ControlRecord(dialog)->controls->openDropDown(), SYS_ControlRecord(list)->control);
+    const struct {
+        const char* how;
+        std::function<void()> draw;
+    } cases[] = {
+        {"whole dialog", [&] { SYS_DrawDialog(*SYS_ControlRecord(dialog)); }},
+        {"rectangle", [&] { SYS_InvalidateRect(dialog, qozRect{10, 40, 150, 140}, 1); }},
+        {"picture put in", [&] {
+             port.setForeColor(kRed);
+             port.paintRect({10, 40, 150, 140});
+             EXPECT_EQ(SYS_DrawOpenList(dialog), 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.draw();
+        EXPECT_NE(port.pixel(inList.x, inList.y), 0xFF0000u) << c.how;
+        EXPECT_EQ(port.pixel(60, 130), 0xFF0000u) << c.how << ": the picture below the list";
+    }
+    EXPECT_EQ(SYS_DrawOpenList(0), 0);
     DLG_FrameworkHooks() = DialogFrameworkHooks{};
     DRAW_SetCurrentPort(nullptr);
 }

@@ -230,9 +230,11 @@ TEST_F(RenderPrims, APictureRectangleLeavesTheGivenMaterialAlone)
     engine::shaderEnquire(colour, cls, prototype, count, names);
     EXPECT_STREQ(prototype, "wrapped image");
     EXPECT_EQ(world->TemporaryMaterialCount(), 1u);
+    EXPECT_EQ(world->TemporaryImageCount(), 1u) << "the picture's image lives on with the primitive";
     engine::primitiveDestroy(world->Primitives()[0]);
     world->ResetWorld();
     EXPECT_EQ(world->TemporaryMaterialCount(), 0u);
+    EXPECT_EQ(world->TemporaryImageCount(), 0u);
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     EXPECT_EQ(world->AddPrimRect(&line, &material, 1, 1, 1, 0), 0);
 }

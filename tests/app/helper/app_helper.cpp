@@ -3311,14 +3311,11 @@ void printExportDialogLayout()
     SYS_SetTickHook(nullptr);
     qozRect r;
     if (dialog->GetControlBounds(qozImportExportDlgC::kTabs, r)) {
-        // The tab row measures each title ("Built-in" first) in the
-        // controls' text, 12 points of the system font, and adds 24; the
-        // point lies 12 pixels into the second title, inside its padding
-        // whatever the font's exact widths.
-        auto port = host::Port::create(1, 1);
-        port->setTextFont(host::kSystemFontNumber);
-        port->setTextSize(12);
-        qozPoint p{short(r.left + 4 + port->textWidth("Built-in") + 24 + 12), short(r.top + 13)};
+        // The centre of the second tab's title ("Built-in" is the first).
+        const unsigned tabsHandle = dialog->FindControl(qozImportExportDlgC::kTabs)->GetSysObj();
+        const ControlClass* record = SYS_ControlRecord(tabsHandle);
+        const host::Rect tab = record->dialog->controls->tabRect(*record->control, 1);
+        qozPoint p{short((tab.left + tab.right) / 2), short((tab.top + tab.bottom) / 2)};
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("softwaretab %d %d\n", p.x, p.y);
     }
@@ -4688,16 +4685,16 @@ int main(int argc, char** argv)
                 std::printf("control %u %d %d %d %d\n", id, r.left, r.top, r.right, r.bottom);
         }
         // Where the Attributes tab stands when a geometry tab comes before
-        // it ("attributestab H V"): the tabs are as wide as their titles.
+        // it ("attributestab H V"): the tab control laid out with those two
+        // titles, the first chosen.
         qozRect tabs;
         if (pTheEntEditDlg != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, tabs)) {
-            auto port = host::Port::create(1, 1);
-            port->setTextFont(host::kSystemFontNumber);
-            port->setTextSize(12);
-            port->setTextFace(0);
-            const int geometry = port->textWidth(ISTR_Text(3989)) + 24;
-            const int attributes = port->textWidth(ISTR_Text(3990)) + 24;
-            qozPoint p{short(tabs.left + 4 + geometry + attributes / 2), short(tabs.top + host::kTabRowHeight / 2)};
+            const ControlClass* record = SYS_ControlRecord(pTheEntEditDlg->getTabPageMgr()->GetSysObj());
+            host::Control twoTabs = *record->control;
+            twoTabs.items = {ISTR_Text(3989), ISTR_Text(3990)};
+            twoTabs.value = 0;
+            const host::Rect tab = record->dialog->controls->tabRect(twoTabs, 1);
+            qozPoint p{short((tab.left + tab.right) / 2), short((tab.top + tab.bottom) / 2)};
             SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
             std::printf("attributestab %d %d\n", p.x, p.y);
         }
@@ -4732,25 +4729,18 @@ int main(int argc, char** argv)
         gSelect->DeSelect(0);
         gSelect->SelectOne(block, 0, 1, 0);
         DLG_EntEditUpdate(0);
-        // The material page's tab, found as the tab control lays its tabs
-        // out (each as wide as its title and 24 pixels); a tab cut by the
-        // control's right edge is clicked on the part that shows.
+        // The material page's tab, found where the tab control lays it out.
         qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
         ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
         const host::Control* tabControl = record != nullptr ? record->control : nullptr;
         qozRect bounds;
         if (tabControl != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) {
-            auto port = host::Port::create(1, 1);
-            port->setTextFont(tabControl->fontNumber >= 0 ? tabControl->fontNumber : host::kSystemFontNumber);
-            port->setTextSize(tabControl->fontSize > 0 ? tabControl->fontSize : 12);
-            port->setTextFace(0);
+            const host::ControlSet& set = *record->dialog->controls;
             const std::string title = ISTR_Text(2763);
-            int left = bounds.left + 4;
             for (size_t i = 0; i < tabControl->items.size(); ++i) {
-                const int width = port->textWidth(tabControl->items[i]) + 24;
+                const host::Rect tab = set.tabRect(*tabControl, int(i));
                 if (tabControl->items[i] == title) {
-                    const int h = std::min(left + width / 2, int(bounds.right) - 8);
-                    qozPoint p{short(h), short(bounds.top + host::kTabRowHeight / 2)};
+                    qozPoint p{short((tab.left + tab.right) / 2), short((tab.top + tab.bottom) / 2)};
                     SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
                     std::printf("materialtab %d %d\n", p.x, p.y);
                     SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
@@ -4759,7 +4749,6 @@ int main(int argc, char** argv)
                     printControl(qozMaterialEditPage::kValue[1]);
                     break;
                 }
-                left += width;
             }
         }
         std::fflush(stdout);
@@ -4795,17 +4784,13 @@ int main(int argc, char** argv)
         gSelect->SelectOne(block, 0, 1, 0);
         DLG_EntEditUpdate(0);
         // The display page's tab: each tab chosen in turn until the page
-        // shows; its centre found as the tab control lays its tabs out (each
-        // as wide as its title in the control's font and 24 pixels).
+        // shows; its centre found where the tab control lays it out.
         qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
         ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
         const host::Control* tabControl = record != nullptr ? record->control : nullptr;
         qozRect bounds;
         if (tabControl != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) {
-            auto port = host::Port::create(1, 1);
-            port->setTextFont(tabControl->fontNumber >= 0 ? tabControl->fontNumber : host::kSystemFontNumber);
-            port->setTextSize(tabControl->fontSize > 0 ? tabControl->fontSize : 12);
-            port->setTextFace(0);
+            const host::ControlSet& set = *record->dialog->controls;
             // The display page's title among the tabs' titles.
             std::string title;
             for (long k = 0; k < pTheEntEditDlg->PageCount(); ++k)
@@ -4814,11 +4799,10 @@ int main(int argc, char** argv)
                     char text[256] = "";
                     if (display->GetTagLine(text, short(sizeof text)) != nullptr) title = text;
                 }
-            int left = bounds.left + 4;
             for (size_t i = 0; i < tabControl->items.size() && !title.empty(); ++i) {
-                const int width = port->textWidth(tabControl->items[i]) + 24;
+                const host::Rect tab = set.tabRect(*tabControl, int(i));
                 if (tabControl->items[i] == title) {
-                    qozPoint p{short(left + width / 2), short(bounds.top + host::kTabRowHeight / 2)};
+                    qozPoint p{short((tab.left + tab.right) / 2), short((tab.top + tab.bottom) / 2)};
                     SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
                     std::printf("displaytab %d %d\n", p.x, p.y);
                     SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
@@ -4827,7 +4811,6 @@ int main(int argc, char** argv)
                     printControl(qozDisplayEditPage::kSwitch[0]);
                     break;
                 }
-                left += width;
             }
         }
         std::fflush(stdout);

@@ -2,6 +2,7 @@
 // materials read from spec files, and face materials of their faces.
 #include "dialogs/edit_object/material_pages.h"
 
+#include <string>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "document/undo.h"
 #include "entities/core/links.h"
 #include "input/input_hooks.h"
+#include "platform/dialog_routing.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
@@ -202,6 +204,39 @@ TEST_F(MaterialPagesTest, DifferentLabelsDisableARowAndDifferentValuesShowBlank)
     EXPECT_NEAR(transparency(a), 0.35, 1e-6);
     EXPECT_NEAR(transparency(b), 0.35, 1e-6);
     EXPECT_NEAR(reflectivity(a), 0.5, 1e-6) << "a disabled row changes nothing";
+}
+
+// A transparency that went through a grey byte (as a document keeps it)
+// shows as the value that was set, not as the byte's exact fraction (0.102
+// for 0.1); every tab title of the solid's four pages fits the dialog.
+TEST_F(MaterialPagesTest, ATransparencyKeptAsAByteShowsAsItWasSet)
+{
+    open();
+    qozRenderProps* p = nullptr;
+    SolidClass* s = dressed(material(), &p);
+    const struct {
+        double set;
+        int grey; // the byte 1 - transparency is kept as
+    } cases[] = {{0.1, 230}, {0.25, 191}, {0.7, 77}, {0.5, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        p->GetMaterial()->SetTransparency(c.set);
+        qozShader* shader = p->GetMaterial()->GetShader(SHADER_Transparency);
+        ASSERT_NE(shader, nullptr);
+        RGB8 kept{};
+        ASSERT_EQ(shader->GetArg("colour", kept), 1);
+        EXPECT_EQ(int(kept.red), c.grey);
+        // Read back as a document gives it.
+        ASSERT_EQ(shader->SetArg("colour", kept), 1);
+        select({s});
+        ASSERT_EQ(tabs().size(), 4u);
+        chooseTabNamed(text(2763));
+        EXPECT_EQ(SYS_DialogClippedTexts(pTheEntEditDlg->GetSysObj()), std::vector<std::string>{});
+        // In the field's own number of decimals, the value set.
+        EXPECT_NEAR(std::stod(shown(M::kValue[1])), c.set, 1e-9) << shown(M::kValue[1]);
+        ASSERT_EQ(shader->GetArg("colour", kept), 1);
+        EXPECT_EQ(int(kept.red), c.grey) << "saved again, the same byte";
+    }
 }
 
 TEST_F(MaterialPagesTest, AMixedSwitchLeftAloneChangesNeitherAndTypedValuesAreNotBounded)

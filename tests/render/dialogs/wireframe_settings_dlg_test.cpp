@@ -189,6 +189,7 @@ TEST_F(WireframeSettingsDialog, APickedColourIsAddedAndACancelledPickRestoresThe
         EXPECT_EQ(afterCancel, 2u) << "cancelled: the item chosen before";
         EXPECT_EQ(itemsAfter, items + 1) << "the picked colour joins the list";
         EXPECT_EQ(afterPick, items - 1) << "and is chosen";
+        EXPECT_EQ(rgbTable->RGBToIndex(RGB8{200, 10, 20}, -1, 0), -1) << "the colour table does not grow";
         dialog.CopyTo(record);
         EXPECT_EQ(id == Dlg::kEdgesColourId ? record.edgesColour : record.commonLineColour, (RGB8{200, 10, 20}));
     }
