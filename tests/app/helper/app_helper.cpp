@@ -4931,6 +4931,8 @@ int main(int argc, char** argv)
             if (const qozMenuItem* item = styles->ItemAt(position))
                 std::printf("sketchitem %d %d %s\n", position, item->IsEnabled() != 0 ? 1 : 0,
                             item->Label() != nullptr ? item->Label() : "");
+        return finish(0);
+    }
     if (job == "render-image-size" && argc > 2) {
         PrepForJournal();
         REN2_MenuRenToWindowCB(1, 0);
