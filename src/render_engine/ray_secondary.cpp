@@ -282,9 +282,13 @@ Optics SecondaryRays::Impl::read(const Primitive* primitive)
     if (const Shader* t = primitiveGetShader(primitive, kTransparencyClass)) {
         const std::string& name = t->prototype->name;
         if (name == "plain") {
+            // Its colour is the surface's opaqueness, a channel at a time:
+            // white is opaque (the transparency of a material made empty),
+            // black clear glass.
             Rgb c{0.5, 0.5, 0.5};
             argColour(t, "colour", c);
-            o.through = {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
+            o.through = {1.0 - std::clamp(c.r, 0.0, 1.0), 1.0 - std::clamp(c.g, 0.0, 1.0),
+                         1.0 - std::clamp(c.b, 0.0, 1.0)};
             o.index = std::max(1e-3, argNumber(t, "refractive index", 1.0));
             if (largest(o.through) > 0.0) o.transparency = Transparency::Plain;
         } else if (name == "wrapped mask") {

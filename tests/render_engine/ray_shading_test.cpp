@@ -612,7 +612,7 @@ TEST_F(RaySecondary, AMirrorSphereShowsTheRedBoxBesideItAndAGlassPlateTheBlueBox
     Primitive* plate = box(-2, -3, -2, 2, -2.8, 2, 1.0f, 1.0f, 1.0f, "matte");
     Shader* glass =
         shader(kTransparencyClass, "plain",
-               {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}, {"refractive index", Value::ofDFloat(1.5)}});
+               {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}, {"refractive index", Value::ofDFloat(1.5)}});
     dress(plate, {glass});
     box(-3, 0, -3, 3, 2, 3, 0.0f, 0.0f, 1.0f);
     struct Glass {
@@ -631,7 +631,7 @@ TEST_F(RaySecondary, AMirrorSphereShowsTheRedBoxBesideItAndAGlassPlateTheBlueBox
     };
     for (const Glass& c : panes) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(shaderSetArg(glass, "colour", Value::ofColour(c.through, c.through, c.through)), kOk);
+        ASSERT_EQ(shaderSetArg(glass, "colour", Value::ofColour(1.0f - c.through, 1.0f - c.through, 1.0f - c.through)), kOk);
         dress(plate, {glass});
         ASSERT_EQ(render("photorealistic", c.styleArgs), kOk);
         EXPECT_TRUE(near(pixel(16, 16), c.seen, 2)) << show(pixel(16, 16));
@@ -665,7 +665,7 @@ TEST_F(RaySecondary, AGlassSphereBendsTheRaysByItsRefractiveIndex)
     background("plain", {{"colour", Value::ofColour(0.0f, 1.0f, 0.0f)}});
     const double centre[3] = {0, 0, 0};
     Primitive* ball = add(primitiveCreateSphere(centre, 1.0), 1.0f, 1.0f, 1.0f, "matte");
-    Shader* glass = shader(kTransparencyClass, "plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}});
+    Shader* glass = shader(kTransparencyClass, "plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
     square(0, -4, 4, 4, 5, 1.0f, 0.0f, 0.0f);
     frontView();
     const std::pair<double, std::vector<int>> cases[] = {{1.0, {255, 0, 0}}, {1.5, {0, 255, 0}}};
@@ -689,7 +689,7 @@ TEST_F(RaySecondary, AGlassSheetLetsTheLightThroughUnbentFromEitherSide)
     square(0, -4, 4, 4, 5, 1.0f, 0.0f, 0.0f);
     Shader* glass =
         shader(kTransparencyClass, "plain",
-               {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}, {"refractive index", Value::ofDFloat(1.5)}});
+               {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}, {"refractive index", Value::ofDFloat(1.5)}});
     frontView();
     // Facing the eye and facing away (where a ray would leave the glass at
     // more than its critical angle).
@@ -845,7 +845,7 @@ TEST_F(RaySecondary, ClearGlassShowsTheScaledImageBehindItWhereItIs)
     Image* tiles = picture(4, 4, [](int x, int y) { return std::vector<int>{x * 80, y * 80, 40}; });
     background("scaled image", {{"image", Value::ofPointer(tiles)}});
     Primitive* plate = box(-1.7, -5, -1.7, 1.7, -4.8, 1.7, 1.0f, 1.0f, 1.0f, "matte");
-    dress(plate, {shader(kTransparencyClass, "plain", {{"colour", Value::ofColour(1.0f, 1.0f, 1.0f)}})});
+    dress(plate, {shader(kTransparencyClass, "plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}})});
     const double eye[3] = {0, -10, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     camera(eye, to, up, kPerspectiveCamera, 40.0, 32);
     ASSERT_EQ(render("photorealistic"), kOk);
@@ -881,7 +881,7 @@ TEST_F(RaySecondary, TransparentSurfacesLetLightIntoTheirShadowsOnlyByTheControl
     background("plain", {{"colour", Value::ofColour(0.0f, 0.0f, 0.0f)}});
     struct Case {
         bool control;
-        float through;     // the pane's transparency colour
+        float through;     // what the pane lets through (1 minus its transparency colour)
         double floorLight; // the light the floor under the pane gets
         double paneShare;  // what shows of the pane itself
     };
@@ -895,7 +895,7 @@ TEST_F(RaySecondary, TransparentSurfacesLetLightIntoTheirShadowsOnlyByTheControl
         SCOPED_TRACE(std::string(c.control ? "transparent" : "opaque") + " shadows through " +
                      std::to_string(c.through));
         ASSERT_EQ(controlSet(0x50007, Value::ofBoolean(c.control)), kOk);
-        ASSERT_EQ(shaderSetArg(tint, "colour", Value::ofColour(c.through, c.through, c.through)), kOk);
+        ASSERT_EQ(shaderSetArg(tint, "colour", Value::ofColour(1.0f - c.through, 1.0f - c.through, 1.0f - c.through)), kOk);
         dress(pane, {tint});
         ASSERT_EQ(render("photorealistic"), kOk);
         EXPECT_NEAR(pixel(24, 16)[0], 230, 2) << "the floor in the open " << show(pixel(24, 16));
