@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -369,6 +371,47 @@ TEST_F(LibraryPreviews, TheShippedMetalsAndGlassesPreviewWithTheirHighlights)
                 most = std::max(most, brightness(c));
             }
         EXPECT_GE(most - least, 60);
+        material.ClrPreviewImg();
+    }
+}
+
+namespace {
+
+// The mean brightness of the middle 24 x 24 pixels of a preview, which lie
+// on its sphere.
+int middleBrightness(const qozRenderImage& image)
+{
+    int sum = 0, count = 0;
+    for (unsigned py = 20; py < 44; ++py)
+        for (unsigned px = 20; px < 44; ++px) {
+            RGB8 c{};
+            image.GetRGB(px, py, c);
+            sum += brightness(c);
+            ++count;
+        }
+    return sum / count;
+}
+
+}  // namespace
+
+// Clear glass shows the grid floor and the graduated background through
+// it, tinted glass the same in its colour, and chrome and gold reflect
+// them: none of them is a dark ball, as they were when their rays past the
+// first hit were never traced and the floor had no material.
+TEST_F(LibraryPreviews, TheShippedGlassesShowTheirSurroundingsThroughThemAndTheMetalsReflectThem)
+{
+    LibraryHome shipped(true);
+    struct Case {
+        const char* name;
+        int least;  // the least mean brightness of the sphere's middle
+    } cases[] = {{"GlassClear", 110}, {"GlassTintedGreen", 60}, {"MetalsChrome", 110}, {"MetalsGold", 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qozMaterialSpec material(shipped.installed(std::string(c.name) + ".kxm").c_str());
+        ASSERT_NE(material.IsValidSpec(), 0);
+        const qozRenderImage* image = material.GetPreviewImg(nullptr, 1);
+        ASSERT_TRUE(image != nullptr && image->IsValid());
+        EXPECT_GE(middleBrightness(*image), c.least);
         material.ClrPreviewImg();
     }
 }
