@@ -163,8 +163,10 @@ void PictClass::drawGL(short mode)
     if (modelSpace == 1) {
         SYS_GlDrawTexturedQuad(p[0], p[1], p[2], p[3], normal, s, t);
     } else if (curview != nullptr) {
-        // The visible part of the view in unit fractions of its box.
-        SYS_GlDrawTexturedOverlay(overlayX, overlayY, s, t, 0, 1, 0, 1);
+        // The picture covers the view's whole box; a frame clipped to the
+        // part of the box inside the window shows that part of it, at the
+        // picture's full size and place.
+        SYS_GlDrawTexturedOverlay(overlayX, overlayY, s, t, minxPR, maxxPR, minyPR, maxyPR);
     }
     (void)mode;
 }

@@ -111,6 +111,7 @@ void setViewport(ViewClass* view, double& xmin, double& ymin, double& xmax, doub
 {
     const int w = gWidth, h = gHeight;
     if (!gUseClip) {
+        minxPR = 0, minyPR = 0, maxxPR = 1, maxyPR = 1;
         double z = 0;
         view->WinToView(0.0, 0.0, &xmin, &ymax, &z);
         view->WinToView(double(w), double(h), &xmax, &ymin, &z);

@@ -339,6 +339,10 @@ void AuxViewClass::Draw(short mode)
         const int tw = tr - tl, th = tb - tt;
         const int W = tw - 16, H = th - 16;
         int l = view->data.sMinX, r = view->data.sMaxX, t = view->data.sMinY, b = view->data.sMaxY;
+        // The shaded content is drawn into the whole frame, which the 3-D
+        // frame itself cuts to the window: cut here, the whole view would be
+        // squeezed into the part that is inside.
+        const short frameL = short(l), frameT = short(t), frameR = short(r), frameB = short(b);
         if (!(r < 0 || l > W || b < 0 || t > H)) {
             if (l < 0) l = 1;
             if (r > W) r = W;
@@ -346,7 +350,7 @@ void AuxViewClass::Draw(short mode)
             if (b > H) b = th - 17;
             curview = view;
             if (shadedMode(renderMode)) {
-                if (mode == 1 || mode == 30) drawShadedContent(this, short(l), short(t), short(r), short(b));
+                if (mode == 1 || mode == 30) drawShadedContent(this, frameL, frameT, frameR, frameB);
             } else if (renderMode == 0) {
                 drawGuard = 0;
             } else if (mode == 1 || mode == 31) {

@@ -157,7 +157,9 @@ int32_t qozRenderWorld::MakePhotorealisticRenderProperties(const PhotorealisticR
     engine::shaderSetArg(s, "transparency", Value::ofBoolean(p.transparency));
     engine::shaderSetArg(s, "reflections", Value::ofBoolean(p.reflections));
     engine::shaderSetArg(s, "max ray bounces", Value::ofUInt32(p.max_ray_bounces));
-    engine::shaderSetArg(s, "min ray contribution", Value::ofSFloat(float(p.min_ray_contribution)));
+    // The settings keep the least contribution of a ray as a percentage
+    // (0 to 100, 5 by default); the style takes a share of the pixel.
+    engine::shaderSetArg(s, "min ray contribution", Value::ofSFloat(float(p.min_ray_contribution / 100.0)));
     engine::shaderSetArg(s, "override global bounces", Value::ofBoolean(p.override_global_bounces));
     if (p.override_global_bounces != 0) {
         engine::shaderSetArg(s, "max reflections", Value::ofUInt32(p.max_reflections));

@@ -243,7 +243,16 @@ private:
 std::string qozRenderSpec::previewFile() const
 {
     const char* file = _MakeFileName("bmp", "kxi", nullptr, nullptr, 0);
-    return file != nullptr ? std::string(file) : std::string();
+    if (file == nullptr) return {};
+    // The none entry of every kind shares one picture, named without a
+    // folder: the one installed beside the program's other files, wherever
+    // the program was started from.
+    if (std::strchr(file, '/') == nullptr) {
+        std::string folder = _GetAppPath();
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+        return folder + file;
+    }
+    return file;
 }
 
 short qozRenderSpec::_GenPreviewImg(qozRenderSpec* spec)

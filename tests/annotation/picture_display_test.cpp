@@ -13,6 +13,8 @@
 #include "annotation_fixture.h"
 #include "display/gl/gl_test_frame.h"
 #include "display/gl_textures.h"
+#include "display/gl_backend.h"
+#include "display/view.h"
 
 namespace {
 
@@ -148,6 +150,45 @@ TEST_F(PictureGLTest, ABackgroundPictureFillsTheWholeFrameAndOneWithoutPixelsIsR
     PictClass empty;
     EXPECT_EQ(empty.DrawAsBackground(), -1);
     EXPECT_EQ(at(n / 2, n / 2)[2], 0) << "nothing drawn";
+}
+
+// A view's picture laid over its box (a photo-rendered drawing view) whose
+// frame the window cuts: the frame shows only the part of the box inside
+// the window, and so only that part of the picture, at its full size, not
+// the whole picture squeezed into the part.
+TEST_F(PictureGLTest, AViewPictureInAClippedFrameShowsOnlyThePartOfItsBoxThatIsInside)
+{
+    // Quadrants: lower left red, lower right blue, upper left green, upper
+    // right white (row 0 the bottom row).
+    auto p = solid(64, 64, 0, 0, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* q = p->pixels.get() + (y * 64 + x) * 4;
+            const bool right = x >= 32, upper = y >= 32;
+            q[0] = uint8_t(!right && !upper ? 220 : (right && upper ? 220 : 0));
+            q[1] = uint8_t(upper ? 220 : 0);
+            q[2] = uint8_t(right ? 220 : 0);
+        }
+    const std::vector<Pt3D> corners = {Pt3D(0, 64, 0), Pt3D(64, 0, 0), Pt3D(0, 0, 0), Pt3D(64, 64, 0)};
+    p->AssignPts(corners.data(), 4);
+    p->modelSpace = 0;
+    ViewClass view;
+    view.MakeView(3, 0);
+    ViewClass* const savedView = curview;
+    curview = &view;
+    const double saved[4] = {minxPR, minyPR, maxxPR, maxyPR};
+    // The window holds the lower right quarter of the view's box.
+    minxPR = 0.5, minyPR = 0, maxxPR = 1, maxyPR = 0.5;
+    p->Draw(1);
+    minxPR = saved[0], minyPR = saved[1], maxxPR = saved[2], maxyPR = saved[3];
+    curview = savedView;
+    const int n = gl_testing::kSize;
+    for (const auto& [x, y] : {std::pair{3, 3}, std::pair{n - 4, n - 4}, std::pair{n / 2, n / 2}, std::pair{3, n - 4}}) {
+        const std::array<uint8_t, 4> c = at(x, y);
+        EXPECT_EQ(c[0], 0) << "the lower right quarter only, at " << x << "," << y;
+        EXPECT_EQ(c[1], 0) << x << "," << y;
+        EXPECT_EQ(c[2], 220) << x << "," << y;
+    }
 }
 
 // ---- The two-dimensional way ----

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -371,4 +373,103 @@ TEST_F(LibraryPreviews, TheShippedMetalsAndGlassesPreviewWithTheirHighlights)
         EXPECT_GE(most - least, 60);
         material.ClrPreviewImg();
     }
+}
+
+namespace {
+
+// The mean brightness of the middle 24 x 24 pixels of a preview, which lie
+// on its sphere.
+int middleBrightness(const qozRenderImage& image)
+{
+    int sum = 0, count = 0;
+    for (unsigned py = 20; py < 44; ++py)
+        for (unsigned px = 20; px < 44; ++px) {
+            RGB8 c{};
+            image.GetRGB(px, py, c);
+            sum += brightness(c);
+            ++count;
+        }
+    return sum / count;
+}
+
+// The installed preview of a shipped material: in the library's "kxi"
+// folder, the none entry's beside the program's other files.
+std::string installedPreview(const LibraryHome& home, const qozRenderSpec& spec)
+{
+    if (spec.IsNoneCat() != 0) return home.install + spec.Name(nullptr, 0) + ".bmp";
+    return home.installed("kxi/" + std::string(spec.Category(nullptr, 0)) + spec.Name(nullptr, 0) + ".bmp");
+}
+
+}  // namespace
+
+// Clear glass shows the grid floor and the graduated background through
+// it, tinted glass the same in its colour, and chrome and gold reflect
+// them: none of them is a dark ball, as they were when their rays past the
+// first hit were never traced and the floor had no material.
+TEST_F(LibraryPreviews, TheShippedGlassesShowTheirSurroundingsThroughThemAndTheMetalsReflectThem)
+{
+    LibraryHome shipped(true);
+    struct Case {
+        const char* name;
+        int least;  // the least mean brightness of the sphere's middle
+    } cases[] = {{"GlassClear", 110}, {"GlassTintedGreen", 60}, {"MetalsChrome", 110}, {"MetalsGold", 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qozMaterialSpec material(shipped.installed(std::string(c.name) + ".kxm").c_str());
+        ASSERT_NE(material.IsValidSpec(), 0);
+        const qozRenderImage* image = material.GetPreviewImg(nullptr, 1);
+        ASSERT_TRUE(image != nullptr && image->IsValid());
+        EXPECT_GE(middleBrightness(*image), c.least);
+        material.ClrPreviewImg();
+    }
+}
+
+// Every shipped material has its preview installed, 64 x 64, and the
+// installed preview is the program's own render of it: a fresh render of
+// the plain material's matches its installed file pixel by pixel within a
+// small tolerance.
+TEST_F(LibraryPreviews, EveryShippedMaterialHasItsRenderedPreviewInstalled)
+{
+    LibraryHome shipped(true);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped.installed("")))
+        if (entry.path().extension() == ".kxm") files.push_back(entry.path().string());
+    ASSERT_GE(files.size(), 10u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        qozMaterialSpec spec(file.c_str());
+        ASSERT_NE(spec.IsValidSpec(), 0);
+        PictRenderImage picture;
+        ASSERT_TRUE(PICT_ReadImageFile(installedPreview(shipped, spec), picture)) << installedPreview(shipped, spec);
+        EXPECT_EQ(picture.width, 64);
+        EXPECT_EQ(picture.height, 64);
+    }
+    qozMaterialSpec plain(shipped.installed("MiscPlain.kxm").c_str());
+    ASSERT_NE(plain.GetPreviewImg(nullptr, 1), nullptr);
+    PictRenderImage fresh, installed;
+    ASSERT_TRUE(PICT_ReadImageFile(plain._MakeFileNameForWriting("bmp", "kxi", nullptr, nullptr, 0), fresh));
+    ASSERT_TRUE(PICT_ReadImageFile(installedPreview(shipped, plain), installed));
+    ASSERT_EQ(fresh.rgb.size(), installed.rgb.size());
+    size_t apart = 0;
+    for (size_t i = 0; i < fresh.rgb.size(); ++i) apart += std::abs(int(fresh.rgb[i]) - int(installed.rgb[i])) > 8;
+    EXPECT_LE(apart, fresh.rgb.size() / 100) << "values of the fresh render away from the installed preview";
+    plain.ClrPreviewImg();
+}
+
+// The none entry shows the one picture of every kind's none entry, found
+// beside the program's other files whatever the current folder is.
+TEST_F(LibraryPreviews, TheNoneEntryShowsThePictureInstalledBesideTheProgram)
+{
+    LibraryHome shipped(true);
+    qozMaterialSpec none(shipped.installed("None.kxm").c_str());
+    ASSERT_NE(none.IsNoneCat(), 0);
+    const qozRenderImage* image = none.GetPreviewImg(nullptr, 0);
+    ASSERT_TRUE(image != nullptr && image->IsValid());
+    EXPECT_EQ(image->Width(), 64u);
+    EXPECT_EQ(image->Height(), 64u);
+    // The plain white default material on the preview box, against the
+    // graduated background: lit faces in the middle, brighter than black.
+    RGB8 middle{};
+    image->GetRGB(32, 32, middle);
+    EXPECT_GT(brightness(middle), 60);
 }

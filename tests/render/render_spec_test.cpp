@@ -170,8 +170,9 @@ TEST(RenderSpecPreviews, AnEntryReadsItsShippedPreviewPicture)
     // A copy shares what was read; an entry without a preview has none.
     qozMaterialSpec copy(spec);
     EXPECT_NE(copy.GetPreviewPict(nullptr, 0), nullptr);
-    const std::string phong = shipped.installed("MiscPhong.kxm");
-    qozMaterialSpec without(phong.c_str());
+    const std::string unshipped = shipped.home.file("TestUnshipped.kxm");
+    writeFile(unshipped, "[Material]\nCategory=Test\nName=Unshipped\n[Color]\nType=plain\n");
+    qozMaterialSpec without(unshipped.c_str());
     EXPECT_EQ(without.GetPreviewPict(nullptr, 0), nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app_journal.h"
 
@@ -107,3 +108,36 @@ TEST(PhotoRenderedViewPrintJournal, ThePrintedPageShowsTheViewsSolidsDarkOnWhite
 }
 
 } // namespace
+
+// The same view on screen, its frame partly above the drawing window as the
+// sheet opens: the part inside shows its picture at the picture's full size
+// and place, cut by the window, so that the box's middle and its far bottom
+// corner, mapped through the view, lie on its shaded faces. Squeezed into
+// the part inside, the picture left white paper there.
+TEST(PhotoRenderedViewOnScreen, AFramePartlyOutsideTheWindowCutsItsPictureRatherThanSqueezingIt)
+{
+    AppUser user;
+    const std::string sheet = user.file("Photo view.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-photo-rendered-view", sheet}, user, 120).exitCode, 0);
+    const std::string journal = user.file("nothing.jnl");
+    std::ofstream(journal) << "";
+    // The top of the box, above the window; its middle; its far bottom corner.
+    const AppRun run = AppRunProgram(KESTRO_APP_HELPER,
+                                     {"play-view-colours", journal, sheet, "3d", "5", "5", "10", "5", "5", "5", "0",
+                                      "10", "0"},
+                                     user, 120);
+    ASSERT_FALSE(run.timedOut);
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        if (line.rfind("colours", 0) == 0) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << run.out << run.err;
+    EXPECT_NE(lines[0].find("-1 -1 -1"), std::string::npos) << "the frame lies inside the window: " << lines[0];
+    for (size_t n = 1; n < lines.size(); ++n) {
+        std::istringstream fields(lines[n].substr(7));
+        int onFace = 0;
+        for (int r = 0, g = 0, b = 0; fields >> r >> g >> b;)
+            if (r == g && g == b && r > 60 && r < 220) ++onFace;
+        EXPECT_EQ(onFace, 5) << "a pixel off the box's faces: " << lines[n];
+    }
+}

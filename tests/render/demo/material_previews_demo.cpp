@@ -3,8 +3,11 @@
 // folder, read back), laid out in one picture: rows of five in the order of
 // the materials' file names, 8 pixels apart on mid grey. The names are
 // printed in that order.
-//   material_previews_demo --png file
+//   material_previews_demo --png file [--ship]
 // Run in a home of its own: the previews are written into its user folder.
+// With --ship each preview rendered is also copied over the one installed
+// with the library (the none entry's, shared by every kind, beside the
+// program's other files), so that the installed previews are the renders.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +36,11 @@ constexpr int kSide = 64, kGap = 8, kColumns = 5;
 int main(int argc, char** argv)
 {
     std::string png;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--png") png = argv[i + 1];
+    bool ship = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--png" && i + 1 < argc) png = argv[i + 1];
+        if (std::string(argv[i]) == "--ship") ship = true;
+    }
     if (png.empty()) {
         std::fprintf(stderr, "usage: material_previews_demo --png file\n");
         return 2;
@@ -69,11 +75,27 @@ int main(int argc, char** argv)
     grid.width = kGap + kColumns * (kSide + kGap);
     grid.height = kGap + rows * (kSide + kGap);
     grid.rgb.assign(size_t(grid.width) * grid.height * 3, 128);
-    int failed = 0;
+    int failed = 0, shipFailures = 0;
     for (size_t n = 0; n < files.size(); ++n) {
         const std::string name = std::filesystem::path(files[n]).stem().string();
         qozMaterialSpec spec(files[n].c_str());
         qozRenderImage* preview = spec.IsValidSpec() != 0 ? spec.GetPreviewImg(nullptr, 1) : nullptr;
+        if (ship && preview != nullptr) {
+            const std::filesystem::path written = spec._MakeFileNameForWriting("bmp", "kxi", nullptr, nullptr, 0);
+            const std::filesystem::path installed =
+                spec.IsNoneCat() != 0 ? std::filesystem::path(KESTRO_RESOURCES) / written.filename()
+                                      : std::filesystem::path(KESTRO_RESOURCES "/PhotoRender/Materials/kxi") /
+                                            written.filename();
+            std::error_code copyFailed;
+            std::filesystem::copy_file(written, installed, std::filesystem::copy_options::overwrite_existing,
+                                       copyFailed);
+            std::printf("  %s %s\n", installed.string().c_str(),
+                        copyFailed ? copyFailed.message().c_str() : "installed");
+            if (copyFailed) ++shipFailures;
+            // The installed picture is what the entry shows where its
+            // rendered one is not looked for (the none entry's).
+            if (!preview->IsValid()) preview = spec.GetPreviewImg(nullptr, 0);
+        }
         if (preview == nullptr || !preview->IsValid()) {
             std::printf("%zu %s: no preview\n", n, name.c_str());
             ++failed;
@@ -95,5 +117,5 @@ int main(int argc, char** argv)
     std::printf("%s %s\n", png.c_str(), written ? "written" : "not written");
     ShaderMgr.Clear();
     SS = nullptr;
-    return written && failed == 0 ? 0 : 1;
+    return written && failed == 0 && shipFailures == 0 ? 0 : 1;
 }
