@@ -2,6 +2,7 @@
 // waits for it: xdotool in the display tests.
 #pragma once
 
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,7 +36,12 @@ inline int runProgram(std::vector<std::string> args, const std::string& errorFil
     if (spawned != 0)
         return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
+    // A signal the test's own libraries take (SDL's, a timer's) may cut
+    // the wait short: waited for again.
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, 0)) == -1 && errno == EINTR) {
+    }
+    if (waited != pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
