@@ -148,7 +148,7 @@ TEST_F(ControlsTest, AnOpenDropDownListStaysOverWhatTheProgramDrawsBelowIt)
     static host::Port* s_port = nullptr;
     host::Port& port = SYS_ControlRecord(dialog)->window->port();
     s_port = &port;
-    constexpr host::RGB16 kRed{0xFFFF, 0, 0};
+    static constexpr host::RGB16 kRed{0xFFFF, 0, 0};
     // The picture, drawn on both of the program's drawing calls.
     DLG_FrameworkHooks().dispatch = [](void*, const DialogEvent& e) {
         if (e.reason != kDrawReason && e.reason != kOwnerDrawReason) return;
