@@ -84,6 +84,37 @@ std::string ADDMAT_FileOfSameLetters(short folderKind, const std::string& fileNa
     return {};
 }
 
+bool ADDMAT_MayReplace(qozDialog& dialog, qozRenderSpecDB* db, short folderKind, const std::string& category,
+                       const std::string& name, const char* extension, const ADDMAT_ReplaceTexts& texts,
+                       std::string& replaced)
+{
+    replaced.clear();
+    auto systemEntry = [&] {
+        dialog.ShowMsgBox(MSGBOX_OK, texts.system.c_str(), texts.systemTitle.c_str());
+        return false;
+    };
+    auto ask = [&] {
+        return dialog.ShowMsgBox(MSGBOX_YES_NO, texts.replace.c_str(), texts.replaceTitle.c_str()) == SYS_OID_YES;
+    };
+    if (db != nullptr) {
+        if (qozRenderSpec* known = db->FindSpec(category.c_str(), name.c_str())) {
+            if (known->IsSysDefined() != 0) return systemEntry();
+            if (!ask()) return false;
+            replaced = known->GetPath();
+            return true;
+        }
+    }
+    // The file name joins the two texts: another case or another split of
+    // the same letters names the same file for the user.
+    bool installed = false;
+    const std::string same = ADDMAT_FileOfSameLetters(folderKind, category + name + extension, &installed);
+    if (same.empty()) return true;
+    if (installed) return systemEntry();
+    if (!ask()) return false;
+    replaced = same;
+    return true;
+}
+
 qozAddMaterialToLibDlgC::qozAddMaterialToLibDlgC(unsigned userData, unsigned, unsigned flags)
     : qozDialog(kDialogId, ISTR_Text(kTitleText).c_str(), {0, 0, 400, 57}, flags, userData, kSection)
 {
@@ -210,33 +241,10 @@ void qozAddMaterialToLibDlgC::evtES_MatName(qozEvent& event)
 
 bool qozAddMaterialToLibDlgC::mayReplace()
 {
-    m_replaced.clear();
-    auto systemEntry = [this] {
-        ShowMsgBox(MSGBOX_OK, ISTR_Text(kSystemText).c_str(), ISTR_Text(kSystemTitle).c_str());
-        return false;
-    };
-    auto ask = [this] {
-        return ShowMsgBox(MSGBOX_YES_NO, ISTR_Text(kReplaceText).c_str(), ISTR_Text(kReplaceTitle).c_str()) ==
-               SYS_OID_YES;
-    };
-    if (qozRenderSpecDB* db = RENLIBDLG_GetMatDB()) {
-        if (qozRenderSpec* known = db->FindSpec(m_category, m_name)) {
-            if (known->IsSysDefined() != 0) return systemEntry();
-            if (!ask()) return false;
-            m_replaced = known->GetPath();
-            return true;
-        }
-    }
-    // The file name joins the two texts: another case or another split of
-    // the same letters names the same file for the user.
-    bool installed = false;
-    const std::string same =
-        ADDMAT_FileOfSameLetters(kMaterialsFolder, std::string(m_category) + m_name + ".kxm", &installed);
-    if (same.empty()) return true;
-    if (installed) return systemEntry();
-    if (!ask()) return false;
-    m_replaced = same;
-    return true;
+    return ADDMAT_MayReplace(*this, RENLIBDLG_GetMatDB(), kMaterialsFolder, m_category, m_name, ".kxm",
+                             {ISTR_Text(kSystemText), ISTR_Text(kSystemTitle), ISTR_Text(kReplaceText),
+                              ISTR_Text(kReplaceTitle)},
+                             m_replaced);
 }
 
 void qozAddMaterialToLibDlgC::evtSYS_OID_OK(qozEvent& event)

@@ -13,6 +13,7 @@
 
 class qozEditControl;
 class qozDropDownControl;
+class qozRenderSpecDB;
 
 // Whether a category or name may become part of a library file's name: not
 // empty, no "/" or "\", no "..", no leading dot, no control character.
@@ -23,6 +24,19 @@ bool ADDMAT_SameLetters(const std::string& a, const std::string& b);
 // the user's copy first (installed set when it is another copy): its path,
 // empty for none.
 std::string ADDMAT_FileOfSameLetters(short folderKind, const std::string& fileName, bool* installed);
+
+// The texts a library dialog shows before an entry is written over another.
+struct ADDMAT_ReplaceTexts {
+    std::string system, systemTitle; // the entry is the installation's: refused
+    std::string replace, replaceTitle; // the entry is the user's: asked
+};
+// Whether the entry of `category` and `name` may be written into its kind's
+// folder: a system entry of that name, or an installed file of the same
+// letters, is refused with the system text; the user's own entry or file
+// is replaced only when the user says Yes, and `replaced` then names it.
+bool ADDMAT_MayReplace(qozDialog& dialog, qozRenderSpecDB* db, short folderKind, const std::string& category,
+                       const std::string& name, const char* extension, const ADDMAT_ReplaceTexts& texts,
+                       std::string& replaced);
 
 class qozAddMaterialToLibDlgC : public qozDialog {
   public:

@@ -295,33 +295,9 @@ void qozDecalDlgC::evtSLD_MaskData(qozEvent& event)
 
 bool qozDecalDlgC::mayReplace()
 {
-    m_replaced.clear();
-    auto systemEntry = [this] {
-        ShowMsgBox(MSGBOX_OK, text(kSystemText).c_str(), text(kLibraryTitle).c_str());
-        return false;
-    };
-    auto ask = [this] {
-        return ShowMsgBox(MSGBOX_YES_NO, text(kReplaceText).c_str(), text(kLibraryTitle).c_str()) ==
-               SYS_OID_YES;
-    };
-    if (qozRenderSpecDB* db = RENLIBDLG_GetDecalDB()) {
-        if (qozRenderSpec* known = db->FindSpec(m_category.c_str(), m_name.c_str())) {
-            if (known->IsSysDefined() != 0) return systemEntry();
-            if (!ask()) return false;
-            m_replaced = known->GetPath();
-            return true;
-        }
-    }
-    // The entry's file joins category and name: the same letters in another
-    // case or split name the same file for the user.
-    bool installed = false;
-    const std::string same =
-        ADDMAT_FileOfSameLetters(kDecalsFolder, m_category + m_name + ".kxd", &installed);
-    if (same.empty()) return true;
-    if (installed) return systemEntry();
-    if (!ask()) return false;
-    m_replaced = same;
-    return true;
+    return ADDMAT_MayReplace(*this, RENLIBDLG_GetDecalDB(), kDecalsFolder, m_category, m_name, ".kxd",
+                             {text(kSystemText), text(kLibraryTitle), text(kReplaceText), text(kLibraryTitle)},
+                             m_replaced);
 }
 
 void qozDecalDlgC::evtSYS_OID_OK(qozEvent& event)
