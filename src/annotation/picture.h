@@ -154,6 +154,10 @@ private:
 // is missing, of no known format, or does not decode. The photorenderer
 // reads its pictures through it.
 bool PICT_ReadImageFile(const std::string& name, PictRenderImage& image);
+// The width and height of an image file read from its header, without
+// decoding its pixels (formats whose reader cannot skip them are decoded);
+// false when the file is missing, of no known format, or unreadable.
+bool PICT_ReadImageSize(const std::string& name, long* width, long* height);
 // Writes the renderer's image file types 19 (BMP), 20 (Targa), 21 (TIFF)
 // and 22 (JPEG, of the quality 1 to 100) into an open stream, from rows of
 // 3 (red, green, blue) or 4 bytes a pixel, the top row first; the

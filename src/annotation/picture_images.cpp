@@ -366,6 +366,21 @@ bool PICT_ReadImageFile(const std::string& name, PictRenderImage& image)
     return image.width > 0 && image.height > 0;
 }
 
+bool PICT_ReadImageSize(const std::string& name, long* width, long* height)
+{
+    short format = PictClass::GetFormatFromFileName(name);
+    if (format < 0) format = static_cast<short>(FreeImage_GetFileType(name.c_str(), 0));
+    if (format < 0 || !exists(name)) return false;
+    Bitmap header(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), name.c_str(), FIF_LOAD_NOPIXELS));
+    if (!header) return false;
+    const long w = static_cast<long>(FreeImage_GetWidth(header.get()));
+    const long h = static_cast<long>(FreeImage_GetHeight(header.get()));
+    if (w <= 0 || h <= 0) return false;
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+    return true;
+}
+
 short PictClass::LoadFromFile(const std::string& name)
 {
     const short format = GetFormatFromFileName(name);

@@ -2,6 +2,8 @@
 // the ini form.
 #include "render/env_map.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "base/folder_listing.h"
@@ -20,14 +22,33 @@ constexpr const char* kSection = "EnvironmentMap";
 constexpr short kRenderMenu = 139;
 constexpr short kEnvMapItem = 15;
 
-// The ini names by map type.
-constexpr const char* kTypeNames[] = {"cube", "fixedcube", "cross", "fixedcross", "sphere", "angular", "latlong"};
+// The map types, in type order; the items are the settings dialog's type
+// list.
+constexpr ENVMAP_TypeRow kTypes[] = {
+    {ENVMAP_CUBE, "cube", 5437, true, false, "Cube"},
+    {ENVMAP_FIXED_CUBE, "fixedcube", 5438, true, true, "Fixed Cude"},
+    {ENVMAP_CROSS, "cross", 5439, false, false, "Cross"},
+    {ENVMAP_FIXED_CROSS, "fixedcross", 5440, false, true, "Fixed Cross"},
+    {ENVMAP_SPHERE, "sphere", 5441, false, false, "Sphere"},
+    {ENVMAP_ANGULAR, "angular", 5442, false, false, "Angular"},
+    {ENVMAP_LATLONG, "latlong", 5443, false, false, "Panorama"},
+};
+// The spelling of the fixed cube's category that files of other origins use.
+constexpr const char* kFixedCubeCategory = "Fixed Cube";
 // The order a read name is compared in.
 constexpr short kReadOrder[] = {ENVMAP_CUBE,   ENVMAP_CROSS,   ENVMAP_FIXED_CUBE, ENVMAP_FIXED_CROSS,
                                 ENVMAP_SPHERE, ENVMAP_ANGULAR, ENVMAP_LATLONG};
 
-bool sixImages(short type) { return type == ENVMAP_CUBE || type == ENVMAP_FIXED_CUBE; }
-bool fixedKind(short type) { return type == ENVMAP_FIXED_CUBE || type == ENVMAP_FIXED_CROSS; }
+bool sixImages(short type)
+{
+    const ENVMAP_TypeRow* row = ENVMAP_TypeRowOf(type);
+    return row != nullptr && row->cube;
+}
+bool fixedKind(short type)
+{
+    const ENVMAP_TypeRow* row = ENVMAP_TypeRowOf(type);
+    return row != nullptr && row->fixed;
+}
 
 // A picture of the texture folder, or null.
 engine::Image* readImage(const std::string& name)
@@ -58,9 +79,24 @@ std::string imageKey(int i) { return "image" + std::to_string(i + 1); }
 
 } // namespace
 
+const ENVMAP_TypeRow* ENVMAP_TypeRowOf(short type)
+{
+    return type >= 0 && type <= ENVMAP_LATLONG ? &kTypes[type] : nullptr;
+}
+
+short ENVMAP_TypeOfCategory(const char* category)
+{
+    if (category == nullptr) return -1;
+    if (strcasecmp(category, kFixedCubeCategory) == 0) return ENVMAP_FIXED_CUBE;
+    for (const ENVMAP_TypeRow& row : kTypes)
+        if (strcasecmp(category, row.category) == 0) return row.type;
+    return -1;
+}
+
 const char* qozLwEnvMap::TypeName(short type)
 {
-    return type >= 0 && type <= ENVMAP_LATLONG ? kTypeNames[type] : nullptr;
+    const ENVMAP_TypeRow* row = ENVMAP_TypeRowOf(type);
+    return row != nullptr ? row->iniName : nullptr;
 }
 
 short qozLwEnvMap::CheckEnvMapSize(const engine::Image* image)
@@ -158,13 +194,14 @@ short qozLwEnvMap::StoreEnvMapArgsIni(IniFile& ini) const
     return 1;
 }
 
-short qozLwEnvMap::LoadEnvMapArgsIni(IniFile& ini)
+short qozLwEnvMap::LoadEnvMapArgsIni(IniFile& ini, short typeWhenNone)
 {
     if (!ini.LookupSection(kSection)) return 0;
     char type[15] = "";
-    ini.GetStr(kSection, "type", "cross", type, sizeof type);
+    const char* none = TypeName(typeWhenNone);
+    ini.GetStr(kSection, "type", none != nullptr ? none : "cross", type, sizeof type);
     for (short candidate : kReadOrder)
-        if (std::strcmp(type, kTypeNames[candidate]) == 0) {
+        if (std::strcmp(type, kTypes[candidate].iniName) == 0) {
             mapType = candidate;
             break;
         }

@@ -32,6 +32,24 @@ enum qozEnvMapType : short {
 // The largest side a picture of an environment may have.
 inline constexpr int ENVMAP_MaxSide = 4096;
 
+// One row per map type: its ini name, the settings dialog's type item, its
+// image rows (six faces X+ to Z- for the cubes, else one picture), whether a
+// centre and a size (or Auto) place it, and the library category its entries
+// are filed under ("Fixed Cude" is how entry files spell the fixed cube).
+struct ENVMAP_TypeRow {
+    short type;
+    const char* iniName;
+    unsigned item;
+    bool cube;
+    bool fixed;
+    const char* category;
+};
+// The row of a type; null outside 0 to 6.
+const ENVMAP_TypeRow* ENVMAP_TypeRowOf(short type);
+// The type a library category stands for, ignoring letter case ("Fixed
+// Cube" as well as "Fixed Cude" for the fixed cube); -1 for another.
+short ENVMAP_TypeOfCategory(const char* category);
+
 class qozLwEnvMap {
 public:
     qozLwEnvMap() = default;
@@ -50,9 +68,10 @@ public:
     short Read(FileStream file, char kind);
 
     // The "EnvironmentMap" section: Store answers 1; Load answers 1 when
-    // the section exists, else 0 and the map is unchanged.
+    // the section exists, else 0 and the map is unchanged. A section that
+    // names no type gives the map `typeWhenNone`.
     short StoreEnvMapArgsIni(IniFile& ini) const;
-    short LoadEnvMapArgsIni(IniFile& ini);
+    short LoadEnvMapArgsIni(IniFile& ini, short typeWhenNone = ENVMAP_CROSS);
 
     // The ini name of a map type (null outside 0 to 6).
     static const char* TypeName(short type);

@@ -123,4 +123,10 @@ short qozEnvMapSpec::Apply(EntData* ent)
 
 int qozEnvMapSpec::Apply(SelectClass*, qozRenderSpec*) { return 0; }
 
-short qozEnvMapSpec::InitLwEnvMap(IniFile& file, qozLwEnvMap& map) { return map.LoadEnvMapArgsIni(file); }
+short qozEnvMapSpec::InitLwEnvMap(IniFile& file, qozLwEnvMap& map)
+{
+    // A map section that names no type is of the type its category stands
+    // for.
+    const short byCategory = ENVMAP_TypeOfCategory(Category());
+    return map.LoadEnvMapArgsIni(file, byCategory >= 0 ? byCategory : ENVMAP_CROSS);
+}

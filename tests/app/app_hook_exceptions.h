@@ -43,7 +43,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Rendering
         // The render world and its settings dialogs: the Render menu's items.
         "MenuCallbackHooks::advancedSettings",
-        "MenuCallbackHooks::envMapSettings",
         // Shaded display and analysis
         "EntHooks::thinLines",
         // Sketches, constraints and equations

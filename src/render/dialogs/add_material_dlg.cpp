@@ -86,7 +86,7 @@ std::string ADDMAT_FileOfSameLetters(short folderKind, const std::string& fileNa
 
 bool ADDMAT_MayReplace(qozDialog& dialog, qozRenderSpecDB* db, short folderKind, const std::string& category,
                        const std::string& name, const char* extension, const ADDMAT_ReplaceTexts& texts,
-                       std::string& replaced)
+                       std::string& replaced, const char* separator)
 {
     replaced.clear();
     auto systemEntry = [&] {
@@ -107,7 +107,7 @@ bool ADDMAT_MayReplace(qozDialog& dialog, qozRenderSpecDB* db, short folderKind,
     // The file name joins the two texts: another case or another split of
     // the same letters names the same file for the user.
     bool installed = false;
-    const std::string same = ADDMAT_FileOfSameLetters(folderKind, category + name + extension, &installed);
+    const std::string same = ADDMAT_FileOfSameLetters(folderKind, category + separator + name + extension, &installed);
     if (same.empty()) return true;
     if (installed) return systemEntry();
     if (!ask()) return false;

@@ -34,9 +34,10 @@ struct ADDMAT_ReplaceTexts {
 // folder: a system entry of that name, or an installed file of the same
 // letters, is refused with the system text; the user's own entry or file
 // is replaced only when the user says Yes, and `replaced` then names it.
+// The entry's file is category + separator + name + extension.
 bool ADDMAT_MayReplace(qozDialog& dialog, qozRenderSpecDB* db, short folderKind, const std::string& category,
                        const std::string& name, const char* extension, const ADDMAT_ReplaceTexts& texts,
-                       std::string& replaced);
+                       std::string& replaced, const char* separator = "");
 
 class qozAddMaterialToLibDlgC : public qozDialog {
   public:
