@@ -67,6 +67,7 @@
 #include "render/wireframe_settings.h"
 #include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/sun_light_settings_dlg.h"
+#include "render/dialogs/env_map_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 
 namespace {
@@ -334,6 +335,19 @@ TEST_F(AppStartupTest, TheRenderMenuOpensTheSunLightAndWireframeSettings)
     }
     EXPECT_EQ(MENU_CallbackHooks().sunlightSettings, &SUNLIGHTSETDLG);
     EXPECT_EQ(MENU_CallbackHooks().wireframeSettings, &WIREFRAMEGEOMETRYSETDLG);
+}
+
+// The Render menu's Environment Map Settings item starts enabled and opens
+// its dialog.
+TEST_F(AppStartupTest, TheRenderMenuOpensTheEnvironmentMapSettings)
+{
+    ASSERT_TRUE(gAppStart.running);
+    const qozMenu* render = menuBar != nullptr && menuBar->Menu() != nullptr ? menuBar->Menu()->FindMenu(139) : nullptr;
+    ASSERT_NE(render, nullptr);
+    const qozMenuItem* item = render->FindItem(ISTR_Text(5433).c_str());
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->IsEnabled(), 0);
+    EXPECT_EQ(MENU_CallbackHooks().envMapSettings, &LWENVMAPSETDLGCB);
 }
 
 // Window > Render Library opens the browser over the shipped libraries.
