@@ -382,6 +382,13 @@
 //                           DIALOG ID L T R B", DIALOG sun, city, north, wire
 //                           or image), and the PNG item's place in the type
 //                           list ("pngitem N"), then quits
+//   app_helper envmap-dialog-layout
+//                           prints the rectangles of the environment map
+//                           settings' type list, first image list, library
+//                           button and OK, and of the add-to-library name
+//                           dialog's field and OK ("control DIALOG ID L T R
+//                           B", DIALOG env or name), and the first picture
+//                           of the image list ("imageitem N NAME"), then quits
 //   app_helper render-image-size PATH
 //                           opens the drawing, renders its view into the
 //                           window as Render > Preview Shadows Off does and
@@ -810,6 +817,8 @@
 #include "commands/menus_more.h"
 #include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/dialogs/sun_location_dlgs.h"
+#include "render/dialogs/add_env_map_dlg.h"
+#include "render/dialogs/env_map_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 #include "render/render_file_dialogs.h"
 #include <strings.h>
@@ -4970,6 +4979,40 @@ int main(int argc, char** argv)
                 FILE_TypeToExt(offered[i], ext, sizeof ext);
                 if (::strcasecmp(ext, "png") == 0) std::printf("pngitem %zu\n", i);
             }
+        }
+        std::fflush(stdout);
+        return finish(0);
+    }
+    if (job == "envmap-dialog-layout") {
+        // Both dialogs where they open; the run leaves their places behind.
+        PrepForJournal();
+        auto print = [](qozDialog& d, const char* name, std::initializer_list<unsigned> ids) {
+            d.Show(1);
+            qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+            d.SysDispatchEvent(&d, SYS_OID_DIALOG, opened);
+            for (unsigned id : ids) {
+                qozRect r;
+                if (!d.GetControlBounds(id, r)) continue;
+                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+                SYS_MapPoint(a, d.GetSysObj(), 0);
+                SYS_MapPoint(b, d.GetSysObj(), 0);
+                std::printf("control %s %u %d %d %d %d\n", name, id, a.x, a.y, b.x, b.y);
+            }
+        };
+        {
+            using E = qozLwEnvMapSettingsDlgC;
+            E env(0, QOZ_DLG_MODAL);
+            print(env, "env", {E::kType, E::Image(0), E::kAddToLibrary, SYS_OID_OK});
+            if (auto* list = dynamic_cast<qozDropDownControl*>(env.FindControl(E::Image(0)))) {
+                char name[256] = "";
+                if (list->SetCurItem(2u) != 0 && list->GetCurItem(name, sizeof name) != 0)
+                    std::printf("imageitem 2 %s\n", name);
+            }
+        }
+        {
+            using N = qozAddEnvMapToLibDlgC;
+            N ask("Sphere", 0, QOZ_DLG_MODAL);
+            print(ask, "name", {N::kNameField, SYS_OID_OK});
         }
         std::fflush(stdout);
         return finish(0);

@@ -1,0 +1,113 @@
+// The environment map settings through the running program, on a saved
+// drawing of a block and a light: the sphere type and the first picture of
+// the textures folder chosen, the map added to the library as Studio,
+// confirmed and saved. The saved document's map has that type and picture,
+// and the user's environment-map folder holds the entry's file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+#include "app/app_program.h"
+
+using app_testing::AppDumpLines;
+using app_testing::AppJournalEvent;
+using app_testing::AppLinesStarting;
+using app_testing::AppMenuChoice;
+using app_testing::AppReadFile;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+constexpr long kFileMenu = 129, kRenderMenu = 139;
+constexpr long kSave = 5, kQuit = 22;
+// Environment Map Settings by its place in the Render menu, separators
+// counted.
+constexpr long kEnvMapSettings = 20;
+// The settings' type list, first image list, library button and OK; the
+// name dialog's field and OK.
+constexpr unsigned kType = 103, kFirstImage = 106, kAddToLibrary = 127, kOk = 98, kNameField = 102;
+constexpr long kSphereItem = 4, kFirstPictureItem = 2;
+// A drop-down's open list: 20 pixels a row, 6 pixels below its box.
+constexpr long kRowHeight = 20, kDropGap = 6;
+
+struct Rect {
+    long left = 0, top = 0, right = 0, bottom = 0;
+    long h() const { return (left + right) / 2; }
+    long v() const { return (top + bottom) / 2; }
+};
+
+std::string clickOn(const Rect& r) { return app_testing::AppClickAt(r.h(), r.v()); }
+
+std::string chooseItem(const Rect& box, long item)
+{
+    return clickOn(box) + app_testing::AppClickAt(box.h(), box.bottom + kDropGap + item * kRowHeight + kRowHeight / 2);
+}
+
+// A click in the field and the text typed, each key with the pointer over
+// the field.
+std::string typedInto(const Rect& field, const std::string& text)
+{
+    std::string out = clickOn(field);
+    for (unsigned char c : text) out += AppJournalEvent(22222, c, 0, field.h(), field.v());
+    return out;
+}
+
+} // namespace
+
+TEST(EnvMapJournal, ASphereMapAddedToTheLibraryAsStudioIsSavedWithTheDocument)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Lit.ke");
+    const AppRun written = AppRunProgram(KESTRO_APP_HELPER, {"write-light-and-glass-block", drawing}, user);
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    std::map<std::string, Rect> controls;
+    std::string picture;
+    {
+        const AppRun layout = AppRunProgram(KESTRO_APP_HELPER, {"envmap-dialog-layout"}, user);
+        std::istringstream in(layout.out);
+        for (std::string word; in >> word;) {
+            std::string dialog;
+            unsigned id = 0;
+            Rect r;
+            long item = 0;
+            if (word == "control" && in >> dialog >> id >> r.left >> r.top >> r.right >> r.bottom)
+                controls[dialog + " " + std::to_string(id)] = r;
+            else if (word == "imageitem" && in >> item >> picture)
+                EXPECT_EQ(item, kFirstPictureItem);
+        }
+        ASSERT_EQ(controls.size(), 6u) << layout.out << layout.err;
+        ASSERT_FALSE(picture.empty()) << "the textures folder offers a picture";
+    }
+    auto at = [&](const std::string& key) { return controls.at(key); };
+    const std::string journal = AppMenuChoice(kRenderMenu, kEnvMapSettings) +
+                                chooseItem(at("env " + std::to_string(kType)), kSphereItem) +
+                                chooseItem(at("env " + std::to_string(kFirstImage)), kFirstPictureItem) +
+                                clickOn(at("env " + std::to_string(kAddToLibrary))) +
+                                typedInto(at("name " + std::to_string(kNameField)), "Studio") +
+                                clickOn(at("name " + std::to_string(kOk))) + clickOn(at("env " + std::to_string(kOk))) +
+                                AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kFileMenu, kQuit);
+    const std::string path = user.file("envmap.jnl");
+    std::ofstream(path) << journal;
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+
+    const std::vector<std::string> dump = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+    const std::vector<std::string> settings = AppLinesStarting(dump, "35 ");
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_NE(settings[0].find(" type 4 automatic 1 image \"" + picture + "\""), std::string::npos) << settings[0];
+    const std::string entry = user.file(".local/share/kestro/PhotoRender/EnvMaps/Sphere - Studio.kxe");
+    ASSERT_TRUE(std::filesystem::exists(entry)) << "no library entry";
+    const std::string text = AppReadFile(entry);
+    EXPECT_NE(text.find("Name=Studio"), std::string::npos) << text;
+    EXPECT_NE(text.find("image1=" + picture), std::string::npos) << text;
+}
