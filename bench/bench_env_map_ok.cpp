@@ -64,7 +64,8 @@ void BM_EnvMapOkSizeCheck(benchmark::State& state)
     map.mapType = ENVMAP_CUBE;
     size_t dropped = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 6; ++i) map.imageNames[i] = p.names[size_t(i)];
+        for (int i = 0; i < 6; ++i)
+            map.imageNames[i] = p.names[size_t(i)];
         dropped = ENVMAPDLG_DropOversizedImages(map).size();
         benchmark::DoNotOptimize(dropped);
     }

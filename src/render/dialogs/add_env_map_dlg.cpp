@@ -54,7 +54,10 @@ constexpr PreviewValue kPreviewValues[] = {
     {"PreviewBackground", "bottom colour", "128,128,0"},
 };
 
-std::string text(unsigned n) { return ISTR_Text(n); }
+std::string text(unsigned n)
+{
+    return ISTR_Text(n);
+}
 
 void copyCut(char* to, size_t longest, const char* from)
 {
@@ -96,17 +99,30 @@ qozAddEnvMapToLibDlgC::qozAddEnvMapToLibDlgC(const char* category, unsigned user
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
 }
 
-qozAddEnvMapToLibDlgC::~qozAddEnvMapToLibDlgC() { SavePosition(); }
+qozAddEnvMapToLibDlgC::~qozAddEnvMapToLibDlgC()
+{
+    SavePosition();
+}
 
-short qozAddEnvMapToLibDlgC::_DataIsValid() const { return ADDMAT_TextIsSafe(m_name) ? 1 : 0; }
+short qozAddEnvMapToLibDlgC::_DataIsValid() const
+{
+    return ADDMAT_TextIsSafe(m_name) ? 1 : 0;
+}
 
 void qozAddEnvMapToLibDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
     switch (id) {
-    case kDialogId: evtDLG_AddEnvMapToLib(event); break;
-    case kNameField: evtES_EnvMapName(event); break;
-    case SYS_OID_OK: evtSYS_OID_OK(event); break;
-    default: break;
+    case kDialogId:
+        evtDLG_AddEnvMapToLib(event);
+        break;
+    case kNameField:
+        evtES_EnvMapName(event);
+        break;
+    case SYS_OID_OK:
+        evtSYS_OID_OK(event);
+        break;
+    default:
+        break;
     }
     if (event.IsHandled()) EnableControl(SYS_OID_OK, _DataIsValid());
 }
@@ -153,7 +169,8 @@ bool ENVMAPLIB_WriteEntry(const std::string& path, const std::string& category, 
                           const qozLwEnvMap& map)
 {
     if (!ADDMAT_TextIsSafe(category.c_str()) || !ADDMAT_TextIsSafe(name.c_str()) ||
-        category.size() > qozAddEnvMapToLibDlgC::kCategoryLength || name.size() > qozAddEnvMapToLibDlgC::kNameLength)
+        category.size() > qozAddEnvMapToLibDlgC::kCategoryLength ||
+        name.size() > qozAddEnvMapToLibDlgC::kNameLength)
         return false;
     // The entry is composed in the private file beside its place through a
     // settings handle of its own, and takes its name only when complete.
@@ -168,7 +185,8 @@ bool ENVMAPLIB_WriteEntry(const std::string& path, const std::string& category, 
             CPreviewSectionInfo preview;
             preview.shape = kPreviewShape;
             GenDefaultPrevSettings(preview, category);
-            for (const PreviewValue& v : kPreviewValues) preview.SetParameter(v.section, v.key, v.value, true);
+            for (const PreviewValue& v : kPreviewValues)
+                preview.SetParameter(v.section, v.key, v.value, true);
             for (int i = 0; i < preview.Count(); ++i) {
                 std::string section, key, value;
                 if (preview.GetParameter(i, section, key, value))
@@ -205,7 +223,8 @@ short ENVMAPLIB_AddToLibrary(qozDialog& parent, const qozLwEnvMap& map)
         return refuse("The environment map library has no folder of the user's");
     // A library that was never written to has no folder yet.
     CheckPathExist(path.substr(0, path.rfind('/') + 1));
-    if (!ENVMAPLIB_WriteEntry(path, category, name, map)) return refuse("The library entry " + path + " could not be written");
+    if (!ENVMAPLIB_WriteEntry(path, category, name, map))
+        return refuse("The library entry " + path + " could not be written");
     IniFile::ForgetCopy(path);
 
     // What the user agreed to replace goes: its file when it is another
@@ -213,7 +232,8 @@ short ENVMAPLIB_AddToLibrary(qozDialog& parent, const qozLwEnvMap& map)
     qozRenderSpecDB* db = RENLIBDLG_GetEnvMapDB();
     if (!replaced.empty() && replaced != path) {
         if (std::remove(replaced.c_str()) != 0)
-            MSGLOG_AddErrorMsg(("The replaced library entry " + replaced + " could not be removed").c_str(), kSource, -1);
+            MSGLOG_AddErrorMsg(("The replaced library entry " + replaced + " could not be removed").c_str(),
+                               kSource, -1);
         IniFile::ForgetCopy(replaced);
     }
     if (db == nullptr) return 1;

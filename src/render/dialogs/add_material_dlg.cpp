@@ -107,7 +107,8 @@ bool ADDMAT_MayReplace(qozDialog& dialog, qozRenderSpecDB* db, short folderKind,
     // The file name joins the two texts: another case or another split of
     // the same letters names the same file for the user.
     bool installed = false;
-    const std::string same = ADDMAT_FileOfSameLetters(folderKind, category + separator + name + extension, &installed);
+    const std::string same =
+        ADDMAT_FileOfSameLetters(folderKind, category + separator + name + extension, &installed);
     if (same.empty()) return true;
     if (installed) return systemEntry();
     if (!ask()) return false;

@@ -52,7 +52,10 @@ constexpr const char* kAutoText = "Auto";
 // The first item of a files drop-down names no file.
 constexpr unsigned kNoFileItem = 0;
 
-std::string text(unsigned n) { return ISTR_Text(n); }
+std::string text(unsigned n)
+{
+    return ISTR_Text(n);
+}
 
 qozRect rect(int left, int top, int right, int bottom)
 {
@@ -73,7 +76,8 @@ std::vector<std::string> ENVMAPDLG_DropOversizedImages(qozLwEnvMap& map)
         }
         std::string full;
         long width = 0, height = 0;
-        if (!folder.GetFullName(name, full) || full.empty() || !PICT_ReadImageSize(full, &width, &height)) continue;
+        if (!folder.GetFullName(name, full) || full.empty() || !PICT_ReadImageSize(full, &width, &height))
+            continue;
         if (width <= ENVMAP_MaxSide && height <= ENVMAP_MaxSide) continue;
         dropped.push_back(name);
         name.clear();
@@ -85,24 +89,30 @@ qozLwEnvMapSettingsDlgC::qozLwEnvMapSettingsDlgC(unsigned userData, unsigned fla
     : qozDialog(kDialogId, text(kTitleText).c_str(), {0, 0, 400, 333}, flags, userData, kSection),
       m_map(std::make_unique<qozLwEnvMap>())
 {
-    AddControl(new qozGroupControl(this, kOuterGroup, 0, text(kOuterGroupText).c_str(), rect(6, 4, 394, 298)));
+    AddControl(
+        new qozGroupControl(this, kOuterGroup, 0, text(kOuterGroupText).c_str(), rect(6, 4, 394, 298)));
     AddControl(new qozTextControl(this, kTypeLabel, 0, text(kTypeLabelText).c_str(), rect(16, 20, 100, 36)));
     auto* types = new qozDropDownControl(this, kType, 0, rect(104, 18, 300, 38));
     AddControl(types);
-    for (short t = ENVMAP_CUBE; t <= ENVMAP_LATLONG; ++t) types->AddItem(text(ENVMAP_TypeRowOf(t)->item).c_str());
-    AddControl(new qozGroupControl(this, kImageGroup, 0, text(kImageGroupText).c_str(), rect(14, 44, 386, 196)));
+    for (short t = ENVMAP_CUBE; t <= ENVMAP_LATLONG; ++t)
+        types->AddItem(text(ENVMAP_TypeRowOf(t)->item).c_str());
+    AddControl(
+        new qozGroupControl(this, kImageGroup, 0, text(kImageGroupText).c_str(), rect(14, 44, 386, 196)));
     for (int n = 0; n < kRows; ++n) {
         const int top = 60 + 22 * n;
-        AddControl(new qozTextControl(this, ImageLabel(n), 0, kFaceLabels[n], rect(22, top + 2, 96, top + 18)));
-        AddControl(new qozFilesDropDownControl(this, Image(n), 0, rect(100, top, 378, top + 20), nullptr, 0, 0,
-                                               kTexturesFolder, ""));
+        AddControl(
+            new qozTextControl(this, ImageLabel(n), 0, kFaceLabels[n], rect(22, top + 2, 96, top + 18)));
+        AddControl(new qozFilesDropDownControl(this, Image(n), 0, rect(100, top, 378, top + 20), nullptr, 0,
+                                               0, kTexturesFolder, ""));
     }
-    AddControl(new qozGroupControl(this, kCentreGroup, 0, text(kCentreGroupText).c_str(), rect(14, 202, 386, 290)));
+    AddControl(
+        new qozGroupControl(this, kCentreGroup, 0, text(kCentreGroupText).c_str(), rect(14, 202, 386, 290)));
     const unsigned labels[3] = {kCentreXLabel, kCentreYLabel, kCentreZLabel};
     const unsigned fields[3] = {kCentreX, kCentreY, kCentreZ};
     for (int i = 0; i < 3; ++i) {
         const int left = 22 + 120 * i;
-        AddControl(new qozTextControl(this, labels[i], 0, text(kCentreLabels[i]).c_str(), rect(left, 220, left + 16, 236)));
+        AddControl(new qozTextControl(this, labels[i], 0, text(kCentreLabels[i]).c_str(),
+                                      rect(left, 220, left + 16, 236)));
         m_centre[i] = new qozFloatControl(this, fields[i], qozFloatControl::kNumericFlag, 0.0,
                                           rect(left + 18, 217, left + 110, 239));
         AddControl(m_centre[i]);
@@ -111,19 +121,24 @@ qozLwEnvMapSettingsDlgC::qozLwEnvMapSettingsDlgC(unsigned userData, unsigned fla
     m_size = new qozFloatControl(this, kSize, qozFloatControl::kNumericFlag, 0.0, rect(112, 253, 224, 275));
     AddControl(m_size);
     AddControl(new qozCheckBtnControl(this, kAuto, kCheckStyle, kAutoText, rect(240, 256, 330, 272)));
-    AddControl(new qozPushBtnControl(this, kAddToLibrary, 0, text(kAddToLibraryText).c_str(), rect(8, 305, 180, 327)));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelText).c_str(), rect(232, 305, 308, 327)));
+    AddControl(new qozPushBtnControl(this, kAddToLibrary, 0, text(kAddToLibraryText).c_str(),
+                                     rect(8, 305, 180, 327)));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelText).c_str(), rect(232, 305, 308, 327)));
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkText).c_str(), rect(316, 305, 392, 327)));
     // A picked point fills the centre, and the set stays active for the
     // next pick.
-    m_centreSet = std::make_unique<qozInputSetXYZ>(this, 1, 0, kCentreXLabel, kCentreX, kCentreYLabel, kCentreY,
-                                                   kCentreZLabel, kCentreZ);
+    m_centreSet = std::make_unique<qozInputSetXYZ>(this, 1, 0, kCentreXLabel, kCentreX, kCentreYLabel,
+                                                   kCentreY, kCentreZLabel, kCentreZ);
     m_centreSet->advanceAfterInput = 0;
     AddInputSet(m_centreSet.get(), 0);
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
 }
 
-qozLwEnvMapSettingsDlgC::~qozLwEnvMapSettingsDlgC() { SavePosition(); }
+qozLwEnvMapSettingsDlgC::~qozLwEnvMapSettingsDlgC()
+{
+    SavePosition();
+}
 
 void qozLwEnvMapSettingsDlgC::SetEnvMap(const qozLwEnvMap* map)
 {
@@ -140,7 +155,8 @@ std::unique_ptr<qozLwEnvMap> qozLwEnvMapSettingsDlgC::TakeEnvMap()
 void qozLwEnvMapSettingsDlgC::UpdateCentreControls()
 {
     const double centre[3] = {m_map->centre.x, m_map->centre.y, m_map->centre.z};
-    for (int i = 0; i < 3; ++i) m_centre[i]->SetVal(UNIT_ConvertTo(centre[i], kCurrentUnit));
+    for (int i = 0; i < 3; ++i)
+        m_centre[i]->SetVal(UNIT_ConvertTo(centre[i], kCurrentUnit));
     m_size->SetVal(UNIT_ConvertTo(m_map->size, kCurrentUnit));
 }
 
@@ -170,7 +186,8 @@ void qozLwEnvMapSettingsDlgC::ProcessControlsDependingOnType()
 void qozLwEnvMapSettingsDlgC::ProcessSubcontrolsDependingOnType(short fixed)
 {
     const short on = fixed != 0 && autoChecked() == 0 ? 1 : 0;
-    for (unsigned id = kCentreGroup; id <= kSize; ++id) EnableControl(id, on);
+    for (unsigned id = kCentreGroup; id <= kSize; ++id)
+        EnableControl(id, on);
 }
 
 short qozLwEnvMapSettingsDlgC::_VerifyDlgData() const
@@ -195,15 +212,29 @@ short qozLwEnvMapSettingsDlgC::_VerifyDlgData() const
 void qozLwEnvMapSettingsDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
     switch (id) {
-    case kDialogId: evtDLG_LwEnvMapSettings(event); break;
-    case kType: evtDD_Type(event); break;
+    case kDialogId:
+        evtDLG_LwEnvMapSettings(event);
+        break;
+    case kType:
+        evtDD_Type(event);
+        break;
     case kCentreX:
     case kCentreY:
-    case kCentreZ: evtES_Centre(event); break;
-    case kSize: evtES_Size(event); break;
-    case kAuto: evtCHK_Auto(event); break;
-    case kAddToLibrary: evtPB_AddToRenLib(event); break;
-    case SYS_OID_OK: evtSYS_OID_OK(event); break;
+    case kCentreZ:
+        evtES_Centre(event);
+        break;
+    case kSize:
+        evtES_Size(event);
+        break;
+    case kAuto:
+        evtCHK_Auto(event);
+        break;
+    case kAddToLibrary:
+        evtPB_AddToRenLib(event);
+        break;
+    case SYS_OID_OK:
+        evtSYS_OID_OK(event);
+        break;
     default:
         for (int n = 0; n < kRows; ++n)
             if (id == Image(n)) evtDD_Image(n, event);
@@ -220,7 +251,8 @@ void qozLwEnvMapSettingsDlgC::evtDLG_LwEnvMapSettings(qozEvent& event)
 {
     if (event.group != EVTGRP_DIALOG || event.reason != EVT_DLG_INIT) return;
     if (auto* types = dynamic_cast<qozDropDownControl*>(FindControl(kType)))
-        types->SetCurItem(ENVMAP_TypeRowOf(m_map->mapType) != nullptr ? unsigned(m_map->mapType) : QOZ_LIST_NONE);
+        types->SetCurItem(ENVMAP_TypeRowOf(m_map->mapType) != nullptr ? unsigned(m_map->mapType)
+                                                                      : QOZ_LIST_NONE);
     for (int n = 0; n < kRows; ++n) {
         auto* list = dynamic_cast<qozFilesDropDownControl*>(FindControl(Image(n)));
         if (list == nullptr) continue;
@@ -228,7 +260,8 @@ void qozLwEnvMapSettingsDlgC::evtDLG_LwEnvMapSettings(qozEvent& event)
         if (name.empty() || list->SetCurItem(name.c_str()) == 0) list->SetCurItem(kNoFileItem);
     }
     UpdateCentreControls();
-    if (auto* box = dynamic_cast<qozCheckBtnControl*>(FindControl(kAuto))) box->SetChecked(m_map->automatic != 0 ? 1 : 0);
+    if (auto* box = dynamic_cast<qozCheckBtnControl*>(FindControl(kAuto)))
+        box->SetChecked(m_map->automatic != 0 ? 1 : 0);
     ProcessControlsDependingOnType();
     event.SetHandled();
 }
@@ -312,7 +345,8 @@ void qozLwEnvMapSettingsDlgC::evtSYS_OID_OK(qozEvent& event)
     const std::vector<std::string> dropped = ENVMAPDLG_DropOversizedImages(*m_map);
     if (!dropped.empty()) {
         std::string message = text(kTooLargeText) + '\r' + text(kTooLargeHint) + '\r';
-        for (const std::string& name : dropped) message += name + '\r';
+        for (const std::string& name : dropped)
+            message += name + '\r';
         ShowMsgBox(MSGBOX_OK, message.c_str(), text(kTooLargeTitle).c_str());
     }
     takeCentre();

@@ -26,10 +26,10 @@ std::vector<std::string> ENVMAPDLG_DropOversizedImages(qozLwEnvMap& map);
 class qozLwEnvMapSettingsDlgC : public qozDialog {
   public:
     static constexpr unsigned kDialogId = 100, kOuterGroup = 101, kTypeLabel = 102, kType = 103,
-                              kImageGroup = 104, kFirstImageLabel = 105, kFirstImage = 106, kCentreGroup = 117,
-                              kCentreXLabel = 118, kCentreX = 119, kCentreYLabel = 120, kCentreY = 121,
-                              kCentreZLabel = 122, kCentreZ = 123, kSizeLabel = 124, kSize = 125, kAuto = 126,
-                              kAddToLibrary = 127;
+                              kImageGroup = 104, kFirstImageLabel = 105, kFirstImage = 106,
+                              kCentreGroup = 117, kCentreXLabel = 118, kCentreX = 119, kCentreYLabel = 120,
+                              kCentreY = 121, kCentreZLabel = 122, kCentreZ = 123, kSizeLabel = 124,
+                              kSize = 125, kAuto = 126, kAddToLibrary = 127;
     // Image row n (0 to 5): its label and its files drop-down.
     static constexpr unsigned ImageLabel(int n) { return kFirstImageLabel + 2 * unsigned(n); }
     static constexpr unsigned Image(int n) { return kFirstImage + 2 * unsigned(n); }

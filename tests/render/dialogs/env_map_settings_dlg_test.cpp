@@ -76,7 +76,8 @@ class EnvMapDialog : public library_dialog_testing::LibraryDialogTest {
         gAsked.clear();
         gAnswers.clear();
         DLGC_Hooks().messageBox = answerBox;
-        for (const char* name : kSix) writePicture(user("Textures/") + name, 4, 2);
+        for (const char* name : kSix)
+            writePicture(user("Textures/") + name, 4, 2);
         writePicture(user("Textures/") + kLongName, 4, 2);
         // The size check reads the header only; a wide picture of few rows
         // is enough.
@@ -109,7 +110,8 @@ class EnvMapDialog : public library_dialog_testing::LibraryDialogTest {
         auto* map = new qozLwEnvMap;
         map->on = 1;
         map->mapType = type;
-        for (size_t i = 0; i < names.size() && i < 6; ++i) map->imageNames[i] = names[i];
+        for (size_t i = 0; i < names.size() && i < 6; ++i)
+            map->imageNames[i] = names[i];
         map->automatic = automatic;
         ASSERT_EQ(RENU_SetLwEnvMap(map, 0), 1);
     }
@@ -179,8 +181,11 @@ TEST_F(EnvMapDialog, EachTypeNamesEnablesAndKeepsItsRowsAsItsRowSays)
         bool autoOn = true, centreOn = true, okOn = false;
         run({[&](qozDialog& d) {
             // Opened as a cube: the faces, no centre, OK.
-            for (int n = 0; n < 6; ++n) cubeShown = cubeShown && shown(d, Dlg::ImageLabel(n)) == ("XXYYZZ"[n] + std::string(n % 2 ? "-" : "+"));
-            cubeShown = cubeShown && !enabled(d, Dlg::kAuto) && !enabled(d, Dlg::kCentreX) && !enabled(d, Dlg::kCentreGroup);
+            for (int n = 0; n < 6; ++n)
+                cubeShown = cubeShown &&
+                            shown(d, Dlg::ImageLabel(n)) == ("XXYYZZ"[n] + std::string(n % 2 ? "-" : "+"));
+            cubeShown = cubeShown && !enabled(d, Dlg::kAuto) && !enabled(d, Dlg::kCentreX) &&
+                        !enabled(d, Dlg::kCentreGroup);
             openOk = enabled(d, SYS_OID_OK);
             pick(d, Dlg::kType, unsigned(t));
             for (int n = 0; n < 6; ++n) {
@@ -196,14 +201,17 @@ TEST_F(EnvMapDialog, EachTypeNamesEnablesAndKeepsItsRowsAsItsRowSays)
         EXPECT_TRUE(openOk);
         for (int n = 0; n < 6; ++n) {
             const std::string face = std::string(1, "XXYYZZ"[n]) + (n % 2 ? "-" : "+");
-            EXPECT_EQ(labels[size_t(n)], row.cube ? face : library_dialog_testing::LibraryDialogTest::text(5445 + unsigned(n))) << n;
+            EXPECT_EQ(labels[size_t(n)],
+                      row.cube ? face : library_dialog_testing::LibraryDialogTest::text(5445 + unsigned(n)))
+                << n;
             EXPECT_EQ(rows[size_t(n)], n == 0 || row.cube) << n;
         }
         EXPECT_EQ(autoOn, row.fixed);
         EXPECT_EQ(centreOn, row.fixed) << "Auto is off";
         EXPECT_TRUE(okOn);
         EXPECT_EQ(saved().mapType, t);
-        for (int n = 0; n < 6; ++n) EXPECT_EQ(saved().imageNames[n], kSix[n]) << "rows keep their names";
+        for (int n = 0; n < 6; ++n)
+            EXPECT_EQ(saved().imageNames[n], kSix[n]) << "rows keep their names";
     }
 }
 
@@ -235,7 +243,8 @@ TEST_F(EnvMapDialog, AutoSetsTheCentreAsideButASizeThatIsNoNumberOrAMissingFaceK
     EXPECT_FALSE(centreOn) << "Auto sets the centre and size aside";
     const bool expected[] = {true, false, true, false, false, true, true};
     ASSERT_EQ(seen.size(), std::size(expected));
-    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].ok, expected[i]) << seen[i].what;
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].ok, expected[i]) << seen[i].what;
     EXPECT_EQ(saved().automatic, 1) << "Cancel keeps the document's map";
     EXPECT_EQ(saved().imageNames[3], kSix[3]);
     EXPECT_EQ(window->Changed, 0);
@@ -246,7 +255,7 @@ TEST_F(EnvMapDialog, TheCentreAndSizeShowInMillimetresAndComeBackWholeInInches)
     prefs->unitGroup->UnitType = UNIT_Millimeter;
     struct Case {
         const char* what;
-        const char* typedX;   // null: left as shown
+        const char* typedX; // null: left as shown
         const char* typedSize;
         Pt3D centre;
         double size;
@@ -333,7 +342,7 @@ TEST_F(EnvMapDialog, OkIsOneUndoStepAndMarksTheDocument)
 TEST_F(EnvMapDialog, ARefusedHandOverIsToldAndLeavesTheDocumentUnmarked)
 {
     EntListClass* list = thelist;
-    thelist = nullptr;  // a document that cannot take render settings
+    thelist = nullptr; // a document that cannot take render settings
     run({[&](qozDialog& d) {
         pick(d, Dlg::kType, ENVMAP_SPHERE);
         pick(d, Dlg::Image(0), 2);
@@ -376,9 +385,10 @@ TEST_F(EnvMapDialog, AFixedCrossNamedHallIsFiledUnderItsCategoryWithItsCentreInI
     EXPECT_STREQ(value, "graduated");
     std::list<std::string> sections;
     ini.GetSections(sections);
-    EXPECT_TRUE(std::is_sorted(sections.begin(), sections.end(), [](const std::string& a, const std::string& b) {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    })) << "sections sorted by name";
+    EXPECT_TRUE(std::is_sorted(
+        sections.begin(), sections.end(),
+        [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }))
+        << "sections sorted by name";
     qozRenderSpecDB* db = RENLIBDLG_GetEnvMapDB();
     ASSERT_NE(db, nullptr);
     qozRenderSpec* entry = db->FindSpec("Fixed Cross", "Hall");
@@ -399,9 +409,9 @@ TEST_F(EnvMapDialog, OnlyNamesThatStayInTheFolderEnableOkAndLongOnesAreKeptToThe
         bool ok;
         std::string kept;
     } cases[] = {
-        {"Studio", true, "Studio"}, {"../x", false, "../x"}, {"a/b", false, "a/b"},
+        {"Studio", true, "Studio"},    {"../x", false, "../x"},           {"a/b", false, "a/b"},
         {".hidden", false, ".hidden"}, {"tab\there", false, "tab\there"}, {"", false, ""},
-        {longest, true, longest}, {longest + "X", true, longest},
+        {longest, true, longest},      {longest + "X", true, longest},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -426,7 +436,7 @@ TEST_F(EnvMapDialog, ANameInAnotherCaseAsksAndReplacingLeavesOneEntryAndOneFile)
     struct Case {
         const char* name;
         short yes;
-        const char* file;  // the one file of the entry afterwards
+        const char* file; // the one file of the entry afterwards
     };
     const Case cases[] = {{"STUDIO", 0, "Sphere - Studio.kxe"}, {"studio", 1, "Sphere - studio.kxe"}};
     for (const Case& c : cases) {
@@ -462,12 +472,14 @@ TEST_F(EnvMapDialog, BothSpellingsOfTheFixedCubeReadAsItsType)
     const struct {
         const char* category;
         short type;
-    } cases[] = {{"Fixed Cude", ENVMAP_FIXED_CUBE}, {"Fixed Cube", ENVMAP_FIXED_CUBE}, {"fixed cube", ENVMAP_FIXED_CUBE},
-                 {"Sphere", ENVMAP_SPHERE},         {"Panorama", ENVMAP_LATLONG},      {"Courtyards", ENVMAP_CROSS}};
+    } cases[] = {{"Fixed Cude", ENVMAP_FIXED_CUBE}, {"Fixed Cube", ENVMAP_FIXED_CUBE},
+                 {"fixed cube", ENVMAP_FIXED_CUBE}, {"Sphere", ENVMAP_SPHERE},
+                 {"Panorama", ENVMAP_LATLONG},      {"Courtyards", ENVMAP_CROSS}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category);
         const std::string path = entryFile(std::string(c.category) + " - A.kxe");
-        writeFile(path, std::string("[Info]\nCategory=") + c.category + "\nName=A\n\n[EnvironmentMap]\nimage1=a.bmp\n");
+        writeFile(path, std::string("[Info]\nCategory=") + c.category +
+                            "\nName=A\n\n[EnvironmentMap]\nimage1=a.bmp\n");
         qozEnvMapSpec entry(path.c_str());
         IniFile ini(path, false);
         qozLwEnvMap map;

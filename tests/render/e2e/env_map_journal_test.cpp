@@ -44,11 +44,15 @@ struct Rect {
     long v() const { return (top + bottom) / 2; }
 };
 
-std::string clickOn(const Rect& r) { return app_testing::AppClickAt(r.h(), r.v()); }
+std::string clickOn(const Rect& r)
+{
+    return app_testing::AppClickAt(r.h(), r.v());
+}
 
 std::string chooseItem(const Rect& box, long item)
 {
-    return clickOn(box) + app_testing::AppClickAt(box.h(), box.bottom + kDropGap + item * kRowHeight + kRowHeight / 2);
+    return clickOn(box) +
+           app_testing::AppClickAt(box.h(), box.bottom + kDropGap + item * kRowHeight + kRowHeight / 2);
 }
 
 // A click in the field and the text typed, each key with the pointer over
@@ -56,7 +60,8 @@ std::string chooseItem(const Rect& box, long item)
 std::string typedInto(const Rect& field, const std::string& text)
 {
     std::string out = clickOn(field);
-    for (unsigned char c : text) out += AppJournalEvent(22222, c, 0, field.h(), field.v());
+    for (unsigned char c : text)
+        out += AppJournalEvent(22222, c, 0, field.h(), field.v());
     return out;
 }
 
@@ -93,18 +98,21 @@ TEST(EnvMapJournal, ASphereMapAddedToTheLibraryAsStudioIsSavedWithTheDocument)
                                 chooseItem(at("env " + std::to_string(kFirstImage)), kFirstPictureItem) +
                                 clickOn(at("env " + std::to_string(kAddToLibrary))) +
                                 typedInto(at("name " + std::to_string(kNameField)), "Studio") +
-                                clickOn(at("name " + std::to_string(kOk))) + clickOn(at("env " + std::to_string(kOk))) +
-                                AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kFileMenu, kQuit);
+                                clickOn(at("name " + std::to_string(kOk))) +
+                                clickOn(at("env " + std::to_string(kOk))) + AppMenuChoice(kFileMenu, kSave) +
+                                AppMenuChoice(kFileMenu, kQuit);
     const std::string path = user.file("envmap.jnl");
     std::ofstream(path) << journal;
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
     ASSERT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;
 
-    const std::vector<std::string> dump = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+    const std::vector<std::string> dump =
+        AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
     const std::vector<std::string> settings = AppLinesStarting(dump, "35 ");
     ASSERT_EQ(settings.size(), 1u);
-    EXPECT_NE(settings[0].find(" type 4 automatic 1 image \"" + picture + "\""), std::string::npos) << settings[0];
+    EXPECT_NE(settings[0].find(" type 4 automatic 1 image \"" + picture + "\""), std::string::npos)
+        << settings[0];
     const std::string entry = user.file(".local/share/kestro/PhotoRender/EnvMaps/Sphere - Studio.kxe");
     ASSERT_TRUE(std::filesystem::exists(entry)) << "no library entry";
     const std::string text = AppReadFile(entry);
