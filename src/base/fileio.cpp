@@ -489,9 +489,14 @@ void FILEIO_SetDataSize(FileStream file, char kind, long position)
     fseek(file, end, SEEK_SET);
 }
 
-long FILEIO_GetDataSize(FileStream file, char kind)
+long FILEIO_GetDataSize(FileStream file, char kind) { return FILEIO_GetDataSize(file, kind, nullptr); }
+
+long FILEIO_GetDataSize(FileStream file, char kind, long* startOut)
 {
-    if (file == nullptr || (kind != 1 && kind != 2)) return 0;
+    if (file == nullptr || (kind != 1 && kind != 2)) {
+        if (startOut != nullptr) *startOut = FILEIO_Tell(file);
+        return 0;
+    }
     // A stream held in memory answers both from one look at its block: a
     // document asks at every entity.
     const MemoryFile* m = memoryFileOf(file);
@@ -501,6 +506,7 @@ long FILEIO_GetDataSize(FileStream file, char kind)
         start = FILEIO_Tell(file);
         left = FILEIO_BytesLeft(file);
     }
+    if (startOut != nullptr) *startOut = start;
     long size = 0;
     long fieldBytes = 4;
     if (kind == 1) {

@@ -801,6 +801,9 @@ private:
 long FILEIO_GetDataPos(FileStream file, char kind);
 void FILEIO_SetDataSize(FileStream file, char kind, long position);
 long FILEIO_GetDataSize(FileStream file, char kind);
+// The same, with where the size field began (as FILEIO_Tell gives it before
+// the call) into `start`: one look at the stream for both.
+long FILEIO_GetDataSize(FileStream file, char kind, long* start);
 
 // Positioning and the rest.
 long FILEIO_Seek(FileStream file, char kind, long offset);

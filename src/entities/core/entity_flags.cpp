@@ -70,8 +70,11 @@ short FlagData::Read(FileStream file, char kind)
         f.id = static_cast<int32_t>(in.Long());
         f.scratchMark = in.Short();
         f.layerId = static_cast<uint16_t>(in.Short());
-        for (unsigned char* b : {&f.shown, &f.deleted, &f.selected, &f.displayed, &f.locked})
-            *b = static_cast<unsigned char>(in.Char());
+        f.shown = static_cast<unsigned char>(in.Char());
+        f.deleted = static_cast<unsigned char>(in.Char());
+        f.selected = static_cast<unsigned char>(in.Char());
+        f.displayed = static_cast<unsigned char>(in.Char());
+        f.locked = static_cast<unsigned char>(in.Char());
     }
     if (ENT_StreamEnded(file)) {
         f = before;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -851,8 +852,11 @@ struct Settled {
     bool passedOver = false;
 };
 
-// The walk's step for one entity.
-Settled settleEntity(EntData* e)
+// The walk's step for one entity. Inline in its two callers: returned from
+// a call, the three flags are packed into a register by byte stores to the
+// stack and a wider load of them, which the processor cannot forward and
+// waits out at every entity.
+__attribute__((always_inline)) inline Settled settleEntity(EntData* e)
 {
     Settled s;
     s.shown = e->CheckFlags();
@@ -904,9 +908,14 @@ bool settlesAside(const EntData* e)
 // What the walk of a range on another thread leaves to the calling thread:
 // besides the steps, the entities the compaction deletes (Compact), which
 // the walk neither marks nor steps.
+// A note names its entity by its place in the walk; the entities to be
+// entered come in runs (most of a range is one), one note a run, so that a
+// walk of a long document writes and reads back a few notes, not one an
+// entity.
 enum class Left : uint8_t { Whole, Enter, PassedOver, Compact };
 struct LeftNote {
-    EntData* entity;
+    size_t at;
+    uint32_t count;
     Left what;
 };
 // Each on lines of its own: a thread writes its range's vectors at every
@@ -948,18 +957,25 @@ void settleRange(const SharedWalk& walk, size_t k, SettledRange& out)
             // Deleted before any step is taken, as a compaction before the
             // walk would delete it.
             if (compactionMarks(e, 1)) {
-                out.notes.push_back({e, Left::Compact});
+                out.notes.push_back({i, 1, Left::Compact});
                 continue;
             }
             if (!settlesAside(e)) {
                 out.pieces.push_back(piece);
                 piece = ENTLIST_ModelExtentsGather();
-                out.notes.push_back({e, Left::Whole});
+                out.notes.push_back({i, 1, Left::Whole});
                 continue;
             }
             const Settled s = settleEntity(e);
-            if (s.passedOver) out.notes.push_back({e, Left::PassedOver});
-            if (s.enter) out.notes.push_back({e, Left::Enter});
+            if (s.passedOver) out.notes.push_back({i, 1, Left::PassedOver});
+            if (s.enter) {
+                LeftNote* last = out.notes.empty() ? nullptr : &out.notes.back();
+                if (last != nullptr && last->what == Left::Enter && last->at + last->count == i &&
+                    last->count < UINT32_MAX)
+                    ++last->count;
+                else
+                    out.notes.push_back({i, 1, Left::Enter});
+            }
             piece.Take(e, s.shown);
         }
         out.pieces.push_back(piece);
@@ -989,11 +1005,12 @@ bool compactAndSettleShared(const SharedWalk& walk, EntData* after, ENTLIST_Mode
     entity_read::RunShared(walk.threads, ranges.size(), [&](size_t k) { settleRange(walk, k, ranges[k]); });
     for (const SettledRange& range : ranges)
         if (range.failed) return false;
+    const std::vector<EntData*>& read = walk.entities;
     bool anyMarked = false;
     for (const SettledRange& range : ranges)
         for (const LeftNote& note : range.notes)
             if (note.what == Left::Compact) {
-                note.entity->SetDeleted(1);
+                read[note.at]->SetDeleted(1);
                 anyMarked = true;
             }
     deleteMarked(after, anyMarked);
@@ -1007,13 +1024,14 @@ bool compactAndSettleShared(const SharedWalk& walk, EntData* after, ENTLIST_Mode
             switch (note.what) {
             case Left::Whole:
                 box.Take(range.pieces[piece++]);
-                settleHere(note.entity, box, passedOver);
+                settleHere(read[note.at], box, passedOver);
                 break;
             case Left::Enter:
-                if (hooks.snapEnterRead != nullptr) hooks.snapEnterRead(note.entity);
+                if (hooks.snapEnterRead != nullptr)
+                    for (size_t i = note.at; i < note.at + note.count; ++i) hooks.snapEnterRead(read[i]);
                 break;
             case Left::PassedOver:
-                passedOver.push_back(note.entity);
+                passedOver.push_back(read[note.at]);
                 break;
             case Left::Compact:
                 // Deleted above.

@@ -81,8 +81,7 @@ struct ENT_SizedBlock {
 // Reads the size field at the start of a block; false when it is damaged.
 inline bool ENT_BeginSizedBlock(FileStream file, char kind, ENT_SizedBlock& block)
 {
-    block.start = FILEIO_Tell(file);
-    block.size = FILEIO_GetDataSize(file, kind);
+    block.size = FILEIO_GetDataSize(file, kind, &block.start);
     block.sized = (kind == 1 || kind == 2) && block.start >= 0;
     block.depth = ASC_Depth();
     return block.size >= 0;

@@ -2,6 +2,7 @@
 #include "entities/core/record_threads.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,11 +138,33 @@ void RunShared(int threads, std::size_t count, std::function<void(std::size_t)> 
     shared->changed.wait(lock, [&] { return shared->done == shared->count; });
 }
 
+namespace {
+
+// The cores of the machine. Asked once: the library reads a system file to
+// answer.
+int machineCores()
+{
+    static const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return machine;
+}
+
+// The cores the calling thread may run on: fewer than the machine's when
+// the process is bound to some (taskset, a container's cpuset). Threads
+// beyond them would only take turns with the reading thread on its cores.
+int allowedCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return machineCores();
+    const int allowed = CPU_COUNT(&set);
+    return allowed > 0 ? std::min(allowed, machineCores()) : machineCores();
+}
+
+} // namespace
+
 int MostReadThreads()
 {
-    // Asked once: the library reads a system file to answer.
-    static const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    int threads = std::min(machine, kMostReadThreads);
+    int threads = std::min(allowedCores(), kMostReadThreads);
     const int limit = gLimit.load(std::memory_order_relaxed);
     if (limit > 0) threads = std::min(threads, limit);
     return threads;
@@ -165,7 +188,7 @@ int ReadThreads()
 {
     const int most = MostReadThreads();
     if (most < 2 || gLimit.load(std::memory_order_relaxed) > 0) return most;
-    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = machineCores();
     char text[128];
     const int fd = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return most;

@@ -28,8 +28,9 @@ bool RunAside(int count, std::function<void(int)> job);
 // after the return), but must own none.
 void RunShared(int threads, std::size_t count, std::function<void(std::size_t)> work);
 
-// The most threads a read may use here, the calling one included: what the
-// machine has, at most kMostReadThreads, and at most the limit set.
+// The most threads a read may use here, the calling one included: the cores
+// the calling thread may run on (all the machine's unless the process is
+// bound to some), at most kMostReadThreads, and at most the limit set.
 int MostReadThreads();
 // The threads a read takes now: with a limit set, MostReadThreads(); without
 // one, no more than the calling thread and the cores idle at the moment (a

@@ -2,6 +2,8 @@
 // number once and is done when the call returns.
 #include "entities/core/record_threads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -89,6 +91,28 @@ TEST(RecordThreadsTest, AReadTakesOnlyTheIdleCores)
     entity_read::SetReadThreadLimit(before);
     EXPECT_GE(entity_read::ReadThreads(), 1);
     EXPECT_LE(entity_read::ReadThreads(), entity_read::MostReadThreads());
+}
+
+// A thread bound to some cores reads with no more threads than those
+// cores: more would only take turns with it.
+TEST(RecordThreadsTest, AReadBoundToOneCoreStaysOnItsThread)
+{
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &before)) ++first;
+    ASSERT_LT(first, CPU_SETSIZE);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int most = entity_read::MostReadThreads();
+    const int now = entity_read::ReadThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(now, 1);
+    EXPECT_EQ(entity_read::MostReadThreads(), std::min(CPU_COUNT(&before), entity_read::kMostReadThreads));
 }
 
 }  // namespace
