@@ -40,7 +40,6 @@ constexpr unsigned kUndoWordText = 6588;
 constexpr short kSolidType = 4, kTrimmedSurfaceType = 15, kDecalType = 36;
 // The key code of Shift, held at the drop to give one face alone a material.
 constexpr short kShiftKey = 56;
-constexpr char kEscapeKey = 27;
 
 bool inDrawingWindow(short window)
 {
