@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "base/edition.h"
 #include "base/globals.h"
@@ -28,6 +29,8 @@
 #include "document/undo.h"
 #include "render/decal.h"
 #include "render/material_spec.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
 #include "render/render_spec.h"
 #include "render/render_spec_db.h"
 #include "ui/dialog.h"
@@ -144,12 +147,16 @@ short applyToFace(qozRenderSpec& spec, EntData* solid, long faceId)
     // The face application ends a running tool; the drop ends the drag
     // itself.
     NewOption = savedOption;
+    // Applied when a live face material holds the face.
     EntData* owner = SOLIDU_GetHistoryContainer(solid, 0);
     if (owner == nullptr) owner = solid;
     for (long n = 1;; ++n) {
         EntData* child = nullptr;
         if (LINK_GetCLink(owner->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
-        if (child != nullptr && child->m_flags.deleted == 0) return 1;
+        auto* props = dynamic_cast<qozRenderProps*>(child);
+        if (props == nullptr || props->m_flags.deleted != 0 || props->GetMaterial() == nullptr) continue;
+        const std::vector<int32_t>& faces = props->GetMaterial()->FaceList();
+        if (std::find(faces.begin(), faces.end(), int32_t(faceId)) != faces.end()) return 1;
     }
     return 0;
 }

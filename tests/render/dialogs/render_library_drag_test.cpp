@@ -24,6 +24,7 @@
 #include "render/material_spec.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
+#include "render/render_utils.h"
 #include "render/render_spec_db.h"
 #include "render/scene_specs.h"
 #include "../render_testing.h"
@@ -34,6 +35,7 @@ using namespace render_testing;
 namespace {
 
 const char* const kPlain = KESTRO_RESOURCES "/PhotoRender/Materials/MiscPlain.kxm";
+const char* const kAluminium = KESTRO_RESOURCES "/PhotoRender/Materials/MetalAluminium.kxm";
 const char* const kBand = KESTRO_RESOURCES "/PhotoRender/Decals/RedBand.kxd";
 
 // One mouse sample, window-local to the drawing window's content: a move,
@@ -219,28 +221,49 @@ protected:
 
 } // namespace
 
+// A material dropped on a box, bare or with a material of its own: one
+// command, named after the entry; undo takes the drop back, the box's own
+// material with it coming back.
 TEST_F(LibraryDrag, AMaterialDroppedOnASolidIsOneUndoCommandThatUndoTakesBack)
 {
-    SolidClass* solid = block(Pt3D(0, 0, 0), 10, 10, 10);
-    qozMaterialSpec spec(kPlain);
-    ASSERT_NE(spec.IsValidSpec(), 0);
-    const long before = undoList.UndoCount();
-    EXPECT_EQ(drag(spec, _ObjectTrackCB, dropOn(Pt3D(1, 1, 10))), 1);
-    EXPECT_EQ(undoList.UndoCount(), before + 1);
-    ASSERT_NE(undoList.TopUndoCmd(), nullptr);
-    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), RENLIBDRAG_UndoName(spec));
-    EXPECT_EQ(RENLIBDRAG_UndoName(spec), text(6588) + " Misc.Plain ");
-    const std::vector<qozRenderProps*> props = propsOf(solid);
-    ASSERT_EQ(props.size(), 1u);
-    ASSERT_NE(props[0]->GetMaterial(), nullptr);
-    EXPECT_STREQ(props[0]->GetMaterial()->Name(), "Plain");
-    EXPECT_NE(props[0]->GetMaterial()->MainMaterial(), 0) << "the whole object's material";
-    ASSERT_EQ(gSelect->Count(), 1);
-    EXPECT_NE(gSelect->Record(0).ent, nullptr) << "what took the material is selected";
+    for (const bool dressed : {false, true}) {
+        SCOPED_TRACE(dressed ? "a box with a material" : "a bare box");
+        // The drop chose the selection tool, which the next tool run takes.
+        NewOption = 0;
+        gSelect->DeSelect(0);
+        // Side by side, each dropped on its own top.
+        const Pt3D base(dressed ? -6 : 6, 0, 0);
+        SolidClass* solid = block(base, 8, 8, 8);
+        if (dressed) {
+            const qozMaterialSpec own(kAluminium);
+            ASSERT_EQ(RENU_SetEntMaterial(SOLIDU_GetHistoryContainer(solid, 1), own, nullptr), 1);
+        }
+        qozMaterialSpec spec(kPlain);
+        ASSERT_NE(spec.IsValidSpec(), 0);
+        const long before = undoList.UndoCount();
+        EXPECT_EQ(drag(spec, _ObjectTrackCB, dropOn(base + Pt3D(1, 1, 8))), 1);
+        EXPECT_EQ(undoList.UndoCount(), before + 1);
+        ASSERT_NE(undoList.TopUndoCmd(), nullptr);
+        EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), RENLIBDRAG_UndoName(spec));
+        EXPECT_EQ(RENLIBDRAG_UndoName(spec), text(6588) + " Misc.Plain ");
+        std::vector<qozRenderProps*> props = propsOf(solid);
+        ASSERT_EQ(props.size(), 1u);
+        ASSERT_NE(props[0]->GetMaterial(), nullptr);
+        EXPECT_STREQ(props[0]->GetMaterial()->Name(), "Plain");
+        EXPECT_NE(props[0]->GetMaterial()->MainMaterial(), 0) << "the whole object's material";
+        ASSERT_EQ(gSelect->Count(), 1);
+        EXPECT_NE(gSelect->Record(0).ent, nullptr) << "what took the material is selected";
 
-    UNDO_UndoCmd(0);
-    EXPECT_TRUE(propsOf(solid).empty()) << "undo took the material away";
-    EXPECT_EQ(undoList.UndoCount(), before);
+        UNDO_UndoCmd(0);
+        props = propsOf(solid);
+        EXPECT_EQ(undoList.UndoCount(), before);
+        if (dressed) {
+            ASSERT_EQ(props.size(), 1u) << "the box's own material is back";
+            EXPECT_STREQ(props[0]->GetMaterial()->Name(), "Aluminium");
+        } else {
+            EXPECT_TRUE(props.empty()) << "undo took the material away";
+        }
+    }
 }
 
 // Drags that end without a drop on an object: nothing changes and no
