@@ -23,6 +23,7 @@
 #include "platform/controls.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
+#include "render/dialogs/render_library_drag.h"
 #include "render/material_spec.h"
 #include "render/render_image.h"
 #include "render/render_material.h"
@@ -591,6 +592,14 @@ void qozRenderLibraryDlgC::evtDLG_RenderLibrary(qozEvent& event)
             _CheckSpecUnderMouse(event.position);
             m_press = event.position;
         } else if (event.reason == EVT_MOUSEMOVE) {
+            // The button is down over an entry: it is dragged into the
+            // drawing window.
+            if (qozRenderSpecDB* db = CurrentLibrary(); db != nullptr && m_curSpec != nullptr) {
+                unsigned caps = 0;
+                for (unsigned bit : {RENSPECDB_Objects, RENSPECDB_Faces, RENSPECDB_Scene})
+                    if (db->QryCaps(bit, 0) != 0) caps |= bit;
+                if (DragCallback track = RENLIBDRAG_TrackOfCaps(caps)) HandleDragDrop(m_curSpec, track);
+            }
             m_press = event.position;
         } else if (event.reason == EVT_MOUSEBTN && (event.modifiers & EVTMOD_LBUTTON_DOWN) != 0) {
             m_press = event.position;

@@ -389,6 +389,16 @@
 //                           dialog's field and OK ("control DIALOG ID L T R
 //                           B", DIALOG env or name), and the first picture
 //                           of the image list ("imageitem N NAME"), then quits
+//   app_helper render-library-layout PATH
+//                           opens the drawing, the render library on its
+//                           materials moved into the drawing window's
+//                           bottom left corner, and prints the place of
+//                           Window item 15 in the menu ("windowitem N"), the
+//                           middle of each cell in view ("cell FULLNAME H
+//                           V") and the screen point over the middle of the
+//                           first solid's top ("solid H V"); the library's
+//                           place and materials stay for the next run, then
+//                           quits
 //   app_helper render-image-size PATH
 //                           opens the drawing, renders its view into the
 //                           window as Render > Preview Shadows Off does and
@@ -810,6 +820,8 @@
 #include "ui/list_controls.h"
 #include "render/dialogs/choice_pages.h"
 #include "render/dialogs/colour_page.h"
+#include "base/ini_file.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "render/dialogs/sketch_settings_dlg.h"
 #include "render/render_commands.h"
@@ -3505,7 +3517,7 @@ int main(int argc, char** argv)
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
         "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "render-dialogs-layout", "render-image-size", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
-        "edit-object-light-material-layout", "rendered-views-shot"};
+        "edit-object-light-material-layout", "rendered-views-shot", "render-library-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -5015,6 +5027,67 @@ int main(int argc, char** argv)
             print(ask, "name", {N::kNameField, SYS_OID_OK});
         }
         std::fflush(stdout);
+        return finish(0);
+    }
+    if (job == "render-library-layout" && argc > 2) {
+        // The library browser showing the materials where Window > Render
+        // Library ("windowitem INDEX") opens it: "cell FULLNAME H V" at the middle of each cell in
+        // view, the browser moved into the drawing window's bottom left
+        // corner;
+        // and "solid H V" at the screen point over the middle of the first
+        // solid's top. The browser's place and library stay for the next
+        // run.
+        // The place of Window item 15 (Render Library) in the menu as shown.
+        {
+            qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+            const qozMenuItem* item =
+                window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 15)) : nullptr;
+            std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        }
+        PrepForJournal();
+        {
+            IniFile ini(DLGC_DialogsIniPath(), true);
+            ini.PutStr("Render Library", "CurType", "Materials");
+            ini.PutStr("Render Library", "Materials", "");
+        }
+        RENLIBDLG_MenuRenLibraryCB(0, 0);
+        if (qozRenderLibraryDlgC* d = RENLIBDLG_Dialog(); d != nullptr && d->CurrentLibrary() != nullptr) {
+            // In the drawing window's bottom left corner, away from the
+            // solid in its middle.
+            qozWindowClass* win = nullptr;
+            qozRect frame;
+            if (WINDOW_CurDrawWinClass(&win) != 0 && win != nullptr && d->GetBounds(frame, 0)) {
+                const host::Rect r = windowptr[win->WindowId]->contentRect();
+                d->Move(qozPoint{short(r.left + 10), short(r.bottom - frame.Height() - 10)});
+            }
+            const qozRect& g = d->GridRect();
+            const size_t inView = std::min<size_t>(d->Cells().size(), size_t(d->Rows()) * d->Cols());
+            for (size_t i = 0; i < inView; ++i) {
+                const bool vertical = d->Layout() == RENLIB_Vertical;
+                const long row = long(vertical ? i / d->Cols() : i % d->Rows());
+                const long col = long(vertical ? i % d->Cols() : i / d->Rows());
+                qozPoint at{short(g.left + col * qozRenderLibraryDlgC::kCell + 35),
+                            short(g.top + row * qozRenderLibraryDlgC::kCell + 35)};
+                SYS_MapPoint(at, d->GetSysObj(), 0);
+                const qozRenderSpec* spec = d->CurrentLibrary()->Spec(d->Cells()[i].index);
+                std::printf("cell %s %d %d\n", spec != nullptr ? spec->FullName() : "?", at.x, at.y);
+            }
+        }
+        qozWindowClass* drawing = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            SolidClass* s = SOLID_Cast(el->Data());
+            if (s == nullptr || s->m_flags.deleted != 0 || curview == nullptr) continue;
+            if (WINDOW_CurDrawWinClass(&drawing) == 0 || drawing == nullptr) break;
+            Pt3D lo, hi;
+            s->GetExtents(0, &lo, &hi);
+            short h = 0, v = 0;
+            curview->ModToWin(Pt3D((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z), &h, &v);
+            const host::Rect r = windowptr[drawing->WindowId]->contentRect();
+            std::printf("solid %d %d\n", r.left + h, r.top + v);
+            break;
+        }
+        std::fflush(stdout);
+        RENLIBDLG_Init(0);
         return finish(0);
     }
     if (job == "material-editor-shot" && argc > 3) {
