@@ -592,6 +592,20 @@ void qozRenderLibraryDlgC::evtDLG_RenderLibrary(qozEvent& event)
             m_press = event.position;
         } else if (event.reason == EVT_MOUSEMOVE) {
             m_press = event.position;
+        } else if (event.reason == EVT_MOUSEBTN &&
+                   ((event.modifiers & EVTMOD_SECONDARY_DOWN) != 0 ||
+                    ((event.modifiers & EVTMOD_LBUTTON_DOWN) != 0 &&
+                     (event.modifiers & EVTMOD_CONTROL) == EVTMOD_CONTROL))) {
+            // A secondary click, or a control-click, opens the library's
+            // menu; control with the secondary button adds its extended part.
+            _CheckSpecUnderMouse(event.position);
+            qozRenderSpecDB* db = CurrentLibrary();
+            const bool secondary = (event.modifiers & EVTMOD_SECONDARY_DOWN) != 0;
+            const bool control = (event.modifiers & EVTMOD_CONTROL) == EVTMOD_CONTROL;
+            if (db != nullptr)
+                _HandlePopupMenu(static_cast<short>(db->FolderKind()), event.position,
+                                 secondary && control ? 1 : 0);
+            event.SetHandled();
         } else if (event.reason == EVT_MOUSEBTN && (event.modifiers & EVTMOD_LBUTTON_DOWN) != 0) {
             m_press = event.position;
             if (m_curSpec != nullptr) SYS_SetCursor(kHoldingCursor);
