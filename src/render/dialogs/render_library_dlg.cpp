@@ -592,19 +592,13 @@ void qozRenderLibraryDlgC::evtDLG_RenderLibrary(qozEvent& event)
             m_press = event.position;
         } else if (event.reason == EVT_MOUSEMOVE) {
             m_press = event.position;
-        } else if (event.reason == EVT_MOUSEBTN &&
-                   ((event.modifiers & EVTMOD_SECONDARY_DOWN) != 0 ||
-                    ((event.modifiers & EVTMOD_LBUTTON_DOWN) != 0 &&
-                     (event.modifiers & EVTMOD_CONTROL) == EVTMOD_CONTROL))) {
-            // A secondary click, or a control-click, opens the library's
-            // menu; control with the secondary button adds its extended part.
+        } else if (event.reason == EVT_MOUSEBTN && (event.modifiers & EVTMOD_SECONDARY_DOWN) != 0) {
+            // A secondary click (control-click) opens the library's menu;
+            // with Shift held too it has its extended part.
             _CheckSpecUnderMouse(event.position);
-            qozRenderSpecDB* db = CurrentLibrary();
-            const bool secondary = (event.modifiers & EVTMOD_SECONDARY_DOWN) != 0;
-            const bool control = (event.modifiers & EVTMOD_CONTROL) == EVTMOD_CONTROL;
-            if (db != nullptr)
+            if (qozRenderSpecDB* db = CurrentLibrary())
                 _HandlePopupMenu(static_cast<short>(db->FolderKind()), event.position,
-                                 secondary && control ? 1 : 0);
+                                 (event.modifiers & EVTMOD_SHIFT) != 0 ? 1 : 0);
             event.SetHandled();
         } else if (event.reason == EVT_MOUSEBTN && (event.modifiers & EVTMOD_LBUTTON_DOWN) != 0) {
             m_press = event.position;

@@ -354,8 +354,13 @@ short qozRenderLibraryDlgC::_DoPopupAction(short kind, RenLibMenuAction action)
             spec->Apply(static_cast<EntData*>(nullptr));
         }
         return 1;
-    case RenLibMenuAction::New:
-        return kind == kDecalKind ? _NewDecal() : kind == kMaterialKind ? _NewMaterial() : 0;
+    case RenLibMenuAction::New: {
+        // The browser waits while the editor or the decal dialog runs.
+        Enable(0);
+        const short made = kind == kDecalKind ? _NewDecal() : kind == kMaterialKind ? _NewMaterial() : 0;
+        Enable(1);
+        return made;
+    }
     case RenLibMenuAction::AddTexture: {
         char name[256] = "";
         CopyFileToFolder(name, kTexturesKind, 0);
@@ -363,7 +368,9 @@ short qozRenderLibraryDlgC::_DoPopupAction(short kind, RenLibMenuAction action)
     }
     case RenLibMenuAction::Delete: {
         if (spec == nullptr) return 0;
+        Enable(0);
         const short deleted = DeleteSpec(*spec);
+        Enable(1);
         setCurSpec(nullptr);
         return deleted;
     }
