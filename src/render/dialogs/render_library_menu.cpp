@@ -232,13 +232,8 @@ bool RENLIBMENU_EscapeOrCancel(const qozProgressDlgC& progress)
 
 // ---- New decal
 
-std::string RENLIBMENU_WriteNewDecal(qozDialog& owner, const RenLibNewDecal& settings)
+bool RENLIBMENU_MakeNewDecal(qozDialog& owner, const RenLibNewDecal& settings, qozRenderDecal& decal)
 {
-    if (!ADDMAT_TextIsSafe(settings.category.c_str()) || !ADDMAT_TextIsSafe(settings.name.c_str())) {
-        MSGLOG_AddErrorMsg("A decal's category and name may not leave the decal folder", kSource, -1);
-        return {};
-    }
-    qozRenderDecal decal;
     bool logoTaken = false;
     short made = 0;
     switch (settings.maskKind) {
@@ -254,7 +249,7 @@ std::string RENLIBMENU_WriteNewDecal(qozDialog& owner, const RenLibNewDecal& set
             // A decal without its mask is not what the user asked for:
             // nothing is written.
             owner.ShowMsgBox(MSGBOX_OK, text(kMaskFailedText).c_str(), text(kMaskFailedTitle).c_str());
-            return {};
+            return false;
         }
         logoTaken = true;
         break;
@@ -263,20 +258,28 @@ std::string RENLIBMENU_WriteNewDecal(qozDialog& owner, const RenLibNewDecal& set
     }
     if (made == 0) {
         MSGLOG_AddErrorMsg("The new decal's mask could not be set", kSource, -1);
-        return {};
+        return false;
     }
-    if (!logoTaken) {
-        if (settings.logoKind == DECAL_LogoImage) {
-            char path[256] = "";
-            qozRenderDecal::_FixTextureFileName(settings.logoImage.c_str(), path, sizeof path);
-            made = decal.SetLogoAsImage(path);
-        } else {
-            made = decal.SetLogoAsColor(RGB8{0, 0, 0});
-        }
-        if (made == 0) {
-            MSGLOG_AddErrorMsg("The new decal's logo could not be set", kSource, -1);
-            return {};
-        }
+    if (logoTaken) return true;
+    if (settings.logoKind == DECAL_LogoImage) {
+        char path[256] = "";
+        qozRenderDecal::_FixTextureFileName(settings.logoImage.c_str(), path, sizeof path);
+        made = decal.SetLogoAsImage(path);
+    } else {
+        made = decal.SetLogoAsColor(RGB8{0, 0, 0});
+    }
+    if (made == 0) {
+        MSGLOG_AddErrorMsg("The new decal's logo could not be set", kSource, -1);
+        return false;
+    }
+    return true;
+}
+
+std::string RENLIBMENU_WriteNewDecal(const RenLibNewDecal& settings, qozRenderDecal& decal)
+{
+    if (!ADDMAT_TextIsSafe(settings.category.c_str()) || !ADDMAT_TextIsSafe(settings.name.c_str())) {
+        MSGLOG_AddErrorMsg("A decal's category and name may not leave the decal folder", kSource, -1);
+        return {};
     }
     qozFolder folder(kDecalKind, "", "", 1, kUserLocation);
     std::string path;
@@ -418,6 +421,8 @@ short qozRenderLibraryDlgC::_NewDecal()
         settings.logoImage = dialog.LogoImageFile();
         replaced = dialog.ReplacedFile();
     }
+    qozRenderDecal decal;
+    if (!RENLIBMENU_MakeNewDecal(*this, settings, decal)) return 0;
     // The decal the user agreed to replace goes first, with its entry.
     if (!replaced.empty()) {
         qozRenderSpecDB* db = Library(kDecalKind);
@@ -432,7 +437,7 @@ short qozRenderLibraryDlgC::_NewDecal()
         }
         IniFile::ForgetCopy(replaced);
     }
-    const std::string path = RENLIBMENU_WriteNewDecal(*this, settings);
+    const std::string path = RENLIBMENU_WriteNewDecal(settings, decal);
     if (path.empty()) return 0;
     auto entry = std::make_unique<qozDecalSpec>(path.c_str());
     if (AddSpec(*entry) != 0) (void)entry.release();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class qozRenderDecal;
 class qozRenderSpec;
 class qozDialog;
 class qozProgressDlgC;
@@ -68,15 +69,17 @@ unsigned RENLIBMENU_UpdateAll(const std::vector<qozRenderSpec*>& entries,
 // progress dialog's Cancel hit.
 bool RENLIBMENU_EscapeOrCancel(const qozProgressDlgC& progress);
 
-// Writes a new decal of the decal dialog's settings into the user's decal
-// folder (category + name + ".kxd") and returns its path; the mask or logo
-// that cannot be made (a mask that cannot be taken from the logo image:
-// the alert is shown) writes nothing and returns "".
+// A new decal of the decal dialog's settings.
 struct RenLibNewDecal {
     std::string category, name;
     int maskKind = 0, logoKind = 0;
     double factor = 1.0;
     std::string stencil, logoImage;
 };
-// The alert is shown over owner.
-std::string RENLIBMENU_WriteNewDecal(qozDialog& owner, const RenLibNewDecal& settings);
+// Gives the decal its mask and logo by the settings: false when one cannot
+// be made (a mask that cannot be taken from the logo image shows the alert
+// over owner). Nothing is written then.
+bool RENLIBMENU_MakeNewDecal(qozDialog& owner, const RenLibNewDecal& settings, qozRenderDecal& decal);
+// Writes the decal into the user's decal folder as category + name +
+// ".kxd": its path, "" when it could not be written.
+std::string RENLIBMENU_WriteNewDecal(const RenLibNewDecal& settings, qozRenderDecal& decal);

@@ -328,6 +328,17 @@ TEST_F(LibraryMenu, NewDecalWritesTheDialogsDecalIntoTheUsersFolderOrNothingWhen
     ASSERT_EQ(read.ReadSpecFile(user("Decals/TapesStripe.kxd").c_str()), 1);
     EXPECT_EQ(read.GetMaskMode(), DECAL_MASK_STENCIL);
 
+    // A mask that fails while the user's stripe is to be replaced: the
+    // stripe stays, file and entry.
+    gAlerts.clear();
+    const std::string stripeBefore = library_testing::readFile(user("Decals/TapesStripe.kxd"));
+    answer(fill("Tapes", "Stripe", DECAL_MaskFromLogo));
+    EXPECT_EQ(d._DoPopupAction(15, A::New), 0);
+    EXPECT_EQ(gAlerts.size(), 2u) << "the replace question, then the alert";
+    EXPECT_EQ(gAlerts.back(), text(5851));
+    EXPECT_EQ(library_testing::readFile(user("Decals/TapesStripe.kxd")), stripeBefore);
+    EXPECT_NE(d.Library(15)->FindSpec("Tapes", "Stripe"), nullptr);
+
     // Cancel writes nothing.
     answer({pressButton(SYS_OID_CANCEL)});
     EXPECT_EQ(d._DoPopupAction(15, A::New), 0);
