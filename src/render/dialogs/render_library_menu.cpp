@@ -49,7 +49,7 @@ constexpr unsigned kForegroundNoneText = 3755, kForegroundText = 3756;
 constexpr unsigned kPickFacesText = 5843, kDeepSelectText = 2686;
 constexpr unsigned kNewText = 5204, kAddTextureText = 5331, kDeleteText = 2685;
 constexpr unsigned kUpdatePreviewText = 2684, kUpdateAllText = 4764;
-constexpr unsigned kApplyUndoWord = 2687;
+constexpr unsigned kApplyUndoWord = 6588;
 constexpr unsigned kMaskFailedText = 5851, kMaskFailedTitle = 5852;
 
 // Folder kinds.

@@ -197,8 +197,8 @@ TEST_F(LibraryMenu, EachLibraryOffersItsItemsEnabledByTheEntryAndTheSelection)
         EXPECT_EQ(show(menu), expected);
     }
     // Every label the menus show has a text of the shipped strings.
-    for (unsigned n : {2681u, 2682u, 2683u, 2684u, 2685u, 2686u, 2687u, 3754u, 3755u, 3756u, 4764u, 5204u,
-                       5331u, 5843u, 5851u, 5852u})
+    for (unsigned n : {2681u, 2682u, 2683u, 2684u, 2685u, 2686u, 3754u, 3755u, 3756u, 4764u, 5204u, 5331u,
+                       5843u, 5851u, 5852u, 6588u})
         EXPECT_FALSE(text(n).empty()) << n;
 }
 
