@@ -601,6 +601,14 @@ void qozRenderLibraryDlgC::evtDLG_RenderLibrary(qozEvent& event)
                 if (DragCallback track = RENLIBDRAG_TrackOfCaps(caps)) HandleDragDrop(m_curSpec, track);
             }
             m_press = event.position;
+        } else if (event.reason == EVT_MOUSEBTN && (event.modifiers & EVTMOD_SECONDARY_DOWN) != 0) {
+            // A secondary click (control-click) opens the library's menu;
+            // with Shift held too it has its extended part.
+            _CheckSpecUnderMouse(event.position);
+            if (qozRenderSpecDB* db = CurrentLibrary())
+                _HandlePopupMenu(static_cast<short>(db->FolderKind()), event.position,
+                                 (event.modifiers & EVTMOD_SHIFT) != 0 ? 1 : 0);
+            event.SetHandled();
         } else if (event.reason == EVT_MOUSEBTN && (event.modifiers & EVTMOD_LBUTTON_DOWN) != 0) {
             m_press = event.position;
             if (m_curSpec != nullptr) SYS_SetCursor(kHoldingCursor);

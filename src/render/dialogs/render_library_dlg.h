@@ -17,6 +17,7 @@ class qozRenderMaterial;
 class qozRenderSpec;
 class qozDropDownControl;
 class qozSliderControl;
+enum class RenLibMenuAction : short;
 
 // The two layouts, named by the scroll bar each shows.
 enum : short { RENLIB_Vertical = 104, RENLIB_Horizontal = 105 };
@@ -123,7 +124,17 @@ class qozRenderLibraryDlgC : public qozDialog {
     void _HandleResize(short height, short width);
     void _DoPaint();
 
+    // The popup menu of the library of a folder kind at a screen point, the
+    // extended part with ctrl: 0 when no menu was shown or nothing was
+    // chosen, else the chosen action's result (render_library_menu.cpp).
+    short _HandlePopupMenu(short kind, const qozPoint& point, short ctrl);
+    // Runs one action of the menu on the entry under the mouse.
+    short _DoPopupAction(short kind, RenLibMenuAction action);
+
   private:
+    short _NewMaterial();
+    short _NewDecal();
+    void _UpdateAllPreviews();
     struct TypeRow {
         qozRenderSpecDB* library = nullptr;
         std::string category;

@@ -399,6 +399,24 @@
 //                           first solid's top ("solid H V"); the library's
 //                           place and materials stay for the next run, then
 //                           quits
+//   app_helper render-library-menu-layout PATH
+//                           opens the drawing and Window > Render Library
+//                           and prints the item's place in the Window menu
+//                           ("windowitem N"), the rectangles of the browser's type
+//                           list and grid ("control library ID L T R B",
+//                           grid id 101 the cells' rectangle), the decal
+//                           library's place in the type list ("decalsitem
+//                           N"), the new-decal dialog's name and category
+//                           fields, mask and logo image lists and OK
+//                           ("control decal ..."), the shipped checker's place
+//                           in the logo list once the mask is a factor
+//                           ("logoitem N") and the add-material dialog's
+//                           category and name fields and OK ("control
+//                           addmat ..."), then quits
+//   app_helper render-library-list
+//                           prints the decals and materials the render
+//                           library lists ("entry KIND CATEGORY NAME PATH"),
+//                           then quits
 //   app_helper render-image-size PATH
 //                           opens the drawing, renders its view into the
 //                           window as Render > Preview Shadows Off does and
@@ -821,6 +839,8 @@
 #include "render/dialogs/choice_pages.h"
 #include "render/dialogs/colour_page.h"
 #include "base/ini_file.h"
+#include "render/dialogs/add_material_dlg.h"
+#include "render/dialogs/decal_dlg.h"
 #include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "render/dialogs/sketch_settings_dlg.h"
@@ -3517,7 +3537,7 @@ int main(int argc, char** argv)
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
         "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "render-dialogs-layout", "render-image-size", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
-        "edit-object-light-material-layout", "rendered-views-shot", "render-library-layout"};
+        "edit-object-light-material-layout", "rendered-views-shot", "render-library-layout", "render-library-menu-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -4944,6 +4964,93 @@ int main(int argc, char** argv)
         if (last != nullptr) std::printf("size %d %d\n", int(last->width), int(last->height));
         std::fflush(stdout);
         return finish(last != nullptr ? 0 : 1);
+    }
+    if (job == "render-library-menu-layout" && argc > 2) {
+        // The browser as Window > Render Library opens it, and the two
+        // dialogs its menu and the object menu open, where they open.
+        PrepForJournal();
+        auto print = [](qozDialog& d, const char* name, std::initializer_list<unsigned> ids) {
+            for (unsigned id : ids) {
+                qozRect r;
+                if (!d.GetControlBounds(id, r)) continue;
+                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+                SYS_MapPoint(a, d.GetSysObj(), 0);
+                SYS_MapPoint(b, d.GetSysObj(), 0);
+                std::printf("control %s %u %d %d %d %d\n", name, id, a.x, a.y, b.x, b.y);
+            }
+        };
+        auto opened = [](qozDialog& d, unsigned dialogId) {
+            d.Show(1);
+            qozEvent init(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+            d.SysDispatchEvent(&d, dialogId, init);
+        };
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* entry = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 15)) : nullptr;
+        std::printf("windowitem %d\n", entry != nullptr ? window->IndexOf(entry) : -1);
+        RENLIBDLG_MenuRenLibraryCB(0, 0);
+        if (qozRenderLibraryDlgC* library = RENLIBDLG_Dialog()) {
+            using L = qozRenderLibraryDlgC;
+            print(*library, "library", {L::kType});
+            qozRect grid = library->GridRect();
+            qozPoint a{grid.left, grid.top}, b{grid.right, grid.bottom};
+            SYS_MapPoint(a, library->GetSysObj(), 0);
+            SYS_MapPoint(b, library->GetSysObj(), 0);
+            std::printf("control library %u %d %d %d %d\n", L::kGrid, a.x, a.y, b.x, b.y);
+            std::printf("cols %u\n", unsigned(library->Cols()));
+            if (auto* types = dynamic_cast<qozDropDownControl*>(library->FindControl(L::kType))) {
+                unsigned count = 0;
+                types->GetItemCount(&count);
+                for (unsigned i = 0; i < count; ++i) {
+                    char name[64] = "";
+                    types->SetCurItem(i);
+                    types->GetCurItem(name, sizeof name);
+                    if (std::strcmp(name, "Decals") == 0) std::printf("decalsitem %u\n", i);
+                }
+            }
+        }
+        {
+            using D = qozDecalDlgC;
+            D decal(0, 1);
+            opened(decal, D::kDialogId);
+            print(decal, "decal", {D::kNameField, D::kCategoryField, D::kMaskList, D::kLogoImageList, SYS_OID_OK});
+            auto* mask = dynamic_cast<qozDropDownControl*>(decal.FindControl(D::kMaskList));
+            if (mask != nullptr) {
+                mask->SetCurItem(unsigned(DECAL_MaskFactor));
+                qozEventBaseList picked(EVT_LIST_SELCHANGE, mask);
+                decal.SysDispatchEvent(&decal, D::kMaskList, picked);
+            }
+            if (auto* logos = dynamic_cast<qozDropDownControl*>(decal.FindControl(D::kLogoImageList))) {
+                unsigned count = 0;
+                logos->GetItemCount(&count);
+                for (unsigned i = 0; i < count; ++i) {
+                    char name[256] = "";
+                    logos->SetCurItem(i);
+                    logos->GetCurItem(name, sizeof name);
+                    if (std::strcmp(name, "Checker.tga") == 0) std::printf("logoitem %u\n", i);
+                }
+            }
+        }
+        {
+            using M = qozAddMaterialToLibDlgC;
+            M add(1000, 0, 1);
+            opened(add, M::kDialogId);
+            print(add, "addmat", {M::kCategoryField, M::kNameField, SYS_OID_OK});
+        }
+        // Closed again, so that the program does not open it at its start.
+        RENLIBDLG_ShowWindow(0);
+        std::fflush(stdout);
+        return finish(0);
+    }
+    if (job == "render-library-list") {
+        PrepForJournal();
+        const std::pair<int, qozRenderSpecDB*> libraries[] = {{15, RENLIBDLG_GetDecalDB()},
+                                                              {11, RENLIBDLG_GetMatDB()}};
+        for (const auto& [kind, db] : libraries)
+            for (unsigned i = 0; db != nullptr && i < db->Count(); ++i)
+                if (const qozRenderSpec* spec = db->Spec(i))
+                    std::printf("entry %d %s %s %s\n", kind, spec->Category(), spec->Name(), spec->GetPath());
+        std::fflush(stdout);
+        return finish(0);
     }
     if (job == "render-dialogs-layout" && argc > 2) {
         // The three dialogs where they open, each on its own as its button
