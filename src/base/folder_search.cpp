@@ -17,6 +17,7 @@ constexpr long kSubfolderNameSize = 512;
 struct Item {
     std::string name;
     bool isFolder;
+    std::string key; // the name upper-cased, made once for the sort
 };
 
 std::string upper(std::string text)
@@ -30,8 +31,7 @@ std::string upper(std::string text)
 // differ only in case keep a fixed order between them.
 bool catalogueLess(const Item& a, const Item& b)
 {
-    const std::string ua = upper(a.name), ub = upper(b.name);
-    return ua != ub ? ua < ub : a.name < b.name;
+    return a.key != b.key ? a.key < b.key : a.name < b.name;
 }
 
 // The items of a folder in catalogue order; false when it cannot be read.
@@ -48,7 +48,7 @@ bool readFolder(const std::string& folder, std::vector<Item>& items)
             struct stat info;
             isFolder = ::lstat((folder + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         }
-        items.push_back({name, isFolder});
+        items.push_back({name, isFolder, upper(name)});
     }
     ::closedir(dir);
     std::sort(items.begin(), items.end(), catalogueLess);
@@ -100,7 +100,7 @@ short _SYS_FileBuildList(const char* folder, const char* pattern, qozList& names
     if (path.empty() || !readFolder(path, items)) return 0;
     const std::string wanted = upper(searchText(path, given));
     for (const Item& item : items)
-        if (upper(item.name).find(wanted) != std::string::npos) addName(names, prefix + item.name);
+        if (item.key.find(wanted) != std::string::npos) addName(names, prefix + item.name);
     return 1;
 }
 

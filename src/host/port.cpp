@@ -859,6 +859,42 @@ void Port::putPixels(int x, int y, const uint8_t* rows, int width, int height, i
     ++p.generation;
 }
 
+void Port::putWords(int x, int y, const uint32_t* words, int width, int height, int wordsPerRow)
+{
+    Impl& p = *m_impl;
+    if (!words || width <= 0 || height <= 0 || wordsPerRow < width)
+        return;
+    const Rect local = Rect::fromSize(x, y, width, height).intersect(p.clip);
+    if (local.empty())
+        return;
+    if (p.recorder) {
+        for (int v = local.top; v < local.bottom; ++v)
+            for (int h = local.left; h < local.right; ++h) {
+                const uint32_t w = words[size_t(v - y) * wordsPerRow + size_t(h - x)];
+                setPixel(h, v, {uint16_t((w >> 16 & 0xFF) * 257), uint16_t((w >> 8 & 0xFF) * 257), uint16_t((w & 0xFF) * 257)});
+            }
+        return;
+    }
+    const Rect cut = local.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
+    if (cut.empty())
+        return;
+    cairo_surface_flush(p.surface);
+    const int dx = x - p.origin.x, dy = y - p.origin.y;
+    for (int v = cut.top; v < cut.bottom; ++v) {
+        const uint32_t* from = words + size_t(v - dy) * wordsPerRow + size_t(cut.left - dx);
+        uint32_t* to = p.row(v) + cut.left;
+        if (p.transparent)
+            for (int h = 0; h < cut.width(); ++h)
+                to[h] = from[h] | 0xFF000000u;
+        else
+            std::memcpy(to, from, size_t(cut.width()) * sizeof(uint32_t));
+        if (p.maskEnabled)
+            std::memset(&p.invertMask[size_t(v) * p.width + cut.left], 0, size_t(cut.width()));
+    }
+    cairo_surface_mark_dirty(p.surface);
+    ++p.generation;
+}
+
 uint32_t Port::pixel(int x, int y) const
 {
     const Impl& p = *m_impl;

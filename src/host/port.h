@@ -157,6 +157,11 @@ public:
     // bytes, each pixel red, green, blue (3 bytes) or red, green, blue and
     // an ignored fourth (4 bytes); opaque on transparent ports.
     void putPixels(int x, int y, const uint8_t* rows, int width, int height, int bytesPerRow, int bytesPerPixel);
+    // Sets the pixels of rows of native 32-bit words, as readRows shows
+    // them, with their top-left at local (x, y), within the clip: rows
+    // `wordsPerRow` words apart, copied as they are (opaque on transparent
+    // ports). The way back for pixels kept from readRows.
+    void putWords(int x, int y, const uint32_t* words, int width, int height, int wordsPerRow);
     uint32_t pixel(int x, int y) const;
 
     // Text: Mac Roman, at the pen's position on the baseline; the pen advances.

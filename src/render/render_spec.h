@@ -82,6 +82,10 @@ public:
     virtual PictClass* GetPreviewPict(qozRenderSpec* spec, short regenerate);
     // The same as a library image (never null; empty without a preview).
     virtual qozRenderImage* GetPreviewImg(qozRenderSpec* spec, short regenerate);
+    // The preview image GetPreviewImg last gave (null before its first
+    // call), shared: a holder of a copy made from it can tell it from a
+    // preview read or made since, which is always a new image.
+    std::shared_ptr<const qozRenderImage> PreviewImgShared() const { return m_previewImage; }
     // Deletes the preview file: 0 when deleted (remove's result). The
     // preview in memory stays.
     virtual int ClrPreviewImg();

@@ -88,7 +88,11 @@ short qozRenderSpecDB::LoadDB(short reset)
     // The duplicate test ignores case; a set keeps it one look-up a file.
     std::unordered_set<std::string> known;
     for (const auto& entry : m_entries) known.insert(lowerKey(*entry));
-    short added = 0;
+    // The folder's entries are taken in the listing's order and put into
+    // the library's order at the end, in one sort and one merge: a place
+    // found and made for each file in turn would move half the library
+    // for every file.
+    std::vector<std::unique_ptr<qozRenderSpec>> read;
     for (long i = 0; i < folder.Qty(); ++i) {
         std::string path;
         if (!folder.GetFullName(i, path)) break;
@@ -115,17 +119,20 @@ short qozRenderSpecDB::LoadDB(short reset)
         }
         // The none category holds only the none entry.
         if (spec->IsNoneCat() && !spec->IsNoneName()) continue;
-        qozRenderSpec* raw = spec.release();
-        if (AddSpec(raw) == 0) {
-            logWith(MSGLOG_AddErrorMsg, "AddSpec (%s) failed", raw->FullName());
-            delete raw;
-            continue;
-        }
         known.insert(key);
-        added = 1;
-        if (!raw->IsNoneCat()) AddCategory(raw->Category());
+        if (!spec->IsNoneCat()) AddCategory(spec->Category());
+        read.push_back(std::move(spec));
     }
-    return added;
+    if (read.empty()) return 0;
+    // Stable both: entries of equal category and name keep the listing's
+    // order, after those the library held, as one insertion after another
+    // would leave them.
+    const auto before = [](const auto& a, const auto& b) { return entryBefore(*a, *b); };
+    std::stable_sort(read.begin(), read.end(), before);
+    const auto held = static_cast<long>(m_entries.size());
+    m_entries.insert(m_entries.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    std::inplace_merge(m_entries.begin(), m_entries.begin() + held, m_entries.end(), before);
+    return 1;
 }
 
 short qozRenderSpecDB::WriteDB()

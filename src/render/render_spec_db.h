@@ -1,8 +1,9 @@
 // Render library databases: every entry of one kind that the application's
 // folders of that kind hold, sorted by category and name (byte by byte,
 // with case), with the sorted list of category names for the library
-// browser. Entries are owned by their database. An entry goes straight to
-// its place in the order, so loading a folder costs one search per file.
+// browser. Entries are owned by their database. Loading a folder sorts its
+// entries once and merges them with those held; an entry added later goes
+// straight to its place.
 #pragma once
 
 #include <memory>

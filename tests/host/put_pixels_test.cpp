@@ -74,6 +74,64 @@ TEST(PortPutPixels, MatchesSettingEachPixel)
         }
 }
 
+TEST(PortPutWords, SetWhatTheSamePixelsPutAsBytesSet)
+{
+    const PortState setups[] = {
+        {"plain", Port::Kind::Opaque, {-100, -100, 100, 100}, 0, 0, false},
+        {"clipped", Port::Kind::Opaque, {3, 2, 7, 6}, 0, 0, false},
+        {"moved origin", Port::Kind::Opaque, {-100, -100, 100, 100}, 5, -3, false},
+        {"invert mask", Port::Kind::Opaque, {-100, -100, 100, 100}, 0, 0, true},
+        {"transparent", Port::Kind::Transparent, {-100, -100, 100, 100}, 0, 0, false},
+    };
+    for (const PortState& s : setups) {
+        std::unique_ptr<Port> bytes = Port::create(12, 10, s.kind), words = Port::create(12, 10, s.kind);
+        for (Port* p : {bytes.get(), words.get()}) {
+            p->setOrigin(s.originX, s.originY);
+            p->setClip(s.clip);
+            if (s.mask) {
+                p->enableInvertMask();
+                p->invertRect({-50, -50, 50, 50});
+            }
+        }
+        const int w = 9, h = 6, x0 = -2, y0 = 1, stride = 11;
+        const std::vector<uint8_t> data = picture(w, h, 3, 0);
+        // The same pixels as native words, two spare words a row, with no
+        // alpha: a transparent port still takes them opaque.
+        std::vector<uint32_t> native(size_t(h) * stride, 0x12345678u);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &data[size_t(y) * w * 3 + size_t(x) * 3];
+                native[size_t(y) * stride + x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                if (s.kind == Port::Kind::Opaque) native[size_t(y) * stride + x] |= 0xFF000000u;
+            }
+        bytes->putPixels(x0, y0, data.data(), w, h, w * 3, 3);
+        words->putWords(x0, y0, native.data(), w, h, stride);
+        EXPECT_EQ(words->rgbaPixels(), bytes->rgbaPixels()) << s.what;
+        if (s.mask) {
+            EXPECT_EQ(words->invertMask(), bytes->invertMask()) << s.what;
+        }
+    }
+    // Rows read from a port are put back as they were.
+    std::unique_ptr<Port> from = Port::create(8, 8), to = Port::create(8, 8);
+    const std::vector<uint8_t> data = picture(8, 8, 3, 0);
+    from->putPixels(0, 0, data.data(), 8, 8, 24, 3);
+    std::vector<uint32_t> kept;
+    ASSERT_TRUE(from->readRows({2, 1, 7, 6}, [&](const uint8_t* topLeft, int rowBytes, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                kept.push_back(reinterpret_cast<const uint32_t*>(topLeft + size_t(y) * rowBytes)[x]);
+    }));
+    to->putWords(2, 1, kept.data(), 5, 5, 5);
+    for (int y = 1; y < 6; ++y)
+        for (int x = 2; x < 7; ++x) EXPECT_EQ(to->pixel(x, y), from->pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(to->pixel(1, 1), 0xFFFFFFu) << "outside the rows put";
+    const std::vector<uint8_t> before = to->rgbaPixels();
+    to->putWords(0, 0, nullptr, 2, 2, 2);
+    to->putWords(0, 0, kept.data(), 3, 2, 2);
+    to->putWords(0, 0, kept.data(), 0, 2, 2);
+    EXPECT_EQ(to->rgbaPixels(), before);
+}
+
 TEST(PortPutPixels, RefusesWhatIsNoPicture)
 {
     std::unique_ptr<Port> port = Port::create(4, 4);

@@ -123,6 +123,27 @@ TEST_F(SpecDB, EntriesGoStraightToTheirPlaceUpperCaseFirst)
     EXPECT_EQ(db.AddSpec(nullptr), 0);
 }
 
+TEST_F(SpecDB, AFolderReadInAnotherOrderThanItsEntriesJoinsThoseHeldInOrder)
+{
+    // The listing's order (by file name) is neither the entries' nor the
+    // reverse of it; one entry was there before the folder was read.
+    material("1.kxm", "Woods", "Oak");
+    material("2.kxm", "Glass", "Clear");
+    material("3.kxm", "Metals", "b");
+    material("4.kxm", "Metals", "a");
+    material("5.kxm", "Metals", "d");
+    writeFile(library.home.file("elsewhere/c.kxm"), "[Material]\nCategory=Metals\nName=c\n");
+    qozRenderMaterialDB db(0);
+    ASSERT_EQ(db.AddSpec(new qozMaterialSpec(library.home.file("elsewhere/c.kxm").c_str())), 1);
+    EXPECT_EQ(db.LoadDB(0), 1);
+    EXPECT_EQ(names(db), (std::vector<std::string>{"Glass.Clear", "Metals.a", "Metals.b", "Metals.c", "Metals.d",
+                                                   "Woods.Oak"}));
+    // Read again, every file is a duplicate: nothing added, the order kept.
+    EXPECT_EQ(db.LoadDB(0), 0);
+    EXPECT_EQ(db.Count(), 6u);
+    EXPECT_EQ(db.CategoryCount(), 3u);
+}
+
 TEST_F(SpecDB, CapabilitiesAndNamesOfTheKinds)
 {
     qozRenderMaterialDB materials(0);

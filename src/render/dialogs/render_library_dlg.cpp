@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "base/app_folders.h"
 #include "base/edition.h"
@@ -20,7 +21,9 @@
 #include "base/msglog.h"
 #include "commands/palette.h"
 #include "input/snap_dialogs.h"
+#include "host/port.h"
 #include "platform/controls.h"
+#include "platform/draw_hooks.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
 #include "render/dialogs/render_library_drag.h"
@@ -215,10 +218,23 @@ std::string RENLIBDLG_GridToolTip(const qozRenderSpec* spec, int folderKind)
 
 // ---- The dialog
 
+// The pixels of the cells painted last, each a whole 70-pixel pitch of
+// face, frame and preview, by entry: a cell whose entry still shows the
+// same preview is copied back instead of drawn again. A preview read or
+// made anew is always a new image, and the copy holds the one it was made
+// from, so no later image can take its address and pass for it.
+struct qozRenderLibraryDlgC::PaintedCells {
+    struct Pixels {
+        std::shared_ptr<const qozRenderImage> image;
+        std::vector<uint32_t> words;
+    };
+    std::unordered_map<const qozRenderSpec*, Pixels> kept, next;
+};
+
 qozRenderLibraryDlgC::qozRenderLibraryDlgC(unsigned flags)
     : qozDialog(kDialogId, text(kTitleText).c_str(), {0, 0, 440, 111}, flags, 0, kSection), m_backgrounds(1),
       m_decals(1), m_foregrounds(1), m_materials(1), m_envMaps(1),
-      m_postEffects(kPostEffectsKind, "Post Effects", RENSPECDB_Scene, 1)
+      m_postEffects(kPostEffectsKind, "Post Effects", RENSPECDB_Scene, 1), m_painted(std::make_unique<PaintedCells>())
 {
     qozRenderSpecDB* const order[] = {&m_backgrounds, &m_decals, &m_foregrounds, &m_materials, &m_envMaps};
     for (qozRenderSpecDB* db : order)
@@ -481,7 +497,8 @@ void qozRenderLibraryDlgC::paintCell(const qozRect& cell, qozRenderSpec* spec)
                         static_cast<short>(cell.right - 3), static_cast<short>(cell.bottom - 3)};
     qozRenderImage* image = spec != nullptr ? spec->GetPreviewImg(nullptr, 0) : nullptr;
     if (image != nullptr && image->IsValid()) {
-        image->BltToDlg(*this, inner, 1);
+        // The open drop-down list goes over the grid once, at the end.
+        _BltToSysWin(*image, reinterpret_cast<long>(SYS_GetDialogPort(GetSysObj())), inner, 1, 0);
         return;
     }
     // No preview yet: a grey tile crossed out.
@@ -496,26 +513,82 @@ void qozRenderLibraryDlgC::_DoPaint()
 {
     if (GetSysObj() == 0) return;
     qozDialogPort port(GetSysObj());
-    // A bevelled frame round the grid.
-    POPUP_DrawButtonEx(static_cast<short>(m_grid.left - 5), static_cast<short>(m_grid.top - 5),
-                       static_cast<short>(m_grid.right + 5), static_cast<short>(m_grid.bottom + 5),
-                       kBevelState);
+    host::Port* target = DRAW_CurrentPort();
+    const qozRect frame{static_cast<short>(m_grid.left - 5), static_cast<short>(m_grid.top - 5),
+                        static_cast<short>(m_grid.right + 5), static_cast<short>(m_grid.bottom + 5)};
+    // The bevelled frame round the grid, with its face, drawn within a
+    // part only: the cells copied back cover the rest.
+    const auto bevelWithin = [&](int left, int top, int right, int bottom) {
+        if (target == nullptr) return;
+        const host::Rect saved = target->clip();
+        const host::Rect part = host::Rect{left, top, right, bottom}.intersect(saved);
+        if (part.empty()) return;
+        target->setClip(part);
+        POPUP_DrawButtonEx(frame.left, frame.top, frame.right, frame.bottom, kBevelState);
+        target->setClip(saved);
+    };
     qozRenderSpecDB* db = CurrentLibrary();
-    if (db == nullptr) return;
-    size_t cell = ScrollValue();
-    const bool vertical = m_layout == RENLIB_Vertical;
-    const unsigned outer = vertical ? m_rows : m_cols, inner = vertical ? m_cols : m_rows;
-    for (unsigned a = 0; a < outer; ++a) {
-        for (unsigned b = 0; b < inner; ++b, ++cell) {
-            if (cell >= m_cells.size()) return;
-            const unsigned row = vertical ? a : b, col = vertical ? b : a;
-            const qozRect r{static_cast<short>(m_grid.left + col * kCell),
-                            static_cast<short>(m_grid.top + row * kCell),
-                            static_cast<short>(m_grid.left + col * kCell + kCell - 1),
-                            static_cast<short>(m_grid.top + row * kCell + kCell - 1)};
-            paintCell(r, db->Spec(m_cells[cell].index));
-        }
+    const size_t first = ScrollValue(), inView = size_t(m_rows) * m_cols;
+    const size_t shown = db == nullptr || first >= m_cells.size() ? 0 : std::min(inView, m_cells.size() - first);
+    if (target == nullptr || target->isRecorder()) {
+        POPUP_DrawButtonEx(frame.left, frame.top, frame.right, frame.bottom, kBevelState);
+    } else {
+        bevelWithin(frame.left, frame.top, frame.right + 2, m_grid.top);
+        bevelWithin(frame.left, m_grid.bottom, frame.right + 2, frame.bottom + 2);
+        bevelWithin(frame.left, m_grid.top, m_grid.left, m_grid.bottom);
+        bevelWithin(m_grid.right, m_grid.top, frame.right + 2, m_grid.bottom);
     }
+    const bool vertical = m_layout == RENLIB_Vertical;
+    const unsigned lines = vertical ? m_cols : m_rows;
+    const auto pitchOf = [&](size_t n) {
+        const unsigned row = unsigned(vertical ? n / lines : n % lines), col = unsigned(vertical ? n % lines : n / lines);
+        return host::Rect::fromSize(m_grid.left + int(col) * kCell, m_grid.top + int(row) * kCell, kCell, kCell);
+    };
+    PaintedCells& painted = *m_painted;
+    painted.next.clear();
+    for (size_t n = 0; n < inView && target != nullptr && !target->isRecorder(); ++n)
+        if (n >= shown) {
+            const host::Rect empty = pitchOf(n);
+            bevelWithin(empty.left, empty.top, empty.right, empty.bottom);
+        }
+    for (size_t n = 0; n < shown; ++n) {
+        qozRenderSpec* spec = db->Spec(m_cells[first + n].index);
+        const host::Rect pitch = pitchOf(n);
+        const qozRect r{static_cast<short>(pitch.left), static_cast<short>(pitch.top),
+                        static_cast<short>(pitch.right - 1), static_cast<short>(pitch.bottom - 1)};
+        if (target == nullptr || target->isRecorder()) {
+            paintCell(r, spec);
+            continue;
+        }
+        std::shared_ptr<const qozRenderImage> image = spec != nullptr ? spec->PreviewImgShared() : nullptr;
+        const auto known = painted.kept.find(spec);
+        if (image != nullptr && known != painted.kept.end() && known->second.image == image) {
+            target->putWords(pitch.left, pitch.top, known->second.words.data(), kCell, kCell, kCell);
+            painted.next.emplace(spec, std::move(known->second));
+            continue;
+        }
+        bevelWithin(pitch.left, pitch.top, pitch.right, pitch.bottom);
+        paintCell(r, spec);
+        // The cell is kept when it shows a preview and was drawn whole.
+        image = spec != nullptr ? spec->PreviewImgShared() : nullptr;
+        const host::Rect clip = target->clip(), at = target->bounds();
+        if (image == nullptr || !image->IsValid() || clip.intersect(pitch).width() != kCell ||
+            clip.intersect(pitch).height() != kCell)
+            continue;
+        PaintedCells::Pixels pixels;
+        pixels.image = image;
+        target->readRows(pitch.offset(-at.left, -at.top), [&](const uint8_t* topLeft, int rowBytes, int w, int h) {
+            if (w != kCell || h != kCell) return;
+            pixels.words.resize(size_t(kCell) * kCell);
+            for (int y = 0; y < kCell; ++y)
+                std::memcpy(&pixels.words[size_t(y) * kCell], topLeft + size_t(y) * rowBytes, kCell * sizeof(uint32_t));
+        });
+        if (!pixels.words.empty()) painted.next.emplace(spec, std::move(pixels));
+    }
+    painted.kept.swap(painted.next);
+    painted.next.clear();
+    // An open drop-down list of the dialog stays on top of the previews.
+    if (shown != 0) SYS_DrawOpenList(GetSysObj());
 }
 
 // --- Events

@@ -6,6 +6,7 @@
 // libraries through the RENLIBDLG_ functions.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,9 @@ class qozRenderLibraryDlgC : public qozDialog {
     int m_curType = -1, m_curCat = -1;
     std::vector<Cell> m_cells;
     qozRenderSpec* m_curSpec = nullptr;
+    // The pixels of the cells painted last, by entry (see _DoPaint).
+    struct PaintedCells;
+    std::unique_ptr<PaintedCells> m_painted;
 };
 
 // The Window menu's Render Library (user values 0, 0): mode 0 makes the

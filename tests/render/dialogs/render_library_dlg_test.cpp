@@ -376,6 +376,39 @@ TEST_F(RenderLibrary, TheGridPaintsEachCellsPreviewInsideItsFrame)
     const uint32_t inPreview = pixel(114, 44);
     EXPECT_NE(inPreview, pixel(160, 40));
     EXPECT_NE(inPreview, background);
+    // Painted again from the cells kept, the grid looks the same.
+    const auto whole = [&] {
+        std::vector<uint32_t> all;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 440; ++x) all.push_back(pixel(x, y));
+        return all;
+    };
+    const std::vector<uint32_t> first = whole();
+    SYS_InvalidateRect(d.GetSysObj(), 0);
+    EXPECT_EQ(whole(), first);
+    // A preview read anew shows at once, though its cell was kept.
+    std::string red(54 + 64 * 64 * 3, '\0');
+    const auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) red[at + i] = char(v >> (8 * i) & 0xFF);
+    };
+    red[0] = 'B';
+    red[1] = 'M';
+    put32(2, uint32_t(red.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 64);
+    put32(22, 64);
+    red[26] = 1;
+    red[28] = 24;
+    for (size_t i = 54; i + 2 < red.size(); i += 3) red[i + 2] = char(0xFF);
+    writeFile(user("Materials/kxi/MetalsSteel.bmp"), red);
+    const std::string path = steel->GetPath();
+    ASSERT_EQ(steel->ReadSpecFile(path.c_str()), 1);
+    // Read before the painting, as another window would.
+    ASSERT_TRUE(steel->GetPreviewImg(nullptr, 0)->IsValid());
+    SYS_InvalidateRect(d.GetSysObj(), 0);
+    EXPECT_EQ(pixel(114, 44), 0xFF0000u) << "the new preview";
+    EXPECT_EQ(pixel(151, 40), 0x000000u) << "the next cell's frame";
     d.Unmanage();
 }
 
