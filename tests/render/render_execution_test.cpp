@@ -144,7 +144,7 @@ class RenderExecution : public testing::Test {
         modes.reset();
         engine::setImageReader(nullptr);
         engine::setWindowWriter(nullptr);
-        for (uint32_t type : {12u, 19u, 20u, 21u, 22u})
+        for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
             engine::setImageFileWriter(type, nullptr);
         PICT_Hooks() = PictHooks{};
         globals = savedGlobals;
