@@ -380,6 +380,31 @@ void REN2_AreaCropInsets(short left, short top, short right, short bottom, int w
     insets[3] = uint32_t(height - 1 - b);
 }
 
+namespace {
+
+// The width and height, in view units, of what the window shows.
+void viewExtent(qozWindowClass& window, double& w, double& h)
+{
+    short left = 0, top = 0, right = 0, bottom = 0;
+    SYS_getwininfo(window.WindowId, &left, &top, &right, &bottom, 0);
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    window.CurView->WinToView(left, top, &x0, &y0, &z0);
+    window.CurView->WinToView(right, bottom, &x1, &y1, &z1);
+    w = std::fabs(x1 - x0);
+    h = std::fabs(y1 - y0);
+}
+
+}  // namespace
+
+double REN2_CurrentViewAspect()
+{
+    qozWindowClass* window = nullptr;
+    if (WINDOW_CurDrawWinClass(&window) == 0 || window == nullptr || window->CurView == nullptr) return 1.0;
+    double w = 0.0, h = 0.0;
+    viewExtent(*window, w, h);
+    return h > 0.0 ? w / h : 1.0;
+}
+
 short ren2_MenuRender(unsigned mode, short toFile, short askArea)
 {
     qozRenderWorld* world = REN2_pRenderWorld;
@@ -398,10 +423,8 @@ short ren2_MenuRender(unsigned mode, short toFile, short askArea)
 
     short left = 0, top = 0, right = 0, bottom = 0;
     SYS_getwininfo(window->WindowId, &left, &top, &right, &bottom, 0);
-    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-    view.WinToView(left, top, &x0, &y0, &z0);
-    view.WinToView(right, bottom, &x1, &y1, &z1);
-    const double w = std::fabs(x1 - x0), h = std::fabs(y1 - y0);
+    double w = 0.0, h = 0.0;
+    viewExtent(*window, w, h);
     const double cx = (view.data.viewMin.x + view.data.viewMax.x) / 2.0;
     const double cy = (view.data.viewMin.y + view.data.viewMax.y) / 2.0;
     Pt3D eye = view.data.eyePt, ref = view.data.refPt;
@@ -435,7 +458,7 @@ short ren2_MenuRender(unsigned mode, short toFile, short askArea)
         world->_Crop = 0;
         if (toFile != 0) {
             double keptField = 0.0;
-            if (!askForFile(*world, *window, view, h > 0 ? w / h : 1.0, openResult, keptField)) return 0;
+            if (!askForFile(*world, *window, view, REN2_CurrentViewAspect(), openResult, keptField)) return 0;
             if (keptField > 0.0) scope.keep(keptField);
         } else {
             if (perspective) {
