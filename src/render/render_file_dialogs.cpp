@@ -506,7 +506,7 @@ void qozRenFileDlgC::evtDLG_RenFile(qozEvent& event)
     if (auto* width = dynamic_cast<qozEditControl*>(FindControl(kWidth))) {
         width->SetFocus(true);
         width->SelectAll();
-        static_cast<qozEventDlg&>(event).focusSet = 1;
+        if (auto* opened = dynamic_cast<qozEventDlg*>(&event)) opened->focusSet = 1;
     }
     _VerifyValidDlg();
     event.handled = 1;

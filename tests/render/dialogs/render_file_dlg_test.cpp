@@ -382,10 +382,13 @@ TEST_F(RenderFileDialog, TheMovieTextsAreReadIntoTheCallersBufferOrTheDialogsOwn
     Dlg dialog(40, QOZ_DLG_MODAL);
     dialog.SetMovieDesc("Walk");
     dialog.SetMovieCopyright(nullptr);
+    std::string preset;
     run(dialog, [&](qozDialog& d) {
+        preset = text(d, Dlg::kDesc);
         type(d, Dlg::kDesc, std::string(70, 'd').c_str());
         push(d, SYS_OID_OK);
     });
+    EXPECT_EQ(preset, "Walk");
     char small[5];
     EXPECT_STREQ(dialog.GetMovieDesc(small, sizeof small), "dddd");
     EXPECT_EQ(std::string(dialog.GetMovieDesc(nullptr, 0)).size(), 64u) << "a text holds 64 characters";
