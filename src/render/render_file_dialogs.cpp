@@ -318,10 +318,10 @@ void qozRenFileDlgC::layOutMovieControls()
     // field of view; the others put the points there.
     if (kind == RenFileKind::PathMovie) {
         y += kRow;
-        SetControlBounds(kFramesLabel, rect(18, y + 4, 120, y + 20));
-        SetControlBounds(kFrames, rect(122, y, 190, y + 22));
-        SetControlBounds(kUseSunlight, rect(210, y + 4, 300, y + 20));
-        SetControlBounds(kSunlightSettings, rect(302, y, 422, y + 22));
+        SetControlBounds(kFramesLabel, rect(18, y + 4, 100, y + 20));
+        SetControlBounds(kFrames, rect(102, y, 160, y + 22));
+        SetControlBounds(kUseSunlight, rect(172, y + 4, 292, y + 20));
+        SetControlBounds(kSunlightSettings, rect(296, y, 422, y + 22));
     }
     y = fieldRow;
     for (int p = 0; p < 2; ++p) {
@@ -335,10 +335,10 @@ void qozRenFileDlgC::layOutMovieControls()
     }
     if (kind == RenFileKind::StaticMovie) {
         y += kRow + 4;
-        SetControlBounds(kFramesLabel, rect(18, y + 4, 120, y + 20));
-        SetControlBounds(kFrames, rect(122, y, 190, y + 22));
-        SetControlBounds(kUseSunlight, rect(210, y + 4, 300, y + 20));
-        SetControlBounds(kSunlightSettings, rect(302, y, 422, y + 22));
+        SetControlBounds(kFramesLabel, rect(18, y + 4, 100, y + 20));
+        SetControlBounds(kFrames, rect(102, y, 160, y + 22));
+        SetControlBounds(kUseSunlight, rect(172, y + 4, 292, y + 20));
+        SetControlBounds(kSunlightSettings, rect(296, y, 422, y + 22));
     }
     for (const unsigned first : {kPanCaption, kTiltCaption}) {
         y += kRow + 2;
