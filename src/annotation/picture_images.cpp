@@ -55,7 +55,7 @@ struct DriverRow {
     short type;
     FREE_IMAGE_FORMAT format;
 };
-constexpr DriverRow kDrivers[] = {{19, FIF_BMP}, {20, FIF_TARGA}, {21, FIF_TIFF}, {22, FIF_JPEG}};
+constexpr DriverRow kDrivers[] = {{19, FIF_BMP}, {20, FIF_TARGA}, {21, FIF_TIFF}, {22, FIF_JPEG}, {69, FIF_PNG}};
 
 struct Bitmap {
     FIBITMAP* b = nullptr;

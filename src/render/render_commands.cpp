@@ -142,17 +142,18 @@ private:
 
 // The render-to-file dialog and the file it asks for; false when either
 // is cancelled. Fills the world's file settings from them.
-bool askForFile(qozRenderWorld& world, qozWindowClass& window, ViewClass& view, double aspect, unsigned mode,
-                short& openResult, double& keptField)
+bool askForFile(qozRenderWorld& world, qozWindowClass& window, ViewClass& view, double aspect, short& openResult,
+                double& keptField)
 {
-    qozRenFileDlgC dialog(mode, 1);
+    // The user chooses the type among the still images.
+    qozRenFileDlgC dialog(0, QOZ_DLG_MODAL);
     dialog.aspect = aspect;
-    dialog.mode = unsigned(world._RenderMode);
-    dialog.imgType = world._ImgType;
-    dialog.width = world._ImgWidth;
-    dialog.height = world._ImgHeight;
-    dialog.description = world.GetMovieDesc(nullptr, 0);
-    dialog.copyright = world.GetMovieCopyright(nullptr, 0);
+    dialog.renderMode = unsigned(world._RenderMode);
+    dialog.fileType = short(world._ImgType);
+    dialog.imageWidth = world._ImgWidth;
+    dialog.imageHeight = world._ImgHeight;
+    dialog.SetMovieDesc(world.GetMovieDesc(nullptr, 0));
+    dialog.SetMovieCopyright(world.GetMovieCopyright(nullptr, 0));
     dialog.panFrames = world._PanFrames;
     dialog.panMin = world._PanMinAngle;
     dialog.panMax = world._PanMaxAngle;
@@ -162,26 +163,34 @@ bool askForFile(qozRenderWorld& world, qozWindowClass& window, ViewClass& view, 
     dialog.tiltMax = world._TiltMaxAngle;
     dialog.tiltStart = world._TiltStartAngle;
     dialog.fieldOfView = world._PerspFieldOfView;
-    dialog.eye = view.data.eyePt;
-    dialog.ref = view.data.refPt;
-    if (dialog.Run() == 0) return false;
+    dialog.SetCameraEye(view.data.eyePt);
+    dialog.SetCameraRef(view.data.refPt);
+    if (const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0); sun != nullptr)
+        dialog.useSunlight = sun->on != 0 ? 1 : 0;
+    if (dialog.Manage() != 1) return false;
     FileNameSpec spec;
-    if (!SYS_SafeSaveFile(short(dialog.imgType), &spec)) return false;
+    if (!SYS_SafeSaveFile(dialog.fileType, &spec)) return false;
     const std::string path = spec.FullName();
-    dialog.TakeFile(path);
+    // A name with the extension of another listed type is written as that type.
+    unsigned short chosenType = static_cast<unsigned short>(dialog.fileType);
+    if (const unsigned short byName = REN2_ImageTypeOfFile(path); byName != 0)
+        for (const unsigned short offered : dialog.OfferedTypes())
+            if (offered == byName) chosenType = byName;
 
     openResult = dialog.openResult;
     window.RenderFileName = path;
     world._Crop = 0;
     world.SetImgFileName(path.c_str());
-    world._RenderMode = int32_t(dialog.mode);
-    world.SetImgType(dialog.imgType);
-    world._ImgWidth = dialog.width;
-    world._ImgHeight = dialog.height;
-    world.SetMovieDesc(dialog.description.c_str());
-    world.SetMovieCopyright(dialog.copyright.c_str());
-    engine::controlSet(kDescriptionControl, engine::Value::ofText(dialog.description.c_str()));
-    engine::controlSet(kCopyrightControl, engine::Value::ofText(dialog.copyright.c_str()));
+    world._RenderMode = int32_t(dialog.renderMode);
+    world.SetImgType(chosenType);
+    world._ImgWidth = dialog.imageWidth;
+    world._ImgHeight = dialog.imageHeight;
+    const std::string description = dialog.GetMovieDesc(nullptr, 0);
+    const std::string copyright = dialog.GetMovieCopyright(nullptr, 0);
+    world.SetMovieDesc(description.c_str());
+    world.SetMovieCopyright(copyright.c_str());
+    engine::controlSet(kDescriptionControl, engine::Value::ofText(description.c_str()));
+    engine::controlSet(kCopyrightControl, engine::Value::ofText(copyright.c_str()));
     world._PanFrames = dialog.panFrames;
     world._PanMinAngle = dialog.panMin;
     world._PanMaxAngle = dialog.panMax;
@@ -198,11 +207,11 @@ bool askForFile(qozRenderWorld& world, qozWindowClass& window, ViewClass& view, 
             world._PerspFieldOfView = dialog.fieldOfView;
             keptField = dialog.fieldOfView;
         }
-        world._Eye = dialog.eye;
-        world._Ref = dialog.ref;
+        world._Eye = dialog.GetCameraEye();
+        world._Ref = dialog.GetCameraRef();
         world._Up = view.data.upPt;
         if (world._Settings != nullptr) world._Settings->use_clip = 1;
-        engine::controlSet(0x500014, engine::Value::ofBoolean(dialog.vrCheck != 0));
+        engine::controlSet(0x500014, engine::Value::ofBoolean(dialog.objectMovieFlag != 0));
     } else if (type == 39 || type == 40 || type == 41) {
         if (world._Settings != nullptr) world._Settings->use_clip = 1;
     } else if (view.Perspective()) {
@@ -371,6 +380,31 @@ void REN2_AreaCropInsets(short left, short top, short right, short bottom, int w
     insets[3] = uint32_t(height - 1 - b);
 }
 
+namespace {
+
+// The width and height, in view units, of what the window shows.
+void viewExtent(qozWindowClass& window, double& w, double& h)
+{
+    short left = 0, top = 0, right = 0, bottom = 0;
+    SYS_getwininfo(window.WindowId, &left, &top, &right, &bottom, 0);
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    window.CurView->WinToView(left, top, &x0, &y0, &z0);
+    window.CurView->WinToView(right, bottom, &x1, &y1, &z1);
+    w = std::fabs(x1 - x0);
+    h = std::fabs(y1 - y0);
+}
+
+}  // namespace
+
+double REN2_CurrentViewAspect()
+{
+    qozWindowClass* window = nullptr;
+    if (WINDOW_CurDrawWinClass(&window) == 0 || window == nullptr || window->CurView == nullptr) return 1.0;
+    double w = 0.0, h = 0.0;
+    viewExtent(*window, w, h);
+    return h > 0.0 ? w / h : 1.0;
+}
+
 short ren2_MenuRender(unsigned mode, short toFile, short askArea)
 {
     qozRenderWorld* world = REN2_pRenderWorld;
@@ -389,10 +423,8 @@ short ren2_MenuRender(unsigned mode, short toFile, short askArea)
 
     short left = 0, top = 0, right = 0, bottom = 0;
     SYS_getwininfo(window->WindowId, &left, &top, &right, &bottom, 0);
-    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-    view.WinToView(left, top, &x0, &y0, &z0);
-    view.WinToView(right, bottom, &x1, &y1, &z1);
-    const double w = std::fabs(x1 - x0), h = std::fabs(y1 - y0);
+    double w = 0.0, h = 0.0;
+    viewExtent(*window, w, h);
     const double cx = (view.data.viewMin.x + view.data.viewMax.x) / 2.0;
     const double cy = (view.data.viewMin.y + view.data.viewMax.y) / 2.0;
     Pt3D eye = view.data.eyePt, ref = view.data.refPt;
@@ -426,7 +458,7 @@ short ren2_MenuRender(unsigned mode, short toFile, short askArea)
         world->_Crop = 0;
         if (toFile != 0) {
             double keptField = 0.0;
-            if (!askForFile(*world, *window, view, h > 0 ? w / h : 1.0, mode, openResult, keptField)) return 0;
+            if (!askForFile(*world, *window, view, REN2_CurrentViewAspect(), openResult, keptField)) return 0;
             if (keptField > 0.0) scope.keep(keptField);
         } else {
             if (perspective) {

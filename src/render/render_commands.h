@@ -42,6 +42,9 @@ std::vector<std::string> REN2_SketchStyleNames();
 // scene preview passes the interactive ones, 7 to 12). The field of view of
 // the world is as before however it ends. Non-zero when the render ran.
 short ren2_MenuRender(unsigned mode, short toFile, short askArea);
+// The width over the height of what the current drawing window shows, the
+// aspect ratio a render into a file proposes; 1 without a window.
+double REN2_CurrentViewAspect();
 
 // The render of a view repainted in a photorender mode (1 to 6, -1 the
 // current one). While a render runs it shows the last picture instead of

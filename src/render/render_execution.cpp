@@ -617,6 +617,7 @@ short qozRenderWorld::SetImgType(unsigned short type)
     case 21:
     case 22:
     case 23:
+    case 69:
     case kPanoramaMovie:
     case kObjectMovie:
         _ImgType = type;

@@ -389,6 +389,7 @@ void RND2_InstallImageWriters()
     engine::setImageFileWriter(20, toFileOf<20>);
     engine::setImageFileWriter(21, toFileOf<21>);
     engine::setImageFileWriter(22, toFileOf<22>);
+    engine::setImageFileWriter(69, toFileOf<69>);
     engine::setImageFileWriter(12, toEps);
     engine::setWindowWriter(toWindow);
 }

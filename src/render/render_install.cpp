@@ -17,6 +17,7 @@
 #include "render/display_lighting.h"
 #include "render/light.h"
 #include "render/noise.h"
+#include "render/render_file_dialogs.h"
 #include "render/render_image.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
@@ -32,6 +33,10 @@ void RENDER_InstallHooks()
         auto dialog = std::make_unique<qozAddMaterialToLibDlgC>(1000, 0, 0);
         dialog->MatCategory("Metals");
         return dialog;
+    });
+    // The render-to-file dialog as the Render menu's To File opens it.
+    DEV_RegisterScreenDumpDialog("qozRenFileDlgC", []() -> std::unique_ptr<qozDialog> {
+        return std::make_unique<qozRenFileDlgC>(0, 0);
     });
     // The colour preferences' background picture is a texture name too.
     PREFS_Upcalls().checkTextureFileExist = [](const char* name, short folder) {

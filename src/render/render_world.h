@@ -251,7 +251,7 @@ public:
     // or there is no movie image.
     short RenderMovieFrame();
     // The image file of RenderToFile (255 characters at most) and its type:
-    // 12 EPS, 19 BMP, 20 Targa, 21 TIFF, 22 JPEG, 23 our own format, 28 and
+    // 12 EPS, 19 BMP, 20 Targa, 21 TIFF, 22 JPEG, 69 PNG, 23 our own format, 28 and
     // 29 the panorama and object movies that the render refuses. A type of
     // none of these is refused (0) and the type kept.
     short SetImgFileName(const char* name);

@@ -40,10 +40,11 @@ Driver* drivers()
         {"lidrvimg", DriverKind::kMemory, 0},  {"lidrvcar", DriverKind::kWindow, 0}, {"lidrvlwi", DriverKind::kLwi, 23},
         {"lidrvbmp", DriverKind::kFile, 19},   {"lidrvtga", DriverKind::kFile, 20},  {"lidrvtif", DriverKind::kFile, 21},
         {"lidrvjpg", DriverKind::kFile, 22},   {"lidrvps", DriverKind::kFile, 12},   {"lidrvnul", DriverKind::kNull, 0},
+        {"lidrvpng", DriverKind::kFile, 69},
     };
     return table;
 }
-constexpr size_t kDriverCount = 9;
+constexpr size_t kDriverCount = 10;
 
 Driver*& current()
 {
@@ -226,6 +227,7 @@ const char* driverNameOfFileType(uint32_t type)
     case 28:
     case 29: return "lidrvjpg";
     case 23: return "lidrvlwi";
+    case 69: return "lidrvpng";
     default: return "lidrvbmp";
     }
 }
@@ -375,6 +377,12 @@ double driverGetLineThickness(const Driver* driver)
 }
 
 void setImageFileWriter(uint32_t type, ImageFileWriter writer) { fileWriters()[type] = writer; }
+
+bool hasImageFileWriter(uint32_t type)
+{
+    const auto writer = fileWriters().find(type);
+    return writer != fileWriters().end() && writer->second != nullptr;
+}
 
 void setWindowWriter(WindowWriter writer) { windowWriter() = writer; }
 

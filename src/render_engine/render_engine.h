@@ -375,13 +375,15 @@ struct ImageFileTexts {
     const char* description = "";
     const char* copyright = "";
 };
-// Writes a picture as an image file of a type (12, 19, 20, 21, 22) into the
+// Writes a picture as an image file of a type (12, 19, 20, 21, 22, 69) into the
 // open stream; false when it cannot. The library draws no window and writes
 // no other file format itself: the program hands it a writer per type and
 // one for windows (the window handle the driver was given, the window's
 // pixel at which the picture's top-left goes, and the rows).
 using ImageFileWriter = bool (*)(std::FILE* stream, const ImageRows& image, const ImageFileTexts& texts);
 void setImageFileWriter(uint32_t type, ImageFileWriter writer);
+// Whether the program handed the library a writer of files of the type.
+bool hasImageFileWriter(uint32_t type);
 using WindowWriter = bool (*)(void* window, int x, int y, const ImageRows& image);
 void setWindowWriter(WindowWriter writer);
 

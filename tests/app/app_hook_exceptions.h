@@ -12,6 +12,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
     static const std::vector<std::string> slots = {
         // Test seams: empty in the program.
         "FileDialogHooks::onShown",
+        "RenFileDialogHooks::onShown",
         "TextureCheckHooks::answer",
         "ShaderStorageHooks::note",
         "PdfWriterHooks::alert",

@@ -63,6 +63,7 @@
 #include "ui/timers.h"
 #include "platform/dialog_routing.h"
 #include "render/render_file_dialogs.h"
+#include "support/render_file_answers.h"
 
 namespace fs = std::filesystem;
 using namespace render_testing;
@@ -479,13 +480,12 @@ TEST_F(RenderCommandsTest, AFileRenderTakesItsSettingsAndItsTypeFromTheUserAndTh
         SCOPED_TRACE(c.what);
         {
             IniFile settings(ini, true);
-            settings.PutBool("ToFile", "Cancel", c.cancel);
-            settings.PutUINT32("ToFile", "Type", c.type);
-            settings.PutUINT32("ToFile", "Width", c.width);
-            settings.PutUINT32("ToFile", "Height", c.height);
             settings.PutBool("ToFile", "DoCrop", c.crop);
             settings.PutUINT32("ToFile", "LeftInset", 2);
         }
+        static kestro_test::RenFileAnswer answer;
+        answer = {c.cancel, c.width, c.height, static_cast<unsigned short>(c.type), -1};
+        REN2_RenFileDlgHooks().onShown = [](qozRenFileDlgC& dialog) { kestro_test::answerRenFile(dialog, answer); };
         static std::string chosen;
         chosen = c.name;
         static fs::path where;
@@ -525,7 +525,8 @@ TEST_F(RenderCommandsTest, AFileRenderTakesItsSettingsAndItsTypeFromTheUserAndTh
         EXPECT_EQ(world._Crop != 0, c.crop);
         if (c.crop) EXPECT_EQ(world._CropLeft, 2u);
     }
-    for (uint32_t type : {12u, 19u, 20u, 21u, 22u})
+    REN2_RenFileDlgHooks() = RenFileDialogHooks{};
+    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
         engine::setImageFileWriter(type, nullptr);
     PICT_Hooks() = PictHooks{};
 }
@@ -579,7 +580,7 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
     EXPECT_EQ(read.width, REN2_pRenderWorld->LastImage()->width);
     EXPECT_EQ(read.height, REN2_pRenderWorld->LastImage()->height);
     ChooserAnswer::disarm();
-    for (uint32_t type : {12u, 19u, 20u, 21u, 22u})
+    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
         engine::setImageFileWriter(type, nullptr);
     PICT_Hooks() = PictHooks{};
 }

@@ -144,7 +144,7 @@ class RenderExecution : public testing::Test {
         modes.reset();
         engine::setImageReader(nullptr);
         engine::setWindowWriter(nullptr);
-        for (uint32_t type : {12u, 19u, 20u, 21u, 22u})
+        for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
             engine::setImageFileWriter(type, nullptr);
         PICT_Hooks() = PictHooks{};
         globals = savedGlobals;
@@ -413,7 +413,7 @@ TEST_F(RenderExecution, ImageTypesNamesAndCropInsets)
     const Case cases[] = {
         {12, 1, "lidrvps"},  {19, 1, "lidrvbmp"}, {20, 1, "lidrvtga"}, {21, 1, "lidrvtif"},
         {22, 1, "lidrvjpg"}, {23, 1, "lidrvlwi"}, {28, 1, "lidrvjpg"}, {29, 1, "lidrvjpg"},
-        {25, 0, "lidrvbmp"}, {0, 0, "lidrvbmp"},
+        {69, 1, "lidrvpng"}, {25, 0, "lidrvbmp"}, {0, 0, "lidrvbmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -809,7 +809,7 @@ TEST_F(RenderExecution, FilesOfEveryTypeReadBackAtTheAskedSize)
     };
     const Case cases[] = {
         {19, "out.bmp", false}, {20, "out.tga", false}, {21, "out.tif", false},
-        {22, "out.jpg", false}, {23, "out.lwi", false}, {12, "out.eps", true},
+        {22, "out.jpg", false}, {23, "out.lwi", false}, {12, "out.eps", true}, {69, "out.png", false},
     };
     world->_ImgWidth = 24;
     world->_ImgHeight = 16;

@@ -67,7 +67,7 @@ protected:
     {
         engine::setImageReader(nullptr);
         engine::setWindowWriter(nullptr);
-        for (uint32_t type : {12u, 19u, 20u, 21u, 22u}) engine::setImageFileWriter(type, nullptr);
+        for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u}) engine::setImageFileWriter(type, nullptr);
         PICT_Hooks() = PictHooks{};
         EXPECT_EQ(engine::liveImageCount(), 0) << "every image is released";
     }

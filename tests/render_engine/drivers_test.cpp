@@ -48,7 +48,7 @@ const uint8_t* pixel(const Image* image, int x, int y)
 TEST(RenderDrivers, DriversByNameAndFileType)
 {
     for (const char* name : {"lidrvimg", "lidrvcar", "lidrvlwi", "lidrvbmp", "lidrvtga", "lidrvtif", "lidrvjpg",
-                             "lidrvps", "lidrvnul"}) {
+                             "lidrvps", "lidrvnul", "lidrvpng"}) {
         Driver* driver = driverFind(name);
         ASSERT_NE(driver, nullptr) << name;
         EXPECT_STREQ(driverName(driver), name);
@@ -58,7 +58,7 @@ TEST(RenderDrivers, DriversByNameAndFileType)
     const std::pair<uint32_t, const char*> types[] = {{12, "lidrvps"},  {19, "lidrvbmp"}, {20, "lidrvtga"},
                                                       {21, "lidrvtif"}, {22, "lidrvjpg"}, {23, "lidrvlwi"},
                                                       {28, "lidrvjpg"}, {29, "lidrvjpg"}, {25, "lidrvbmp"},
-                                                      {0, "lidrvbmp"}};
+                                                      {69, "lidrvpng"}, {0, "lidrvbmp"}};
     for (const auto& [type, name] : types) EXPECT_STREQ(driverNameOfFileType(type), name) << type;
     ASSERT_EQ(driverSet(driverFind("lidrvtga")), kOk);
     EXPECT_EQ(driverGet(), driverFind("lidrvtga"));

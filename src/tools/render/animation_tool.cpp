@@ -122,7 +122,7 @@ bool askForMovie(unsigned form, long& frames, Pt3D* eye = nullptr, Pt3D* target 
 {
     qozRenderWorld* world = REN2_pRenderWorld;
     if (world == nullptr) return false;
-    qozRenFileDlgC dialog(form, 1);
+    qozRenFileDlgC dialog(form, QOZ_DLG_MODAL);
     qozWindowClass* window = nullptr;
     double aspect = 1.0;
     if (WINDOW_CurDrawWinClass(&window) != 0 && window != nullptr && window->CurView != nullptr) {
@@ -134,32 +134,32 @@ bool askForMovie(unsigned form, long& frames, Pt3D* eye = nullptr, Pt3D* target 
         if (std::fabs(y2 - y1) > 0.0) aspect = std::fabs(x2 - x1) / std::fabs(y2 - y1);
     }
     dialog.aspect = aspect;
-    dialog.mode = unsigned(world->_RenderMode);
-    dialog.width = kMovieWidth;
-    dialog.height = unsigned(std::max(1.0, std::round(kMovieWidth / (aspect > 0.0 ? aspect : 1.0))));
-    dialog.description = world->GetMovieDesc(nullptr, 0);
-    dialog.copyright = world->GetMovieCopyright(nullptr, 0);
+    dialog.renderMode = unsigned(world->_RenderMode);
+    dialog.imageWidth = kMovieWidth;
+    dialog.imageHeight = unsigned(std::max(1.0, std::round(kMovieWidth / (aspect > 0.0 ? aspect : 1.0))));
+    dialog.SetMovieDesc(world->GetMovieDesc(nullptr, 0));
+    dialog.SetMovieCopyright(world->GetMovieCopyright(nullptr, 0));
     const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0);
     dialog.useSunlight = sun != nullptr && sun->on != 0 ? 1 : 0;
     dialog.fieldOfView = world->_PerspFieldOfView;
-    if (eye != nullptr) dialog.eye = *eye;
-    if (target != nullptr) dialog.ref = *target;
-    if (dialog.Run() == 0) return false;
+    if (eye != nullptr) dialog.SetCameraEye(*eye);
+    if (target != nullptr) dialog.SetCameraRef(*target);
+    if (dialog.Manage() != 1) return false;
     PROMPT_Message(1, 0, "");
-    if (dialog.frames < 1 || dialog.frames > kMostFrames) {
-        note(dialog.frames < 1 ? kNoFramesText : kTooManyFramesText);
+    if (dialog.frameCount < 1 || dialog.frameCount > kMostFrames) {
+        note(dialog.frameCount < 1 ? kNoFramesText : kTooManyFramesText);
         return false;
     }
-    world->_ImgWidth = dialog.width;
-    world->_ImgHeight = dialog.height;
+    world->_ImgWidth = dialog.imageWidth;
+    world->_ImgHeight = dialog.imageHeight;
     if (dialog.fieldOfView > 0.0) world->_PerspFieldOfView = dialog.fieldOfView;
-    world->_RenderMode = int32_t(dialog.mode);
+    world->_RenderMode = int32_t(dialog.renderMode);
     world->_Projection = 1;
-    world->SetMovieDesc(dialog.description.c_str());
-    world->SetMovieCopyright(dialog.copyright.c_str());
-    frames = dialog.frames;
-    if (eye != nullptr) *eye = dialog.eye;
-    if (target != nullptr) *target = dialog.ref;
+    world->SetMovieDesc(dialog.GetMovieDesc(nullptr, 0));
+    world->SetMovieCopyright(dialog.GetMovieCopyright(nullptr, 0));
+    frames = dialog.frameCount;
+    if (eye != nullptr) *eye = dialog.GetCameraEye();
+    if (target != nullptr) *target = dialog.GetCameraRef();
     return true;
 }
 

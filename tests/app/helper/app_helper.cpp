@@ -3284,6 +3284,23 @@ int checkLabels()
     return 0;
 }
 
+// A dialog opened as it would be, and the screen rectangles of its
+// controls: "control NAME ID LEFT TOP RIGHT BOTTOM".
+void printDialogControls(qozDialog& d, const char* name, std::initializer_list<unsigned> ids)
+{
+    d.Show(1);
+    qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+    d.SysDispatchEvent(&d, SYS_OID_DIALOG, opened);
+    for (unsigned id : ids) {
+        qozRect r;
+        if (!d.GetControlBounds(id, r)) continue;
+        qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+        SYS_MapPoint(a, d.GetSysObj(), 0);
+        SYS_MapPoint(b, d.GetSysObj(), 0);
+        std::printf("control %s %u %d %d %d %d\n", name, id, a.x, a.y, b.x, b.y);
+    }
+}
+
 } // namespace
 
 // Prints where the preferences dialog's controls lie on the screen, then
@@ -3537,7 +3554,7 @@ int main(int argc, char** argv)
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
         "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "render-dialogs-layout", "render-image-size", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
-        "edit-object-light-material-layout", "rendered-views-shot", "render-library-layout", "render-library-menu-layout"};
+        "edit-object-light-material-layout", "rendered-views-shot", "render-library-layout", "render-library-menu-layout", "render-file-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -5056,19 +5073,7 @@ int main(int argc, char** argv)
         // The three dialogs where they open, each on its own as its button
         // opens it.
         PrepForJournal();
-        auto print = [](qozDialog& d, const char* name, std::initializer_list<unsigned> ids) {
-            d.Show(1);
-            qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
-            d.SysDispatchEvent(&d, SYS_OID_DIALOG, opened);
-            for (unsigned id : ids) {
-                qozRect r;
-                if (!d.GetControlBounds(id, r)) continue;
-                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
-                SYS_MapPoint(a, d.GetSysObj(), 0);
-                SYS_MapPoint(b, d.GetSysObj(), 0);
-                std::printf("control %s %u %d %d %d %d\n", name, id, a.x, a.y, b.x, b.y);
-            }
-        };
+        const auto print = printDialogControls;
         {
             using S = qozSunLightSettingsDlgC;
             S sun(0, QOZ_DLG_MODAL, false);
@@ -5195,6 +5200,23 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         RENLIBDLG_Init(0);
+        return finish(0);
+    }
+    if (job == "render-file-layout" && argc > 2) {
+        // The render-to-file dialog where Render > To File opens it: its
+        // type list, width field and OK, the PNG item of the list, and the
+        // aspect ratio it is given.
+        PrepForJournal();
+        using F = qozRenFileDlgC;
+        {
+            F dialog(0, QOZ_DLG_MODAL);
+            printDialogControls(dialog, "file", {F::kFileType, F::kWidth, SYS_OID_OK});
+            const auto& offered = dialog.OfferedTypes();
+            for (size_t i = 0; i < offered.size(); ++i)
+                if (offered[i] == 69) std::printf("pngitem %zu\n", i);
+        }
+        std::printf("aspect %.17g\n", REN2_CurrentViewAspect());
+        std::fflush(stdout);
         return finish(0);
     }
     if (job == "material-editor-shot" && argc > 3) {

@@ -1,13 +1,15 @@
 // Rendered movies from the Animation menu through the running program: a
 // journal opens a drawing of a block, a line beside it and sunlight with a
 // time line, and makes a walk-through along the line and a fixed-camera
-// sun study, each movie file taken under the save dialog's proposal. Each
-// file is read back through libavformat: its frame count and size are the
-// ones the "ToFile" section of "Render.ini" asked for.
+// sun study, each movie's width typed into the movie dialog and the file
+// taken under the save dialog's proposal. Each file is read back through
+// libavformat: its frame count is the dialog's, its width the typed one and
+// its height the width over the view's aspect ratio.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,9 +63,28 @@ TEST(MovieJournal, AWalkThroughAndASunStudyFromTheAnimationMenuHoldTheirFramesAt
     AppUser user;
     const AppDrawingLayout l = toolJournalLayout(user);
     ASSERT_TRUE(l.mapped);
-    const std::string environ = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(environ);
-    std::ofstream(environ + "/Render.ini") << "[ToFile]\nWidth=96\nHeight=64\nMode=11\nFrames=10\n";
+    // Where the movie dialog opens (the centres of its width field and OK)
+    // and the aspect ratio it keeps the size to.
+    double aspect = 0.0;
+    std::pair<long, long> width, ok;
+    {
+        std::filesystem::create_directories(user.file("Drawings"));
+        const std::string drawing = user.file("Drawings/SunStudy.ke");
+        EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-sun-study-block", drawing}, user).exitCode, 0);
+        std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"render-file-layout", drawing}, user).out);
+        for (std::string word; in >> word;) {
+            std::string dialog;
+            unsigned id = 0;
+            long l = 0, t = 0, r = 0, b = 0;
+            if (word == "control" && in >> dialog >> id >> l >> t >> r >> b) {
+                if (id == 103) width = {(l + r) / 2, (t + b) / 2};
+                if (id == 98) ok = {(l + r) / 2, (t + b) / 2};
+            } else if (word == "aspect") {
+                in >> aspect;
+            }
+        }
+    }
+    ASSERT_GT(aspect, 0.0);
 
     struct Case {
         const char* what;
@@ -77,8 +98,10 @@ TEST(MovieJournal, AWalkThroughAndASunStudyFromTheAnimationMenuHoldTheirFramesAt
     // from the journal, as a recording writes them.
     const std::string buttonPoll = AppJournalEvent(0, 0, kJournalButtonUp, 5, 5);
     // The pick and the wait for the button's release read the rests after
-    // the last click before the save dialog comes up.
-    const std::string settle = buttonPoll + buttonPoll + buttonPoll;
+    // the last click before the movie dialog comes up; the width typed into
+    // its field, OK, and Return for the save dialog.
+    const std::string settle = buttonPoll + buttonPoll + buttonPoll + AppTypedAnew(width.first, width.second, "96", 8) +
+                               AppClickAt(ok.first, ok.second);
     std::string keyPolls;
     for (int i = 0; i < 11; ++i)
         keyPolls += AppJournalEvent(kNoKeyPoll, 0);
@@ -98,7 +121,7 @@ TEST(MovieJournal, AWalkThroughAndASunStudyFromTheAnimationMenuHoldTheirFramesAt
         EXPECT_EQ(facts.codec, AV_CODEC_ID_MJPEG);
         EXPECT_EQ(facts.frames, 11);
         EXPECT_EQ(facts.width, 96);
-        EXPECT_EQ(facts.height, 64);
+        EXPECT_EQ(facts.height, int(96.0 / aspect));
         EXPECT_NE(facts.first, facts.last)
             << "the camera or the sun moved between the first and the last frame";
     }

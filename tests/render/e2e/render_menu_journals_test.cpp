@@ -1,9 +1,10 @@
 // The Render menu through the running program: a journal opens a saved
 // drawing of a block and a point light, renders its view into a BMP file with
-// the file dialog's proposal (the size from the "ToFile" section of the
-// "Render.ini" the test writes), renders into the window and saves the last
-// image under a name of its own; ImageMagick gives each file's size, and the
-// file's pixels show the block before the graduated background. Another
+// the file dialog's proposal (the width typed into the render-to-file
+// dialog, the height kept to the view's aspect ratio), renders into the
+// window and saves the last image under a name of its own; ImageMagick
+// gives each file's size, and the file's pixels show the block before the
+// graduated background; Escape cancels the dialog. Another
 // journal switches sunlight, the environment map and wireframe rendering on
 // and saves: the document carries them and a second start turns them off;
 // "Show Progress" lands in "drDialogs.ini"; the last image saved after a
@@ -28,13 +29,16 @@
 #include "app/app_journal.h"
 #include "app/app_program.h"
 
+using app_testing::AppClickAt;
 using app_testing::AppDumpLines;
+using app_testing::AppJournalEvent;
 using app_testing::AppLinesStarting;
 using app_testing::AppMenuChoice;
 using app_testing::AppReadFile;
 using app_testing::AppReturnKey;
 using app_testing::AppRun;
 using app_testing::AppRunProgram;
+using app_testing::AppTypedAnew;
 using app_testing::AppTypedText;
 using app_testing::AppUser;
 
@@ -96,6 +100,30 @@ std::string pixels(const std::string& path, const std::vector<std::pair<int, int
     return out;
 }
 
+// Where the render-to-file dialog opens on the drawing (the centres of its
+// width field and OK) and the aspect ratio it is given.
+struct FileDialogLayout {
+    std::pair<long, long> width, ok;
+    double aspect = 0.0;
+};
+FileDialogLayout fileDialogLayout(const AppUser& user, const std::string& drawing)
+{
+    FileDialogLayout layout;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"render-file-layout", drawing}, user).out);
+    for (std::string word; in >> word;) {
+        std::string dialog;
+        unsigned id = 0;
+        long l = 0, t = 0, r = 0, b = 0;
+        if (word == "control" && in >> dialog >> id >> l >> t >> r >> b) {
+            if (id == 103) layout.width = {(l + r) / 2, (t + b) / 2};
+            if (id == 98) layout.ok = {(l + r) / 2, (t + b) / 2};
+        } else if (word == "aspect") {
+            in >> layout.aspect;
+        }
+    }
+    return layout;
+}
+
 std::string settingsLine(const AppUser& user, const std::string& drawing)
 {
     const std::vector<std::string> dump = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
@@ -111,15 +139,22 @@ TEST(RenderMenuJournal, ARenderToFileAndTheLastImageSavedAreImagesOfTheAskedSize
 {
     AppUser user;
     const std::string drawing = freshDrawing(user);
-    const std::string environ = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(environ);
-    std::ofstream(environ + "/Render.ini") << "[ToFile]\nWidth=64\nHeight=48\n";
+    // Where the render-to-file dialog opens and the aspect ratio it keeps
+    // the size to.
+    const FileDialogLayout layout = fileDialogLayout(user, drawing);
+    ASSERT_GT(layout.aspect, 0.0);
+    const double aspect = layout.aspect;
+    const int height = int(64.0 / aspect);
+    ASSERT_GT(height, 1);
 
-    // To File: the dialog's values, the save dialog's proposal taken with
-    // Return. Then a render into the window and its picture saved: the type
-    // chooser's own type (BMP) taken with Return, then the name.
+    // To File: the width typed into the dialog's field and OK, and the save
+    // dialog's proposal taken with Return. Then a render into the window and
+    // its picture saved: the type chooser's own type (BMP) taken with
+    // Return, then the name.
     ASSERT_NO_FATAL_FAILURE(play(user,
-                                 AppMenuChoice(kRenderMenu, kToFile) + AppReturnKey() +
+                                 AppMenuChoice(kRenderMenu, kToFile) +
+                                     AppTypedAnew(layout.width.first, layout.width.second, "64", 8) +
+                                     AppClickAt(layout.ok.first, layout.ok.second) + AppReturnKey() +
                                      AppMenuChoice(kRenderMenu, kPreviewShadowsOff) +
                                      AppMenuChoice(kRenderMenu, kSaveLastImage) + AppReturnKey() +
                                      AppTypedText("Last") + AppReturnKey() + AppMenuChoice(kFileMenu, kQuit),
@@ -127,11 +162,11 @@ TEST(RenderMenuJournal, ARenderToFileAndTheLastImageSavedAreImagesOfTheAskedSize
 
     const std::string rendered = user.file("Drawings/Lit.bmp");
     ASSERT_TRUE(std::filesystem::exists(rendered)) << "nothing rendered into the file";
-    EXPECT_EQ(identify(rendered), "64x48 BMP3");
+    EXPECT_EQ(identify(rendered), "64x" + std::to_string(height) + " BMP3");
     // The graduated background from its top to its bottom row, and the block
     // in the middle, in neither of its colours.
     char top[64] = "", middle[64] = "", bottom[64] = "";
-    const std::string seen = pixels(rendered, {{0, 0}, {32, 24}, {63, 47}});
+    const std::string seen = pixels(rendered, {{0, 0}, {32, height / 2}, {63, height - 1}});
     ASSERT_EQ(std::sscanf(seen.c_str(), "%63s %63s %63s", top, middle, bottom), 3) << seen;
     EXPECT_STRNE(top, bottom) << seen;
     EXPECT_STRNE(middle, top) << seen;
@@ -139,10 +174,10 @@ TEST(RenderMenuJournal, ARenderToFileAndTheLastImageSavedAreImagesOfTheAskedSize
     const std::string last = user.file("Drawings/Last.bmp");
     ASSERT_TRUE(std::filesystem::exists(last)) << "the last image was not saved";
     const std::string window = identify(last);
-    int width = 0, height = 0;
-    ASSERT_EQ(std::sscanf(window.c_str(), "%dx%d", &width, &height), 2) << window;
+    int width = 0, windowHeight = 0;
+    ASSERT_EQ(std::sscanf(window.c_str(), "%dx%d", &width, &windowHeight), 2) << window;
     EXPECT_GT(width, 100) << "the window's picture, not the file's";
-    EXPECT_GT(height, 100) << window;
+    EXPECT_GT(windowHeight, 100) << window;
     EXPECT_NE(window.find("BMP"), std::string::npos) << window;
 }
 
@@ -150,14 +185,12 @@ TEST(RenderMenuJournal, ARenderToFileCancelledInItsDialogWritesNothingAndTheProg
 {
     AppUser user;
     const std::string drawing = freshDrawing(user);
-    const std::string environ = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(environ);
-    std::ofstream(environ + "/Render.ini") << "[ToFile]\nWidth=64\nHeight=48\nCancel=TRUE\n";
-    // Had the save dialog come up, the Return would have taken its proposal.
+    // Escape cancels the dialog; had the save dialog come up, the Return
+    // would have taken its proposal.
     ASSERT_NO_FATAL_FAILURE(play(user,
-                                 AppMenuChoice(kRenderMenu, kToFile) + AppReturnKey() +
-                                     AppMenuChoice(kRenderMenu, kSunlight) + AppMenuChoice(kFileMenu, kSave) +
-                                     AppMenuChoice(kFileMenu, kQuit),
+                                 AppMenuChoice(kRenderMenu, kToFile) + AppJournalEvent(22222, 27 | (0x35 << 8)) +
+                                     AppReturnKey() + AppMenuChoice(kRenderMenu, kSunlight) +
+                                     AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kFileMenu, kQuit),
                                  drawing));
     EXPECT_FALSE(std::filesystem::exists(user.file("Drawings/Lit.bmp")));
     const std::string settings = settingsLine(user, drawing);

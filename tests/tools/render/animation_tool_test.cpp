@@ -20,11 +20,13 @@
 #include "platform/movie_reader.h"
 #include "platform/movies.h"
 #include "platform/screen_access.h"
+#include "render/render_file_dialogs.h"
 #include "render/render_movies.h"
 #include "render/render_testing.h"
 #include "render/render_utils.h"
 #include "render/render_world.h"
 #include "render/sun_settings.h"
+#include "support/render_file_answers.h"
 #include "support/temp_home.h"
 #include "tools/render/animation_tool.h"
 #include "tools/render/light_tools_fixture.h"
@@ -103,6 +105,7 @@ class AnimationToolTest : public LightToolsTest {
     void TearDown() override
     {
         QTMOV_Hooks() = MovieHooks{};
+        REN2_RenFileDlgHooks() = RenFileDialogHooks{};
         delete REN2_pRenderWorld;
         REN2_pRenderWorld = nullptr;
         modes.reset();
@@ -112,12 +115,16 @@ class AnimationToolTest : public LightToolsTest {
     // The movie dialog's answers.
     void answer(long frames, unsigned width = 64, unsigned height = 48, bool cancel = false)
     {
-        IniFile settings(FILE_BuildIniFile(2, 7), true);
-        settings.PutBool("ToFile", "Cancel", cancel);
-        settings.PutINT32("ToFile", "Frames", int(frames));
-        settings.PutUINT32("ToFile", "Width", width);
-        settings.PutUINT32("ToFile", "Height", height);
-        settings.PutUINT32("ToFile", "Mode", 11);
+        kestro_test::RenFileAnswer a;
+        a.cancel = cancel;
+        a.width = width;
+        a.height = height;
+        a.frames = int(frames);
+        answer(a);
+    }
+    void answer(const kestro_test::RenFileAnswer& a)
+    {
+        REN2_RenFileDlgHooks().onShown = [a](qozRenFileDlgC& dialog) { kestro_test::answerRenFile(dialog, a); };
     }
     SunLightRenderProperties& sunStudy()
     {
@@ -352,12 +359,14 @@ TEST_F(AnimationToolTest, TwoPathCurvesPickedOneAfterTheOtherAreWalkedInPickOrde
 
 TEST_F(AnimationToolTest, AFixedCameraTakesTheEyeAndTargetAsTheDialogLeavesThem)
 {
-    answer(2);
-    {
-        IniFile settings(FILE_BuildIniFile(2, 7), true);
-        settings.PutDFLOAT3("ToFile", "Eye", 1, 2, 3);
-        settings.PutDFLOAT3("ToFile", "Ref", 4, 5, 6);
-    }
+    kestro_test::RenFileAnswer a;
+    a.width = 64;
+    a.height = 48;
+    a.frames = 2;
+    a.camera = true;
+    a.eye = Pt3D(1, 2, 3);
+    a.ref = Pt3D(4, 5, 6);
+    answer(a);
     clickCamera();
     runMovie(14);
     ASSERT_EQ(recorded().frames.size(), 3u);
