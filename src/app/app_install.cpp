@@ -134,6 +134,7 @@
 #include "input/select_mask_dialog.h"
 #include "render/dialogs/copy_file_to_folder.h"
 #include "render/dialogs/render_library_dlg.h"
+#include "render/dialogs/render_settings_dlg.h"
 #include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 #include "render/env_map.h"
@@ -878,6 +879,7 @@ void APP_InstallAll()
     REN2_InstallMenuCallbacks();
     MENU_CallbackHooks().sunlightSettings = SUNLIGHTSETDLG;
     MENU_CallbackHooks().wireframeSettings = WIREFRAMEGEOMETRYSETDLG;
+    MENU_CallbackHooks().advancedSettings = RENSETDLG_MenuAdvSettingsCB;
     // The Window menu's render library browser.
     MENU_CallbackHooks().renderLibrary = RENLIBDLG_MenuRenLibraryCB;
     VIEW_Upcalls().photorender = REN2_RenderRepaintedView;

@@ -42,7 +42,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Polygons and splines tools
         // Rendering
         // The render world and its settings dialogs: the Render menu's items.
-        "MenuCallbackHooks::advancedSettings",
         "MenuCallbackHooks::envMapSettings",
         // Shaded display and analysis
         "EntHooks::thinLines",
