@@ -559,10 +559,7 @@ void qozRenSettingsDlgC::evtDD_CurrentPreset(qozEvent& event)
 bool qozRenSettingsDlgC::askName(const char* initial, std::string& name)
 {
     qozSaveRenderPresetDlgC dialog;
-    if (initial != nullptr) dialog.SetInitialName(initial);
-    if (!runNameDialog || runNameDialog(dialog) != 1) return false;
-    name = dialog.EnteredName();
-    return !name.empty();
+    return SPD_AskName(dialog, initial, runNameDialog, name);
 }
 
 void qozRenSettingsDlgC::evtBTN_SavePreset(qozEvent& event)
