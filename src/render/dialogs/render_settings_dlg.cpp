@@ -47,7 +47,7 @@ constexpr unsigned kRenderMenu = 139, kSunItem = 14, kEnvMapItem = 15, kWirefram
 constexpr long kFixedColours = 9;
 constexpr short kNameLength = 256;
 
-std::string text(unsigned id) { return SS != nullptr ? ISTR_Text(id) : std::string(); }
+std::string text(unsigned number) { return SS != nullptr ? ISTR_Text(number) : std::string(); }
 
 qozRect rect(int left, int top, int right, int bottom) { return {short(left), short(top), short(right), short(bottom)}; }
 
