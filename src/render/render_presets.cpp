@@ -76,7 +76,7 @@ const RenderPresetKey RPK_Keys[RPK_Count] = {
 };
 // clang-format on
 
-const RenderPresetKey& RPK_Row(RPK_Key key) { return RPK_Keys[key < RPK_Count ? key : 0]; }
+const RenderPresetKey& RPK_Row(RPK_Key key) { return RPK_Keys[key < RPK_Count ? unsigned(key) : 0u]; }
 
 RenderPreset RPK_Defaults()
 {

@@ -1,7 +1,6 @@
 // The advanced render settings dialog and its presets.
 #include "render/dialogs/render_settings_dlg.h"
 
-#include <cmath>
 #include <list>
 
 #include "base/app_folders.h"
@@ -31,8 +30,6 @@
 #include "ui/standard_controls.h"
 
 namespace {
-
-using Dlg = qozRenSettingsDlgC;
 
 constexpr unsigned kTitleText = 2883, kGeneralText = 5350, kRayText = 5351, kLowQualityText = 5358,
                    kHighQualityText = 5359, kSunGroupText = 5396, kUseSunText = 5428, kEnvGroupText = 5434,
