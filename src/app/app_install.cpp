@@ -135,6 +135,7 @@
 #include "render/dialogs/copy_file_to_folder.h"
 #include "render/dialogs/env_map_settings_dlg.h"
 #include "render/dialogs/render_library_dlg.h"
+#include "render/dialogs/render_settings_dlg.h"
 #include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
 #include "render/env_map.h"
@@ -880,6 +881,7 @@ void APP_InstallAll()
     MENU_CallbackHooks().sunlightSettings = SUNLIGHTSETDLG;
     MENU_CallbackHooks().wireframeSettings = WIREFRAMEGEOMETRYSETDLG;
     MENU_CallbackHooks().envMapSettings = LWENVMAPSETDLGCB;
+    MENU_CallbackHooks().advancedSettings = RENSETDLG_MenuAdvSettingsCB;
     // The Window menu's render library browser.
     MENU_CallbackHooks().renderLibrary = RENLIBDLG_MenuRenLibraryCB;
     VIEW_Upcalls().photorender = REN2_RenderRepaintedView;

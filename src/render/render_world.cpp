@@ -26,6 +26,7 @@
 #include "render/render_commands.h"
 #include "render/render_image.h"
 #include "render/render_material.h"
+#include "render/render_presets.h"
 #include "render/render_progress.h"
 #include "render/render_utils.h"
 #include "render/role_shaders.h"
@@ -75,70 +76,14 @@ std::string readText(const IniFile& ini, const char* section, const char* key, c
     return buffer;
 }
 
-// The value of the first key of `keys` that the section holds, else the
-// default: a preset written under either spelling comes back whole.
-template <typename Read>
-auto firstOf(std::initializer_list<const char*> keys, Read read)
+// The preset section's values into the world, through the presets' key
+// table; the colour stays when the section has none.
+void readPreset(qozRenderWorld& world, const IniFile& ini, const char* section)
 {
-    for (const char* key : keys) {
-        bool usedDefault = true;
-        auto value = read(key, &usedDefault);
-        if (!usedDefault) return value;
-    }
-    return read(*keys.begin(), nullptr);
-}
-
-// The six values that the preset writer stores in the current spelling
-// and older presets hold in the first one.
-void readSpellings(const IniFile& ini, const char* section, PhotorealisticRenderProperties& s, bool clipFromSection)
-{
-    s.global_max_reflections = firstOf({"global_max_reflections", "MaxRefl"},
-                                       [&](const char* k, bool* d) {
-                                           return ini.GetUINT16(section, k, 16, nullptr, d);
-                                       });
-    s.sample_cutoff = firstOf({"sample_cutoff", "SampleCutoff"},
-                              [&](const char* k, bool* d) { return ini.GetDFLOAT(section, k, 0.1, d); });
-    s.transparent_shadows = firstOf({"transparent_shadows", "TranspShadows"},
-                                    [&](const char* k, bool* d) { return short(ini.GetBool(section, k, false, d)); });
-    if (clipFromSection)
-        s.use_clip = firstOf({"use_clip", "AutoClip"},
-                             [&](const char* k, bool* d) { return short(ini.GetBool(section, k, true, d)); });
-    s.clip_near = firstOf({"clip_near", "ClipNear"},
-                          [&](const char* k, bool* d) { return ini.GetDFLOAT(section, k, 1.0, d); });
-    s.clip_far = firstOf({"clip_far", "ClipFar"},
-                         [&](const char* k, bool* d) { return ini.GetDFLOAT(section, k, 100.0, d); });
-}
-
-// The keys both preset readers share.
-void readCommon(const IniFile& ini, const char* section, PhotorealisticRenderProperties& s)
-{
-    s.allow_shadows = ini.GetBool(section, "allow_shadows", false);
-    s.transparency = ini.GetBool(section, "transparency", true);
-    s.reflections = ini.GetBool(section, "reflections", true);
-    s.anti_aliasing = ini.GetBool(section, "anti_aliasing", false);
-    s.anti_alias_edges = ini.GetBool(section, "anti_alias_edges", false);
-    s.anti_alias_reflections = ini.GetBool(section, "anti_alias_reflections", false);
-    s.anti_alias_shadows = ini.GetBool(section, "anti_alias_shadows", false);
-    s.texture_quality = ini.GetUINT32(section, "texture_quality", 0);
-    s.oversampling_level = ini.GetUINT32(section, "oversampling_level", 1);
-    s.max_ray_bounces = ini.GetUINT32(section, "max_ray_bounces", 6);
-    s.min_ray_contribution = ini.GetDFLOAT(section, "max_ray_contribution", 5.0);
-    s.override_global_bounces = ini.GetBool(section, "override_global_bounces", false);
-    s.max_reflections = ini.GetUINT32(section, "max_reflections", 3);
-    s.max_refractions = ini.GetUINT32(section, "max_refractions", 3);
-}
-
-void readAmbient(const IniFile& ini, const char* section)
-{
-    RenderAmbientLight& a = REN2_AmbientLight();
-    a.defaultIntensity = ini.GetDFLOAT(section, "default_ambient_light_intensity", 0.2);
-    a.intensity = ini.GetDFLOAT(section, "ambient_light_intensity", 0.2);
-    float r = 0, g = 0, b = 0;
-    if (ini.GetRGB(section, "ambient_light_color", &r, &g, &b)) {
-        a.colour[0] = r;
-        a.colour[1] = g;
-        a.colour[2] = b;
-    }
+    RenderPreset preset = RPK_FromWorld(world);
+    RPK_Read(ini, section, preset);
+    RPK_ToWorld(preset, world);
+    REN2_AmbientLight().defaultIntensity = ini.GetDFLOAT(section, "default_ambient_light_intensity", 0.2);
 }
 
 // The name without extension of the alphabetically first (case ignored)
@@ -324,14 +269,11 @@ void qozRenderWorld::RestoreUserSettings()
     if (const std::string path = iniPath(kPresetsIni); !path.empty()) {
         const IniFile ini(path, false);
         const std::string section = !_CurrentRenderPreset.empty() ? _CurrentRenderPreset : text(kDefaultPresetText);
-        const char* s = section.c_str();
-        PhotorealisticRenderProperties& p = *_Settings;
-        readSpellings(ini, s, p, false);
-        p.use_clip = ini.GetBool(kRealSection, "AutoClip", true);
-        _FeatureFollow = ini.GetBool(s, "feature_follow", false);
-        readCommon(ini, s, p);
-        p.use_ambient_light = ini.GetBool(s, "use_ambient_light", true);
-        readAmbient(ini, s);
+        readPreset(*this, ini, section.c_str());
+        // The clipping switch of the settings' own section, when it has one.
+        bool usedDefault = true;
+        const bool autoClip = ini.GetBool(kRealSection, "AutoClip", true, &usedDefault);
+        if (!usedDefault) _Settings->use_clip = autoClip ? 1 : 0;
     }
     if (_CurrentSketchPreset.empty()) _CurrentSketchPreset = firstSketchStyle();
 }
@@ -362,13 +304,7 @@ void qozRenderWorld::LoadPhotorealisticRenderPropertiesPreset(const char* name)
     if (path.empty()) return;
     const IniFile ini(path, false);
     const char* s = _CurrentRenderPreset.c_str();
-    PhotorealisticRenderProperties& p = *_Settings;
-    readSpellings(ini, s, p, true);
-    _FeatureFollow = ini.GetBool(s, "feature_follow", false);
-    _UseMaterials = ini.GetBool(s, "use_materials_for_rendering", true);
-    readCommon(ini, s, p);
-    p.use_ambient_light = ini.GetBool(s, "use_ambient_light", false);
-    readAmbient(ini, s);
+    readPreset(*this, ini, s);
     // The document flags, when the active document has render settings.
     if (_FindModelRenProps(0) == nullptr) return;
     if (SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0))

@@ -53,6 +53,9 @@ struct PhotorealisticRenderProperties {
     unsigned short global_max_reflections = 16;
     double sample_cutoff = 0.1;
     short transparent_shadows = 0;
+    // Automatic clipping: 1 lets the renderer place the clipping planes. The
+    // presets' "use_clip" is its negation (the planes of clip_near and
+    // clip_far, inches, switched on).
     short use_clip = 1;
     double clip_near = 1.0;
     double clip_far = 100.0;

@@ -42,8 +42,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PictHooks::readBmp",
         // Polygons and splines tools
         // Rendering
-        // The render world and its settings dialogs: the Render menu's items.
-        "MenuCallbackHooks::advancedSettings",
         // Shaded display and analysis
         "EntHooks::thinLines",
         // Sketches, constraints and equations

@@ -46,7 +46,9 @@
 #include "exchange/file_filter.h"
 #include "exchange/import_export_dialog.h"
 #include "preferences/prefs_dialog.h"
+#include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
 #include "platform/platform_hooks.h"
 #include "platform/windows.h"
 #include "preferences/colour_prefs_page.h"
@@ -66,6 +68,7 @@
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
 #include "render/dialogs/render_library_dlg.h"
+#include "render/dialogs/render_settings_dlg.h"
 #include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/dialogs/env_map_settings_dlg.h"
 #include "render/dialogs/wireframe_settings_dlg.h"
@@ -348,6 +351,41 @@ TEST_F(AppStartupTest, TheRenderMenuOpensTheEnvironmentMapSettings)
     ASSERT_NE(item, nullptr);
     EXPECT_NE(item->IsEnabled(), 0);
     EXPECT_EQ(MENU_CallbackHooks().envMapSettings, &LWENVMAPSETDLGCB);
+}
+
+// Render > Advanced Settings starts enabled and runs the settings dialog on
+// the render world's current preset (cancelled here as soon as it is up).
+namespace {
+
+std::string gAdvancedSettingsPreset;
+int gAdvancedSettingsRuns = 0;
+
+void cancelAdvancedSettings()
+{
+    auto* dialog = dynamic_cast<qozRenSettingsDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr || dialog->IsTerminated()) return;
+    ++gAdvancedSettingsRuns;
+    gAdvancedSettingsPreset = dialog->presetName;
+    dialog->Terminate(0);
+}
+
+} // namespace
+
+TEST_F(AppStartupTest, TheRenderMenuOpensTheAdvancedSettings)
+{
+    ASSERT_TRUE(gAppStart.running);
+    EXPECT_EQ(MENU_CallbackHooks().advancedSettings, &RENSETDLG_MenuAdvSettingsCB);
+    const qozMenuItem* item = menuBar != nullptr && menuBar->Menu() != nullptr
+                                  ? menuBar->Menu()->FindItem(MENU_CommandNumber(139, 22))
+                                  : nullptr;
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->IsEnabled(), 0);
+    gAdvancedSettingsRuns = 0;
+    SYS_SetTickHook(cancelAdvancedSettings);
+    item->Callback();
+    SYS_SetTickHook(nullptr);
+    EXPECT_EQ(gAdvancedSettingsRuns, 1);
+    EXPECT_EQ(gAdvancedSettingsPreset, qozRenSettingsDlgC::CustomName()) << "no preset chosen yet";
 }
 
 // Window > Render Library opens the browser over the shipped libraries.

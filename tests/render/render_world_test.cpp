@@ -245,7 +245,7 @@ TEST_F(RenderWorld, TheCopyrightTextIsCutToSixtyFourCharacters)
 TEST_F(RenderWorld, PresetsLoadInBothKeySpellings)
 {
     const char* current =
-        "[Mine]\nglobal_max_reflections=7\nsample_cutoff=0.3\ntransparent_shadows=TRUE\nuse_clip=FALSE\n"
+        "[Mine]\nglobal_max_reflections=7\nsample_cutoff=0.3\ntransparent_shadows=TRUE\nuse_clip=TRUE\n"
         "clip_near=2.5\nclip_far=40\nmax_ray_bounces=11\nuse_materials_for_rendering=FALSE\n";
     const char* older =
         "[Mine]\nMaxRefl=7\nSampleCutoff=0.3\nTranspShadows=TRUE\nAutoClip=FALSE\nClipNear=2.5\nClipFar=40\n"
@@ -275,7 +275,7 @@ TEST_F(RenderWorld, PresetsLoadInBothKeySpellings)
         EXPECT_EQ(w._Settings->global_max_reflections, 7);
         EXPECT_DOUBLE_EQ(w._Settings->sample_cutoff, 0.3);
         EXPECT_EQ(w._Settings->transparent_shadows, 1);
-        EXPECT_EQ(w._Settings->use_clip, 0);
+        EXPECT_EQ(w._Settings->use_clip, 0) << "clipping planes on: no automatic clipping";
         EXPECT_DOUBLE_EQ(w._Settings->clip_near, 2.5);
         EXPECT_DOUBLE_EQ(w._Settings->clip_far, 40.0);
         EXPECT_EQ(w._Settings->max_ray_bounces, 11u);
@@ -329,7 +329,7 @@ TEST_F(RenderWorld, APresetSetsTheDocumentSwitchesAndTheAmbientLight)
     EXPECT_EQ(RENU_GetLwEnvMap(0)->on, 1);
     EXPECT_DOUBLE_EQ(REN2_AmbientLight().intensity, 0.6);
     EXPECT_DOUBLE_EQ(REN2_AmbientLight().defaultIntensity, 0.4);
-    EXPECT_FLOAT_EQ(REN2_AmbientLight().colour[1], 0.25f);
+    EXPECT_NEAR(REN2_AmbientLight().colour[1], 0.25f, 0.5f / 255) << "kept as the byte it stands for";
     // A preset without the keys switches them off again.
     world.LoadPhotorealisticRenderPropertiesPreset("Missing");
     EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->on, 0);

@@ -64,6 +64,15 @@ bool SPD_SameName(const char* a, const char* b)
     return *a == *b;
 }
 
+bool SPD_AskName(qozSavePresetDlgC& dialog, const char* initial, const std::function<short(qozDialog&)>& run,
+                 std::string& name)
+{
+    if (initial != nullptr) dialog.SetInitialName(initial);
+    if (!run || run(dialog) != 1) return false;
+    name = dialog.EnteredName();
+    return !name.empty();
+}
+
 // ---- Base
 
 qozSavePresetDlgC::qozSavePresetDlgC(const char* title, unsigned userData, unsigned flags, const char* section)

@@ -4,6 +4,9 @@
 // then) and whether OK may end the dialog (it may ask the user first).
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "ui/dialog.h"
 
 class qozEditControl;
@@ -86,3 +89,9 @@ public:
     // letters (a preset renamed to itself).
     short _NotifyOkPressed() override;
 };
+
+// Runs a name dialog (through `run`, its Manage unless a test puts another
+// in its place) showing `initial` at first (null for none): true with the
+// name typed when it ended with OK on a name.
+bool SPD_AskName(qozSavePresetDlgC& dialog, const char* initial, const std::function<short(qozDialog&)>& run,
+                 std::string& name);

@@ -449,10 +449,7 @@ void qozSketchSettingsDlgC::_ScenePreview()
 bool qozSketchSettingsDlgC::_AskName(const char* initial, std::string& name)
 {
     qozSaveSketchPresetDlgC dialog;
-    if (initial != nullptr) dialog.SetInitialName(initial);
-    if (!runNameDialog || runNameDialog(dialog) != 1) return false;
-    name = dialog.EnteredName();
-    return !name.empty();
+    return SPD_AskName(dialog, initial, runNameDialog, name);
 }
 
 void qozSketchSettingsDlgC::_Tell(unsigned textId, const std::string& path)

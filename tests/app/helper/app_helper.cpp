@@ -366,6 +366,17 @@
 //                           rectangles of its add button, OK, Cancel and the
 //                           line width's field ("control ID L T R B", the
 //                           field as id 0), then quits
+//   app_helper advanced-settings-layout PATH
+//                           opens the drawing and the advanced render
+//                           settings as the Render menu opens them and
+//                           prints the rectangles of the anti-aliasing box,
+//                           the oversampling field (which it enables),
+//                           the save-preset button, OK and Cancel ("control
+//                           ID L T R B"), then quits
+//   app_helper render-preset NAME
+//                           loads the preset with the render world's preset
+//                           loader and prints each preset key with the
+//                           value the world holds ("value KEY V"), then quits
 //   app_helper sketch-menu
 //                           prints the sketch styles submenu as start-up
 //                           fills it: each entry's position, whether it is
@@ -843,6 +854,8 @@
 #include "render/dialogs/decal_dlg.h"
 #include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/render_material_dlg.h"
+#include "render/dialogs/render_settings_dlg.h"
+#include "render/render_presets.h"
 #include "render/dialogs/sketch_settings_dlg.h"
 #include "render/render_commands.h"
 #include "render/render_world.h"
@@ -3554,7 +3567,7 @@ int main(int argc, char** argv)
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
         "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "render-dialogs-layout", "render-image-size", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
-        "edit-object-light-material-layout", "rendered-views-shot", "render-library-layout", "render-library-menu-layout", "render-file-layout"};
+        "edit-object-light-material-layout", "rendered-views-shot", "render-library-layout", "render-library-menu-layout", "render-file-layout", "advanced-settings-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -4962,6 +4975,37 @@ int main(int argc, char** argv)
             std::printf("preset %s\n", dialog.GetPresetName());
             std::fflush(stdout);
         }
+        return finish(0);
+    }
+    if (job == "advanced-settings-layout" && argc > 2) {
+        PrepForJournal();
+        {
+            qozRenSettingsDlgC dialog(0, QOZ_DLG_MODAL);
+            dialog.presetName = qozRenSettingsDlgC::CustomName();
+            dialog.Show(1);
+            qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+            dialog.SysDispatchEvent(&dialog, qozRenSettingsDlgC::kDialogId, opened);
+            for (unsigned id : {RPK_Row(RPK_AntiAliasing).controlId, RPK_Row(RPK_OversamplingLevel).controlId,
+                                qozRenSettingsDlgC::kSavePreset,
+                                unsigned(SYS_OID_OK), unsigned(SYS_OID_CANCEL)}) {
+                qozRect r;
+                if (!dialog.GetControlBounds(id, r)) continue;
+                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+                SYS_MapPoint(a, dialog.GetSysObj(), 0);
+                SYS_MapPoint(b, dialog.GetSysObj(), 0);
+                std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+            }
+            std::fflush(stdout);
+        }
+        return finish(0);
+    }
+    if (job == "render-preset" && argc > 2) {
+        if (REN2_pRenderWorld == nullptr) return finish(1);
+        REN2_pRenderWorld->LoadPhotorealisticRenderPropertiesPreset(argv[2]);
+        const RenderPreset loaded = RPK_FromWorld(*REN2_pRenderWorld);
+        for (const RenderPresetKey& row : RPK_Keys)
+            if (row.type != RPK_Type::Colour) std::printf("value %s %.17g\n", row.key, loaded[row.id]);
+        std::fflush(stdout);
         return finish(0);
     }
     if (job == "sketch-menu") {

@@ -1,0 +1,122 @@
+// The photorealistic presets through the running program: on a saved
+// drawing, a journal opens Render > Advanced Settings, switches
+// anti-aliasing on and types a new oversampling level, saves the settings as a preset of a new name, confirms
+// the dialog, saves the drawing and quits. The user's "RenderPresets.ini"
+// then holds the preset under the keys the render world's loader reads, and
+// the loader, run by the program, loads it with the values of the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+#include "app/app_program.h"
+
+using app_testing::AppClickAt;
+using app_testing::AppMenuChoice;
+using app_testing::AppReadFile;
+using app_testing::AppReturnKey;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppTypedAnew;
+using app_testing::AppTypedText;
+using app_testing::AppUser;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kFileMenu = 129, kRenderMenu = 139, kAdvancedSettings = 22, kSave = 5, kQuit = 22;
+constexpr unsigned kAntiAliasing = 123, kOversampling = 130, kSavePreset = 153, kOk = 98;
+
+struct Box {
+    long left = 0, top = 0, right = 0, bottom = 0;
+    long h() const { return (left + right) / 2; }
+    long v() const { return (top + bottom) / 2; }
+};
+
+// The entries of one section of a settings file's text.
+std::map<std::string, std::string> sectionOf(const std::string& text, const std::string& section)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inside = line == "[" + section + "]";
+        } else if (inside && !line.empty() && line[0] != ';') {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    return out;
+}
+
+double numberOf(const std::string& value)
+{
+    if (value == "TRUE") return 1;
+    if (value == "FALSE") return 0;
+    return std::stod(value);
+}
+
+} // namespace
+
+TEST(RenderPresetsJournal, APresetSavedInTheAdvancedSettingsIsWrittenUnderTheLoadersKeysAndLoadsBack)
+{
+    AppUser user;
+    fs::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Lit.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-light-and-glass-block", drawing}, user).exitCode, 0);
+
+    std::map<unsigned, Box> controls;
+    std::istringstream layout(AppRunProgram(KESTRO_APP_HELPER, {"advanced-settings-layout", drawing}, user).out);
+    for (std::string word; layout >> word;) {
+        unsigned id = 0;
+        Box b;
+        if (word == "control" && layout >> id >> b.left >> b.top >> b.right >> b.bottom) controls[id] = b;
+    }
+    ASSERT_EQ(controls.size(), 5u);
+    const Box& antiAliasing = controls.at(kAntiAliasing);
+    const Box& oversampling = controls.at(kOversampling);
+    const Box& save = controls.at(kSavePreset);
+    const Box& ok = controls.at(kOk);
+    const std::string journal = AppMenuChoice(kRenderMenu, kAdvancedSettings) +
+                                AppClickAt(antiAliasing.h(), antiAliasing.v()) +
+                                AppTypedAnew(oversampling.h(), oversampling.v(), "5", 10) +
+                                AppClickAt(save.h(), save.v()) + AppTypedText("Studio") + AppReturnKey() +
+                                AppClickAt(ok.h(), ok.v()) + AppMenuChoice(kFileMenu, kSave) +
+                                AppMenuChoice(kFileMenu, kQuit);
+    const std::string path = user.file("render_presets.jnl");
+    std::ofstream(path) << journal;
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+
+    const std::string file = AppReadFile(user.file(".local/share/kestro/Environ/RenderPresets.ini"));
+    const auto studio = sectionOf(file, "Studio");
+    ASSERT_FALSE(studio.empty()) << file;
+    ASSERT_EQ(studio.count("oversampling_level"), 1u) << file;
+    EXPECT_EQ(studio.at("oversampling_level"), "5");
+    EXPECT_EQ(studio.at("anti_aliasing"), "TRUE");
+    for (const char* key : {"global_max_reflections", "sample_cutoff", "transparent_shadows", "use_clip", "clip_near",
+                            "clip_far", "max_ray_contribution"})
+        EXPECT_EQ(studio.count(key), 1u) << key;
+
+    // The render world's loader, in the program, gives the file's values.
+    std::istringstream values(AppRunProgram(KESTRO_APP_HELPER, {"render-preset", "Studio"}, user).out);
+    size_t compared = 0;
+    for (std::string word; values >> word;) {
+        std::string key;
+        double value = 0;
+        if (word != "value" || !(values >> key >> value)) continue;
+        ASSERT_EQ(studio.count(key), 1u) << key;
+        EXPECT_DOUBLE_EQ(value, numberOf(studio.at(key))) << key;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 24u) << "every key but the colour";
+}
