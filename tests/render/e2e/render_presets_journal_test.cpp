@@ -1,11 +1,16 @@
 // The photorealistic presets through the running program: on a saved
 // drawing, a journal opens Render > Advanced Settings, switches
-// anti-aliasing on and types a new oversampling level, saves the settings as a preset of a new name, confirms
-// the dialog, saves the drawing and quits. The user's "RenderPresets.ini"
-// then holds the preset under the keys the render world's loader reads, and
-// the loader, run by the program, loads it with the values of the file.
+// anti-aliasing on and types a new oversampling level, saves the settings
+// as a preset of a new name and confirms the dialog; then it renders the
+// drawing into a PNG through Render > To File, typing a width of 320 with
+// the aspect ratio locked, saves the drawing and quits. The user's
+// "RenderPresets.ini" then holds the preset under the keys the render
+// world's loader reads, the loader, run by the program, loads it with the
+// values of the file, and the PNG, read back by FreeImage, is 320 pixels
+// wide and as high as the view's aspect ratio gives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +22,7 @@
 #include "app/app_program.h"
 
 using app_testing::AppClickAt;
+using app_testing::AppJournalEvent;
 using app_testing::AppMenuChoice;
 using app_testing::AppReadFile;
 using app_testing::AppReturnKey;
@@ -30,8 +36,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr long kFileMenu = 129, kRenderMenu = 139, kAdvancedSettings = 22, kSave = 5, kQuit = 22;
+constexpr long kFileMenu = 129, kRenderMenu = 139, kAdvancedSettings = 22, kToFile = 9, kSave = 5, kQuit = 22;
 constexpr unsigned kAntiAliasing = 123, kOversampling = 130, kSavePreset = 153, kOk = 98;
+// The render-to-file dialog's type list and width field.
+constexpr unsigned kFileTypes = 102, kFileWidth = 103;
 
 struct Box {
     long left = 0, top = 0, right = 0, bottom = 0;
@@ -57,6 +65,16 @@ std::map<std::string, std::string> sectionOf(const std::string& text, const std:
     return out;
 }
 
+// A drop-down opened by a click on its box, stepped down `steps` items
+// with the arrow key and closed with Return.
+std::string stepDown(const Box& box, long steps)
+{
+    const long h = box.h(), v = box.top + 10;
+    std::string out = AppClickAt(h, v);
+    for (long i = 0; i < steps; ++i) out += AppJournalEvent(22222, 31 | (0x7D << 8), 0, h, v);  // Down
+    return out + AppJournalEvent(22222, 13 | (0x24 << 8), 0, h, v);                            // Return
+}
+
 double numberOf(const std::string& value)
 {
     if (value == "TRUE") return 1;
@@ -66,7 +84,7 @@ double numberOf(const std::string& value)
 
 } // namespace
 
-TEST(RenderPresetsJournal, APresetSavedInTheAdvancedSettingsIsWrittenUnderTheLoadersKeysAndLoadsBack)
+TEST(RenderPresetsJournal, APresetSavedInTheAdvancedSettingsLoadsBackAndAPngRenderedAfterItKeepsItsLockedSize)
 {
     AppUser user;
     fs::create_directories(user.file("Drawings"));
@@ -85,11 +103,37 @@ TEST(RenderPresetsJournal, APresetSavedInTheAdvancedSettingsIsWrittenUnderTheLoa
     const Box& oversampling = controls.at(kOversampling);
     const Box& save = controls.at(kSavePreset);
     const Box& ok = controls.at(kOk);
+
+    // Where the render-to-file dialog opens, and the aspect ratio it is given.
+    std::map<unsigned, Box> fileControls;
+    long pngItem = -1;
+    double aspect = 0.0;
+    std::istringstream fileLayout(AppRunProgram(KESTRO_APP_HELPER, {"render-file-layout", drawing}, user).out);
+    for (std::string word; fileLayout >> word;) {
+        std::string dialog;
+        unsigned id = 0;
+        Box b;
+        if (word == "control" && fileLayout >> dialog >> id >> b.left >> b.top >> b.right >> b.bottom)
+            fileControls[id] = b;
+        else if (word == "pngitem")
+            fileLayout >> pngItem;
+        else if (word == "aspect")
+            fileLayout >> aspect;
+    }
+    ASSERT_EQ(fileControls.size(), 3u);
+    ASSERT_GE(pngItem, 0) << "PNG is among the types offered";
+    ASSERT_GT(aspect, 0.0);
+    const Box& fileWidth = fileControls.at(kFileWidth);
+    const Box& fileOk = fileControls.at(kOk);
+
     const std::string journal = AppMenuChoice(kRenderMenu, kAdvancedSettings) +
                                 AppClickAt(antiAliasing.h(), antiAliasing.v()) +
                                 AppTypedAnew(oversampling.h(), oversampling.v(), "5", 10) +
                                 AppClickAt(save.h(), save.v()) + AppTypedText("Studio") + AppReturnKey() +
-                                AppClickAt(ok.h(), ok.v()) + AppMenuChoice(kFileMenu, kSave) +
+                                AppClickAt(ok.h(), ok.v()) + AppMenuChoice(kRenderMenu, kToFile) +
+                                stepDown(fileControls.at(kFileTypes), pngItem) +
+                                AppTypedAnew(fileWidth.h(), fileWidth.v(), "320", 8) +
+                                AppClickAt(fileOk.h(), fileOk.v()) + AppReturnKey() + AppMenuChoice(kFileMenu, kSave) +
                                 AppMenuChoice(kFileMenu, kQuit);
     const std::string path = user.file("render_presets.jnl");
     std::ofstream(path) << journal;
@@ -119,4 +163,13 @@ TEST(RenderPresetsJournal, APresetSavedInTheAdvancedSettingsIsWrittenUnderTheLoa
         ++compared;
     }
     EXPECT_EQ(compared, 24u) << "every key but the colour";
+
+    // The rendering, made with the preset's settings.
+    const std::string rendered = user.file("Drawings/Lit.png");
+    ASSERT_TRUE(fs::exists(rendered)) << "nothing rendered into the PNG file";
+    const AppRun seen = AppRunProgram(KESTRO_APP_HELPER, {"image-size", rendered}, user);
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(seen.out.c_str(), "size %d %d", &w, &h), 2) << seen.out << seen.err;
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, int(320.0 / aspect)) << "the height kept to the aspect ratio " << aspect;
 }
