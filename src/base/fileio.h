@@ -750,6 +750,14 @@ public:
     void Start() { FILEIO_read_start(m_file, m_kind); }
     void End() { FILEIO_read_end(m_file, m_kind); }
 
+    // The next `n` bytes of a binary stream where the buffer holds them all,
+    // not yet read; null where it does not, or in the text kinds. A record
+    // of fixed fields looks at them at once this way and decodes them at
+    // known offsets, one test of the length for all, then passes over them.
+    const char* Ahead(long n) const { return m_end - m_at >= n ? m_at : nullptr; }
+    // Passes over `n` bytes that Ahead gave.
+    void Pass(long n) { m_at += n; }
+
     // Puts the stream where the values read so far end and lets it go, so
     // that it may be read the ordinary way; the reader's next value takes
     // it again.

@@ -40,9 +40,56 @@ short FlagData::Write(FileStream file, char kind, short level) const
     return 1;
 }
 
+namespace {
+
+// The binary record of version 5 up to its pen, and after it.
+constexpr long kVersionFiveHead = 2 + 4 + 4 + 3 + 4 + 2 + 2 + 5;
+constexpr long kVersionFiveTail = 1 + 4;
+constexpr long kVersionFiveBytes = kVersionFiveHead + kxLineFont::kFormSixBytes + kVersionFiveTail;
+
+}  // namespace
+
+// The newest binary record whole from the stream's buffer, its fields
+// decoded at their offsets; false, with nothing read, for any other record
+// or stream, or one whose buffer does not hold it all. Taken from the
+// buffer, no value can fall short: the record is not refused.
+bool FlagData::takeVersionFive(FileStream file, char kind)
+{
+    if (!fileio_IsBinaryKind(kind) || ENT_StreamEnded(file)) return false;
+    FILEIO_Reader in(file, kind);
+    const char* at = in.Ahead(kVersionFiveBytes);
+    if (at == nullptr || fileio_BigEndianAt<2>(at) != 5) return false;
+    in.Pass(kVersionFiveBytes);
+    const auto* u = reinterpret_cast<const unsigned char*>(at);
+    auto long32 = [](const char* p) { return static_cast<int32_t>(static_cast<uint32_t>(fileio_BigEndianAt<4>(p))); };
+    auto short16 = [](const char* p) { return static_cast<short>(static_cast<uint16_t>(fileio_BigEndianAt<2>(p))); };
+    type = static_cast<EntType>(static_cast<signed char>(u[2]));
+    subType = u[3];
+    resolution = u[4];
+    groupSubType = u[5];
+    owningViewId = long32(at + 6);
+    regenDue = u[10];
+    pickMark = u[11];
+    ownerKind = u[12];
+    id = long32(at + 13);
+    scratchMark = short16(at + 17);
+    layerId = static_cast<uint16_t>(short16(at + 19));
+    shown = u[21];
+    deleted = u[22];
+    displayed = u[24];
+    locked = u[25];
+    pen.TakeFormSix(at + kVersionFiveHead);
+    const char* tail = at + kVersionFiveHead + kxLineFont::kFormSixBytes;
+    displayFlags = static_cast<unsigned char>(tail[0]);
+    bitFlags = static_cast<uint32_t>(long32(tail + 1));
+    selected = 0;
+    return true;
+}
+
 short FlagData::Read(FileStream file, char kind)
 {
     if (file == nullptr) return 0;
+    if (takeVersionFive(file, kind)) return 1;
     // Read in place, and put back whole when the record is refused: a copy
     // filled field by field and then stored whole would load each part
     // while its many small stores are still on their way.

@@ -159,6 +159,7 @@ private:
     friend FlagData ENTU_CopyFlags(const FlagData* f);
     FlagData& operator=(const FlagData&) = default;
     void setId(int32_t value) { id = value; }
+    bool takeVersionFive(FileStream file, char kind);
     static unsigned char query(unsigned char stored, unsigned char v)
     {
         if (v == FLAG_Stored) return stored;

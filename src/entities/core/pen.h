@@ -132,6 +132,30 @@ public:
         out.End();
     }
     short Read(FileStream file, char kind, short form);
+    // The bytes of the binary record in form 6, and its fields from them
+    // (as Read gives them from the same bytes).
+    static constexpr long kFormSixBytes = 2 + 1 + 3 + 3 + 4 * 4;
+    __attribute__((always_inline)) void TakeFormSix(const char* at)
+    {
+        auto takeFloat = [](const char* p) {
+            const auto bits = static_cast<uint32_t>(fileio_BigEndianAt<4>(p));
+            float f;
+            __builtin_memcpy(&f, &bits, sizeof f);
+            return f;
+        };
+        const auto* u = reinterpret_cast<const unsigned char*>(at);
+        m_penStyle = u[2];
+        m_linePattern = u[3];
+        m_arrowStart = u[4];
+        m_arrowEnd = u[5];
+        m_colour.red = u[6];
+        m_colour.green = u[7];
+        m_colour.blue = u[8];
+        m_patternScale = takeFloat(at + 9);
+        m_lineWidth = takeFloat(at + 13);
+        m_arrowLength = takeFloat(at + 17);
+        m_arrowWidth = takeFloat(at + 21);
+    }
 
     // Field by field: the padding between the fields holds no value.
     bool operator==(const kxLineFont&) const = default;

@@ -160,6 +160,10 @@ FlagData sampleFlags()
     f.pen.SetRGB((RGB8{10, 20, 30}));
     f.pen.SetLineStyle(5);
     f.pen.SetWidth(-0.02f);
+    f.pen.SetScale(2.5f);
+    f.pen.SetArrowStartByte(0x83);
+    f.pen.SetArrowLength(0.75f);
+    f.pen.SetArrowWidth(0.375f);
     f.pen.SetPenStyleId(4);
     f.displayFlags = 5;
     f.bitFlags = FLAG_TextHorizontal | FLAG_EvenDistribution;
@@ -174,42 +178,55 @@ TEST_F(FlagDataTest, RecordRoundTripsAtEveryLevelInBothForms)
             EXPECT_EQ(FlagData::VersionForLevel(c.level), c.version);
             const FlagData written = sampleFlags();
             Stream s;
-            ASSERT_EQ(written.Write(s.get(), kind, c.level), 1);
-            FILEIO_write_short(s.get(), kind, 77);  // something after the record
+            // Twice: the first record is read from a stream whose buffer is
+            // still empty, the second from one whose buffer holds it whole.
+            for (int copy = 0; copy < 2; ++copy) {
+                ASSERT_EQ(written.Write(s.get(), kind, c.level), 1);
+                FILEIO_write_short(s.get(), kind, 77);  // something after the record
+            }
             s.rewind();
             FILEIO_read_start(s.get(), kind);
             EXPECT_EQ(FILEIO_read_short(s.get(), kind), c.version) << "first field is the version";
             s.rewind();
-            FlagData read;
-            read.pen.SetPenStyleId(9);
-            read.bitFlags = FLAG_SelectedWhole;
-            ASSERT_EQ(read.Read(s.get(), kind), 1);
-            EXPECT_EQ(FILEIO_read_short(s.get(), kind), 77);
+            for (int copy = 0; copy < 2; ++copy) {
+                SCOPED_TRACE(testing::Message() << "copy " << copy);
+                FlagData read;
+                read.pen.SetPenStyleId(9);
+                read.bitFlags = FLAG_SelectedWhole;
+                ASSERT_EQ(read.Read(s.get(), kind), 1);
+                EXPECT_EQ(FILEIO_read_short(s.get(), kind), 77);
 
-            EXPECT_EQ(read.type, written.type);
-            EXPECT_EQ(read.subType, written.subType);
-            EXPECT_EQ(read.resolution, written.resolution);
-            EXPECT_EQ(read.groupSubType, written.groupSubType);
-            EXPECT_EQ(read.owningViewId, written.owningViewId);
-            EXPECT_EQ(read.regenDue, written.regenDue);
-            EXPECT_EQ(read.pickMark, written.pickMark);
-            EXPECT_EQ(read.ownerKind, written.ownerKind);
-            EXPECT_EQ(read.id, written.id);
-            EXPECT_EQ(read.scratchMark, written.scratchMark);
-            EXPECT_EQ(read.layerId, written.layerId);
-            EXPECT_EQ(read.shown, written.shown);
-            EXPECT_EQ(read.deleted, written.deleted);
-            EXPECT_EQ(read.selected, 0) << "selection is never read";
-            EXPECT_EQ(read.locked, written.locked);
-            EXPECT_EQ(read.displayFlags, written.displayFlags);
-            EXPECT_EQ(read.pen.GetRGB(), written.pen.GetRGB());
-            EXPECT_EQ(read.pen.GetLineStyle(), 5);
-            EXPECT_FLOAT_EQ(read.pen.GetWidth(), -0.02f);
-            EXPECT_EQ(read.pen.GetPenStyle(), c.penStyle ? 4 : 9);
-            if (c.bitFlags) {
-                EXPECT_EQ(read.bitFlags, written.bitFlags);
-            } else {
-                EXPECT_EQ(read.bitFlags, FLAG_SelectedWhole | FLAG_IgnoreViewScale);
+                EXPECT_EQ(read.type, written.type);
+                EXPECT_EQ(read.subType, written.subType);
+                EXPECT_EQ(read.resolution, written.resolution);
+                EXPECT_EQ(read.groupSubType, written.groupSubType);
+                EXPECT_EQ(read.owningViewId, written.owningViewId);
+                EXPECT_EQ(read.regenDue, written.regenDue);
+                EXPECT_EQ(read.pickMark, written.pickMark);
+                EXPECT_EQ(read.ownerKind, written.ownerKind);
+                EXPECT_EQ(read.id, written.id);
+                EXPECT_EQ(read.scratchMark, written.scratchMark);
+                EXPECT_EQ(read.layerId, written.layerId);
+                EXPECT_EQ(read.shown, written.shown);
+                EXPECT_EQ(read.deleted, written.deleted);
+                EXPECT_EQ(read.selected, 0) << "selection is never read";
+                EXPECT_EQ(read.displayed, written.displayed);
+                EXPECT_EQ(read.locked, written.locked);
+                EXPECT_EQ(read.displayFlags, written.displayFlags);
+                EXPECT_EQ(read.pen.GetRGB(), written.pen.GetRGB());
+                EXPECT_EQ(read.pen.GetLineStyle(), 5);
+                EXPECT_FLOAT_EQ(read.pen.GetWidth(), -0.02f);
+                EXPECT_FLOAT_EQ(read.pen.GetScale(), 2.5f);
+                EXPECT_EQ(read.pen.ArrowStartByte(), 0x83);
+                EXPECT_EQ(read.pen.ArrowEndByte(), written.pen.ArrowEndByte());
+                EXPECT_FLOAT_EQ(read.pen.GetArrowLength(), 0.75f);
+                EXPECT_FLOAT_EQ(read.pen.GetArrowWidth(), 0.375f);
+                EXPECT_EQ(read.pen.GetPenStyle(), c.penStyle ? 4 : 9);
+                if (c.bitFlags) {
+                    EXPECT_EQ(read.bitFlags, written.bitFlags);
+                } else {
+                    EXPECT_EQ(read.bitFlags, FLAG_SelectedWhole | FLAG_IgnoreViewScale);
+            }
             }
         }
     }
