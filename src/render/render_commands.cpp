@@ -140,99 +140,6 @@ private:
     double m_field;
 };
 
-// The render-to-file dialog and the file it asks for; false when either
-// is cancelled. Fills the world's file settings from them.
-bool askForFile(qozRenderWorld& world, qozWindowClass& window, ViewClass& view, double aspect, short& openResult,
-                double& keptField)
-{
-    // The user chooses the type among the still images.
-    qozRenFileDlgC dialog(0, QOZ_DLG_MODAL);
-    dialog.aspect = aspect;
-    dialog.renderMode = unsigned(world._RenderMode);
-    dialog.fileType = short(world._ImgType);
-    dialog.imageWidth = world._ImgWidth;
-    dialog.imageHeight = world._ImgHeight;
-    dialog.SetMovieDesc(world.GetMovieDesc(nullptr, 0));
-    dialog.SetMovieCopyright(world.GetMovieCopyright(nullptr, 0));
-    dialog.panFrames = world._PanFrames;
-    dialog.panMin = world._PanMinAngle;
-    dialog.panMax = world._PanMaxAngle;
-    dialog.panStart = world._PanStartAngle;
-    dialog.tiltFrames = world._TiltFrames;
-    dialog.tiltMin = world._TiltMinAngle;
-    dialog.tiltMax = world._TiltMaxAngle;
-    dialog.tiltStart = world._TiltStartAngle;
-    dialog.fieldOfView = world._PerspFieldOfView;
-    dialog.SetCameraEye(view.data.eyePt);
-    dialog.SetCameraRef(view.data.refPt);
-    if (const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0); sun != nullptr)
-        dialog.useSunlight = sun->on != 0 ? 1 : 0;
-    if (dialog.Manage() != 1) return false;
-    FileNameSpec spec;
-    if (!SYS_SafeSaveFile(dialog.fileType, &spec)) return false;
-    const std::string path = spec.FullName();
-    // A name with the extension of another listed type is written as that type.
-    unsigned short chosenType = static_cast<unsigned short>(dialog.fileType);
-    if (const unsigned short byName = REN2_ImageTypeOfFile(path); byName != 0)
-        for (const unsigned short offered : dialog.OfferedTypes())
-            if (offered == byName) chosenType = byName;
-
-    openResult = dialog.openResult;
-    window.RenderFileName = path;
-    world._Crop = 0;
-    world.SetImgFileName(path.c_str());
-    world._RenderMode = int32_t(dialog.renderMode);
-    world.SetImgType(chosenType);
-    world._ImgWidth = dialog.imageWidth;
-    world._ImgHeight = dialog.imageHeight;
-    const std::string description = dialog.GetMovieDesc(nullptr, 0);
-    const std::string copyright = dialog.GetMovieCopyright(nullptr, 0);
-    world.SetMovieDesc(description.c_str());
-    world.SetMovieCopyright(copyright.c_str());
-    engine::controlSet(kDescriptionControl, engine::Value::ofText(description.c_str()));
-    engine::controlSet(kCopyrightControl, engine::Value::ofText(copyright.c_str()));
-    world._PanFrames = dialog.panFrames;
-    world._PanMinAngle = dialog.panMin;
-    world._PanMaxAngle = dialog.panMax;
-    world._PanStartAngle = dialog.panStart;
-    world._TiltFrames = dialog.tiltFrames;
-    world._TiltMinAngle = dialog.tiltMin;
-    world._TiltMaxAngle = dialog.tiltMax;
-    world._TiltStartAngle = dialog.tiltStart;
-
-    const unsigned short type = world._ImgType;
-    if (type == kPanoramaMovie || type == kObjectMovie) {
-        world._Projection = 1;
-        if (dialog.fieldOfView > 0.0) {
-            world._PerspFieldOfView = dialog.fieldOfView;
-            keptField = dialog.fieldOfView;
-        }
-        world._Eye = dialog.GetCameraEye();
-        world._Ref = dialog.GetCameraRef();
-        world._Up = view.data.upPt;
-        if (world._Settings != nullptr) world._Settings->use_clip = 1;
-        engine::controlSet(0x500014, engine::Value::ofBoolean(dialog.objectMovieFlag != 0));
-    } else if (type == 39 || type == 40 || type == 41) {
-        if (world._Settings != nullptr) world._Settings->use_clip = 1;
-    } else if (view.Perspective()) {
-        const double field = view.ZoomFieldOfView(1) * kDegreesPerRadian;
-        if (field > 0.0) world._PerspFieldOfView = field;
-    }
-
-    const std::string ini = FILE_BuildIniFile(kSettingsFolder, kRenderIni);
-    if (!ini.empty()) {
-        const IniFile settings(ini, false);
-        if (settings.GetBool("ToFile", "DoCrop", false)) {
-            world._Crop = 1;
-            world._CropLeft = settings.GetUINT32("ToFile", "LeftInset", 0);
-            world._CropRight = settings.GetUINT32("ToFile", "RightInset", 0);
-            world._CropTop = settings.GetUINT32("ToFile", "TopInset", 0);
-            world._CropBottom = settings.GetUINT32("ToFile", "BottomInset", 0);
-        }
-    }
-    return true;
-}
-
 // The area to render, dragged in the window; false, with a beep, when the
 // user cancelled or only clicked. The insets are measured on the picture
 // the window render makes: the window's content less its margin.
@@ -405,6 +312,100 @@ double REN2_CurrentViewAspect()
     return h > 0.0 ? w / h : 1.0;
 }
 
+bool REN2_AskRenderFile(qozRenderWorld& world, qozWindowClass& window, ViewClass& view, double aspect,
+                       short& openResult, double& keptField, short* vrFlag)
+{
+    keptField = 0.0;
+    // The user chooses the type among the still images.
+    qozRenFileDlgC dialog(0, QOZ_DLG_MODAL);
+    dialog.aspect = aspect;
+    dialog.renderMode = unsigned(world._RenderMode);
+    dialog.fileType = short(world._ImgType);
+    dialog.imageWidth = world._ImgWidth;
+    dialog.imageHeight = world._ImgHeight;
+    dialog.SetMovieDesc(world.GetMovieDesc(nullptr, 0));
+    dialog.SetMovieCopyright(world.GetMovieCopyright(nullptr, 0));
+    dialog.panFrames = world._PanFrames;
+    dialog.panMin = world._PanMinAngle;
+    dialog.panMax = world._PanMaxAngle;
+    dialog.panStart = world._PanStartAngle;
+    dialog.tiltFrames = world._TiltFrames;
+    dialog.tiltMin = world._TiltMinAngle;
+    dialog.tiltMax = world._TiltMaxAngle;
+    dialog.tiltStart = world._TiltStartAngle;
+    dialog.fieldOfView = world._PerspFieldOfView;
+    dialog.SetCameraEye(view.data.eyePt);
+    dialog.SetCameraRef(view.data.refPt);
+    if (const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0); sun != nullptr)
+        dialog.useSunlight = sun->on != 0 ? 1 : 0;
+    if (vrFlag != nullptr) dialog.objectMovieFlag = *vrFlag != 0 ? 1 : 0;
+    if (dialog.Manage() != 1) return false;
+    FileNameSpec spec;
+    if (!SYS_SafeSaveFile(dialog.fileType, &spec)) return false;
+    const std::string path = spec.FullName();
+    // A name with the extension of another listed type is written as that type.
+    unsigned short chosenType = static_cast<unsigned short>(dialog.fileType);
+    if (const unsigned short byName = REN2_ImageTypeOfFile(path); byName != 0)
+        for (const unsigned short offered : dialog.OfferedTypes())
+            if (offered == byName) chosenType = byName;
+
+    openResult = dialog.openResult;
+    if (vrFlag != nullptr) *vrFlag = dialog.objectMovieFlag != 0 ? 1 : 0;
+    window.RenderFileName = path;
+    world._Crop = 0;
+    world.SetImgFileName(path.c_str());
+    world._RenderMode = int32_t(dialog.renderMode);
+    world.SetImgType(chosenType);
+    world._ImgWidth = dialog.imageWidth;
+    world._ImgHeight = dialog.imageHeight;
+    const std::string description = dialog.GetMovieDesc(nullptr, 0);
+    const std::string copyright = dialog.GetMovieCopyright(nullptr, 0);
+    world.SetMovieDesc(description.c_str());
+    world.SetMovieCopyright(copyright.c_str());
+    engine::controlSet(kDescriptionControl, engine::Value::ofText(description.c_str()));
+    engine::controlSet(kCopyrightControl, engine::Value::ofText(copyright.c_str()));
+    world._PanFrames = dialog.panFrames;
+    world._PanMinAngle = dialog.panMin;
+    world._PanMaxAngle = dialog.panMax;
+    world._PanStartAngle = dialog.panStart;
+    world._TiltFrames = dialog.tiltFrames;
+    world._TiltMinAngle = dialog.tiltMin;
+    world._TiltMaxAngle = dialog.tiltMax;
+    world._TiltStartAngle = dialog.tiltStart;
+
+    const unsigned short type = world._ImgType;
+    if (type == kPanoramaMovie || type == kObjectMovie) {
+        world._Projection = 1;
+        if (dialog.fieldOfView > 0.0) {
+            world._PerspFieldOfView = dialog.fieldOfView;
+            keptField = dialog.fieldOfView;
+        }
+        world._Eye = dialog.GetCameraEye();
+        world._Ref = dialog.GetCameraRef();
+        world._Up = view.data.upPt;
+        if (world._Settings != nullptr) world._Settings->use_clip = 1;
+        engine::controlSet(0x500014, engine::Value::ofBoolean(dialog.objectMovieFlag != 0));
+    } else if (type == 39 || type == 40 || type == 41) {
+        if (world._Settings != nullptr) world._Settings->use_clip = 1;
+    } else if (view.Perspective()) {
+        const double field = view.ZoomFieldOfView(1) * kDegreesPerRadian;
+        if (field > 0.0) world._PerspFieldOfView = field;
+    }
+
+    const std::string ini = FILE_BuildIniFile(kSettingsFolder, kRenderIni);
+    if (!ini.empty()) {
+        const IniFile settings(ini, false);
+        if (settings.GetBool("ToFile", "DoCrop", false)) {
+            world._Crop = 1;
+            world._CropLeft = settings.GetUINT32("ToFile", "LeftInset", 0);
+            world._CropRight = settings.GetUINT32("ToFile", "RightInset", 0);
+            world._CropTop = settings.GetUINT32("ToFile", "TopInset", 0);
+            world._CropBottom = settings.GetUINT32("ToFile", "BottomInset", 0);
+        }
+    }
+    return true;
+}
+
 short ren2_MenuRender(unsigned mode, short toFile, short askArea)
 {
     qozRenderWorld* world = REN2_pRenderWorld;
@@ -458,7 +459,8 @@ short ren2_MenuRender(unsigned mode, short toFile, short askArea)
         world->_Crop = 0;
         if (toFile != 0) {
             double keptField = 0.0;
-            if (!askForFile(*world, *window, view, REN2_CurrentViewAspect(), openResult, keptField)) return 0;
+            if (!REN2_AskRenderFile(*world, *window, view, REN2_CurrentViewAspect(), openResult, keptField))
+                return 0;
             if (keptField > 0.0) scope.keep(keptField);
         } else {
             if (perspective) {

@@ -9,8 +9,10 @@
 
 #include "base/math/pt3d.h"
 
+class ViewClass;
 class qozProgressDlgC;
 class qozRenderWorld;
+class qozWindowClass;
 
 // The menu's callbacks: each takes its item's two user values.
 // Renders the current view into its window in the render mode (-1 the
@@ -45,6 +47,21 @@ short ren2_MenuRender(unsigned mode, short toFile, short askArea);
 // The width over the height of what the current drawing window shows, the
 // aspect ratio a render into a file proposes; 1 without a window.
 double REN2_CurrentViewAspect();
+
+// The questions of a render into a file, on a world whose camera is set
+// for the window's view: the render-to-file dialog, preset from the world,
+// with `aspect` the width over the height the window shows, then the
+// save-file dialog for the chosen type. On OK of both the window keeps the
+// path as its last render path and the world takes the file, mode, type,
+// size, texts and movie values, the camera, projection and field of view
+// of a panorama or object movie, the clipping of the movies and the crop of
+// the "ToFile" settings; `openResult` receives whether the picture is to be
+// opened, `keptField` a movie's field of view (0 for a still image).
+// `vrFlag`, when given, presets the dialog's VR check box and receives it.
+// False when either dialog is cancelled, the world and the window as they
+// were.
+bool REN2_AskRenderFile(qozRenderWorld& world, qozWindowClass& window, ViewClass& view, double aspect,
+                       short& openResult, double& keptField, short* vrFlag = nullptr);
 
 // The render of a view repainted in a photorender mode (1 to 6, -1 the
 // current one). While a render runs it shows the last picture instead of

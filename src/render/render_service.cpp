@@ -33,6 +33,7 @@
 #include "platform/launching.h"
 #include "platform/movies.h"
 #include "render/dialogs/render_library_dlg.h"
+#include "render/render_commands.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
@@ -355,13 +356,19 @@ short qozRenderApp::CallFunc(qozRenderWorld* world, const Job& job)
 
     short prepared = 1;
     short openResult = 0;
+    // A panorama or object movie keeps the field of view it was asked for.
+    double movieField = 0.0;
+    // Without a world the job describes a new one; a render into a file
+    // asks its questions into it.
+    std::unique_ptr<qozRenderWorld> fresh;
+    if (world == nullptr && job.type == kRenderToFile) fresh = std::make_unique<qozRenderWorld>();
     switch (job.type) {
     case kRenderToWindow:
         if (world != nullptr) world->_RenderMode = static_cast<int32_t>(job.a);
         prepared = _Render(world, 0, openResult);
         break;
     case kRenderToFile:
-        prepared = _Render(world, 1, openResult);
+        prepared = _Render(world != nullptr ? world : fresh.get(), 1, openResult, &movieField);
         break;
     case kViewImageScreen:
         if (world != nullptr)
@@ -380,8 +387,7 @@ short qozRenderApp::CallFunc(qozRenderWorld* world, const Job& job)
             MSGLOG_AddErrorMsg("Could not write the document for the render service", kLogSource, __LINE__);
             ready = false;
         }
-        std::unique_ptr<qozRenderWorld> fresh;
-        if (ready && world == nullptr) fresh = std::make_unique<qozRenderWorld>();
+        if (ready && world == nullptr && fresh == nullptr) fresh = std::make_unique<qozRenderWorld>();
         if (ready && _WriteInfoFile(jobPath.c_str(), 2, world != nullptr ? world : fresh.get(), job) == 0) {
             MSGLOG_AddErrorMsg("Could not write the render job", kLogSource, __LINE__);
             ready = false;
@@ -421,7 +427,7 @@ short qozRenderApp::CallFunc(qozRenderWorld* world, const Job& job)
     }
 
     if (world != nullptr) {
-        world->_PerspFieldOfView = fieldOfView;
+        world->_PerspFieldOfView = movieField > 0.0 ? movieField : fieldOfView;
         if (job.type == kRenderToWindow && prepared == 0) world->_RenderMode = renderMode;
     }
     // The folder holds the job, the reply, the snapshot and the client's
@@ -431,46 +437,55 @@ short qozRenderApp::CallFunc(qozRenderWorld* world, const Job& job)
     return result;
 }
 
-short qozRenderApp::_Render(qozRenderWorld* world, short toFile, short& openResult)
+short qozRenderApp::_Render(qozRenderWorld* world, short toFile, short& openResult, double* keptField)
 {
     openResult = 0;
+    if (keptField != nullptr) *keptField = 0.0;
     qozWindowClass* window = nullptr;
     if (WINDOW_CurDrawWinClass(&window) == 0 || window == nullptr || window->CurView == nullptr) return 0;
+    // A file's name and settings need a world to go to the service in.
+    if (world == nullptr) return toFile != 0 ? 0 : 1;
     ViewClass* view = window->CurView;
-    if (toFile != 0) {
-        FileNameSpec spec;
-        if (!SYS_SafeSaveFile(kImageFileKind, &spec)) return 0;
-        window->RenderFileName = spec.FullName();
-        if (world == nullptr) return 1;
-        std::snprintf(world->_ImgFileName, sizeof world->_ImgFileName, "%s", spec.FullName().c_str());
-        world->_ImgType = kWindowImageType;
-    } else if (world != nullptr) {
+    if (toFile == 0) {
         short left = 0, top = 0, width = 0, height = 0;
         WINDOW_GetDrawLimits(window->WindowId, &left, &top, &width, &height);
         world->_ImgWidth = static_cast<uint32_t>(std::max(1, width - REN2_WindowRenderMargin));
         world->_ImgHeight = static_cast<uint32_t>(std::max(1, height - REN2_WindowRenderMargin));
-        world->_ImgType = kWindowImageType;
-        std::snprintf(world->_ImgFileName, sizeof world->_ImgFileName, "%s%s", gFolder.c_str(), kImageFile);
+        world->SetImgType(kWindowImageType);
+        const std::string image = gFolder + kImageFile;
+        world->SetImgFileName(image.c_str());
     }
-    if (world == nullptr) return 1;
     const ViewData& data = view->data;
     const bool perspective = view->Perspective();
-    if (world->SetViewProjection(perspective ? 1 : 2) == 0 || world->ResetWorld() == 0) {
+    bool placed = world->SetViewProjection(perspective ? 1 : 2) != 0 && world->ResetWorld() != 0;
+    if (!placed) {
         MSGLOG_AddErrorMsg("ResetWorld() failed", kLogSource, __LINE__);
-        return 1;
+    } else {
+        // The camera looks at the middle of the box the view shows.
+        const double cx = (data.viewMin.x + data.viewMax.x) / 2.0;
+        const double cy = (data.viewMin.y + data.viewMax.y) / 2.0;
+        Pt3D ref;
+        view->ViewToMod(cx, cy, 0.0, &ref.x, &ref.y, &ref.z);
+        const double distance = view->FocalLength();
+        const Pt3D eye = ref - data.viewNorm * distance;
+        placed = world->SetViewCamera(eye, ref, data.upPt) != 0;
+        if (!placed) MSGLOG_AddErrorMsg("SetView() failed", kLogSource, __LINE__);
     }
-    // The camera looks at the middle of the box the view shows.
-    const double cx = (data.viewMin.x + data.viewMax.x) / 2.0;
-    const double cy = (data.viewMin.y + data.viewMax.y) / 2.0;
-    Pt3D ref;
-    view->ViewToMod(cx, cy, 0.0, &ref.x, &ref.y, &ref.z);
-    const double distance = view->FocalLength();
-    const Pt3D eye = ref - data.viewNorm * distance;
-    if (world->SetViewCamera(eye, ref, data.upPt) == 0) {
-        MSGLOG_AddErrorMsg("SetView() failed", kLogSource, __LINE__);
-        return 1;
+    if (placed) {
+        world->SetImageCrop(nullptr);
+        if (toFile != 0) {
+            // The questions of the program's own render into a file; the VR
+            // check box goes with the job.
+            double field = 0.0;
+            if (!REN2_AskRenderFile(*world, *window, *view, REN2_CurrentViewAspect(), openResult, field,
+                                    &world->_JobFlag))
+                return 0;
+            if (keptField != nullptr) *keptField = field;
+        } else if (perspective) {
+            const double field = view->ZoomFieldOfView(1) * 180.0 / M_PI;
+            if (field > 0.0) world->_PerspFieldOfView = field;
+        }
     }
-    if (toFile == 0 && perspective) world->_PerspFieldOfView = view->ZoomFieldOfView(1) * 180.0 / M_PI;
     world->SetViewOrthoFieldOfView(std::min(data.viewMax.x - data.viewMin.x, data.viewMax.y - data.viewMin.y));
     return 1;
 }
@@ -487,9 +502,8 @@ short qozRenderApp::_WriteInfoFile(const char* path, char mode, qozRenderWorld* 
     writeText(file, mode, world->_ImgFileName);
     FILEIO_write_int(file, mode, static_cast<int>(world->_ImgWidth));
     FILEIO_write_int(file, mode, static_cast<int>(world->_ImgHeight));
-    // The movie's description and copyright texts: none kept yet.
-    writeText(file, mode, "");
-    writeText(file, mode, "");
+    writeText(file, mode, world->GetMovieDesc(nullptr, 0));
+    writeText(file, mode, world->GetMovieCopyright(nullptr, 0));
     FILEIO_write_short(file, mode, static_cast<short>(world->_PanFrames));
     FILEIO_write_double(file, mode, world->_PanMinAngle);
     FILEIO_write_double(file, mode, world->_PanMaxAngle);

@@ -75,9 +75,14 @@ public:
     static short CallFunc(qozRenderWorld* world, FuncType type, EntData* entity, qozRenderProps* props);
     static short CallFunc(qozRenderWorld* world, const Job& job);
     // Prepares the world for the window (toFile 0) and file (toFile 1)
-    // renders; 0 without a current drawing window or when the user
-    // cancelled. `openResult` receives whether the image is to be opened.
-    static short _Render(qozRenderWorld* world, short toFile, short& openResult);
+    // renders: the camera on what the window shows, then for a window the
+    // window's size and the service's picture file, for a file the
+    // questions of REN2_AskRenderFile, whose VR check box is the world's
+    // `_JobFlag`. 0 without a current drawing window, for a file without a
+    // world, or when the user cancelled. `openResult` receives whether the
+    // image is to be opened, `keptField` (when given) the field of view a
+    // panorama or object movie keeps after the job (0 otherwise).
+    static short _Render(qozRenderWorld* world, short toFile, short& openResult, double* keptField = nullptr);
     // Writes the job file in the stream kind `mode` (2: binary with the
     // document header); 1 when it was written whole.
     static short _WriteInfoFile(const char* path, char mode, qozRenderWorld* world, const Job& job);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "annotation/picture.h"
@@ -41,18 +42,23 @@
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/screen.h"
+#include "platform/launching.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "render/render_file_dialogs.h"
+#include "render/render_image.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_spec.h"
 #include "render/render_world.h"
 #include "render/role_shaders.h"
 #include "render/shader_catalogue.h"
+#include "render_engine/render_engine.h"
 #include "library_testing.h"
 #include "render_testing.h"
 #include "ui/file_dialog.h"
 #include "support/log_capture.h"
+#include "support/render_file_answers.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -265,7 +271,8 @@ Bytes commonFields(int type, const qozRenderWorld& world, int b)
 {
     Bytes bytes;
     bytes.i32(type).i32(world._RenderMode).i32(b).i16(static_cast<int16_t>(world._ImgType)).text(world._ImgFileName);
-    bytes.i32(static_cast<int32_t>(world._ImgWidth)).i32(static_cast<int32_t>(world._ImgHeight)).text("").text("");
+    bytes.i32(static_cast<int32_t>(world._ImgWidth)).i32(static_cast<int32_t>(world._ImgHeight));
+    bytes.text(world.GetMovieDesc(nullptr, 0)).text(world.GetMovieCopyright(nullptr, 0));
     bytes.i16(static_cast<int16_t>(world._PanFrames)).f64(world._PanMinAngle).f64(world._PanMaxAngle).f64(world._PanStartAngle);
     bytes.i16(static_cast<int16_t>(world._TiltFrames)).f64(world._TiltMinAngle).f64(world._TiltMaxAngle).f64(world._TiltStartAngle);
     bytes.i16(static_cast<int16_t>(world._Projection)).f64(world._PerspFieldOfView);
@@ -625,14 +632,130 @@ TEST_F(RenderServiceTest, TheSnapshotCarriesFacetsWhateverTheCompactSetting)
     }
 }
 
-TEST_F(RenderServiceTest, ARenderToFileCancelledInTheDialogSendsNothing)
+// A render into a file through the service asks what the program's own
+// render into a file asks, the render-to-file dialog and then the file:
+// the job carries the chosen type, size, file and texts and the VR check
+// box, which the world's job flag presets and keeps; the picture is opened
+// when the dialog says so. Either dialog cancelled sends nothing.
+TEST_F(RenderServiceTest, AFileRenderAsksTheRenderToFileDialogAndSendsItsAnswers)
 {
-    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) { dialog.Cancel(); };
-    qozRenderWorld world;
-    EXPECT_EQ(qozRenderApp::CallFunc(&world, qozRenderApp::kRenderToFile, 1, 0, 0), 1);
+    RND2_InstallImageWriters();
+    const fs::path folder = home.file("renders");
+    fs::create_directories(folder);
+    // The desktop's opener notes each file it is asked to open.
+    const std::string opened = home.file("opened.txt");
+    const std::string opener = home.file("opener.sh");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    SYS_SetDesktopOpener(opener, false);
+
+    struct Case {
+        const char* what;
+        bool cancelDialog, cancelFile;
+        bool clearVr, openAfter;
+        unsigned short type;
+        unsigned width, height;
+        const char* name;
+    };
+    // The choice to open the picture is kept for the next dialog: it comes last.
+    const Case cases[] = {
+        {"the dialog cancelled", true, false, false, false, 20, 64, 48, "never.tga"},
+        {"the file dialog cancelled", false, true, false, false, 20, 64, 48, "never.tga"},
+        {"a Targa file, the VR box kept", false, false, false, false, 20, 120, 90, "still.tga"},
+        {"a PNG file opened afterwards, the VR box cleared", false, false, true, true, 69, 200, 100, "open.png"},
+    };
+    struct Seen {
+        int dialogs = 0, fileDialogs = 0;
+        bool vrShown = false;
+        const Case* c = nullptr;
+        fs::path folder;
+    };
+    static Seen seen;
+    seen = Seen{};
+    seen.folder = folder;
+    REN2_RenFileDlgHooks().onShown = [](qozRenFileDlgC& dialog) {
+        ++seen.dialogs;
+        const Case& c = *seen.c;
+        auto* vr = dynamic_cast<qozCheckBtnControl*>(dialog.FindControl(qozRenFileDlgC::kObjectMovie));
+        seen.vrShown = vr != nullptr && vr->IsChecked() != 0;
+        if (vr != nullptr && c.clearVr) vr->SetChecked(0);
+        if (auto* open = dynamic_cast<qozCheckBtnControl*>(dialog.FindControl(qozRenFileDlgC::kOpenResult));
+            open != nullptr && c.openAfter && open->IsChecked() == 0) {
+            open->SetChecked(1);
+            qozEventCheckBtn hit(EVT_CHECKBTN_HIT, open);
+            dialog.SysDispatchEvent(&dialog, qozRenFileDlgC::kOpenResult, hit);
+        }
+        kestro_test::RenFileAnswer answer;
+        answer.cancel = c.cancelDialog;
+        answer.width = c.width;
+        answer.height = c.height;
+        answer.type = c.type;
+        kestro_test::answerRenFile(dialog, answer);
+    };
+    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
+        ++seen.fileDialogs;
+        if (seen.c->cancelFile) {
+            dialog.Cancel();
+            return;
+        }
+        dialog.GoTo(seen.folder.string());
+        dialog.SetName(seen.c->name);
+        dialog.Confirm();
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.c = &c;
+        seen.dialogs = seen.fileDialogs = 0;
+        fs::remove(copies + "/job");
+        window->RenderFileName.clear();
+        qozRenderWorld world;
+        world._JobFlag = 1;
+        world._ImgType = 19;
+        world._ImgWidth = 32;
+        world._ImgHeight = 32;
+        EXPECT_EQ(qozRenderApp::CallFunc(&world, qozRenderApp::kRenderToFile, 1, 0, 0), 1);
+        EXPECT_EQ(seen.dialogs, 1);
+        EXPECT_TRUE(seen.vrShown) << "the job flag checks the VR box";
+        EXPECT_EQ(seen.fileDialogs, c.cancelDialog ? 0 : 1);
+        EXPECT_EQ(jobFolders(), 0);
+        const bool sent = !c.cancelDialog && !c.cancelFile;
+        EXPECT_EQ(fs::exists(copies + "/job"), sent) << "the service was started only when both were answered";
+        if (!sent) {
+            EXPECT_TRUE(window->RenderFileName.empty());
+            EXPECT_EQ(world._JobFlag, 1);
+            EXPECT_EQ(world._ImgType, 19);
+            continue;
+        }
+        const fs::path target = folder / c.name;
+        EXPECT_EQ(window->RenderFileName, target.string());
+        EXPECT_STREQ(world._ImgFileName, target.c_str());
+        EXPECT_EQ(world._ImgType, c.type);
+        EXPECT_EQ(world._ImgWidth, c.width);
+        EXPECT_EQ(world._ImgHeight, c.height);
+        EXPECT_EQ(world._JobFlag, c.clearVr ? 0 : 1) << "the VR box is kept in the job flag";
+        EXPECT_TRUE(fs::exists(target)) << "the service wrote the file named";
+        const std::string bytes = readBytes(copies + "/job");
+        const std::string header = streamHeader();
+        const std::string expected = commonFields(1, world, 0).str();
+        ASSERT_GE(bytes.size(), header.size() + expected.size());
+        EXPECT_EQ(bytes.substr(header.size(), expected.size()), expected);
+    }
+    // Only the picture asked for was opened.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500 && lines.empty(); ++i) {
+        std::ifstream in(opened);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{(folder / "open.png").string()});
+
+    SYS_SetDesktopOpener("", false);
+    REN2_RenFileDlgHooks() = RenFileDialogHooks{};
     FILEDLG_Hooks() = FileDialogHooks{};
-    EXPECT_FALSE(fs::exists(copies + "/job")) << "the service was not started";
-    EXPECT_EQ(jobFolders(), 0);
+    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
+        engine::setImageFileWriter(type, nullptr);
+    PICT_Hooks() = PictHooks{};
 }
 
 // A library entry's preview in the emulated edition is rendered by the
