@@ -153,24 +153,7 @@ short qozMaterialSpec::Apply(EntData* ent)
         return 0;
     }
     if (IsRenderableEnt(target->m_flags.type, target->m_flags.subType) == 0) return 0;
-    // The main properties that take the material, as they stand, for the
-    // command the caller has open: a new one is recorded as added.
-    qozRenderProps* before = nullptr;
-    for (long n = 1; before == nullptr; ++n) {
-        EntData* child = nullptr;
-        if (LINK_GetCLink(target->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
-        auto* props = dynamic_cast<qozRenderProps*>(child);
-        if (props != nullptr && props->GetMaterial() != nullptr && props->GetMaterial()->MainMaterial() != 0)
-            before = props;
-    }
-    if (before != nullptr) {
-        before->Undo(UNDO_FLAGS, 0);
-        before->Undo(UNDO_MISC_DATA, 0);
-    }
-    qozRenderProps* made = nullptr;
-    if (RENU_SetEntMaterial(target, *this, &made) == 0) return 0;
-    if (made != nullptr && made != before) made->Undo(UNDO_REMOVE, 0);
-    return 1;
+    return RENU_SetEntMaterialForUndo(target, *this, nullptr);
 }
 
 int qozMaterialSpec::Apply(SelectClass* selection, qozRenderSpec* spec) { return qozRenderSpec::Apply(selection, spec); }

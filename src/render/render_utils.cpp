@@ -20,6 +20,7 @@
 #include "entities/core/entity_flags.h"
 #include "base/qoz_list.h"
 #include "display/drawing_windows.h"
+#include "document/undo.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
@@ -164,11 +165,32 @@ short RENU_SetEntMaterial(EntData* owner, const qozRenderMaterial& material, qoz
     return renu_SetEntMaterial(owner, copy, out);
 }
 
-short RENU_CreateDefaultMaterialForObject(EntData* owner, qozRenderProps** out)
+short RENU_SetEntMaterialForUndo(EntData* owner, const qozMaterialSpec& spec, qozRenderProps** out)
+{
+    // The main properties that take the material, as they stand, for the
+    // command the caller has open: new ones are recorded as added.
+    qozRenderProps* before = nullptr;
+    for (qozRenderProps* child : childrenOf(owner))
+        if (isMain(child)) {
+            before = child;
+            break;
+        }
+    if (before != nullptr) {
+        before->Undo(UNDO_FLAGS, 0);
+        before->Undo(UNDO_MISC_DATA, 0);
+    }
+    qozRenderProps* made = nullptr;
+    if (RENU_SetEntMaterial(owner, spec, &made) == 0) return 0;
+    if (made != nullptr && made != before) made->Undo(UNDO_REMOVE, 0);
+    if (out != nullptr) *out = made;
+    return 1;
+}
+
+short RENU_CreateDefaultMaterialForObject(EntData* owner, qozRenderProps** out, short undo)
 {
     const std::string file = RENU_DefaultMaterialFile();
     const qozMaterialSpec spec(file.c_str());
-    return RENU_SetEntMaterial(owner, spec, out);
+    return undo != 0 ? RENU_SetEntMaterialForUndo(owner, spec, out) : RENU_SetEntMaterial(owner, spec, out);
 }
 
 short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material, qozRenderProps** made)
@@ -311,7 +333,9 @@ short RENU_SetUseEnvironmentMapFlagForSingleObject(EntData* entity)
     } else if (entity->m_flags.selected == 0) {
         return 0;
     }
-    if (RENU_GetEntMainRenderProps(entity) == nullptr) RENU_CreateDefaultMaterialForObject(entity, nullptr);
+    // The material is part of the command the caller has open, so that
+    // undo takes it away with the map it shows.
+    if (RENU_GetEntMainRenderProps(entity) == nullptr) RENU_CreateDefaultMaterialForObject(entity, nullptr, 1);
     return RENU_GetEntMainRenderProps(entity) != nullptr ? 1 : 0;
 }
 

@@ -33,7 +33,12 @@ short RENU_SetEntMaterial(EntData* owner, const qozMaterialSpec& spec, qozRender
 short RENU_SetEntMaterial(EntData* owner, const qozRenderMaterial& material, qozRenderProps** out);
 // Takes the material (null removes the main material).
 short renu_SetEntMaterial(EntData* owner, qozRenderMaterial* material, qozRenderProps** out);
-short RENU_CreateDefaultMaterialForObject(EntData* owner, qozRenderProps** out);
+// RENU_SetEntMaterial recorded in the undo command the caller has open:
+// the main properties as they stood, or the new ones as added.
+short RENU_SetEntMaterialForUndo(EntData* owner, const qozMaterialSpec& spec, qozRenderProps** out);
+// The material of "DefaultKXMFile" (RENU_DefaultMaterialFile), recorded for
+// undo when `undo` is set.
+short RENU_CreateDefaultMaterialForObject(EntData* owner, qozRenderProps** out, short undo = 0);
 
 // The entity's live render properties, then those of its feature parents;
 // render properties themselves give only themselves.

@@ -20,6 +20,8 @@
 #include "kernel/kernel.h"
 #include "platform/event_pump.h"
 #include "render/decal.h"
+#include "render/env_map.h"
+#include "render/role_shaders.h"
 #include "render/dialogs/render_library_drag.h"
 #include "render/material_spec.h"
 #include "render/render_material.h"
@@ -37,6 +39,7 @@ namespace {
 const char* const kPlain = KESTRO_RESOURCES "/PhotoRender/Materials/MiscPlain.kxm";
 const char* const kAluminium = KESTRO_RESOURCES "/PhotoRender/Materials/MetalAluminium.kxm";
 const char* const kBand = KESTRO_RESOURCES "/PhotoRender/Decals/RedBand.kxd";
+const char* const kCobble = KESTRO_RESOURCES "/PhotoRender/EnvMaps/CourtyardsCobbleSphere.kxe";
 
 // One mouse sample, window-local to the drawing window's content: a move,
 // the release there, Escape typed, another tool chosen, or a move out of
@@ -379,6 +382,47 @@ TEST_F(LibraryDrag, ADecalDroppedOnACylinderIsPlacedByTheFaceAndUndoRemovesIt)
 
     UNDO_UndoCmd(0);
     EXPECT_TRUE(liveDecals(owner).empty()) << "undo took the decal away";
+}
+
+// An environment map dropped on a bare box: one command; undo gives the
+// document its map and background back and takes away the material the box
+// was given to show the map.
+TEST_F(LibraryDrag, AnEnvironmentMapDroppedOnASolidIsOneCommandThatUndoTakesBack)
+{
+    SolidClass* solid = block(Pt3D(0, 0, 0), 8, 8, 8);
+    auto* old = new qozLwEnvMap;
+    old->on = 1;
+    old->mapType = ENVMAP_CROSS;
+    old->imageNames[0] = "Old.tga";
+    ASSERT_EQ(RENU_SetLwEnvMap(old, 0), 1);
+    ASSERT_EQ(RENU_SetBackground(new qozShaderBGround("plain"), 0), 1);
+    qozEnvMapSpec spec(kCobble);
+    ASSERT_NE(spec.IsValidSpec(), 0);
+    const long before = undoList.UndoCount();
+    EXPECT_EQ(drag(spec, _ObjectTrackCB, dropOn(Pt3D(1, 1, 8))), 1);
+    EXPECT_EQ(undoList.UndoCount(), before + 1);
+    ASSERT_NE(undoList.TopUndoCmd(), nullptr);
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), RENLIBDRAG_UndoName(spec));
+    ASSERT_NE(RENU_GetLwEnvMap(0), nullptr);
+    EXPECT_EQ(RENU_GetLwEnvMap(0)->mapType, ENVMAP_SPHERE);
+    EXPECT_EQ(RENU_GetLwEnvMap(0)->imageNames[0], "MasonryCobble.tga");
+    ASSERT_EQ(propsOf(solid).size(), 1u) << "the box shows the map through a material";
+
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(undoList.UndoCount(), before);
+    const qozLwEnvMap* back = RENU_GetLwEnvMap(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->on, 1);
+    EXPECT_EQ(back->mapType, ENVMAP_CROSS);
+    EXPECT_EQ(back->imageNames[0], "Old.tga");
+    ASSERT_NE(RENU_GetBackground(0), nullptr);
+    EXPECT_STREQ(RENU_GetBackground(0)->GetTypeName(), "plain");
+    EXPECT_TRUE(propsOf(solid).empty()) << "undo took the material away";
+
+    // Redo puts both back.
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(RENU_GetLwEnvMap(0)->mapType, ENVMAP_SPHERE);
+    EXPECT_EQ(propsOf(solid).size(), 1u);
 }
 
 TEST(LibraryDragTracks, TheLibrarysCapabilitiesChooseTheTrack)
