@@ -451,6 +451,9 @@ short ren2_MenuRender(unsigned mode, short toFile, short askArea)
     Pt3D min, max;
     const bool reset = world->ResetWorld() != 0;
     if (!reset) MSGLOG_AddErrorMsg("ResetWorld() failed", kSource, __LINE__);
+    // Without a world made afresh no file was asked for: rendering would
+    // write over the last file rendered.
+    if (!reset && toFile != 0) return 0;
     short openResult = 0;
     if (reset) {
         world->_Eye = eye;

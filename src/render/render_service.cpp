@@ -486,6 +486,9 @@ short qozRenderApp::_Render(qozRenderWorld* world, short toFile, short& openResu
             if (field > 0.0) world->_PerspFieldOfView = field;
         }
     }
+    // A file render whose questions were never asked would go to the
+    // service with the last file's name and write over it.
+    if (!placed && toFile != 0) return 0;
     world->SetViewOrthoFieldOfView(std::min(data.viewMax.x - data.viewMin.x, data.viewMax.y - data.viewMin.y));
     return 1;
 }

@@ -25,6 +25,7 @@
 #include "render/dialogs/copy_file_to_folder.h"
 #include "render/dialogs/decal_dlg.h"
 #include "render/dialogs/render_library_dlg.h"
+#include "render/dialogs/render_library_drag.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "render/render_material.h"
 #include "render/render_progress.h"
@@ -49,7 +50,6 @@ constexpr unsigned kForegroundNoneText = 3755, kForegroundText = 3756;
 constexpr unsigned kPickFacesText = 5843, kDeepSelectText = 2686;
 constexpr unsigned kNewText = 5204, kAddTextureText = 5331, kDeleteText = 2685;
 constexpr unsigned kUpdatePreviewText = 2684, kUpdateAllText = 4764;
-constexpr unsigned kApplyUndoWord = 6588;
 constexpr unsigned kMaskFailedText = 5851, kMaskFailedTitle = 5852;
 
 // Folder kinds.
@@ -108,8 +108,7 @@ class EntryCommand {
     explicit EntryCommand(const qozRenderSpec& spec)
     {
         if (undo == nullptr) return;
-        const std::string name = text(kApplyUndoWord) + " " + spec.FullName() + " ";
-        m_open = undo->InitList(name.c_str(), 1) != 0;
+        m_open = undo->InitList(RENLIBDRAG_UndoName(spec).c_str(), 1) != 0;
     }
     ~EntryCommand()
     {
