@@ -473,3 +473,39 @@ TEST_F(LibraryPreviews, TheNoneEntryShowsThePictureInstalledBesideTheProgram)
     image->GetRGB(32, 32, middle);
     EXPECT_GT(brightness(middle), 60);
 }
+
+// The browser shows the installed previews: in the library installed with
+// the program, every entry of the materials, backgrounds, foregrounds and
+// environment maps that allows a preview finds its picture, 64 x 64,
+// without rendering one.
+TEST_F(LibraryPreviews, EveryInstalledEntryFindsItsShippedPreview)
+{
+    LibraryHome home;
+    SYS_SetAppPath(KESTRO_INSTALLED);
+    FILE_ResetFolderState();
+    struct Case {
+        const char* name;
+        std::unique_ptr<qozRenderSpecDB> db;
+        size_t atLeast;
+    };
+    Case cases[] = {
+        {"materials", std::make_unique<qozRenderMaterialDB>(1), 10},
+        {"backgrounds", std::make_unique<qozBackgroundSpecDB>(1), 2},
+        {"foregrounds", std::make_unique<qozForegroundSpecDB>(1), 1},
+        {"environment maps", std::make_unique<qozEnvMapSpecDB>(1), 1},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.db->Count(), c.atLeast);
+        for (unsigned i = 0; i < c.db->Count(); ++i) {
+            qozRenderSpec* entry = c.db->Spec(i);
+            SCOPED_TRACE(entry->FullName());
+            EXPECT_NE(std::string(entry->GetPath()).rfind(KESTRO_INSTALLED, 0), std::string::npos);
+            if (entry->ImgAllowed() == 0) continue;
+            const qozRenderImage* image = entry->GetPreviewImg(nullptr, 0);
+            ASSERT_TRUE(image != nullptr && image->IsValid());
+            EXPECT_EQ(image->Width(), 64u);
+            EXPECT_EQ(image->Height(), 64u);
+        }
+    }
+}
