@@ -1,5 +1,5 @@
 // The 64 x 64 previews of the shipped render library (materials, then the
-// backgrounds, foregrounds and environment maps), each rendered as
+// backgrounds, foregrounds, environment maps and decals), each rendered as
 // the library renders an entry's preview (into its BMP in the user's "kxi"
 // folder, read back), laid out in one picture: rows of five in the order of
 // the files' names, each kind starting a row, 8 pixels apart on mid grey.
@@ -19,6 +19,7 @@
 
 #include "annotation/picture.h"
 #include "base/app_folders.h"
+#include "base/globals.h"
 #include "base/file_system.h"
 #include "base/international_strings.h"
 #include "render/material_spec.h"
@@ -47,6 +48,7 @@ template <class Spec> std::unique_ptr<qozRenderSpec> make(const char* path) { re
 const Library kLibraries[] = {
     {"Materials", ".kxm", make<qozMaterialSpec>},     {"Backgrounds", ".kxb", make<qozBackgroundSpec>},
     {"Foregrounds", ".kxf", make<qozForegroundSpec>}, {"EnvMaps", ".kxe", make<qozEnvMapSpec>},
+    {"Decals", ".kxd", make<qozDecalSpec>},
 };
 
 } // namespace
@@ -64,6 +66,10 @@ int main(int argc, char** argv)
         return 2;
     }
     testing_support::TempHome home;
+    // The program's state, which the program always has: a decal is placed
+    // on its preview object only where it is.
+    GlobalClass state;
+    globals = &state;
     InternationalString strings;
     if (!strings.LoadFile(KESTRO_DEMO_STRINGS)) {
         std::fprintf(stderr, "material_previews_demo: no strings file\n");
@@ -150,5 +156,6 @@ int main(int argc, char** argv)
     std::printf("%s %s\n", png.c_str(), written ? "written" : "not written");
     ShaderMgr.Clear();
     SS = nullptr;
+    globals = nullptr;
     return written && failed == 0 && shipFailures == 0 ? 0 : 1;
 }
