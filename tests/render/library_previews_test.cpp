@@ -473,3 +473,56 @@ TEST_F(LibraryPreviews, TheNoneEntryShowsThePictureInstalledBesideTheProgram)
     image->GetRGB(32, 32, middle);
     EXPECT_GT(brightness(middle), 60);
 }
+
+// The browser shows the installed previews: in the library installed with
+// the program, every entry of every kind that allows a preview finds its
+// picture, 64 x 64, without rendering one. And each shows its item: the
+// decals on the box's top, the fog veiling the box without hiding its
+// faces, the environment map's chrome sphere reflecting the courtyard
+// rather than a dark ball.
+TEST_F(LibraryPreviews, EveryInstalledEntryFindsItsShippedPreview)
+{
+    LibraryHome home;
+    SYS_SetAppPath(KESTRO_INSTALLED);
+    FILE_ResetFolderState();
+    struct Case {
+        const char* name;
+        std::unique_ptr<qozRenderSpecDB> db;
+        size_t atLeast;
+    };
+    Case cases[] = {
+        {"materials", std::make_unique<qozRenderMaterialDB>(1), 10},
+        {"backgrounds", std::make_unique<qozBackgroundSpecDB>(1), 2},
+        {"foregrounds", std::make_unique<qozForegroundSpecDB>(1), 1},
+        {"environment maps", std::make_unique<qozEnvMapSpecDB>(1), 1},
+        {"decals", std::make_unique<qozDecalSpecDB>(1), 2},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.db->Count(), c.atLeast);
+        for (unsigned i = 0; i < c.db->Count(); ++i) {
+            qozRenderSpec* entry = c.db->Spec(i);
+            SCOPED_TRACE(entry->FullName());
+            EXPECT_EQ(std::string(entry->GetPath()).rfind(KESTRO_INSTALLED, 0), 0u);
+            if (entry->ImgAllowed() == 0) continue;
+            const qozRenderImage* image = entry->GetPreviewImg(nullptr, 0);
+            ASSERT_TRUE(image != nullptr && image->IsValid());
+            EXPECT_EQ(image->Width(), 64u);
+            EXPECT_EQ(image->Height(), 64u);
+        }
+    }
+    const auto pixel = [&](size_t kind, const char* category, const char* name, unsigned x, unsigned y) {
+        qozRenderSpec* entry = cases[kind].db->FindSpec(category, name);
+        RGB8 c{};
+        if (entry != nullptr) entry->GetPreviewImg(nullptr, 0)->GetRGB(x, y, c);
+        return c;
+    };
+    const RGB8 logo = pixel(4, "Logos", "Kestro Logo", 32, 8), band = pixel(4, "Labels", "Red Band", 32, 12);
+    EXPECT_GE(int(logo.blue) - int(logo.red), 60);
+    EXPECT_GE(int(band.red) - int(band.blue), 60);
+    EXPECT_GE(brightness(pixel(2, "Weather", "Light Fog", 32, 12)) - brightness(pixel(2, "Weather", "Light Fog", 46, 40)),
+              10);
+    qozRenderSpec* courtyard = cases[3].db->FindSpec("Courtyards", "Cobble Sphere");
+    ASSERT_NE(courtyard, nullptr);
+    EXPECT_GE(middleBrightness(*courtyard->GetPreviewImg(nullptr, 0)), 60);
+}

@@ -1,27 +1,31 @@
-// The 64 x 64 previews of the shipped material library, each rendered as the
-// library renders an entry's preview (into its BMP in the user's "kxi"
+// The 64 x 64 previews of the shipped render library (materials, then the
+// backgrounds, foregrounds, environment maps and decals), each rendered as
+// the library renders an entry's preview (into its BMP in the user's "kxi"
 // folder, read back), laid out in one picture: rows of five in the order of
-// the materials' file names, 8 pixels apart on mid grey. The names are
-// printed in that order.
+// the files' names, each kind starting a row, 8 pixels apart on mid grey.
+// The names are printed in that order.
 //   material_previews_demo --png file [--ship]
 // Run in a home of its own: the previews are written into its user folder.
 // With --ship each preview rendered is also copied over the one installed
-// with the library (the none entry's, shared by every kind, beside the
+// with its library (the none entry's, shared by every kind, beside the
 // program's other files), so that the installed previews are the renders.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "annotation/picture.h"
 #include "base/app_folders.h"
+#include "base/globals.h"
 #include "base/file_system.h"
 #include "base/international_strings.h"
 #include "render/material_spec.h"
 #include "render/render_image.h"
 #include "render/role_shaders.h"
+#include "render/scene_specs.h"
 #include "render/shader_catalogue.h"
 #include "render/shader_ranges.h"
 #include "render_engine/render_engine.h"
@@ -30,6 +34,22 @@
 namespace {
 
 constexpr int kSide = 64, kGap = 8, kColumns = 5;
+
+// A library of the installed render library: its folder, the extension of
+// its spec files and its kind of entry.
+struct Library {
+    const char* folder;
+    const char* extension;
+    std::unique_ptr<qozRenderSpec> (*entry)(const char* path);
+};
+
+template <class Spec> std::unique_ptr<qozRenderSpec> make(const char* path) { return std::make_unique<Spec>(path); }
+
+const Library kLibraries[] = {
+    {"Materials", ".kxm", make<qozMaterialSpec>},     {"Backgrounds", ".kxb", make<qozBackgroundSpec>},
+    {"Foregrounds", ".kxf", make<qozForegroundSpec>}, {"EnvMaps", ".kxe", make<qozEnvMapSpec>},
+    {"Decals", ".kxd", make<qozDecalSpec>},
+};
 
 } // namespace
 
@@ -46,6 +66,10 @@ int main(int argc, char** argv)
         return 2;
     }
     testing_support::TempHome home;
+    // The program's state, which the program always has: a decal is placed
+    // on its preview object only where it is.
+    GlobalClass state;
+    globals = &state;
     InternationalString strings;
     if (!strings.LoadFile(KESTRO_DEMO_STRINGS)) {
         std::fprintf(stderr, "material_previews_demo: no strings file\n");
@@ -66,29 +90,44 @@ int main(int argc, char** argv)
         return true;
     });
 
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(KESTRO_RESOURCES "/PhotoRender/Materials"))
-        if (entry.path().extension() == ".kxm") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    const int rows = (int(files.size()) + kColumns - 1) / kColumns;
+    struct File {
+        const Library* library;
+        std::string path;
+        int cell;
+    };
+    std::vector<File> files;
+    int cells = 0;
+    for (const Library& library : kLibraries) {
+        std::vector<std::string> paths;
+        const std::filesystem::path folder = std::filesystem::path(KESTRO_RESOURCES "/PhotoRender") / library.folder;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == library.extension) paths.push_back(entry.path().string());
+        std::sort(paths.begin(), paths.end());
+        for (size_t n = 0; n < paths.size(); ++n) files.push_back({&library, paths[n], cells + int(n)});
+        cells += (int(paths.size()) + kColumns - 1) / kColumns * kColumns;
+    }
+    const int rows = cells / kColumns;
     PictRenderImage grid;
     grid.width = kGap + kColumns * (kSide + kGap);
     grid.height = kGap + rows * (kSide + kGap);
     grid.rgb.assign(size_t(grid.width) * grid.height * 3, 128);
     int failed = 0, shipFailures = 0;
     for (size_t n = 0; n < files.size(); ++n) {
-        const std::string name = std::filesystem::path(files[n]).stem().string();
-        qozMaterialSpec spec(files[n].c_str());
+        const std::string name = std::filesystem::path(files[n].path).stem().string();
+        const std::unique_ptr<qozRenderSpec> entry = files[n].library->entry(files[n].path.c_str());
+        qozRenderSpec& spec = *entry;
         qozRenderImage* preview = spec.IsValidSpec() != 0 ? spec.GetPreviewImg(nullptr, 1) : nullptr;
         if (ship && preview != nullptr) {
             const std::filesystem::path written = spec._MakeFileNameForWriting("bmp", "kxi", nullptr, nullptr, 0);
             const std::filesystem::path installed =
                 spec.IsNoneCat() != 0 ? std::filesystem::path(KESTRO_RESOURCES) / written.filename()
-                                      : std::filesystem::path(KESTRO_RESOURCES "/PhotoRender/Materials/kxi") /
-                                            written.filename();
+                                      : std::filesystem::path(KESTRO_RESOURCES "/PhotoRender") /
+                                            files[n].library->folder / "kxi" / written.filename();
             std::error_code copyFailed;
-            std::filesystem::copy_file(written, installed, std::filesystem::copy_options::overwrite_existing,
-                                       copyFailed);
+            std::filesystem::create_directories(installed.parent_path(), copyFailed);
+            if (!copyFailed)
+                std::filesystem::copy_file(written, installed, std::filesystem::copy_options::overwrite_existing,
+                                           copyFailed);
             std::printf("  %s %s\n", installed.string().c_str(),
                         copyFailed ? copyFailed.message().c_str() : "installed");
             if (copyFailed) ++shipFailures;
@@ -102,8 +141,8 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("%zu %s %ux%u\n", n, name.c_str(), preview->Width(), preview->Height());
-        const int left = kGap + int(n % kColumns) * (kSide + kGap),
-                  top = kGap + int(n / kColumns) * (kSide + kGap);
+        const int cell = files[n].cell;
+        const int left = kGap + cell % kColumns * (kSide + kGap), top = kGap + cell / kColumns * (kSide + kGap);
         for (unsigned y = 0; y < preview->Height() && y < unsigned(kSide); ++y)
             for (unsigned x = 0; x < preview->Width() && x < unsigned(kSide); ++x) {
                 RGB8 c{0, 0, 0};
@@ -117,5 +156,6 @@ int main(int argc, char** argv)
     std::printf("%s %s\n", png.c_str(), written ? "written" : "not written");
     ShaderMgr.Clear();
     SS = nullptr;
+    globals = nullptr;
     return written && failed == 0 && shipFailures == 0 ? 0 : 1;
 }
