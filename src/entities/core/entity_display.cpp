@@ -227,26 +227,22 @@ void EntData::CalcExtents(short how)
     void* savedView = nullptr;
     const bool switched = m_flags.owningViewId != 0 && hooks.beginEntityView != nullptr;
     if (switched) savedView = hooks.beginEntityView(this);
-    // The block made here, its boxes empty until written below.
+    // The block made here, its view box empty until written below.
     const EntExtents* made = nullptr;
-    // Beside the entities in memory, each in two whole cache lines.
-    auto makeBlock = [this, &made]() {
+    // Beside the entities in memory, each in two whole cache lines; made
+    // once the model box is known, with its boxes at once: clearing the
+    // block first and then filling it costs a reading entity most of its
+    // extents.
+    auto makeBlock = [this, &made](const Pt3D& modelMin, const Pt3D& modelMax) {
         void* block = ENT_AllocateBlock(sizeof(EntExtents));
         if (block == nullptr) return false;
-        // Made with its empty boxes at once: clearing the block first
-        // and then filling it costs a reading entity most of its extents.
         const Pt3D low(kEmpty, kEmpty, kEmpty), high(-kEmpty, -kEmpty, -kEmpty);
-        m_extents = new (block) EntExtents{low, high, low, high};
+        m_extents = new (block) EntExtents{modelMin, modelMax, low, high};
         made = m_extents;
         return true;
     };
-    if (m_extents == nullptr) {
-        if (!makeBlock()) {
-            if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
-            return;
-        }
-        how = 17;
-    }
+    // Without a block every box is made.
+    if (m_extents == nullptr) how = 17;
     // The boxes are worked out in locals and only written to the block,
     // never read back from it: a block just taken is seldom in the cache,
     // and a load from it waits for its line where stores do not.
@@ -258,14 +254,15 @@ void EntData::CalcExtents(short how)
         // the block made again when it went.
         GetExtents(2, &modelMin, &modelMax);
         if (m_extents == nullptr) {
-            if (!makeBlock()) {
+            if (!makeBlock(modelMin, modelMax)) {
                 if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
                 return;
             }
             how = 17;
+        } else {
+            m_extents->modelMin = modelMin;
+            m_extents->modelMax = modelMax;
         }
-        m_extents->modelMin = modelMin;
-        m_extents->modelMax = modelMax;
         if (ENT_ExtentsAside* aside = tExtentsAside) aside->m_changed = true;
         else if (globals != nullptr) globals->extentsChanged = 1;
     } else {
