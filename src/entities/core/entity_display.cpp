@@ -227,64 +227,84 @@ void EntData::CalcExtents(short how)
     void* savedView = nullptr;
     const bool switched = m_flags.owningViewId != 0 && hooks.beginEntityView != nullptr;
     if (switched) savedView = hooks.beginEntityView(this);
-    // Beside the entities in memory, each in two whole cache lines.
-    auto makeBlock = [this]() {
+    // The block made here, its view box empty until written below.
+    const EntExtents* made = nullptr;
+    // Beside the entities in memory, each in two whole cache lines; made
+    // once the model box is known, with its boxes at once: clearing the
+    // block first and then filling it costs a reading entity most of its
+    // extents.
+    auto makeBlock = [this, &made](const Pt3D& modelMin, const Pt3D& modelMax) {
         void* block = ENT_AllocateBlock(sizeof(EntExtents));
         if (block == nullptr) return false;
-        // Made with its empty boxes at once: clearing the block first
-        // and then filling it costs a reading entity most of its extents.
         const Pt3D low(kEmpty, kEmpty, kEmpty), high(-kEmpty, -kEmpty, -kEmpty);
-        m_extents = new (block) EntExtents{low, high, low, high};
+        m_extents = new (block) EntExtents{modelMin, modelMax, low, high};
+        made = m_extents;
         return true;
     };
-    if (m_extents == nullptr) {
-        if (!makeBlock()) {
-            if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
-            return;
-        }
-        how = 17;
-    }
+    // Without a block every box is made.
+    if (m_extents == nullptr) how = 17;
+    // The boxes are worked out in locals and only written to the block,
+    // never read back from it: a block just taken is seldom in the cache,
+    // and a load from it waits for its line where stores do not.
+    Pt3D modelMin, modelMax;
     if ((how & 3) || boxEmpty(m_extents->modelMin)) {
-        Pt3D modelMin, modelMax;
         emptyBox(&modelMin, &modelMax);
         // Asking for the extents may regenerate the entity (a solid whose
         // history is due), which drops its block: the box is kept aside and
         // the block made again when it went.
         GetExtents(2, &modelMin, &modelMax);
         if (m_extents == nullptr) {
-            if (!makeBlock()) {
+            if (!makeBlock(modelMin, modelMax)) {
                 if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
                 return;
             }
             how = 17;
+        } else {
+            m_extents->modelMin = modelMin;
+            m_extents->modelMax = modelMax;
         }
-        m_extents->modelMin = modelMin;
-        m_extents->modelMax = modelMax;
         if (ENT_ExtentsAside* aside = tExtentsAside) aside->m_changed = true;
         else if (globals != nullptr) globals->extentsChanged = 1;
+    } else {
+        modelMin = m_extents->modelMin;
+        modelMax = m_extents->modelMax;
     }
     EntExtents& box = *m_extents;
+    Pt3D viewMin, viewMax;
     if (how & 7) {
-        if (boxEmpty(box.modelMin)) {
-            emptyBox(&box.viewMin, &box.viewMax);
+        if (boxEmpty(modelMin)) {
+            emptyBox(&viewMin, &viewMax);
         } else if (hooks.boxViewExtents != nullptr) {
-            hooks.boxViewExtents(box.modelMin, box.modelMax, &box.viewMin, &box.viewMax);
+            // The mapping writes nothing without a current view: the box
+            // the block held stays.
+            if (made == m_extents) {
+                emptyBox(&viewMin, &viewMax);
+            } else {
+                viewMin = box.viewMin;
+                viewMax = box.viewMax;
+            }
+            hooks.boxViewExtents(modelMin, modelMax, &viewMin, &viewMax);
         } else {
-            box.viewMin = box.modelMin;
-            box.viewMax = box.modelMax;
+            viewMin = modelMin;
+            viewMax = modelMax;
         }
+        box.viewMin = viewMin;
+        box.viewMax = viewMax;
+    } else {
+        viewMin = box.viewMin;
+        viewMax = box.viewMax;
     }
     // Without a current view the mapping writes nothing: an empty box then,
     // which the pick's quick test passes on to the full test.
     short x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (hooks.viewToWin != nullptr) {
-        hooks.viewToWin(box.viewMin.x, box.viewMin.y, box.viewMin.z, &x1, &y1);
-        hooks.viewToWin(box.viewMax.x, box.viewMax.y, box.viewMax.z, &x2, &y2);
+        hooks.viewToWin(viewMin.x, viewMin.y, viewMin.z, &x1, &y1);
+        hooks.viewToWin(viewMax.x, viewMax.y, viewMax.z, &x2, &y2);
     } else {
-        x1 = toShort(box.viewMin.x);
-        y1 = toShort(box.viewMin.y);
-        x2 = toShort(box.viewMax.x);
-        y2 = toShort(box.viewMax.y);
+        x1 = toShort(viewMin.x);
+        y1 = toShort(viewMin.y);
+        x2 = toShort(viewMax.x);
+        y2 = toShort(viewMax.y);
     }
     box.winMinX = std::min(x1, x2);
     box.winMaxX = std::max(x1, x2);

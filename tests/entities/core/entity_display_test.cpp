@@ -296,6 +296,52 @@ TEST_F(EntityDisplayTest, ExtentsAndCursorSelection)
     EXPECT_EQ(empty.Extents()->viewMin.x, 1e12) << "an empty model box empties the view box";
 }
 
+// What each way of asking for the extents keeps and makes again, through a
+// view mapping that moves boxes 100 along x and one that writes nothing (as
+// without a current view): a kept box is the one the block held, a fresh
+// block's view box stays empty, the window box follows the view box.
+TEST_F(EntityDisplayTest, ExtentsKeepAndRemakeTheirBoxesByTheWayAsked)
+{
+    EntHooks& h = ENT_Hooks();
+    const auto moved = [](const Pt3D& lo, const Pt3D& hi, Pt3D* vlo, Pt3D* vhi) {
+        *vlo = Pt3D(lo.x + 100, lo.y, lo.z);
+        *vhi = Pt3D(hi.x + 100, hi.y, hi.z);
+    };
+    const auto nothing = [](const Pt3D&, const Pt3D&, Pt3D*, Pt3D*) {};
+    h.boxViewExtents = moved;
+    TestCurve e;
+    boxed(e);
+    ASSERT_NE(e.Extents(), nullptr);
+    EXPECT_EQ(e.Extents()->viewMin.x, 110);
+    EXPECT_EQ(e.Extents()->winMinX, 110);
+
+    // The model box kept (4) though the points moved; the view box made
+    // again from it, or kept when the mapping writes nothing.
+    const Pt3D far[] = {Pt3D(500, 20, 0), Pt3D(600, 70, 0)};
+    e.AssignPts(far, 2);
+    h.boxViewExtents = nothing;
+    e.CalcExtents(4);
+    EXPECT_EQ(e.Extents()->modelMin.x, 10);
+    EXPECT_EQ(e.Extents()->viewMin.x, 110) << "nothing written: the held view box stays";
+    EXPECT_EQ(e.Extents()->winMaxX, 130);
+    h.boxViewExtents = moved;
+    e.CalcExtents(8);
+    EXPECT_EQ(e.Extents()->viewMax.x, 130) << "both boxes kept";
+    e.CalcExtents(17);
+    EXPECT_EQ(e.Extents()->modelMin.x, 500);
+    EXPECT_EQ(e.Extents()->viewMin.x, 600);
+    EXPECT_EQ(e.Extents()->winMaxX, 700);
+
+    // A block made now, under a mapping that writes nothing.
+    h.boxViewExtents = nothing;
+    TestCurve fresh;
+    boxed(fresh);
+    ASSERT_NE(fresh.Extents(), nullptr);
+    EXPECT_EQ(fresh.Extents()->modelMax.y, 70);
+    EXPECT_EQ(fresh.Extents()->viewMin.x, 1e12);
+    EXPECT_EQ(fresh.Extents()->viewMax.x, -1e12);
+}
+
 // A thread that makes extents beside others notes a new model box in its
 // ENT_ExtentsAside and leaves the flag in globals to its caller; an inner
 // one, and the thread's extents after the outer one ends, go as before.
