@@ -5248,13 +5248,25 @@ int main(int argc, char** argv)
     }
     if (job == "render-file-layout" && argc > 2) {
         // The render-to-file dialog where Render > To File opens it: its
-        // type list, width field and OK, the PNG item of the list, and the
-        // aspect ratio it is given.
+        // type list, width field and OK, the PNG item of the list, the
+        // aspect ratio it is given and the size its fields offer with it
+        // ("offered W H").
         PrepForJournal();
         using F = qozRenFileDlgC;
         {
             F dialog(0, QOZ_DLG_MODAL);
+            // Given what the command gives it: the world's size and the
+            // view's aspect ratio, locked.
+            dialog.aspect = REN2_CurrentViewAspect();
+            if (REN2_pRenderWorld != nullptr) {
+                dialog.imageWidth = REN2_pRenderWorld->_ImgWidth;
+                dialog.imageHeight = REN2_pRenderWorld->_ImgHeight;
+            }
             printDialogControls(dialog, "file", {F::kFileType, F::kWidth, SYS_OID_OK});
+            char width[32] = "", height[32] = "";
+            dialog.GetControlText(F::kWidth, width, sizeof width);
+            dialog.GetControlText(F::kHeight, height, sizeof height);
+            std::printf("offered %s %s\n", width, height);
             const auto& offered = dialog.OfferedTypes();
             for (size_t i = 0; i < offered.size(); ++i)
                 if (offered[i] == 69) std::printf("pngitem %zu\n", i);

@@ -5,20 +5,25 @@
 // hole's rim chamfered at 2, saved. Then, reopened: the extrusion's row
 // chosen in the design explorer and its depth typed as 12 on the Edit
 // Object dialog's extrude page, the part rebuilt with the hole, now blind,
-// the fillets and the chamfer, saved. Then: the hole widened to 10
-// through its row in the design explorer, a sketch whose dimension is typed
-// from 40 to 60, the part's length and an angle dimensioned, the model
+// the fillets and the chamfer, saved. Beside it, on a copy of the part as
+// it then stands: the library's aluminium dragged from Window > Render
+// Library onto the part, the view zoomed onto the part, which is rendered
+// into a PNG through Render > To File with the size the dialog offers, the
+// view zoomed back, saved. Then: the hole widened to 10 through its row in
+// the design explorer, a sketch whose dimension is typed from 40 to 60, the part's length and an angle dimensioned, the model
 // exported to STEP, IGES and STL, given its part number and a bill of
 // materials, laid out on a sheet by the drawing wizard and saved. Last,
 // reopened on its sheet: the hole's circle in the top view given its
 // diameter with the dimension tool, saved, and the drawing exported to DXF.
-// Readers that are not the program's check the files: OCCT's STEP and IGES
-// readers (one valid solid of the closed-form volume), admesh (the volume,
-// no facet reversed) and ezdxf (read without errors, as many lines,
+// Readers that are not the program's check the files: ImageMagick (a PNG
+// of the offered size whose middle is not all background), OCCT's STEP and
+// IGES readers (one valid solid of the closed-form volume), admesh (the
+// volume, no facet reversed) and ezdxf (read without errors, as many lines,
 // dimensions and texts as the drawing holds, the diameter measuring 10 on
-// the hole's circle); the saved drawing holds the part's volume, the driven
-// sketch, the diameter of 10 placed in the top view and a front view that
-// leaves the hole's hidden sides out.
+// the hole's circle); the saved copy's part holds the material, and the
+// saved drawing holds the part's volume, the driven sketch, the diameter
+// of 10 placed in the top view and a front view that leaves the hole's
+// hidden sides out.
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -53,7 +58,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kInch = 25.4;
 constexpr long kFileMenu = 129, kEditMenu = 130, kLayoutMenu = 131, kViewMenu = 132, kWindowMenu = 138;
-constexpr long kZoomAllItem = 25;
+constexpr long kRenderMenu = 139;
+constexpr long kZoomPreviousItem = 24, kZoomAllItem = 25, kToFileItem = 9;
 constexpr long kSaveItem = 5, kExportItem = 10, kPreferencesItem = 14, kQuitItem = 22;
 constexpr long kUndoItem = 1, kSelectAllItem = 11, kDrawingWizardItem = 12, kSolidsItem = 4;
 constexpr long kShiftHeld = 0x0200;
@@ -74,6 +80,9 @@ constexpr double kSketchLeft = -100, kSketchWidth = 60;
 constexpr double kHoleDepth = kThickness;
 // The extrusion's depth typed through the Edit Object dialog.
 constexpr double kNewThickness = 12;
+
+// A shipped material in the render library grid's first row.
+constexpr const char* kMaterial = "Metal.Aluminium";
 
 double partVolume(double holeDiameter, double thickness = kThickness)
 {
@@ -168,6 +177,61 @@ struct Layout {
                 drawing.top + std::lround(100.0 * (y - drawing.y0) / (drawing.y100 - drawing.y0))};
     }
 };
+
+// Where the render library's grid shows the materials when Window > Render
+// Library opens it ("cell FULLNAME H V"), and that item's place in the
+// Window menu; the library opens there in the next session.
+struct LibraryPlaces {
+    std::map<std::string, std::pair<long, long>> cells;
+    long windowItem = -1;
+};
+
+LibraryPlaces libraryPlaces(const AppUser& user, const std::string& document)
+{
+    LibraryPlaces places;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"render-library-layout", document}, user).out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string word, name;
+        long h = 0, v = 0;
+        fields >> word;
+        if (word == "cell" && fields >> name >> h >> v) places.cells[name] = {h, v};
+        if (word == "windowitem") fields >> places.windowItem;
+    }
+    return places;
+}
+
+// Where Render > To File opens its dialog: the middles of its type list's
+// box and of OK, the PNG item's place in the list, and the size its fields
+// offer (the width kept from before, the height as the view's aspect ratio
+// gives it).
+struct RenderFilePlaces {
+    std::pair<long, long> typeList{-1, -1}, ok{-1, -1};
+    long pngItem = -1;
+    int width = 0, height = 0;
+};
+
+RenderFilePlaces renderFilePlaces(const AppUser& user, const std::string& document)
+{
+    constexpr unsigned kTypeList = 102, kOk = 98;
+    RenderFilePlaces places;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"render-file-layout", document}, user).out);
+    for (std::string word; in >> word;) {
+        std::string dialog;
+        unsigned id = 0;
+        long left = 0, top = 0, right = 0, bottom = 0;
+        if (word == "control" && in >> dialog >> id >> left >> top >> right >> bottom) {
+            // The list opens from a click near its box's top.
+            if (id == kTypeList) places.typeList = {(left + right) / 2, top + 10};
+            if (id == kOk) places.ok = {(left + right) / 2, (top + bottom) / 2};
+        } else if (word == "pngitem") {
+            in >> places.pngItem;
+        } else if (word == "offered") {
+            in >> places.width >> places.height;
+        }
+    }
+    return places;
+}
 
 // Where the reopened sheet shows what the journal clicks there, in screen
 // pixels: a point of the view that shows the hole as a circle where the
@@ -364,6 +428,45 @@ public:
         text += AppMenuChoice(kViewMenu, kZoomAllItem);
         return *this;
     }
+    JobJournal& zoomPrevious()
+    {
+        text += AppMenuChoice(kViewMenu, kZoomPreviousItem);
+        return *this;
+    }
+    // Window > Render Library, the material's cell pressed and dragged with
+    // the button held (the drag's mouse polls) onto the part's base, away
+    // from the hole, released there; the library put away by its Window
+    // item again.
+    JobJournal& material(const LibraryPlaces& library, const std::string& name)
+    {
+        constexpr long kStillDown = 22227;
+        text += AppMenuChoice(kWindowMenu, library.windowItem);
+        const auto [h, v] = library.cells.at(name);
+        const auto [x, y] = l.pixel(25, 12);
+        text += AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v) +
+                AppJournalEvent(kJournalMouseDown, 0, 0, h + 1, v);
+        text += AppJournalEvent(kStillDown, 0, 0, h + 4, v) + AppJournalEvent(kStillDown, 0, 0, h + 6, v);
+        for (int i = 0; i < 8; ++i) text += AppJournalEvent(kStillDown, 0, 0, x + (i < 4 ? 4 - i : 0), y);
+        text += AppJournalEvent(0, 0, kJournalButtonUp, x, y) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, x, y) +
+                AppJournalEvent(0, 0, kJournalButtonUp, x + 1, y + 1);
+        text += AppMenuChoice(kWindowMenu, library.windowItem);
+        return *this;
+    }
+    // Render > To File: PNG chosen in the type list (opened by a click,
+    // stepped down with the arrow key, closed with Return), the offered
+    // size and its locked aspect kept, OK, and the save dialog's proposal
+    // taken.
+    JobJournal& renderToFile(const RenderFilePlaces& dialog)
+    {
+        text += AppMenuChoice(kRenderMenu, kToFileItem);
+        const auto [h, v] = dialog.typeList;
+        click(dialog.typeList);
+        for (long i = 0; i < dialog.pngItem; ++i) text += AppJournalEvent(22222, 31 | (0x7D << 8), 0, h, v);  // Down
+        text += AppJournalEvent(22222, 13 | (0x24 << 8), 0, h, v);                                           // Return
+        click(dialog.ok);
+        text += AppReturnKey();
+        return *this;
+    }
     JobJournal& selectionTool()
     {
         click(l.at("tool0"));
@@ -518,6 +621,38 @@ ReadBack igesReadBack(const std::string& path)
     Interface_Static::SetCVal("xstep.cascade.unit", "MM");
     IGESControl_Reader reader;
     return readBack(reader, path);
+}
+
+// ImageMagick's reading of a picture: its width, height and format
+// ("W H FORMAT"), and the share of the pixels of its middle (a band of the
+// middle third across, a few rows high) that differ from the colour at the
+// left edge halfway down, the background there (it may shade from top to
+// bottom, never across).
+struct PictureReadBack {
+    std::string size;
+    double middleShare = std::nan("");
+    std::string said;
+};
+
+PictureReadBack pictureReadBack(const AppUser& user, const std::string& path)
+{
+    PictureReadBack out;
+    const AppRun identify = AppRunProgram("/usr/bin/identify", {"-format", "%w %h %m|%[pixel:p{0,h/2}]", path}, user, 30);
+    out.said = identify.out + identify.err;
+    const size_t bar = identify.out.find('|');
+    if (identify.exitCode != 0 || bar == std::string::npos) return out;
+    out.size = identify.out.substr(0, bar);
+    const std::string background = identify.out.substr(bar + 1);
+    // What is not the background stays opaque; its share is the mean of
+    // the alpha channel.
+    const AppRun middle = AppRunProgram("/usr/bin/convert",
+                                        {path, "-alpha", "off", "-gravity", "center", "-crop", "34%x4%+0+0", "+repage",
+                                         "-fuzz", "10%", "-transparent", background, "-alpha", "extract", "-format",
+                                         "%[fx:mean]", "info:"},
+                                        user, 30);
+    out.said += "\n" + middle.out + middle.err;
+    if (middle.exitCode == 0) out.middleShare = numberAfter(middle.out, "");
+    return out;
 }
 
 // Plays the session's journal, opening `document` when one is given.
@@ -811,6 +946,44 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
         const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
         EXPECT_NEAR(savedPartVolume(dump, &parts), expected, 1e-6 * expected) << "the part 12 deep\n" << dump;
         EXPECT_EQ(parts, 1);
+    }
+
+    // Beside it, on a copy of the part as it now stands, a sitting gives
+    // the part the library's aluminium by dragging its cell onto it, zooms
+    // onto the part, renders it into a PNG through Render > To File with
+    // the size the dialog offers, zooms back and saves.
+    const std::string rendering = user.file("Rendered.ke");
+    std::filesystem::copy_file(saved, rendering);
+    const LibraryPlaces library = libraryPlaces(user, rendering);
+    ASSERT_EQ(library.cells.count(kMaterial), 1u) << "the material's cell is in view";
+    ASSERT_GT(library.windowItem, 0) << "the Window menu has its Render Library";
+    const RenderFilePlaces renderFile = renderFilePlaces(user, rendering);
+    ASSERT_GT(renderFile.typeList.first, 0);
+    ASSERT_GT(renderFile.ok.first, 0);
+    ASSERT_GE(renderFile.pngItem, 0) << "PNG is among the types offered";
+    ASSERT_GT(renderFile.width, 0) << "the dialog offers a width";
+    ASSERT_GT(renderFile.height, 0) << "the dialog offers a height";
+    JobJournal render(l);
+    render.millimetres().material(library, kMaterial).zoomAll().renderToFile(renderFile).zoomPrevious().save().quit();
+    play(user, render, rendering, "render");
+    {
+        // The shipped aluminium, a plain colour with a mirror reflectance of
+        // diffuse factor 0.55, on the whole part.
+        const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", rendering}, user).out;
+        const std::vector<std::string> props = AppLinesStarting(AppDumpLines(dump), "34 ");
+        ASSERT_EQ(props.size(), 1u) << dump;
+        EXPECT_NE(props[0].find(" props on 4 53 "), std::string::npos) << props[0];
+        EXPECT_NE(props[0].find(" main 1 shaders \"plain\" \"mirror\" \"none\" \"none\" diffuse 0.55 faces"),
+                  std::string::npos)
+            << props[0];
+        // The rendering, read by ImageMagick: a PNG of the offered size,
+        // the part in its middle.
+        const std::string rendered = user.file("Rendered.png");
+        ASSERT_TRUE(std::filesystem::exists(rendered)) << "nothing rendered into the PNG file";
+        const PictureReadBack picture = pictureReadBack(user, rendered);
+        EXPECT_EQ(picture.size, std::to_string(renderFile.width) + " " + std::to_string(renderFile.height) + " PNG")
+            << picture.said;
+        EXPECT_GT(picture.middleShare, 0.02) << "the part is not in the picture's middle\n" << picture.said;
     }
 
     // The third widens the hole to 10 through its row in the design
