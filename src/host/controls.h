@@ -148,6 +148,8 @@ public:
     Rect openListRect() const;
     // The item the arrows have marked in the open list (Return chooses it).
     int openListMark() const { return m_openMark; }
+    // The first item the open list shows.
+    int openListTop() const { return m_openTop; }
     // The room an open list must stay in (local coordinates: the screen);
     // without it a list lies below its box whatever its length.
     void setListRoom(std::function<Rect()> room) { m_listRoom = std::move(room); }

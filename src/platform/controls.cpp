@@ -143,6 +143,7 @@ void redraw(ControlClass& rec)
 struct OpenList {
     ControlClass* dialog = nullptr;
     host::Window* window = nullptr;
+    std::vector<std::string> look; // the items, mark and first row last drawn
 };
 OpenList g_openList;
 
@@ -926,12 +927,18 @@ void SYS_SyncOpenList(ControlClass& dialog)
         spec.content = bounds;
         spec.closeBox = false;
         g_openList.window = stack().create(spec);
+        g_openList.look.clear();
         if (!g_openList.window)
             return;
     }
     g_openList.dialog = &dialog;
-    set.drawOpenList(g_openList.window->port(), {0, 0});
-    stack().invalidate(g_openList.window, g_openList.window->port().bounds());
+    // Drawn again only when it changed: the screen composes what the port holds.
+    std::vector<std::string> look = set.openDropDown()->items;
+    look.push_back(std::to_string(set.openListMark()) + " " + std::to_string(set.openListTop()));
+    if (look != g_openList.look) {
+        g_openList.look = std::move(look);
+        set.drawOpenList(g_openList.window->port(), {0, 0});
+    }
 }
 
 WindowRef SYS_OpenListWindow() { return g_openList.window; }

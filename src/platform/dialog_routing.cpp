@@ -510,8 +510,13 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
 {
     // The window of an open item list belongs to its dialog: the dialog
     // takes what falls on it.
-    if (window && window == SYS_OpenListWindow() && SYS_OpenListDialog())
+    if (window && window == SYS_OpenListWindow() && SYS_OpenListDialog()) {
+        if (event.what == host::kUpdateEvent) {
+            stack().beginUpdate(window);
+            return 1;
+        }
         window = SYS_OpenListDialog()->window;
+    }
     ControlClass* dialog = SYS_DialogOfWindow(window);
     if (!dialog)
         return 0;
