@@ -411,12 +411,8 @@ bool ControlSet::shown(const Control& control) const
 
 Control* ControlSet::hitTest(Point local) const
 {
-    if (m_openDropDown) {
-        const Control& d = *m_openDropDown;
-        Rect menu = Rect::fromSize(d.bounds.left, d.bounds.bottom + 2, d.bounds.width(), int(d.items.size()) * kListRowHeight + 8);
-        if (menu.contains(local) || d.bounds.contains(local))
-            return m_openDropDown;
-    }
+    if (m_openDropDown && (openListRect().contains(local) || m_openDropDown->bounds.contains(local)))
+        return m_openDropDown;
     Control* container = nullptr;
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         Control& c = **it;
@@ -694,10 +690,12 @@ bool ControlSet::mouseDown(const EventRecord& event, Point local)
     Control* c = hitTest(local);
     if (m_openDropDown) {
         Control& d = *m_openDropDown;
+        const Rect menu = openListRect();
+        const int top = m_openTop;
         m_openDropDown = nullptr;
         if (c == &d && !d.bounds.contains(local)) {
-            int item = (local.y - d.bounds.bottom - 6) / kListRowHeight;
-            if (item >= 0 && item < int(d.items.size()))
+            int item = top + (local.y - menu.top - 4) / kListRowHeight;
+            if (local.y >= menu.top + 4 && item >= 0 && item < int(d.items.size()))
                 d.value = item;
             notify(Notice::DropDownChosen, &d, local, event.modifiers);
             return true;
@@ -764,6 +762,9 @@ bool ControlSet::mouseDown(const EventRecord& event, Point local)
     }
     case ControlKind::DropDown:
         m_openDropDown = c;
+        m_openMark = std::clamp(c->value, 0, std::max(0, int(c->items.size()) - 1));
+        m_openTop = 0;
+        keepMarkShown();
         notify(Notice::Clicked, c, local, event.modifiers);
         return true;
     case ControlKind::TabControl: {
@@ -813,19 +814,20 @@ bool ControlSet::keyDown(const EventRecord& event)
         setFocus(nextInChain(m_focus, mods & kModShift));
         return true;
     }
-    // An open drop-down's items are stepped through with the arrows, each
-    // step chosen as a click on the item would choose it; Return or Escape
-    // closes the list on the item reached. Where a dialog is too small for
-    // the whole list, the keys reach the items it cuts off.
+    // An open drop-down's arrows move the mark through its items; Return or
+    // Enter chooses the marked item and closes the list, Escape closes it
+    // leaving the choice as it was. Nothing is chosen while the mark moves:
+    // an item that opens a dialog of its own waits for Return.
     if (m_openDropDown && (ch == kUpKey || ch == kDownKey || ch == kReturnKey || ch == kEnterKey || ch == kEscapeKey)) {
         Control& d = *m_openDropDown;
-        if (ch != kUpKey && ch != kDownKey) {
-            m_openDropDown = nullptr;
+        if (ch == kUpKey || ch == kDownKey) {
+            m_openMark = std::clamp(m_openMark + (ch == kUpKey ? -1 : 1), 0, std::max(0, int(d.items.size()) - 1));
+            keepMarkShown();
             return true;
         }
-        const int item = std::clamp(d.value + (ch == kUpKey ? -1 : 1), 0, std::max(0, int(d.items.size()) - 1));
-        if (item != d.value && !d.items.empty()) {
-            d.value = item;
+        m_openDropDown = nullptr;
+        if (ch != kEscapeKey && m_openMark < int(d.items.size())) {
+            d.value = m_openMark;
             notify(Notice::DropDownChosen, &d, {}, mods);
         }
         return true;
@@ -1068,7 +1070,6 @@ void ControlSet::draw(Port& port) const
     for (const auto& c : m_controls)
         if (!c->isContainer() && shown(*c))
             drawControl(port, *c);
-    drawOpenList(port);
 }
 
 Rect ControlSet::tabRect(const Control& tabs, int index) const
@@ -1086,21 +1087,52 @@ Rect ControlSet::tabRect(const Control& tabs, int index) const
     return {};
 }
 
-void ControlSet::drawOpenList(Port& port) const
+Rect ControlSet::openListRect() const
 {
-    if (m_openDropDown) {
-        const Control& d = *m_openDropDown;
-        Rect menu = Rect::fromSize(d.bounds.left, d.bounds.bottom + 2, d.bounds.width(), int(d.items.size()) * kListRowHeight + 8);
-        fill(port, menu.offset(1, 2), kTrack, 8);
-        fill(port, menu, kField, 8);
-        frame(port, menu, kBorder, 8);
-        for (size_t i = 0; i < d.items.size(); ++i) {
-            Rect row = Rect::fromSize(menu.left + 4, menu.top + 4 + int(i) * kListRowHeight, menu.width() - 8, kListRowHeight);
-            bool current = int(i) == d.value;
-            if (current)
-                fill(port, row, kAccent, 6);
-            drawLabel(port, row.inset(8, 0), d.items[i], current ? kField : kText);
-        }
+    if (!m_openDropDown)
+        return {};
+    const Control& d = *m_openDropDown;
+    constexpr int kFar = 1 << 24;
+    const Rect room = m_listRoom ? m_listRoom() : Rect{-kFar, -kFar, kFar, kFar};
+    const int wanted = std::max(1, int(d.items.size())) * kListRowHeight + 8;
+    const int below = room.bottom - (d.bounds.bottom + 2);
+    const int above = d.bounds.top - 2 - room.top;
+    const bool down = wanted <= below || below >= above;
+    const int rows = std::max(1, (std::min(wanted, down ? below : above) - 8) / kListRowHeight);
+    const int height = std::min(wanted, rows * kListRowHeight + 8);
+    const int width = d.bounds.width();
+    const int left = std::clamp(d.bounds.left, room.left, std::max(room.left, room.right - width));
+    const int top = down ? d.bounds.bottom + 2 : d.bounds.top - 2 - height;
+    return Rect::fromSize(left, top, width, height);
+}
+
+void ControlSet::keepMarkShown()
+{
+    const int rows = std::max(1, (openListRect().height() - 8) / kListRowHeight);
+    if (m_openMark < m_openTop)
+        m_openTop = m_openMark;
+    if (m_openMark >= m_openTop + rows)
+        m_openTop = m_openMark - rows + 1;
+    m_openTop = std::max(0, m_openTop);
+}
+
+void ControlSet::drawOpenList(Port& port, Point topLeft) const
+{
+    if (!m_openDropDown)
+        return;
+    const Control& d = *m_openDropDown;
+    const Rect list = openListRect();
+    const Rect menu = list.offset(topLeft.x - list.left, topLeft.y - list.top);
+    fill(port, menu, kField, 0);
+    frame(port, menu, kBorder, 0);
+    const int rows = (menu.height() - 8) / kListRowHeight;
+    for (int i = m_openTop; i < int(d.items.size()) && i < m_openTop + rows; ++i) {
+        Rect row = Rect::fromSize(menu.left + 4, menu.top + 4 + (i - m_openTop) * kListRowHeight, menu.width() - 8,
+                                  kListRowHeight);
+        const bool marked = i == m_openMark;
+        if (marked)
+            fill(port, row, kAccent, 6);
+        drawLabel(port, row.inset(8, 0), d.items[size_t(i)], marked ? kField : kText);
     }
 }
 

@@ -142,6 +142,19 @@ public:
     Control* focus() const { return m_focus; }
     // The drop-down whose item list is open (its next click chooses), or null.
     Control* openDropDown() const { return m_openDropDown; }
+    // Where the open item list lies (local; empty when none is open): below
+    // its box, or above it when the room below is too short for it and the
+    // room above is taller, as many rows as fit, kept inside the room.
+    Rect openListRect() const;
+    // The item the arrows have marked in the open list (Return chooses it).
+    int openListMark() const { return m_openMark; }
+    // The first item the open list shows.
+    int openListTop() const { return m_openTop; }
+    // The room an open list must stay in (local coordinates: the screen);
+    // without it a list lies below its box whatever its length.
+    void setListRoom(std::function<Rect()> room) { m_listRoom = std::move(room); }
+    // Closes the open list choosing nothing.
+    void closeOpenList() { m_openDropDown = nullptr; }
     // Moves the focus (null clears it); an edit field that loses it is
     // ended with EditEnded.
     void setFocus(Control* control);
@@ -177,9 +190,9 @@ public:
     void draw(Port& port) const;
     // Draws one control only.
     void drawControl(Port& port, const Control& control) const;
-    // Draws the item list of the open drop-down, if any, over whatever lies
-    // below it (draw ends with it too).
-    void drawOpenList(Port& port) const;
+    // Draws the item list of the open drop-down, if any, with the list's
+    // top left at `topLeft` of the port (a window of its own above the rest).
+    void drawOpenList(Port& port, Point topLeft) const;
     // The texts that the last drawing of the shown controls had to cut to
     // fit (titles, labels, tabs, a drop-down's chosen item; list rows and
     // edit fields scroll and are not counted), each as "control ID: "TEXT"".
@@ -212,6 +225,8 @@ private:
     void trackThumb(Control& control, Point local);
     // Moves by a part and tells of it (or leaves both to the scroll handler).
     void scrollPart(Control& control, Notice part, Point where, uint16_t modifiers);
+    // Scrolls the open list so that its marked item shows.
+    void keepMarkShown();
     std::string clipboard() const;
     void setClipboardText(const std::string& text);
     void drawControlText(Port& port, const Control& control, std::string& cut) const;
@@ -221,6 +236,9 @@ private:
     Control* m_tracking = nullptr;
     int m_trackOffset = 0;
     Control* m_openDropDown = nullptr;
+    int m_openMark = 0; // the marked item of the open list
+    int m_openTop = 0;  // its first row shown
+    std::function<Rect()> m_listRoom;
     uint32_t m_caretTicks = 0;
     uint32_t m_lastClickTicks = 0;
     Control* m_lastClickControl = nullptr;

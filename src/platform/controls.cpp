@@ -139,6 +139,21 @@ void redraw(ControlClass& rec)
         SYS_DrawDialog(*rec.dialog);
 }
 
+// The one open item list: its dialog and the window it shows in.
+struct OpenList {
+    ControlClass* dialog = nullptr;
+    host::Window* window = nullptr;
+    std::vector<std::string> look; // the items, mark and first row last drawn
+};
+OpenList g_openList;
+
+void disposeOpenList()
+{
+    if (g_openList.window && stack().owns(g_openList.window))
+        stack().dispose(g_openList.window);
+    g_openList = {};
+}
+
 } // namespace
 
 ControlClass* SYS_ControlRecord(unsigned handle)
@@ -211,6 +226,12 @@ unsigned SYS_CreateDialog(unsigned, const char* title, const qozRect& bounds, un
     rec->bounds = bounds;
     rec->flags = flags;
     rec->controls = std::make_unique<host::ControlSet>();
+    // An open item list stays on the screen.
+    rec->controls->setListRoom([w] {
+        const host::Rect screen = stack().screen();
+        const host::Point origin = w->globalToLocal({screen.left, screen.top});
+        return screen.offset(origin.x - screen.left, origin.y - screen.top);
+    });
     ControlClass* raw = rec.get();
     raw->dialog = raw;
     unsigned handle = enter(std::move(rec));
@@ -245,6 +266,8 @@ short SYS_DestroyDialog(unsigned handle)
     if (!dialog)
         return 0;
     DLG_ForgetDialog(*dialog);
+    if (g_openList.dialog == dialog)
+        disposeOpenList();
     SYS_PopModalDialog(handle);
     for (WindowRef& slot : g_nonModal)
         if (slot == dialog->window)
@@ -646,6 +669,7 @@ short SYS_Show(unsigned handle, short show)
             stack().select(rec->window);
         } else {
             stack().hide(rec->window);
+            SYS_SyncOpenList(*rec);
         }
         return 1;
     }
@@ -874,16 +898,72 @@ WindowRef SYS_GetDialogPort(unsigned handle)
     return rec ? rec->window : nullptr;
 }
 
+
+void SYS_SyncOpenList(ControlClass& dialog)
+{
+    if (!dialog.controls || !dialog.window)
+        return;
+    host::ControlSet& set = *dialog.controls;
+    const bool open = set.openDropDown() && dialog.window->visible() && set.shown(*set.openDropDown());
+    if (!open) {
+        set.closeOpenList();
+        if (g_openList.dialog == &dialog)
+            disposeOpenList();
+        return;
+    }
+    if (g_openList.dialog && g_openList.dialog != &dialog) {
+        if (g_openList.dialog->controls)
+            g_openList.dialog->controls->closeOpenList();
+        disposeOpenList();
+    }
+    const host::Rect local = set.openListRect();
+    const host::Point topLeft = dialog.window->localToGlobal({local.left, local.top});
+    const host::Rect bounds = host::Rect::fromSize(topLeft.x, topLeft.y, local.width(), local.height());
+    if (g_openList.window && !(g_openList.window->contentRect() == bounds))
+        disposeOpenList();
+    if (!g_openList.window) {
+        host::WindowSpec spec;
+        spec.style = host::WindowStyle::Tooltip;
+        spec.content = bounds;
+        spec.closeBox = false;
+        g_openList.window = stack().create(spec);
+        g_openList.look.clear();
+        if (!g_openList.window)
+            return;
+    }
+    g_openList.dialog = &dialog;
+    // Drawn again only when it changed: the screen composes what the port holds.
+    std::vector<std::string> look = set.openDropDown()->items;
+    look.push_back(std::to_string(set.openListMark()) + " " + std::to_string(set.openListTop()));
+    if (look != g_openList.look) {
+        g_openList.look = std::move(look);
+        set.drawOpenList(g_openList.window->port(), {0, 0});
+    }
+}
+
+WindowRef SYS_OpenListWindow() { return g_openList.window; }
+
+ControlClass* SYS_OpenListDialog() { return g_openList.dialog; }
+
+bool SYS_CloseOpenListOutside(host::Point where)
+{
+    ControlClass* dialog = g_openList.dialog;
+    if (!dialog || !g_openList.window || !dialog->window)
+        return false;
+    if (g_openList.window->contentRect().contains(where) || dialog->window->contentRect().contains(where))
+        return false;
+    if (dialog->controls)
+        dialog->controls->closeOpenList();
+    disposeOpenList();
+    return true;
+}
+
 short SYS_DrawOpenList(unsigned handle)
 {
     ControlClass* rec = SYS_ControlRecord(handle);
     if (!rec || !rec->dialog || !rec->dialog->window || !rec->dialog->controls)
         return 0;
-    host::Port& port = rec->dialog->window->port();
-    const host::Rect clip = port.clip();
-    port.clipToBounds();
-    rec->dialog->controls->drawOpenList(port);
-    port.setClip(clip);
+    SYS_SyncOpenList(*rec->dialog);
     return 1;
 }
 
@@ -978,10 +1058,9 @@ void drawDialogIn(ControlClass& dialog, host::Rect clip, bool erase)
         port.setClip(clip);
         dialog.controls->drawControl(port, *focus);
     }
-    port.setClip(clip);
-    dialog.controls->drawOpenList(port);
     port.clipToBounds();
     DRAW_SetCurrentPort(saved);
+    SYS_SyncOpenList(dialog);
 }
 
 } // namespace

@@ -161,10 +161,22 @@ short SYS_SetDialogPort(unsigned handle);
 // The same; the second argument is not used.
 short SYS_SetCurrentDialogWindow(unsigned handle, short);
 WindowRef SYS_GetDialogPort(unsigned handle);
-// Draws the item list of the dialog's open drop-down again, if one is open:
-// a picture that the program puts straight into the dialog's port between
-// redraws stays under the list. 0 for a handle of no dialog.
+// Draws the item list of the dialog's open drop-down again, if one is open.
+// The list lies in a window of its own above every window (as pop-up menus
+// do), so neither the dialog's edges nor a picture that the program puts
+// straight into the dialog's port hide it. 0 for a handle of no dialog.
 short SYS_DrawOpenList(unsigned handle);
+// Makes the window of the dialog's open item list follow the list: made,
+// moved and drawn while one is open, gone when it closed. One list is open
+// at a time: another dialog's open list closes.
+void SYS_SyncOpenList(ControlClass& dialog);
+// The window of the open item list, and the dialog it belongs to (null when
+// none is open).
+WindowRef SYS_OpenListWindow();
+ControlClass* SYS_OpenListDialog();
+// A press at a screen point outside the open list and outside its dialog
+// closes the list: true then (the press is spent).
+bool SYS_CloseOpenListOutside(host::Point where);
 short SYS_SetEditMax(unsigned handle, short);
 // A picture control keeps the picture it was made with: 0. Pictures are
 // released with their dialog, so destroying one does nothing.

@@ -508,6 +508,15 @@ void followFocus(ControlClass& dialog)
 
 short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
 {
+    // The window of an open item list belongs to its dialog: the dialog
+    // takes what falls on it.
+    if (window && window == SYS_OpenListWindow() && SYS_OpenListDialog()) {
+        if (event.what == host::kUpdateEvent) {
+            stack().beginUpdate(window);
+            return 1;
+        }
+        window = SYS_OpenListDialog()->window;
+    }
     ControlClass* dialog = SYS_DialogOfWindow(window);
     if (!dialog)
         return 0;
@@ -569,6 +578,7 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         routeNotice(*dialog, {host::Notice::Hover, set.hitTest(local), local, event.modifiers});
         g_routing = saved;
     }
+    SYS_SyncOpenList(*dialog);
     // What the user did shows at the dialog's next update.
     if (event.what == host::kMouseDown || event.what == host::kMouseUp || event.what == host::kKeyDown ||
         event.what == host::kAutoKey)

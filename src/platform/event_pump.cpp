@@ -17,6 +17,7 @@
 #include "host/controls.h"
 #include "platform/input.h"
 #include "platform/journal_events.h"
+#include "platform/controls.h"
 #include "platform/launching.h"
 #include "platform/menus.h"
 #include "platform/platform_hooks.h"
@@ -352,6 +353,15 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
     EventRecord event;
     SYS_GetEvent(&event);
 
+    // A press away from an open item list and its dialog closes the list and
+    // does nothing else, as a press away from a pop-up menu does.
+    if (event.what == host::kMouseDown && SYS_CloseOpenListOutside(event.where)) {
+        *x = static_cast<short>(g_pump.previous.x);
+        *y = static_cast<short>(g_pump.previous.y);
+        *button = 0;
+        g_pump.buttonState = 0;
+        return;
+    }
     host::HitResult hit;
     if (event.what == host::kUpdateEvent)
         hit.window = stack().find(event.message);

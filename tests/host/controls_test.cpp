@@ -381,10 +381,10 @@ TEST_F(ControlsTest, DropDownOpensAndChoosesAnItem)
     EXPECT_EQ(set.hitTest({10, 40}), nullptr);
 }
 
-// An open drop-down steps through its items with the arrow keys, each step
-// chosen as a click chooses, within its first and last item; Return closes
-// it on the item reached instead of pressing the default button.
-TEST_F(ControlsTest, OpenDropDownsStepThroughTheirItemsWithTheArrowsAndCloseWithReturn)
+// An open drop-down's arrows move a mark within its first and last item
+// and choose nothing; Return chooses the marked item and closes the list
+// (the default button is not pushed); Escape closes it leaving the choice.
+TEST_F(ControlsTest, OpenDropDownsMarkWithTheArrowsChooseWithReturnAndKeepTheChoiceOnEscape)
 {
     Control& ok = set.add(ControlKind::PushButton, 2, Rect::fromSize(0, 100, 80, 22));
     ok.isDefault = true;
@@ -392,15 +392,56 @@ TEST_F(ControlsTest, OpenDropDownsStepThroughTheirItemsWithTheArrowsAndCloseWith
     d.items = {"Top", "Front", "Right"};
     click({10, 10});
     for (int i = 0; i < 3; ++i) set.handleEvent(key(31), {});  // Down
-    EXPECT_EQ(d.value, 2) << "no further than the last item";
+    EXPECT_EQ(set.openListMark(), 2) << "no further than the last item";
     set.handleEvent(key(30), {});                               // Up
-    EXPECT_EQ(d.value, 1);
+    EXPECT_EQ(set.openListMark(), 1);
+    EXPECT_EQ(d.value, 0) << "the arrows choose nothing";
     set.handleEvent(key(13), {});                               // Return
-    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::Clicked, Notice::DropDownChosen, Notice::DropDownChosen,
-                                            Notice::DropDownChosen}))
-        << "Return closes the list, the default button is not pushed";
-    EXPECT_EQ(set.hitTest({10, 40}), nullptr) << "closed";
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::Clicked, Notice::DropDownChosen}))
+        << "Return chooses and closes the list, the default button is not pushed";
+    EXPECT_EQ(set.openDropDown(), nullptr) << "closed";
     EXPECT_EQ(d.value, 1);
+
+    click({10, 10});
+    EXPECT_EQ(set.openListMark(), 1) << "the list opens on the current item";
+    set.handleEvent(key(31), {});
+    set.handleEvent(key(27), {});                               // Escape
+    EXPECT_EQ(set.openDropDown(), nullptr);
+    EXPECT_EQ(d.value, 1) << "Escape keeps the choice";
+    EXPECT_EQ(kinds().size(), 3u) << "and tells of none";
+}
+
+// An open list lies below its box, or above it when the room below is too
+// short and the room above taller; it keeps to the room, showing the rows
+// that fit, scrolled by the mark; a click on a row shown chooses it.
+TEST_F(ControlsTest, OpenListsKeepToTheirRoomBelowOrAboveTheirBox)
+{
+    Control& d = set.add(ControlKind::DropDown, 1, Rect::fromSize(20, 100, 150, 26));
+    d.items = {"A", "B", "C", "D", "E"};
+    const int whole = 5 * kListRowHeight + 8;
+    const struct {
+        Rect room;
+        Rect list;
+    } cases[] = {
+        {{0, 0, 400, 400}, Rect::fromSize(20, 128, 150, whole)},                   // room below
+        {{0, -200, 400, 140}, Rect::fromSize(20, 98 - whole, 150, whole)},         // above
+        {{0, 60, 400, 200}, Rect::fromSize(20, 128, 150, 3 * kListRowHeight + 8)}, // cut below (taller)
+        {{60, 0, 140, 400}, Rect::fromSize(60, 128, 150, whole)},                  // moved right
+    };
+    for (const auto& c : cases) {
+        Rect room = c.room;
+        set.setListRoom([room] { return room; });
+        click({30, 110});
+        EXPECT_EQ(set.openListRect(), c.list) << c.room.top << " " << c.room.bottom;
+        set.handleEvent(key(27), {});
+    }
+    // Three rows of five: the mark scrolls the list, a click chooses the row under it.
+    set.setListRoom([] { return Rect{0, 60, 400, 200}; });
+    click({30, 110});
+    for (int i = 0; i < 4; ++i) set.handleEvent(key(31), {});
+    const Rect list = set.openListRect();
+    click({30, list.top + 4 + kListRowHeight / 2}); // the first row shown is C
+    EXPECT_EQ(d.value, 2);
 }
 
 // A drop-down as narrow as a list of symbols shows its one-glyph current

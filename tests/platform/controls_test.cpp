@@ -134,10 +134,11 @@ TEST_F(ControlsTest, ARectangleIsRedrawnNowWithinItsClipAndTheWholeObjectOtherwi
     DRAW_SetCurrentPort(nullptr);
 }
 
-// The dialog's own drawing paints a picture where an open drop-down's list
-// falls; the list must stay visible over it, whether the whole dialog is
-// redrawn or the picture is put in between redraws.
-TEST_F(ControlsTest, AnOpenDropDownListStaysOverWhatTheProgramDrawsBelowIt)
+// An open drop-down's list shows in a window of its own over the dialog, so
+// what the dialog draws where the list falls (when the whole dialog is
+// redrawn, or a picture put in between redraws) stays under it; the window
+// goes when the list closes or the dialog hides.
+TEST_F(ControlsTest, AnOpenDropDownListShowsInAWindowOfItsOwnOverTheDialog)
 {
     unsigned list = SYS_CreateDropDown(dialog, 1, {10, 10, 150, 30}, 0, nullptr, 0);
     for (const char* item : {"Cone", "Cylinder", "Cube"})
@@ -178,11 +179,24 @@ TEST_F(ControlsTest, AnOpenDropDownListStaysOverWhatTheProgramDrawsBelowIt)
              EXPECT_EQ(SYS_DrawOpenList(dialog), 1);
          }},
     };
+    host::Window* dialogWindow = SYS_ControlRecord(dialog)->window;
     for (const auto& c : cases) {
         c.draw();
-        EXPECT_NE(port.pixel(inList.x, inList.y), 0xFF0000u) << c.how;
-        EXPECT_EQ(port.pixel(60, 130), 0xFF0000u) << c.how << ": the picture below the list";
+        host::Window* listWindow = SYS_OpenListWindow();
+        ASSERT_NE(listWindow, nullptr) << c.how;
+        EXPECT_EQ(SYS_OpenListDialog(), SYS_ControlRecord(dialog));
+        const host::Rect box = SYS_ControlRecord(list)->control->bounds;
+        const host::Point topLeft = dialogWindow->localToGlobal({box.left, box.bottom + 2});
+        EXPECT_EQ(listWindow->contentRect(),
+                  host::Rect::fromSize(topLeft.x, topLeft.y, box.width(), 3 * host::kListRowHeight + 8))
+            << c.how << ": below the box";
+        const host::Point row = listWindow->globalToLocal(dialogWindow->localToGlobal(inList));
+        EXPECT_NE(listWindow->port().pixel(row.x, row.y), 0xFF0000u) << c.how;
+        EXPECT_EQ(port.pixel(inList.x, inList.y), 0xFF0000u) << c.how << ": the dialog keeps its picture below";
     }
+    SYS_Show(dialog, 0);
+    EXPECT_EQ(SYS_OpenListWindow(), nullptr) << "a hidden dialog shows no list";
+    EXPECT_EQ(SYS_ControlRecord(dialog)->controls->openDropDown(), nullptr);
     EXPECT_EQ(SYS_DrawOpenList(0), 0);
     DLG_FrameworkHooks() = DialogFrameworkHooks{};
     DRAW_SetCurrentPort(nullptr);

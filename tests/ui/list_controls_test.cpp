@@ -260,3 +260,75 @@ TEST_F(ListControlsTest, ListPageManagerNumbersPagesInOrderAndShowsThePageOfTheC
 }
 
 } // namespace
+
+namespace {
+
+// A drop-down at the bottom of a dialog too short for its list: the list
+// opens in a window of its own, wholly on the screen and reaching past the
+// dialog, and a click on an item lying outside the dialog chooses it. The
+// arrows mark without choosing, Return chooses and closes, Escape closes
+// keeping the choice, and a click away from the list closes it.
+TEST_F(ListControlsTest, AShortDialogsDropDownOpensItsListBeyondTheDialogAndTakesItsClicksAndKeys)
+{
+    dialog = std::make_unique<TestDialog>(0, "Short", "Short", qozRect{100, 100, 299, 149});
+    auto* d = add(new qozDropDownControl(dialog.get(), 101, 0, {10, 20, 180, 40}));
+    for (const char* item : {"Materials", "Environments", "Backgrounds", "Decals", "Lights", "Styles"})
+        ASSERT_TRUE(d->AddItem(item));
+    ASSERT_TRUE(d->SetCurItem(0u));
+    show();
+    host::Window* dialogWindow = SYS_GetDialogPort(dialog->GetSysObj());
+    const host::Rect dialogRect = dialogWindow->contentRect();
+    auto chosen = [&] {
+        unsigned at = QOZ_LIST_NONE;
+        EXPECT_TRUE(d->GetCurItem(&at));
+        return at;
+    };
+    auto press = [&](host::Point p) {
+        clock.advanceTicks(120);
+        events().post(event(host::kMouseDown, p.x, p.y, 0, 0));
+        events().post(event(host::kMouseUp, p.x, p.y));
+        drain();
+    };
+    auto keys = [&](std::initializer_list<unsigned char> typed) {
+        const qozPoint p = onScreen(dialog->GetSysObj(), {30, 30});
+        for (unsigned char ch : typed)
+            events().post(event(host::kKeyDown, p.x, p.y, ch));
+        drain();
+    };
+
+    click({30, 30});
+    host::Window* listWindow = SYS_OpenListWindow();
+    ASSERT_NE(listWindow, nullptr);
+    const host::Rect list = listWindow->contentRect();
+    EXPECT_EQ(list.height(), 6 * host::kListRowHeight + 8) << "every item shows";
+    EXPECT_GT(list.bottom, dialogRect.bottom) << "past the dialog's edge";
+    const host::Rect screen = platform::screen().windows().screen();
+    EXPECT_TRUE(list.left >= screen.left && list.top >= screen.top && list.right <= screen.right &&
+                list.bottom <= screen.bottom)
+        << "on the screen";
+    // The fifth item, below the dialog.
+    const host::Point fifth{list.left + 20, list.top + 4 + 4 * host::kListRowHeight + host::kListRowHeight / 2};
+    ASSERT_FALSE(dialogRect.contains(fifth));
+    press(fifth);
+    EXPECT_EQ(chosen(), 4u);
+    EXPECT_EQ(seen(EVT_LIST_SELCHANGE), 1);
+    EXPECT_EQ(SYS_OpenListWindow(), nullptr) << "a choice closes the list";
+
+    click({30, 30});
+    keys({31, 27}); // Down, Escape
+    EXPECT_EQ(chosen(), 4u) << "Escape keeps the choice";
+    EXPECT_EQ(SYS_OpenListWindow(), nullptr);
+
+    click({30, 30});
+    keys({31, 13}); // Down, Return
+    EXPECT_EQ(chosen(), 5u);
+    EXPECT_EQ(seen(EVT_LIST_SELCHANGE), 2);
+    EXPECT_EQ(SYS_OpenListWindow(), nullptr);
+
+    click({30, 30});
+    press({screen.right - 5, screen.bottom - 5});
+    EXPECT_EQ(SYS_OpenListWindow(), nullptr) << "a click away closes the list";
+    EXPECT_EQ(chosen(), 5u);
+}
+
+} // namespace

@@ -97,7 +97,7 @@ qozDecalDlgC::qozDecalDlgC(unsigned userData, unsigned flags)
     m_logoList->SetCurItem(0u);
     AddControl(new qozTextControl(this, kLogoImageLabel, 0, text(kLogoImageText).c_str(), {8, 140, 78, 156}));
     AddControl(new qozFilesDropDownControl(this, kLogoImageList, 0, {80, 137, 242, 157}, nullptr, 0, 0,
-                                           kTexturesFolder, ""));
+                                           kTexturesFolder, kPictureExtensions));
     AddControl(new qozFilesDropDownControl(this, kLogoPictureList, 0, {80, 137, 242, 157}, nullptr, 0, 0,
                                            kTexturesFolder, kPictureExtensions));
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkText).c_str(), {96, 180, 166, 202}));

@@ -237,3 +237,26 @@ TEST_F(DecalDialog, AShippedDecalCannotBeReplacedAndAUsersOneOnlyAfterYes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DecalDialog, BothLogoPictureListsOfferEveryPictureKindOfTheTexturesFolder)
+{
+    DD d(0, 1);
+    init(d);
+    for (unsigned id : {DD::kLogoImageList, DD::kLogoPictureList}) {
+        const unsigned handle = d.FindControl(id)->GetSysObj();
+        unsigned count = 0;
+        ASSERT_TRUE(SYS_GetDropDownItemCount(handle, &count));
+        std::vector<std::string> files;
+        for (unsigned i = 2; i < count; ++i) {
+            char name[256] = {};
+            short length = 0;
+            SYS_GetDropDownItem(handle, i, name, 1, &length);
+            files.push_back(name);
+        }
+        EXPECT_EQ(files, (std::vector<std::string>{"Logo.png", "Stripes.bmp", "Wood.tga"})) << id;
+    }
+}
+
+} // namespace
