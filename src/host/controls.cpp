@@ -1100,7 +1100,12 @@ Rect ControlSet::openListRect() const
     const bool down = wanted <= below || below >= above;
     const int rows = std::max(1, (std::min(wanted, down ? below : above) - 8) / kListRowHeight);
     const int height = std::min(wanted, rows * kListRowHeight + 8);
-    const int width = d.bounds.width();
+    // As wide as the box, or as its longest item with the row's margins,
+    // within the room.
+    int longest = 0;
+    for (const std::string& item : d.items)
+        longest = std::max(longest, theme::textWidth(item));
+    const int width = std::max(d.bounds.width(), std::min(longest + 2 * (4 + 8) + 4, room.width()));
     const int left = std::clamp(d.bounds.left, room.left, std::max(room.left, room.right - width));
     const int top = down ? d.bounds.bottom + 2 : d.bounds.top - 2 - height;
     return Rect::fromSize(left, top, width, height);

@@ -1,4 +1,5 @@
 #include "host/controls.h"
+#include "host/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -434,6 +435,22 @@ TEST_F(ControlsTest, OpenListsKeepToTheirRoomBelowOrAboveTheirBox)
         click({30, 110});
         EXPECT_EQ(set.openListRect(), c.list) << c.room.top << " " << c.room.bottom;
         set.handleEvent(key(27), {});
+    }
+    // An item longer than the box widens the list to show it whole, as far
+    // as the room allows.
+    {
+        d.items.push_back("An item much longer than its box is wide");
+        const int longest = host::theme::textWidth(d.items.back());
+        set.setListRoom([] { return Rect{0, 0, 1000, 1000}; });
+        click({30, 110});
+        EXPECT_GE(set.openListRect().width(), longest + 24) << "the longest item whole, with its margins";
+        set.handleEvent(key(27), {});
+        set.setListRoom([] { return Rect{0, 0, 250, 1000}; });
+        click({30, 110});
+        EXPECT_EQ(set.openListRect().width(), 250) << "no wider than the room";
+        EXPECT_EQ(set.openListRect().left, 0);
+        set.handleEvent(key(27), {});
+        d.items.pop_back();
     }
     // Three rows of five: the mark scrolls the list, a click chooses the row under it.
     set.setListRoom([] { return Rect{0, 60, 400, 200}; });
