@@ -616,10 +616,12 @@ void UpdateRenderView(AuxViewClass* view, qozList& bodies)
         EntData* copy = body->Copy(Matrix4());
         if (copy == nullptr) continue;
         ENTU_CopyLayerFonts(body, copy);
+        // The view's before its materials: they are the copy's own, not
+        // the part's.
+        copy->m_flags.owningViewId = view->m_flags.id;
         if (ENT_Hooks().copyRenderProps != nullptr) ENT_Hooks().copyRenderProps(body, copy);
         copy->SetOwnerKind(0);
         copy->SetLayerId(view->m_flags.layerId);
-        copy->m_flags.owningViewId = view->m_flags.id;
         LINK_ListAdd(copies, copy);
     }
     qozList old;

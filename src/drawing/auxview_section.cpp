@@ -78,11 +78,12 @@ void deleteLoops(qozList* loops)
     loops->Reset();
 }
 
-// A new solid holding one kept piece or a whole copy, coloured after the
-// body it came from.
-SolidClass* keptHalf(EntData* from, BODY* piece)
+// A new solid of the view holding one kept piece or a whole copy, coloured
+// after the body it came from; its materials are the view's own.
+SolidClass* keptHalf(EntData* from, BODY* piece, const AuxViewClass* view)
 {
     auto* half = new SolidClass();
+    half->m_flags.owningViewId = view->m_flags.id;
     half->m_flags.SetSubType(kKeptHalfKind);
     if (piece != nullptr) GEI_AssignBody(half, piece, 0);
     else GEI_CopyEntity(from, half, 0);
@@ -143,7 +144,7 @@ void GetHiddenLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& norm
         qozList pieces;
         if (GEI_SolidSplit(solid, point, normal, &pieces, 1, 1)) {
             for (long i = 0; i < pieces.Count(); ++i)
-                LINK_ListAdd(halves, keptHalf(solid, static_cast<BODY*>(rawAt(&pieces, i))));
+                LINK_ListAdd(halves, keptHalf(solid, static_cast<BODY*>(rawAt(&pieces, i)), view));
             continue;
         }
         // The plane misses the solid: it stays whole when it lies behind the
@@ -152,7 +153,7 @@ void GetHiddenLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& norm
         Pt3D closest;
         if (GEI_FindClosestPoint(solid, point, &closest, nullptr, nullptr, nullptr) &&
             V3DistPtPlaneNormal(closest, normal, point) < 0)
-            LINK_ListAdd(halves, keptHalf(solid, nullptr));
+            LINK_ListAdd(halves, keptHalf(solid, nullptr, view));
     }
     AUXVIEW_ClearSectionSolids(view);
     if (halves.Count() == 0) return;

@@ -74,16 +74,22 @@ std::vector<qozRenderProps*> childrenOf(const EntData* entity)
 // A solid stands for its history container when associativity is on. The
 // container is made only when `create` asks: looking at a solid's render
 // properties (a copy from a solid without any, say) must not add a
-// container to every solid it passes.
+// container to every solid it passes. A drawing view's copy of a part is
+// the view's own and stands for itself: a container made for it would be a
+// part of the document's own.
 EntData* copyOwner(EntData* entity, short create)
 {
     if (entity == nullptr || entity->m_flags.type != ENT_SOLID || !rtiMgr.HasAssoc()) return entity;
+    if (entity->m_flags.owningViewId != 0) return entity;
     EntData* container = SOLIDU_GetHistoryContainer(entity, create);
     return container != nullptr ? container : entity;
 }
 
+// The properties belong where their owner does: those of a drawing view's
+// copy are the view's too.
 void attach(EntData* owner, qozRenderProps* props)
 {
+    props->m_flags.owningViewId = owner->m_flags.owningViewId;
     LINK_AddPCLink(owner, props, LINK_RENDER_PROPS, 0, 1);
     if (thelist != nullptr) thelist->Insert(props);
 }

@@ -15,6 +15,7 @@
 #include "base/upcalls.h"
 #include "drawing/auxview_regen.h"
 #include "drawing_fixture.h"
+#include "entities/core/link_regen.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
 #include "entities/core/line_patterns.h"
@@ -22,6 +23,7 @@
 #include "display/shaded_display.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
+#include "entities/solids/solid_regen.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
 #include "platform/launching.h"
@@ -30,6 +32,7 @@
 #include "render/render_install.h"
 #include "render/render_views.h"
 #include "render/render_material.h"
+#include "render/render_props.h"
 #include "render/render_utils.h"
 #include "render/role_shaders.h"
 #include "render/render_world.h"
@@ -300,6 +303,57 @@ TEST_F(AuxViewRenderTest, OwnMaterialsShowInKindSevenAndTheNeutralMaterialInKind
         else
             EXPECT_LE(std::abs(int(p.green) - int(p.red)), 4) << "the neutral material";
     }
+}
+
+// A part whose history container carries a material, shown in a
+// photo-rendered view and regenerated there: the view's copy has the
+// material as its own, the document keeps one container with one set of
+// render properties, and nothing is left waiting for a regeneration.
+TEST_F(AuxViewRenderTest, AViewsCopyOfAPartWithAMaterialStaysTheViewsWithItsOwnMaterial)
+{
+    ENT_Hooks().copyRenderProps = [](EntData* from, EntData* to) { RENU_CopyRenderProps(from, to, 0); };
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::box(10, 10, 10), 0);
+    list.Insert(part);
+    EntData* container = SOLIDU_GetHistoryContainer(part, 1);
+    ASSERT_NE(container, nullptr);
+    qozRenderMaterial green("");
+    green.SetUseEntityColor(0);
+    ASSERT_EQ(RENU_SetEntMaterial(container, green, nullptr), 1);
+    AuxViewClass* v = frame(1, 7, 5, 3, 0.2);
+    v->m_flags.SetSubType(AUXVIEW_Standard);
+    v->view->MakeView(Pt3D(5, 5, 100), Pt3D(5, 5, 5), Pt3D(0, 1, 0));
+    v->shadeMode = 17;
+    LINK_AddPCLink(container, v, LINK_AUXVIEW_PARENT, 0, 2);
+    qozList bodies;
+    LINK_ListAdd(bodies, container);
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass == 1 ? "as made" : "regenerated");
+        UpdateRenderView(v, bodies);
+        int containers = 0, partProps = 0, viewProps = 0;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+            const EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            if (e->m_flags.type == ENT_SOLID && e->m_flags.subType == 53) ++containers;
+            if (e->m_flags.type == ENT_RENDER_PROPS) ++(e->m_flags.owningViewId == v->m_flags.id ? viewProps : partProps);
+        }
+        EXPECT_EQ(containers, 1);
+        EXPECT_EQ(partProps, 1);
+        EXPECT_EQ(viewProps, 1) << "the replaced copy's material goes with it";
+        qozList children;
+        v->GetChildren(LINK_AUXVIEW_CHILD, &children);
+        ASSERT_EQ(children.Count(), 1);
+        EntData* copy = LINK_ListEntity(&children, 0);
+        EXPECT_EQ(copy->m_flags.owningViewId, v->m_flags.id);
+        EXPECT_EQ(SOLIDU_GetHistoryContainer(copy, 0), nullptr) << "the copy is no part of its own";
+        qozRenderProps* own = nullptr;
+        EXPECT_EQ(RENU_GetEntMainRenderProps(copy, &own, nullptr, nullptr), 1);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->m_flags.owningViewId, v->m_flags.id);
+    }
+    EXPECT_EQ(LINK_UpdateNeeded(nullptr), 0) << "nothing waits for a regeneration";
+    rtiMgr.PopRuntimeFlavor();
 }
 
 // A sheet printed to PDF shows the photo-rendered view's solids: the box,

@@ -24,7 +24,15 @@
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/core/link_regen.h"
 #include "entities/solids/solid.h"
+#include "entities/solids/solid_install.h"
+#include "entities/solids/solid_regen.h"
+#include "display/shaded_display.h"
+#include "kernel/kernel.h"
+#include "render/render_install.h"
+#include "render/render_material.h"
+#include "render/render_utils.h"
 #include "base/upcalls.h"
 #include "base/math/math_upcalls.h"
 #include "display/markers.h"
@@ -1017,4 +1025,67 @@ TEST_F(DrawingWizardTest, TheSheetsViewsDrawWhatBareOcctFinds)
             }
         }
     }
+}
+
+// A part whose history container carries a material, laid out by the
+// wizard with shaded views: each view's copy of the part is the view's own
+// with its own material, the document keeps the part's one container with
+// its one set of render properties, and nothing waits for a regeneration.
+TEST_F(DrawingWizardTest, APartWithAMaterialLaidOutKeepsOneContainerAndLeavesNothingDue)
+{
+    const EntHooks entities = ENT_Hooks();
+    const auto kernelUp = KERNEL_EntityUpcalls();
+    const auto fields = KERNEL_FeatureFields();
+    const auto render = RND_Hooks();
+    SOLIDS_InstallHooks();
+    RENDER_InstallHooks();
+    ENT_Hooks().copyRenderProps = [](EntData* from, EntData* to) { RENU_CopyRenderProps(from, to, 0); };
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    const Pt3D at(30, 20, 5);
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::lBracket(), 0);
+    part->m_flags.selected = 1;
+    list.Insert(part);
+    EntData* container = SOLIDU_GetHistoryContainer(part, 1);
+    ASSERT_NE(container, nullptr);
+    qozRenderMaterial green("");
+    green.SetUseEntityColor(0);
+    ASSERT_EQ(RENU_SetEntMaterial(container, green, nullptr), 1);
+    const Pt3D eyes[] = {{0, -100, 0}, {0, 0, 100}, {100, 0, 0}, {100, -100, 100}};
+    std::vector<AuxViewClass*> views;
+    for (size_t k = 0; k < 4; ++k) {
+        const double left = 50 + 500 * static_cast<double>(k % 2), top = 950 - 500 * static_cast<double>(k / 2);
+        AuxViewClass* v = standardFrame(left, top, left + 400, top - 400);
+        v->view->MakeView(at + eyes[k], at, k == 1 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
+        views.push_back(v);
+    }
+    WizClass wiz;
+    wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 5;
+    for (int32_t& style : wiz.penStyles) style = 1;
+    wiz.confirmed = 1;
+    short total = 0;
+    ASSERT_EQ(CreateDrawing(part, &wiz, &total), 1);
+    EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+    for (AuxViewClass* v : views) {
+        ASSERT_EQ(v->m_flags.deleted, 0);
+        // The shaded pass, as drawing the sheet asks for it.
+        ASSERT_EQ(v->Regen(1), 1);
+    }
+    int containers = 0, partProps = 0, viewProps = 0, viewCopies = 0;
+    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+        const EntData* e = el->Data();
+        if (e->m_flags.deleted != 0) continue;
+        if (e->m_flags.type == ENT_SOLID && e->m_flags.subType == 53) ++containers;
+        if (e->m_flags.type == ENT_SOLID && e->m_flags.owningViewId != 0) ++viewCopies;
+        if (e->m_flags.type == ENT_RENDER_PROPS) ++(e->m_flags.owningViewId != 0 ? viewProps : partProps);
+    }
+    EXPECT_EQ(containers, 1);
+    EXPECT_EQ(partProps, 1);
+    EXPECT_EQ(viewProps, viewCopies) << "each view's copy with its own material";
+    EXPECT_EQ(LINK_UpdateNeeded(nullptr), 0) << "nothing waits for a regeneration";
+    rtiMgr.PopRuntimeFlavor();
+    RND_Hooks() = render;
+    KERNEL_FeatureFields() = fields;
+    KERNEL_EntityUpcalls() = kernelUp;
+    ENT_Hooks() = entities;
 }

@@ -64,17 +64,25 @@ bool hasBody(EntData* e)
     return ENT_Hooks().hasKernelBody == nullptr || ENT_Hooks().hasKernelBody(e);
 }
 
+bool isRenderProps(const EntData* e)
+{
+    return e->m_flags.IsType(ENT_RENDER_PROPS) || e->m_flags.IsType(ENT_MODEL_RENDER_PROPS);
+}
+
+// A child that propagation would mark: render properties are never marked
+// nor regenerated, so a history container holding only its materials has
+// nothing to hand a mark on to and would stay due with nothing to clear it.
 bool hasChildRecord(const EntData* e)
 {
     for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
-        if (r->direction == LINK_DIR_CHILD && r->partner != nullptr) return true;
+        if (r->direction == LINK_DIR_CHILD && r->partner != nullptr && !isRenderProps(r->partner)) return true;
     return false;
 }
 
 // Whether propagation marks child d.
 bool marksChild(EntData* d)
 {
-    if (d->m_flags.IsType(ENT_RENDER_PROPS) || d->m_flags.IsType(ENT_MODEL_RENDER_PROPS)) return false;
+    if (isRenderProps(d)) return false;
     if (d->m_flags.IsType(ENT_SOLID) && d->m_flags.subType == kHistoryContainer) return hasChildRecord(d);
     if (d->m_flags.IsType(ENT_SOLID) && d->m_flags.subType == kSketchSolid && sketchActive()) return false;
     return true;

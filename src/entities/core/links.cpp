@@ -1023,6 +1023,10 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
                               ENT_Hooks().drawingViewKeepsCurves != nullptr &&
                               ENT_Hooks().drawingViewKeepsCurves(owner);
             if (!keep) {
+                // Its render properties are its own and go with it.
+                EntData* props = nullptr;
+                for (long n = 1; LINK_GetCLink(old->Links(), LINK_RENDER_PROPS, n, &props); ++n)
+                    if (props != nullptr) props->SetDeleted(1);
                 LINK_RemoveLinks(old, 0, 0);
                 old->SetDeleted(1);
             }

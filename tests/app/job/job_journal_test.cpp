@@ -5,12 +5,12 @@
 // hole's rim chamfered at 2, saved. Then, reopened: the extrusion's row
 // chosen in the design explorer and its depth typed as 12 on the Edit
 // Object dialog's extrude page, the part rebuilt with the hole, now blind,
-// the fillets and the chamfer, saved. Beside it, on a copy of the part as
-// it then stands: the library's aluminium dragged from Window > Render
-// Library onto the part, the view zoomed onto the part, which is rendered
-// into a PNG through Render > To File with the size the dialog offers, the
-// view zoomed back, saved. Then: the hole widened to 10 through its row in
-// the design explorer, a sketch whose dimension is typed from 40 to 60, the part's length and an angle dimensioned, the model
+// the fillets and the chamfer; the library's aluminium dragged from
+// Window > Render Library onto the part, the view zoomed onto the part,
+// which is rendered into a PNG through Render > To File with the size the
+// dialog offers, the view zoomed back, saved. Then: the hole widened to 10
+// through its row in the design explorer, a sketch whose dimension is typed
+// from 40 to 60, the part's length and an angle dimensioned, the model
 // exported to STEP, IGES and STL, given its part number and a bill of
 // materials, laid out on a sheet by the drawing wizard and saved. Last,
 // reopened on its sheet: the hole's circle in the top view given its
@@ -20,10 +20,10 @@
 // IGES readers (one valid solid of the closed-form volume), admesh (the
 // volume, no facet reversed) and ezdxf (read without errors, as many lines,
 // dimensions and texts as the drawing holds, the diameter measuring 10 on
-// the hole's circle); the saved copy's part holds the material, and the
-// saved drawing holds the part's volume, the driven sketch, the diameter
-// of 10 placed in the top view and a front view that leaves the hole's
-// hidden sides out.
+// the hole's circle); the saved part holds the material, and the saved
+// drawing holds the part with its material and volume, the driven sketch,
+// the diameter of 10 placed in the top view and a front view that leaves
+// the hole's hidden sides out.
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -932,53 +932,51 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
 
     // The second reopens it, makes the extrusion 12 deep through the Edit
-    // Object dialog, after the hole and the fillets were made on it, and
-    // saves: the part rebuilds with the hole and the chamfer on its rim.
+    // Object dialog, after the hole and the fillets were made on it; gives
+    // the part the library's aluminium by dragging its cell onto it, zooms
+    // onto the part, renders it into a PNG through Render > To File with
+    // the size the dialog offers, zooms back and saves: the part rebuilds
+    // with the hole and the chamfer on its rim, and holds the material.
     const auto [extrusionH, extrusionV] = featureRow(user, saved, "Extrusion_", true);
     ASSERT_GT(extrusionH, 0) << "no row of the extrusion in the design explorer\n"
                              << AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", saved}, user).out;
+    const LibraryPlaces library = libraryPlaces(user, saved);
+    ASSERT_EQ(library.cells.count(kMaterial), 1u) << "the material's cell is in view";
+    ASSERT_GT(library.windowItem, 0) << "the Window menu has its Render Library";
+    const RenderFilePlaces renderFile = renderFilePlaces(user, saved);
+    ASSERT_GT(renderFile.typeList.first, 0);
+    ASSERT_GT(renderFile.ok.first, 0);
+    ASSERT_GE(renderFile.pngItem, 0) << "PNG is among the types offered";
+    ASSERT_GT(renderFile.width, 0) << "the dialog offers a width";
+    ASSERT_GT(renderFile.height, 0) << "the dialog offers a height";
     JobJournal thicker(l);
-    thicker.millimetres().extrusionDepth(extrusionH, extrusionV, kNewThickness).save().quit();
+    thicker.millimetres().extrusionDepth(extrusionH, extrusionV, kNewThickness);
+    thicker.material(library, kMaterial).zoomAll().renderToFile(renderFile).zoomPrevious().save().quit();
     play(user, thicker, saved, "thicker");
+    // The shipped aluminium, a plain colour with a mirror reflectance of
+    // diffuse factor 0.55, on the whole part, once (a drawing view's copies
+    // of the part carry their own).
+    const auto expectAluminium = [&](const std::string& dump) {
+        std::vector<std::string> props = AppLinesStarting(AppDumpLines(dump), "34 ");
+        props.erase(std::remove_if(props.begin(), props.end(),
+                                   [](const std::string& p) { return p.find(" inview ") != std::string::npos; }),
+                    props.end());
+        ASSERT_EQ(props.size(), 1u) << dump;
+        EXPECT_NE(props[0].find(" props on 4 53 "), std::string::npos) << props[0];
+        EXPECT_NE(props[0].find(" main 1 shaders \"plain\" \"mirror\" \"none\" \"none\" diffuse 0.55 faces"),
+                  std::string::npos)
+            << props[0];
+    };
     {
         const double expected = partVolume(8, kNewThickness);
         int parts = 0;
         const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
         EXPECT_NEAR(savedPartVolume(dump, &parts), expected, 1e-6 * expected) << "the part 12 deep\n" << dump;
         EXPECT_EQ(parts, 1);
-    }
-
-    // Beside it, on a copy of the part as it now stands, a sitting gives
-    // the part the library's aluminium by dragging its cell onto it, zooms
-    // onto the part, renders it into a PNG through Render > To File with
-    // the size the dialog offers, zooms back and saves.
-    const std::string rendering = user.file("Rendered.ke");
-    std::filesystem::copy_file(saved, rendering);
-    const LibraryPlaces library = libraryPlaces(user, rendering);
-    ASSERT_EQ(library.cells.count(kMaterial), 1u) << "the material's cell is in view";
-    ASSERT_GT(library.windowItem, 0) << "the Window menu has its Render Library";
-    const RenderFilePlaces renderFile = renderFilePlaces(user, rendering);
-    ASSERT_GT(renderFile.typeList.first, 0);
-    ASSERT_GT(renderFile.ok.first, 0);
-    ASSERT_GE(renderFile.pngItem, 0) << "PNG is among the types offered";
-    ASSERT_GT(renderFile.width, 0) << "the dialog offers a width";
-    ASSERT_GT(renderFile.height, 0) << "the dialog offers a height";
-    JobJournal render(l);
-    render.millimetres().material(library, kMaterial).zoomAll().renderToFile(renderFile).zoomPrevious().save().quit();
-    play(user, render, rendering, "render");
-    {
-        // The shipped aluminium, a plain colour with a mirror reflectance of
-        // diffuse factor 0.55, on the whole part.
-        const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", rendering}, user).out;
-        const std::vector<std::string> props = AppLinesStarting(AppDumpLines(dump), "34 ");
-        ASSERT_EQ(props.size(), 1u) << dump;
-        EXPECT_NE(props[0].find(" props on 4 53 "), std::string::npos) << props[0];
-        EXPECT_NE(props[0].find(" main 1 shaders \"plain\" \"mirror\" \"none\" \"none\" diffuse 0.55 faces"),
-                  std::string::npos)
-            << props[0];
+        expectAluminium(dump);
         // The rendering, read by ImageMagick: a PNG of the offered size,
         // the part in its middle.
-        const std::string rendered = user.file("Rendered.png");
+        const std::string rendered = user.file("Bracket.png");
         ASSERT_TRUE(std::filesystem::exists(rendered)) << "nothing rendered into the PNG file";
         const PictureReadBack picture = pictureReadBack(user, rendered);
         EXPECT_EQ(picture.size, std::to_string(renderFile.width) + " " + std::to_string(renderFile.height) + " PNG")
@@ -1018,6 +1016,8 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     int parts = 0;
     EXPECT_NEAR(savedPartVolume(dump, &parts), expected, 1e-6 * expected) << dump;
     EXPECT_EQ(parts, 1);
+    // The drawing's part keeps its material, the views' copies theirs.
+    expectAluminium(dump);
 
     // The sketch's rectangle takes the typed width, still closed and
     // square, and its dimension drives under a name of its own.

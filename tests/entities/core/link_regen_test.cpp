@@ -88,28 +88,40 @@ TEST_F(LinkRegenTest, MarkingReachesDependantsAndEndsOnCycles)
     EXPECT_EQ(LINK_SetRegenDue(1, add()), 0);
 }
 
-TEST_F(LinkRegenTest, PropagationLeavesOutRenderPropertiesAndEmptyHistoryContainers)
+// A history container is marked for its dependants only: materials below
+// it are never marked, so they alone leave it unmarked.
+TEST_F(LinkRegenTest, PropagationLeavesOutRenderPropertiesAndHistoryContainersWithoutDependants)
 {
     RegenEntity* p = add();
     struct Case {
         EntType type;
         unsigned char sub;
-        bool withChild;
+        std::vector<EntType> children;
         unsigned char due;
     } cases[] = {
-        {ENT_RENDER_PROPS, 0, false, 0},
-        {ENT_MODEL_RENDER_PROPS, 0, false, 0},
-        {ENT_SOLID, 53, false, 0},
-        {ENT_SOLID, 53, true, 1},
-        {ENT_SOLID, 0, false, 1},
+        {ENT_RENDER_PROPS, 0, {}, 0},
+        {ENT_MODEL_RENDER_PROPS, 0, {}, 0},
+        {ENT_SOLID, 53, {}, 0},
+        {ENT_SOLID, 53, {ENT_SOLID}, 1},
+        {ENT_SOLID, 53, {ENT_RENDER_PROPS}, 0},
+        {ENT_SOLID, 53, {ENT_RENDER_PROPS, ENT_MODEL_RENDER_PROPS}, 0},
+        {ENT_SOLID, 53, {ENT_RENDER_PROPS, ENT_SOLID}, 1},
+        {ENT_SOLID, 0, {}, 1},
     };
     for (const Case& c : cases) {
         RegenEntity* d = add(c.type, c.sub);
         LINK_AddPCLink(p, d, LINK_SPATIAL, 0, 1);
-        if (c.withChild) LINK_AddPCLink(d, add(), LINK_SOLID_HISTORY, 0, 1);
+        std::vector<RegenEntity*> children;
+        for (EntType t : c.children) {
+            children.push_back(add(t));
+            LINK_AddPCLink(d, children.back(), t == ENT_SOLID ? LINK_SOLID_HISTORY : LINK_RENDER_PROPS, 0, 1);
+        }
         LINK_SetRegenDue(0, p);
-        EXPECT_EQ(d->m_flags.regenDue, c.due) << c.type << " " << int(c.sub);
+        EXPECT_EQ(d->m_flags.regenDue, c.due) << c.type << " " << int(c.sub) << " with " << c.children.size();
+        for (RegenEntity* child : children)
+            EXPECT_EQ(child->m_flags.regenDue, child->m_flags.IsType(ENT_SOLID) ? 1 : 0);
         LINK_RemovePCLink(p, d);
+        for (RegenEntity* child : children) child->m_flags.SetRegenDue(0);
     }
 }
 
