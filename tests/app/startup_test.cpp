@@ -386,6 +386,7 @@ TEST_F(AppStartupTest, TheRenderMenuOpensTheAdvancedSettings)
     SYS_SetTickHook(nullptr);
     EXPECT_EQ(gAdvancedSettingsRuns, 1);
     EXPECT_EQ(gAdvancedSettingsPreset, qozRenSettingsDlgC::CustomName()) << "no preset chosen yet";
+    EXPECT_EQ(_FindModelRenProps(0), nullptr) << "a dialog cancelled leaves the document without render settings";
 }
 
 // Window > Render Library opens the browser over the shipped libraries.

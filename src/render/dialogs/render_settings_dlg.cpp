@@ -642,9 +642,11 @@ short RENSETDLG_MenuAdvSettingsCB(unsigned, unsigned)
         dialog.presetName = world->_CurrentRenderPreset;
     }
     if (dialog.presetName.empty()) dialog.presetName = qozRenSettingsDlgC::CustomName();
-    if (const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1)) dialog.useSunlight = sun->on;
-    if (const qozLwEnvMap* map = RENU_GetLwEnvMap(1)) dialog.useEnvMap = map->on;
-    if (const WireframeGeometryRenderProperties* wire = RENU_GetWireframeGeometryRenderProperties(1))
+    // Reading the switches makes no settings in the document: one without
+    // them has all three off until a switch is turned.
+    if (const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0)) dialog.useSunlight = sun->on;
+    if (const qozLwEnvMap* map = RENU_GetLwEnvMap(0)) dialog.useEnvMap = map->on;
+    if (const WireframeGeometryRenderProperties* wire = RENU_GetWireframeGeometryRenderProperties(0))
         dialog.renderWireframe = wire->isOn;
     if (dialog.Manage() == 0 || world == nullptr) return 1;
     WINDOW_SetFileChanged(1);
