@@ -160,14 +160,7 @@ struct Program {
         // Previews are read through the picture module, as the program's
         // start sets it.
         RND2_InstallImageWriters();
-        engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
-            PictRenderImage image;
-            if (!PICT_ReadImageFile(path, image)) return false;
-            width = image.width;
-            height = image.height;
-            rgb = std::move(image.rgb);
-            return true;
-        });
+        RND2_InstallImageReader();
     }
     const Install& install(int count)
     {

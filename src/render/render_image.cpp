@@ -383,6 +383,18 @@ bool RND2_SavePictImage(const char* path, const PictRenderImage& picture, short 
     return status == engine::kOk;
 }
 
+void RND2_InstallImageReader()
+{
+    engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
+        PictRenderImage image;
+        if (!PICT_ReadImageFile(path, image)) return false;
+        width = image.width;
+        height = image.height;
+        rgb = std::move(image.rgb);
+        return true;
+    });
+}
+
 void RND2_InstallImageWriters()
 {
     engine::setImageFileWriter(19, toFileOf<19>);

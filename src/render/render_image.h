@@ -112,3 +112,6 @@ bool RND2_SavePictImage(const char* path, const PictRenderImage& image, short ty
 // picture module, 12 as EPS through the host, and windows through their
 // ports.
 void RND2_InstallImageWriters();
+// Hands the renderer its reader of texture and preview pictures: the
+// picture module's.
+void RND2_InstallImageReader();

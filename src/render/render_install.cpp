@@ -62,14 +62,7 @@ void RENDER_InstallHooks()
         if (REN2_pRenderWorld != nullptr) REN2_pRenderWorld->LoadPhotorealisticRenderPropertiesPreset(name);
     };
     // The photorenderer reads its pictures through the picture module.
-    engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
-        PictRenderImage image;
-        if (!PICT_ReadImageFile(path, image)) return false;
-        width = image.width;
-        height = image.height;
-        rgb = std::move(image.rgb);
-        return true;
-    });
+    RND2_InstallImageReader();
     // and writes its image files and draws into windows through the
     // picture module, the host's EPS writer and the window ports.
     RND2_InstallImageWriters();

@@ -66,14 +66,7 @@ protected:
         // The BMP writer and the picture reader, as the application's start
         // installs them.
         RND2_InstallImageWriters();
-        engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
-            PictRenderImage image;
-            if (!PICT_ReadImageFile(path, image)) return false;
-            width = image.width;
-            height = image.height;
-            rgb = std::move(image.rgb);
-            return true;
-        });
+        RND2_InstallImageReader();
     }
 
     LibraryHome library;

@@ -81,14 +81,7 @@ int main(int argc, char** argv)
     engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
     SHADER_SetFixFilePath(KESTRO_RESOURCES "/RenderFix.ini");
     RND2_InstallImageWriters();
-    engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
-        PictRenderImage image;
-        if (!PICT_ReadImageFile(path, image)) return false;
-        width = image.width;
-        height = image.height;
-        rgb = std::move(image.rgb);
-        return true;
-    });
+    RND2_InstallImageReader();
 
     struct File {
         const Library* library;

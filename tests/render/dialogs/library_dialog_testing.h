@@ -38,14 +38,7 @@ class LibraryDialogTest : public kestro_test::DialogAnswerTest {
         // Previews are written and read back as the application's start
         // lets them be.
         RND2_InstallImageWriters();
-        engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
-            PictRenderImage image;
-            if (!PICT_ReadImageFile(path, image)) return false;
-            width = image.width;
-            height = image.height;
-            rgb = std::move(image.rgb);
-            return true;
-        });
+        RND2_InstallImageReader();
         delete rgbTable;
         rgbTable = new RGBTableClass;
         // The installed folders: one tiny entry of each kind.
