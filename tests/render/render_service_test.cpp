@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -420,8 +421,9 @@ TEST_F(RenderServiceTest, AJobWithoutAWorldDescribesANewWorld)
     EXPECT_FALSE(fs::exists(copies + "/snapshot")) << "the catalogue job takes no snapshot";
 }
 
-// The children of this process that have ended and were never waited for.
-int zombieChildren()
+// The children of this process, those that have ended and were never waited
+// for (zombies) or those still running.
+int childrenOfThisProcess(bool zombies)
 {
     int count = 0;
     const std::string parent = std::to_string(::getpid());
@@ -436,20 +438,33 @@ int zombieChildren()
         std::istringstream rest(line.substr(close + 1));
         std::string state, ppid;
         rest >> state >> ppid;
-        if (state == "Z" && ppid == parent) ++count;
+        if (ppid == parent && (state == "Z") == zombies) ++count;
     }
     return count;
 }
 
+int zombieChildren() { return childrenOfThisProcess(true); }
+
+// Waits for the children that other tests started (a desktop opener) to end
+// and reaps them, so that a count of zombies sees only this test's own.
+void reapOtherTestsChildren()
+{
+    for (int i = 0; i < 500 && childrenOfThisProcess(false) > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int status = 0;
+    while (::waitpid(-1, &status, WNOHANG) > 0) {
+    }
+}
+
 TEST_F(RenderServiceTest, TheCatalogueJobFillsTheShaderCatalogue)
 {
-    const int zombiesBefore = zombieChildren();
+    reapOtherTestsChildren();
     ShaderMgr.Clear();
     ShaderMgr.LoadShaders();
     EXPECT_EQ(ShaderMgr.ShadersLoaded(), 1);
     EXPECT_NE(ShaderMgr.Find(SHADER_Background, "plain"), nullptr);
     EXPECT_EQ(jobFolders(), 0) << "the job's folder goes with the job";
-    EXPECT_EQ(zombieChildren(), zombiesBefore) << "the service that replied and ended is reaped";
+    EXPECT_EQ(zombieChildren(), 0) << "the service that replied and ended is reaped";
 }
 
 TEST_F(RenderServiceTest, RepliesThatFailOrLeaveTheFolderAreNotUsed)
