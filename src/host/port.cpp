@@ -826,20 +826,21 @@ void Port::setPixel(int x, int y, RGB16 colour)
     ++p.generation;
 }
 
-void Port::putPixels(int x, int y, const uint8_t* rows, int width, int height, int bytesPerRow, int bytesPerPixel)
+// Copies a block of pixels whose top left is (x, y) through the clip: a
+// recording port takes them one by one (colourAt(column, row) gives each,
+// counted from the block's corner); a drawn one copies each row that shows
+// into the surface at once (copyRow(to, row, column, count)).
+template <class ColourAt, class CopyRow>
+static void putBlock(Port& port, int x, int y, int width, int height, ColourAt colourAt, CopyRow copyRow)
 {
-    Impl& p = *m_impl;
-    if (!rows || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
-        return;
+    Port::Impl& p = port.impl();
     const Rect local = Rect::fromSize(x, y, width, height).intersect(p.clip);
     if (local.empty())
         return;
     if (p.recorder) {
-        for (int v = local.top; v < local.bottom; ++v) {
-            const uint8_t* from = rows + size_t(v - y) * bytesPerRow + size_t(local.left - x) * bytesPerPixel;
-            for (int h = local.left; h < local.right; ++h, from += bytesPerPixel)
-                setPixel(h, v, {uint16_t(from[0] * 257), uint16_t(from[1] * 257), uint16_t(from[2] * 257)});
-        }
+        for (int v = local.top; v < local.bottom; ++v)
+            for (int h = local.left; h < local.right; ++h)
+                port.setPixel(h, v, colourAt(h - x, v - y));
         return;
     }
     const Rect cut = local.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
@@ -848,10 +849,7 @@ void Port::putPixels(int x, int y, const uint8_t* rows, int width, int height, i
     cairo_surface_flush(p.surface);
     const int dx = x - p.origin.x, dy = y - p.origin.y;
     for (int v = cut.top; v < cut.bottom; ++v) {
-        const uint8_t* from = rows + size_t(v - dy) * bytesPerRow + size_t(cut.left - dx) * bytesPerPixel;
-        uint32_t* to = p.row(v) + cut.left;
-        for (int h = cut.left; h < cut.right; ++h, from += bytesPerPixel)
-            *to++ = 0xFF000000u | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+        copyRow(p.row(v) + cut.left, v - dy, cut.left - dx, cut.width());
         if (p.maskEnabled)
             std::memset(&p.invertMask[size_t(v) * p.width + cut.left], 0, size_t(cut.width()));
     }
@@ -859,40 +857,43 @@ void Port::putPixels(int x, int y, const uint8_t* rows, int width, int height, i
     ++p.generation;
 }
 
+void Port::putPixels(int x, int y, const uint8_t* rows, int width, int height, int bytesPerRow, int bytesPerPixel)
+{
+    if (!rows || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
+        return;
+    auto at = [&](int column, int row) { return rows + size_t(row) * bytesPerRow + size_t(column) * bytesPerPixel; };
+    putBlock(
+        *this, x, y, width, height,
+        [&](int column, int row) {
+            const uint8_t* from = at(column, row);
+            return RGB16{uint16_t(from[0] * 257), uint16_t(from[1] * 257), uint16_t(from[2] * 257)};
+        },
+        [&](uint32_t* to, int row, int column, int count) {
+            const uint8_t* from = at(column, row);
+            for (int h = 0; h < count; ++h, from += bytesPerPixel)
+                to[h] = 0xFF000000u | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+        });
+}
+
 void Port::putWords(int x, int y, const uint32_t* words, int width, int height, int wordsPerRow)
 {
-    Impl& p = *m_impl;
     if (!words || width <= 0 || height <= 0 || wordsPerRow < width)
         return;
-    const Rect local = Rect::fromSize(x, y, width, height).intersect(p.clip);
-    if (local.empty())
-        return;
-    if (p.recorder) {
-        for (int v = local.top; v < local.bottom; ++v)
-            for (int h = local.left; h < local.right; ++h) {
-                const uint32_t w = words[size_t(v - y) * wordsPerRow + size_t(h - x)];
-                setPixel(h, v, {uint16_t((w >> 16 & 0xFF) * 257), uint16_t((w >> 8 & 0xFF) * 257), uint16_t((w & 0xFF) * 257)});
-            }
-        return;
-    }
-    const Rect cut = local.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
-    if (cut.empty())
-        return;
-    cairo_surface_flush(p.surface);
-    const int dx = x - p.origin.x, dy = y - p.origin.y;
-    for (int v = cut.top; v < cut.bottom; ++v) {
-        const uint32_t* from = words + size_t(v - dy) * wordsPerRow + size_t(cut.left - dx);
-        uint32_t* to = p.row(v) + cut.left;
-        if (p.transparent)
-            for (int h = 0; h < cut.width(); ++h)
-                to[h] = from[h] | 0xFF000000u;
-        else
-            std::memcpy(to, from, size_t(cut.width()) * sizeof(uint32_t));
-        if (p.maskEnabled)
-            std::memset(&p.invertMask[size_t(v) * p.width + cut.left], 0, size_t(cut.width()));
-    }
-    cairo_surface_mark_dirty(p.surface);
-    ++p.generation;
+    const bool transparent = m_impl->transparent;
+    putBlock(
+        *this, x, y, width, height,
+        [&](int column, int row) {
+            const uint32_t w = words[size_t(row) * wordsPerRow + size_t(column)];
+            return RGB16{uint16_t((w >> 16 & 0xFF) * 257), uint16_t((w >> 8 & 0xFF) * 257), uint16_t((w & 0xFF) * 257)};
+        },
+        [&](uint32_t* to, int row, int column, int count) {
+            const uint32_t* from = words + size_t(row) * wordsPerRow + size_t(column);
+            if (transparent)
+                for (int h = 0; h < count; ++h)
+                    to[h] = from[h] | 0xFF000000u;
+            else
+                std::memcpy(to, from, size_t(count) * sizeof(uint32_t));
+        });
 }
 
 uint32_t Port::pixel(int x, int y) const

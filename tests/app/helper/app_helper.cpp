@@ -3056,6 +3056,22 @@ void walkCategories(qozDialog& dialog, qozListPgMgrControl* categories)
     }
 }
 
+// Prints "label index" for the drop-down's item that reads name (leaving the
+// last item current, as walking the list does).
+void printItemIndex(qozControl* control, const char* name, const char* label)
+{
+    auto* list = dynamic_cast<qozDropDownControl*>(control);
+    unsigned count = 0;
+    if (list == nullptr) return;
+    list->GetItemCount(&count);
+    for (unsigned i = 0; i < count; ++i) {
+        char text[256] = "";
+        list->SetCurItem(i);
+        list->GetCurItem(text, sizeof text);
+        if (std::strcmp(text, name) == 0) std::printf("%s %u\n", label, i);
+    }
+}
+
 // Each filter of the import or export dialog's formats list in turn, with
 // its options shown as a click on its row shows them.
 void walkFormats(qozDialog& dialog)
@@ -5058,16 +5074,7 @@ int main(int argc, char** argv)
             SYS_MapPoint(b, library->GetSysObj(), 0);
             std::printf("control library %u %d %d %d %d\n", L::kGrid, a.x, a.y, b.x, b.y);
             std::printf("cols %u\n", unsigned(library->Cols()));
-            if (auto* types = dynamic_cast<qozDropDownControl*>(library->FindControl(L::kType))) {
-                unsigned count = 0;
-                types->GetItemCount(&count);
-                for (unsigned i = 0; i < count; ++i) {
-                    char name[64] = "";
-                    types->SetCurItem(i);
-                    types->GetCurItem(name, sizeof name);
-                    if (std::strcmp(name, "Decals") == 0) std::printf("decalsitem %u\n", i);
-                }
-            }
+            printItemIndex(library->FindControl(L::kType), "Decals", "decalsitem");
         }
         {
             using D = qozDecalDlgC;
@@ -5080,16 +5087,7 @@ int main(int argc, char** argv)
                 qozEventBaseList picked(EVT_LIST_SELCHANGE, mask);
                 decal.SysDispatchEvent(&decal, D::kMaskList, picked);
             }
-            if (auto* logos = dynamic_cast<qozDropDownControl*>(decal.FindControl(D::kLogoImageList))) {
-                unsigned count = 0;
-                logos->GetItemCount(&count);
-                for (unsigned i = 0; i < count; ++i) {
-                    char name[256] = "";
-                    logos->SetCurItem(i);
-                    logos->GetCurItem(name, sizeof name);
-                    if (std::strcmp(name, "Checker.tga") == 0) std::printf("logoitem %u\n", i);
-                }
-            }
+            printItemIndex(decal.FindControl(D::kLogoImageList), "Checker.tga", "logoitem");
         }
         {
             using M = qozAddMaterialToLibDlgC;
