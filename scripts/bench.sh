@@ -1,32 +1,40 @@
 #!/usr/bin/env bash
-# Runs every benchmark of bench/ once, each program under a time limit, and
-# prints one line per target of bench/targets.tsv: the figure, what it
-# measures, the target and whether it is met, and a line for every program
-# that crashed or ran out of time, or that has no target. The benchmarks
-# must be built (cmake --build build --target <the bench_* programs>).
-#   scripts/bench.sh [-b build folder] [-t seconds] [-r repetitions] [-j jobs] [-f regex]
+# Runs every benchmark of bench/, each program under a time limit, and
+# prints one line per target of bench/targets.tsv: the figure (the median of
+# the repetitions), its spread, what it measures, the target and whether the
+# median meets it, and a line for every program that crashed or ran out of
+# time, or that has no target. The benchmarks must be built
+# (cmake --build build --target <the bench_* programs>).
+#   scripts/bench.sh [-b build folder] [-c other build folder] [-t seconds] [-r repetitions] [-j jobs] [-f regex]
+#     -c  runs every program of the other build too, in turns with this one's,
+#         and prints every row whose figure got more than 10 % worse from the
+#         other build to this one (instead of the targets)
 #     -t  the time limit of a program (default 300 s; a row's own limit in
 #         bench/targets.tsv raises it for its program)
-#     -r  repetitions of every case; the figures are their medians (default 1)
+#     -r  repetitions of every case, in turns with the other cases of its
+#         program (default 3)
 #     -j  programs run side by side (default 1: one at a time)
 #     -f  only the programs whose name matches the regular expression
-# The exit status is 1 when a target is missed or a program failed.
+# The exit status is 1 when a target is missed, a program failed or, with
+# -c, a row got worse.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
+other=
 limit=300
-repetitions=1
+repetitions=3
 jobs=1
 filter=.
-while getopts "b:t:r:j:f:" option; do
+while getopts "b:c:t:r:j:f:" option; do
   case $option in
     b) build=$OPTARG ;;
+    c) other=$OPTARG ;;
     t) limit=$OPTARG ;;
     r) repetitions=$OPTARG ;;
     j) jobs=$OPTARG ;;
     f) filter=$OPTARG ;;
-    *) sed -n '2,12s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,20s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
   esac
 done
 targets=bench/targets.tsv
@@ -51,34 +59,56 @@ time_limit() {
   awk -F'\t' -v p="$1" -v d="$limit" '$1 == p && NF >= 7 && $7 + 0 > d {d = $7 + 0} END {print d}' "$targets"
 }
 
-run_one() {
-  local program=$1 seconds status
+# One program of one build into a results folder.
+run_in() {
+  local program=$1 tree=$2 out=$3 seconds status
   seconds=$(time_limit "$program")
   set +e
   case $program in
     bench_idle_wakeups.sh)
       # It needs a display whose driver waits for events.
-      timeout -k 10 "$seconds" xvfb-run -a -s "-screen 0 1440x900x24" \
-        "bench/$program" "$build" > "$results/$program.out" 2> "$results/$program.err" ;;
+      : > "$out/$program.out"
+      for _ in $(seq "$repetitions"); do
+        timeout -k 10 "$seconds" xvfb-run -a -s "-screen 0 1440x900x24" \
+          "bench/$program" "$tree" >> "$out/$program.out" 2>> "$out/$program.err" || break
+      done ;;
     *.sh)
-      timeout -k 10 "$seconds" "bench/$program" "$build" > "$results/$program.out" 2> "$results/$program.err" ;;
+      : > "$out/$program.out"
+      for _ in $(seq "$repetitions"); do
+        timeout -k 10 "$seconds" "bench/$program" "$tree" >> "$out/$program.out" 2>> "$out/$program.err" || break
+      done ;;
     *)
-      if [ ! -x "$build/bench/$program" ]; then
-        echo "not built" > "$results/$program.status"
+      if [ ! -x "$tree/bench/$program" ]; then
+        echo "not built" > "$out/$program.status"
         return
       fi
-      SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} timeout -k 10 "$seconds" "$build/bench/$program" \
-        --benchmark_out="$results/$program.json" --benchmark_out_format=json \
-        --benchmark_repetitions="$repetitions" > "$results/$program.out" 2> "$results/$program.err" ;;
+      # The repetitions of every case run in turns with the other cases,
+      # so that a ratio's two sides see the same load.
+      SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} timeout -k 10 "$seconds" "$tree/bench/$program" \
+        --benchmark_out="$out/$program.json" --benchmark_out_format=json \
+        --benchmark_repetitions="$repetitions" \
+        --benchmark_enable_random_interleaving="$([ "$repetitions" -gt 1 ] && echo true || echo false)" \
+        > "$out/$program.out" 2> "$out/$program.err" ;;
   esac
   status=$?
   set -e
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then status=timeout; fi
-  echo "$status" > "$results/$program.status"
+  echo "$status" > "$out/$program.status"
 }
-export -f run_one time_limit
-export build limit repetitions results targets
+
+# A program of this build, and, to compare, of the other build just before.
+run_one() {
+  if [ -n "$other" ]; then run_in "$1" "$other" "$results/old"; fi
+  run_in "$1" "$build" "$results"
+}
+export -f run_in run_one time_limit
+export build other limit repetitions results targets
+mkdir -p "$results/old"
 
 printf '%s\n' "${selected[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-/usr/bin/python3 scripts/bench_report.py "$targets" "$results" "${selected[@]}"
+if [ -n "$other" ]; then
+  /usr/bin/python3 scripts/bench_report.py --compare "$results/old" "$targets" "$results" "${selected[@]}"
+else
+  /usr/bin/python3 scripts/bench_report.py "$targets" "$results" "${selected[@]}"
+fi

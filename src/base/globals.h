@@ -107,11 +107,8 @@ public:
     // construction-plane tool toggles it; sketch mode sets and clears it).
     int16_t workPlaneColoring = 0;
     // Sketch mode: new smart dimensions are handed to the constraint module
-    // while constrainDimensions is set (on entry, cleared on exit); a new
-    // sketch sets showConstraintsFlag, which showing or hiding constraints
-    // copies into every constraint.
+    // while constrainDimensions is set (on entry, cleared on exit).
     uint8_t constrainDimensions = 0;
-    uint8_t showConstraintsFlag = 0;
     // The pen draw mode last set (its low byte).
     uint8_t lastDrawMode = 0;
     // Set while a view is drawn into an EPS file or sent to the plotter: the
@@ -174,7 +171,9 @@ public:
     double perspectiveRatio = kStartPerspectiveRatio;
     double perspectiveDistance = 0.0;
     // The design explorer's feature tree follows model changes only while
-    // set; sketch constraints are displayed while sketchDisplay is set.
+    // set. Sketch constraints are displayed while sketchDisplay is set: a new
+    // sketch sets it, and showing or hiding constraints copies it into every
+    // constraint.
     uint8_t featureTreeUpdates = 1;
     uint8_t sketchDisplay = 1;
     // The model extents: extentsDirty asks for the window extents to be

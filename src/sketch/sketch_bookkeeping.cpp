@@ -415,7 +415,7 @@ short DCM_ShowVarNames(short show)
 
 void DCM_ShowHide()
 {
-    const short shown = globals != nullptr ? globals->showConstraintsFlag : 0;
+    const short shown = globals != nullptr ? globals->sketchDisplay : 1;
     if (thelist != nullptr)
         thelist->ForEachData([&](EntData* e) {
             if (auto* c = dynamic_cast<DCMClass*>(e)) c->shown = shown;

@@ -462,7 +462,7 @@ int EnableSketchDisplay(Pt3D& normal, Pt3D xDir, Pt3D& point, EntData* existing)
     CreateUndo();
     if (globals != nullptr) {
         globals->constrainDimensions = 1;
-        globals->showConstraintsFlag = 1;
+        globals->sketchDisplay = 1;
     }
     SaveLayerStatus();
     const uint16_t master = DCM_CreateSketchLayers(sketchData.sketchNumber, sketchData.sketchLayer,

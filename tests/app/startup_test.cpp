@@ -537,6 +537,43 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
     EXPECT_FALSE(PLATFORM_Hooks().batchConversion());
 }
 
+TEST_F(AppStartupTest, TheReadmeTableNamesEveryFormatTheExchangeDialogsList)
+{
+    ASSERT_TRUE(gAppStart.running);
+    std::ifstream in(std::filesystem::path(KESTRO_SOURCE_RESOURCES).parent_path() / "README.md");
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string readme = whole.str();
+    const size_t from = readme.find("## File formats");
+    ASSERT_NE(from, std::string::npos) << "the README has no file formats section";
+    const size_t to = readme.find("\n## ", from + 1);
+    std::string section = readme.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    // Names broken over two lines read as one.
+    std::replace(section.begin(), section.end(), '\n', ' ');
+    for (short direction : {short(1), short(0)}) {
+        qozImportExportDlgC dialog(nullptr, direction, 0, 0);
+        for (qozList* list : {&dialog.Formats(), &dialog.Software()})
+            for (long i = 0; i < list->Count(); ++i) {
+                const char* tag = static_cast<qozFileFilterC*>(list->Data(i))->QueryTagLine(direction);
+                if (tag == nullptr) continue;
+                const std::string line = tag;
+                if (line.rfind("*.", 0) != 0) {
+                    EXPECT_NE(section.find(line), std::string::npos) << "the README's formats do not name " << line;
+                    continue;
+                }
+                // "*.IGS, *.IGES": each extension in the table as `.IGS`.
+                std::stringstream parts(line);
+                for (std::string part; std::getline(parts, part, ',');) {
+                    part.erase(0, part.find_first_not_of(' '));
+                    if (part == "*.*") continue;
+                    const std::string shown = "`" + part.substr(1) + "`";
+                    EXPECT_NE(section.find(shown), std::string::npos)
+                        << "the README's formats table has no " << shown << " (" << line << ")";
+                }
+            }
+    }
+}
+
 TEST_F(AppStartupTest, ASaveOfTheDrawingLeavesNoProgressDisplayOnScreen)
 {
     // The links' save reports its progress from a few objects on; the

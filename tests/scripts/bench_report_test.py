@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The benchmark report of scripts/bench.sh over a run's results written
 here: figures from counters, from two cases' times and from a shell
-benchmark's lines, medians over repetitions, and programs that crashed, ran
-out of time or lack a case."""
+benchmark's lines, medians and spreads over repetitions, programs that
+crashed, ran out of time or lack a case, and two builds' runs compared."""
 
 import json
 import os
@@ -14,8 +14,8 @@ import unittest
 REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "bench_report.py")
 
 
-def entry(name, real_time, unit="ms", **counters):
-    e = {"name": name, "run_name": name, "run_type": "iteration", "repetitions": 1, "repetition_index": 0,
+def entry(name, real_time, unit="ms", rep=0, **counters):
+    e = {"name": name, "run_name": name, "run_type": "iteration", "repetitions": 1, "repetition_index": rep,
          "threads": 1, "iterations": 3, "real_time": real_time, "cpu_time": real_time, "time_unit": unit}
     e.update(counters)
     return e
@@ -109,7 +109,52 @@ class BenchReportTest(unittest.TestCase):
                 self.assertIn(label, lines)
                 words = lines[label][len(label):].split()
                 self.assertEqual(words[0], figure)
-                self.assertEqual(" ".join(words[4:]), verdict)
+                self.assertEqual(" ".join(words[5:]), verdict)
+
+    def test_repetitions_in_turns_give_the_median_of_their_ratios_and_its_spread(self):
+        # Three repetitions each of ours and the bare work; the ratio pairs
+        # them by repetition: 2.0, 3.0 and 2.2, whose median misses 2.1.
+        benchmarks = []
+        for rep, (ours, bare) in enumerate([(20, 10), (36, 12), (22, 10)]):
+            benchmarks += [entry("BM_Ours/100000/repeats:3", ours, rep=rep), entry("BM_Bare/100000/repeats:3", bare, rep=rep)]
+        self.write("bench_a", "0", json.dumps({"context": {}, "benchmarks": benchmarks}, indent=2))
+        with open(self.targets, "w") as f:
+            f.write("bench_a\tBM_Ours/100000\ttime / BM_Bare/100000:time\t<=\t2.1\tours over bare\n")
+        with open(os.path.join(self.results, "bench_d.sh.out"), "w") as f:
+            f.write("figure wall_s 0.3\nfigure wall_s 0.1\nfigure wall_s 0.2\n")
+        with open(self.targets, "a") as f:
+            f.write("bench_d.sh\t-\twall_s\t<=\t0.25\tshell figure\n")
+        code, lines = self.report("bench_a", "bench_d.sh")
+        self.assertEqual(code, 1)
+        self.assertEqual(lines["ours over bare"].split()[3:5], ["2.20", "2.00-3.00"])
+        self.assertTrue(lines["ours over bare"].endswith("not met"))
+        self.assertEqual(lines["shell figure"].split()[2:4], ["0.200", "0.100-0.300"])
+        self.assertTrue(lines["shell figure"].endswith(" met"))
+
+    def test_a_comparison_prints_the_rows_that_got_worse_by_more_than_a_tenth(self):
+        old = tempfile.TemporaryDirectory()
+        self.addCleanup(old.cleanup)
+        benchmarks = [
+            entry("BM_Pair/10000/iterations:6", 5, ratio=1.3),   # 1.5 now: 15 % worse
+            entry("BM_Pair/100000/iterations:6", 5, ratio=2.4),  # 2.5 now: 4 % worse
+        ]
+        with open(os.path.join(old.name, "bench_a.status"), "w") as f:
+            f.write("0\n")
+        with open(os.path.join(old.name, "bench_a.json"), "w") as f:
+            f.write(json.dumps({"context": {}, "benchmarks": benchmarks}))
+        with open(self.targets, "w") as f:
+            f.write("bench_a\tBM_Pair/10000\tratio\t<=\t2\tfirst pair\n"
+                    "bench_a\tBM_Pair/100000\tratio\t<=\t3\tsecond pair\n"
+                    "bench_a\tBM_Pair/100000\tratio\t>=\t1\tlower limit\n")
+        run = subprocess.run([sys.executable, REPORT, "--compare", old.name, self.targets, self.results, "bench_a"],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 1, run.stdout)
+        out = run.stdout.splitlines()
+        self.assertEqual(len(out), 2, run.stdout)
+        self.assertTrue(out[0].startswith("first pair "), out[0])
+        self.assertIn("1.30 -> 1.50", out[0])
+        self.assertIn("+15 %", out[0])
+        self.assertEqual(out[1], "3 rows compared, 1 got worse by more than 10 %")
 
     def test_a_case_that_is_not_there_is_reported_not_found(self):
         _, lines = self.report("bench_a")

@@ -248,6 +248,23 @@ TEST_F(SketchBookkeepingTest, ColoursByKindAndNothingForAnotherSlot)
     DCM_ShowVarNames(0);
 }
 
+TEST_F(SketchBookkeepingTest, ShowingConstraintsCopiesTheSketchDisplaySwitchThatANewSketchSets)
+{
+    ASSERT_NE(globals, nullptr);
+    auto* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* b = line(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+    DCMClass* c = constrain(DCM_PERPENDICULAR, a, b, -3, -1);
+    globals->sketchDisplay = 0;
+    DCM_ShowHide();
+    EXPECT_EQ(c->shown, 0);
+    Pt3D n(0, 0, 1), p(0, 0, 0);
+    EnableSketchDisplay(n, Pt3D(1, 0, 0), p, nullptr);
+    EXPECT_EQ(globals->sketchDisplay, 1);
+    ExitSketchMode();
+    DCM_ShowHide();
+    EXPECT_EQ(c->shown, 1);
+}
+
 TEST_F(SketchBookkeepingTest, CopiedCurvesTakeCopiesOfTheCoincidencesAmongThemOnly)
 {
     LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
