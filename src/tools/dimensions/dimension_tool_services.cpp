@@ -317,6 +317,13 @@ void AddHVPLink(DimenClass* d, short linkKind)
 {
     if (gSnapCurve1 != nullptr && gSnapCurve2 == nullptr) {
         SetEdgePtId(d, 3, linkKind);
+    } else if (gSnapCurve2 == gSnapCurve1 && gSnapEnt2 == gSnapEnt1) {
+        // Both picks on one curve: one link, each pick's point on it.
+        if (linkable(gSnapCurve1)) {
+            SetEdgePtId(d, 3, linkKind);
+            d->pointId1 = static_cast<int32_t>(DIMEN_PtToId(gSnapCurve1, gSnapPt1));
+            d->pointId2 = static_cast<int32_t>(DIMEN_PtToId(gSnapCurve1, gSnapPt2));
+        }
     } else if (gSnapCurve2 != nullptr) {
         if (linkable(gSnapCurve1)) SetEdgePtId(d, 1, linkKind);
         if (linkable(gSnapCurve2)) SetEdgePtId(d, 2, linkKind);

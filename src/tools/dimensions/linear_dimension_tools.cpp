@@ -126,8 +126,26 @@ void SetPromptCursors(short kind)
 
 short UpdateHVPDim(EVT_DAClass* input, Pt3D point, short phase)
 {
+    // Each pick keeps what it snapped to, so that the dimension is tied to
+    // the geometry it measures (and, in a sketch, drives it).
+    // (The chained and baseline points after the first pair keep none: each
+    // dimension there starts at the previous one's point.)
+    if ((phase == kDragReleaseClicked || phase == kDragReleaseDragged) && input != nullptr && input->maxPts == 2) {
+        const bool first = input->numPts == 1;
+        if (first) gSnapEnt2 = gSnapCurve2 = nullptr;
+        if (first || input->numPts == 2) {
+            EntData*& ent = first ? gSnapEnt1 : gSnapEnt2;
+            EntData*& curve = first ? gSnapCurve1 : gSnapCurve2;
+            GetSnapCurve(&ent, &curve, first ? &gSnapPt1 : &gSnapPt2);
+            // A point snapped on another dimension measures nothing of it.
+            if (DIMEN_Cast(ent) != nullptr || DIMEN_Cast(curve) != nullptr) ent = curve = nullptr;
+        }
+        // Only both picks snapped tie it: one curve alone would be measured
+        // between its own ends.
+        if (input->numPts == 2 && (gSnapCurve1 == nullptr || gSnapCurve2 == nullptr))
+            gSnapEnt1 = gSnapCurve1 = gSnapEnt2 = gSnapCurve2 = nullptr;
+    }
     if (phase == kDragPress) {
-        gSnapCurve1 = gSnapCurve2 = nullptr;
         if (const LinearKindRow* r = input != nullptr ? rowOf(static_cast<short>(input->userData)) : nullptr) {
             EVT_SetSarnixCursor(r->nextCursor);
             curvetools::prompt(curvetools::text(r->second));

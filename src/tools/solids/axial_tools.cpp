@@ -21,6 +21,9 @@ using namespace primtools;
 
 namespace {
 
+// "A value is missing or too small to use."
+constexpr unsigned kWrongSize = 4652;
+
 enum class Kind { Cylinder, Cone, Prism, Pyramid };
 
 constexpr BarField kDiameter{137, QBAR_Length}, kHeight{648, QBAR_Length}, kSides{1110, QBAR_Integer};
@@ -238,7 +241,11 @@ template <Kind K> void onePoint(char (*texts)[255], short mode)
     AxialToolValues& v = t.values();
     double f[kQBarFields] = {};
     readFields(texts, t.layouts[0].count, f);
-    if (std::fabs(f[3]) < kTiny || std::fabs(f[4]) < kTiny) return;
+    // A diameter or a height at or below zero is refused with the note.
+    if (!(f[3] >= kTiny) || !(f[4] >= kTiny)) {
+        if (mode != 1) alert(kWrongSize);
+        return;
+    }
     // The pyramid's one point takes any side count and leaves the refusal
     // to its rebuild.
     if (K == Kind::Prism && f[5] < 3) return;
@@ -263,7 +270,10 @@ template <Kind K> void twoPoints(char (*texts)[255], short mode)
     readFields(texts, t.layouts[1].count, f);
     const Pt3D p0 = pointAt(f), p1 = p0 + pointAt(f + 3);
     const double length = V3Dist2Pts(p0, p1);
-    if (std::fabs(f[6]) < kTiny || length < kTiny) return;
+    if (!(f[6] >= kTiny) || length < kTiny) {
+        if (mode != 1) alert(kWrongSize);
+        return;
+    }
     if (sided(K) && f[7] < 3) return;
     v.gMajorRadius = v.gMinorRadius = f[6] / 2;
     v.gRadiusRatio = 1;

@@ -137,13 +137,14 @@ SolidClass* newOnePoint() { return newBlock(120); }
 SolidClass* newTwoPoints() { return newBlock(121); }
 SolidClass* newDiagonal() { return newBlock(122); }
 
-// Sizes below 1e-6 are reported once and replaced by the remembered ones.
+// Sizes below 1e-6, negative ones among them, are reported once and
+// replaced by the remembered ones.
 void replaceTiny(double* sizes, std::initializer_list<double BlockToolValues::*> remembered)
 {
     bool reported = false;
     int i = 0;
     for (double BlockToolValues::*value : remembered) {
-        if (std::fabs(sizes[i]) < kTiny) {
+        if (!(sizes[i] >= kTiny)) {
             if (!reported) alert(kWrongSize);
             reported = true;
             sizes[i] = V().*value;

@@ -373,11 +373,17 @@ void AutoExtrudeFromSelects(double draft)
     EntData* profile = nullptr;
     long faceId = 0;
     if (BuildProfile(&profile, &faceId, 0, 0) == 0) return;
-    const Pt3D vector = scaled(unit(Pt3D(v.gExtrudeDX, v.gExtrudeDY, v.gExtrudeDZ)), v.gDistance);
+    const bool blind = v.gAutoExtrudeOk == 1 || v.gAutoExtrudeOk == 4;
+    Pt3D along = unit(Pt3D(v.gExtrudeDX, v.gExtrudeDY, v.gExtrudeDZ)), normal;
+    // Blind and both sides sweep a region along its own normal, as a pick does.
+    if (blind && profile->m_flags.type == ENT_FREEFORM_SURFACE && profileNormal(profile, &normal)) along = normal;
+    const Pt3D vector = scaled(along, v.gDistance);
     SolidClass* solid = nullptr;
     CreateSolidExtrudeVec(&solid, 0, vector);
     solid->data.values[1] = draft;
     solid->data.options[0] = 1;
+    // Blind and both sides keep their method (the tool runs in it).
+    if (blind) solid->data.options[1] = v.gAutoExtrudeOk;
     LINK_AddPCLink(profile, solid, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
     if (thelist == nullptr) {
         dropSolid(solid);
@@ -402,14 +408,16 @@ void AutoExtrudeFromSelects(double draft)
     NewOption = kAutoExtruded;
 }
 
-void SolidExtrudeVecUIO(short mode)
+void SolidExtrudeVecUIO(short mode, bool chosenInList)
 {
     if (mode < 1 || mode > 4) mode = 2;
     ProfileToolValues& v = values();
     QBLoadExtrudeVec(v.gExtrudeDX, v.gExtrudeDY, v.gExtrudeDZ, v.gExtrudeDraftAngle);
     QBAR_SetCurrentEdit(kLengthField);
     activate(QBExtrusion, mode == 1 || mode == 4);
-    v.gAutoExtrudeOk = 1;
+    // Nonzero while the tool runs: the bar's Return extrudes what is
+    // selected, in the tool's method.
+    v.gAutoExtrudeOk = mode;
     SolidClass* last = nullptr;
     for (;;) {
         if (NewOption == kAutoExtruded) {
@@ -421,6 +429,18 @@ void SolidExtrudeVecUIO(short mode)
         if (NewOption != 0) break;
         instruct(kModeInstruction[mode - 1]);
         if (live(last)) QBAR_Hilite(last);
+        // Blind and both sides take their length from the bar: a profile
+        // selected when the method was chosen in the option list waits for
+        // the length, which the bar's Return extrudes; a click instead lets
+        // it go and picks anew.
+        const bool waitForLength = chosenInList && (mode == 1 || mode == 4) && CurvesArePreselected() != 0;
+        chosenInList = false;
+        if (waitForLength) {
+            Pt3D click[2];
+            getPoints(1, click);
+            if (NewOption != 0) continue;
+            deselectAll();
+        }
         if (SolidClass* made = extrudeTurn(static_cast<short>(mode))) last = made;
         else if (NewOption != kAutoExtruded) last = live(last) ? last : nullptr;
     }

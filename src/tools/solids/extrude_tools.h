@@ -13,7 +13,10 @@
 class EntData;
 class SolidClass;
 
-void SolidExtrudeVecUIO(short mode);
+// The extrusion in mode 1 (blind) to 4 (both sides). `chosenInList`: the
+// mode was just chosen in the tool's option list, which runs nothing: a
+// profile selected then waits for its length in blind and both sides.
+void SolidExtrudeVecUIO(short mode, bool chosenInList = false);
 void SolidCutOutUIO();
 void SolidAddOnUIO();
 

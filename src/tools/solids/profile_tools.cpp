@@ -46,6 +46,9 @@ void extrudeMenu()
         Prompt->Close();
         Prompt->Draw();
     }
+    // The first run is the tool's own; every later one follows a choice in
+    // the option list.
+    bool chosenInList = false;
     while (NewOption == 0) {
         if (Prompt != nullptr) {
             double item = LastExtrudeSelect;
@@ -54,7 +57,8 @@ void extrudeMenu()
         }
         const uint8_t mode = SOLIDCRV_Choice(LastExtrudeSelect, 1, 5, 2);
         if (mode == kThinItem) SolidThinUIO();
-        else SolidExtrudeVecUIO(mode);
+        else SolidExtrudeVecUIO(mode, chosenInList);
+        chosenInList = true;
         PromptMenuClass::CheckNewOption();
     }
     if (Prompt != nullptr) Prompt->Remove();

@@ -106,8 +106,8 @@ void sphereuio_QBCreate1PtSphere(char (*texts)[255], unsigned char const*, unsig
 {
     double f[kQBarFields] = {};
     readFields(texts, kOnePoint.count, f);
-    f[3] = std::fabs(f[3]);
-    if (f[3] < kTiny) {
+    // A diameter at or below zero is refused, the bar showing 1 there.
+    if (!(f[3] >= kTiny)) {
         f[3] = 1.0;
         loadBar(kOnePoint, f, false);
         alert(kNoDiameter, kNoDiameterTitle);

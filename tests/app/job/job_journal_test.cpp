@@ -340,6 +340,31 @@ public:
         click({l.drawing.right - 20, l.drawing.bottom - 20});
         return *this;
     }
+    // A sketch on the construction plane as above, its 40 x 20 rectangle's
+    // bottom edge given a Horizontal dimension by its two corners, the
+    // dimension line led down and placed; the dimension picked by its text
+    // and its value typed as 60; the sketch left by its exit icon.
+    JobJournal& horizontalInSketch(double left, double width)
+    {
+        text += AppMenuChoice(kWindowMenu, l.constraintsItem);
+        click(l.at("sketchmode"));
+        point(-150, 100);
+        click(l.at("tool5"));
+        point(left, 0);
+        point(left + 40, 20);
+        const auto [dh, dv] = l.at("tool8");
+        text += toolJournalSubPaletteChoice(dh, dv, kHorizontalDimension);
+        point(left, 0);
+        point(left + 40, 0);
+        for (double y = -2; y >= -12; y -= 2) moveTo(left + 20, y);
+        point(left + 20, -12);
+        selectionTool();
+        point(left + 20, -12);
+        rest();
+        typed({std::to_string(int(width))});
+        click({l.drawing.right - 20, l.drawing.bottom - 20});
+        return *this;
+    }
     // The part dimensioned in the top view: its base's length between the
     // profile's ends, placed below it, and the angle at the base's right
     // top corner between the profile's lines.
@@ -1129,4 +1154,60 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     EXPECT_GT(frontViewUprightsAt(regenerated, 70), 0u) << regenerated;
     for (const double side : {kHoleX - 5, kHoleX + 5})
         EXPECT_EQ(frontViewUprightsAt(regenerated, side), 0u) << "the hole's side at " << side << " drawn\n" << regenerated;
+}
+
+// A sketch's Horizontal dimension typed from 40 to 60 in the running
+// program drives its rectangle: the bottom edge is 60 long, the rectangle
+// still closed, and the dimension drives under a name of its own. The
+// sketch exported to DXF and read by ezdxf: its DIMENSION measures what
+// its text says.
+TEST(JobJournal, ASketchsHorizontalDimensionTypedDrivesItsEdgeAndItsDxfMeasuresIt)
+{
+    constexpr double kLeft = -100, kWidth = 60;
+    AppUser user;
+    const Layout l(user);
+    ASSERT_TRUE(l.complete()) << "the helper did not lay out every place the journal clicks";
+    JobJournal job(l);
+    job.millimetres().horizontalInSketch(kLeft, kWidth).selectionTool().save("Sketch").exportAs("*.DXF", "Sketch").quit();
+    play(user, job, {}, "sketch");
+    const std::string saved = user.file("Sketch.ke");
+    ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
+
+    std::vector<std::array<std::array<double, 3>, 2>> sides;
+    for (const AppDumpedEntity& e : AppEntitiesOf(dump))
+        if (e.kind == "9 1" && e.points.size() == 2) sides.push_back({e.points[0], e.points[1]});
+    ASSERT_EQ(sides.size(), 4u) << "the sketch's rectangle\n" << dump;
+    double bottom = 1e9, width = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const auto& s = sides[k];
+        const auto& next = sides[(k + 1) % 4];
+        EXPECT_NEAR(std::hypot(s[1][0] - next[0][0], s[1][1] - next[0][1]), 0, 1e-9) << "corner " << k << "\n" << dump;
+        if (std::fabs(s[0][1] - s[1][1]) < 1e-9 && s[0][1] < bottom) {
+            bottom = s[0][1];
+            width = std::fabs(s[1][0] - s[0][0]) * kInch;
+        }
+    }
+    EXPECT_NEAR(width, kWidth, 1e-6) << "the bottom edge takes the typed length\n" << dump;
+    EXPECT_TRUE(std::regex_search(dump, std::regex(" dimension kind 77 .* 0:\"60\".* name \"D[0-9]+\" driving ")))
+        << "a driving Horizontal dimension with the typed value\n" << dump;
+
+    const std::string script = user.file("ezdxf_dimensions.py");
+    std::ofstream(script) << R"(import sys
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+print("errors", len(auditor.errors))
+for d in doc.modelspace().query("DIMENSION"):
+    print("dimension", d.dimtype, d.get_measurement(), repr(d.dxf.get("text", "")))
+)";
+    const AppRun ezdxf = AppRunProgram("/usr/bin/python3", {script, user.file("Sketch.dxf")}, user, 60);
+    ASSERT_FALSE(ezdxf.timedOut) << "ezdxf did not end";
+    const std::string dxf = ezdxf.out + ezdxf.err;
+    EXPECT_EQ(numberAfter(dxf, "errors"), 0) << dxf;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dxf, m, std::regex("dimension 0 ([-0-9.e]+) '([^']*)'"))) << "one linear DIMENSION\n" << dxf;
+    EXPECT_NEAR(std::stod(m[1]), kWidth, 1e-6) << "the DIMENSION measures the driven edge\n" << dxf;
+    // Its text is the measurement, shown as it stands or written out.
+    const std::string said = m[2];
+    if (said != "" && said != "<>") EXPECT_NEAR(std::stod(said), std::stod(m[1]), 1e-6) << dxf;
 }

@@ -187,7 +187,12 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhere
         short mode = 0;     // 1: left by going back to the drawing
     } cases[] = {
         {"block by two points with no vector", blockuio_QBCreate2PtBlock, {"0", "0", "0", "0", "0", "0", "2", "3"}, 6, 4652, -1},
-        {"cylinder without a diameter", cylinderuio_QBCreate1PtCylinder, {"0", "0", "0", "0", "3"}, 3, 0, -1},
+        {"cylinder without a diameter", cylinderuio_QBCreate1PtCylinder, {"0", "0", "0", "0", "3"}, 3, 4652, -1},
+        {"cylinder of a negative diameter", cylinderuio_QBCreate1PtCylinder, {"0", "0", "0", "-2", "3"}, 3, 4652, -1},
+        {"cylinder of a negative height", cylinderuio_QBCreate1PtCylinder, {"0", "0", "0", "2", "-3"}, 4, 4652, -1},
+        {"cylinder by two points, negative diameter", cylinderuio_QBCreate2PtCylinder, {"0", "0", "0", "0", "0", "7", "-4"}, 6,
+         4652, -1},
+        {"sphere of a negative diameter", sphereuio_QBCreate1PtSphere, {"0", "0", "0", "-3"}, 3, 5299, -1},
         {"cylinder box in the work plane", cylinderuio_QBCreateDiagCylinder, {"0", "0", "0", "2", "2", "0"}, 5, 3358, -1},
         {"ellipsoid box without width", QBCreateDiagEllipsoid, {"0", "0", "0", "0", "2", "2"}, 3, 3356, 3},
         {"prism box of two sides", prismuio_QBCreateDiagPrism, {"0", "0", "0", "2", "2", "3", "2"}, 6, 3361, 6},
@@ -237,11 +242,19 @@ TEST_F(PrimitiveToolsTest, AZeroBlockSizeIsReportedAndTheRememberedSizeTakesItsP
     EXPECT_NEAR(volume(solids()[0]), 8, 1e-9);
 }
 
-TEST_F(PrimitiveToolsTest, ANegativeSphereDiameterCountsByItsSize)
+TEST_F(PrimitiveToolsTest, ABlockSizeBelowZeroIsReportedAndTheRememberedSizeTakesItsPlace)
 {
-    type(sphereuio_QBCreate1PtSphere, {"0", "0", "0", "-3"}, 3);
-    ASSERT_EQ(solids().size(), 1u);
-    EXPECT_NEAR(volume(solids()[0]), 4.0 / 3.0 * kPi * 1.5 * 1.5 * 1.5, 1e-9);
+    const std::vector<std::vector<std::string>> entries = {{"0", "0", "0", "2", "-2", "4"}, {"0", "0", "0", "-2", "1", "4"}};
+    for (size_t k = 0; k < entries.size(); ++k) {
+        SCOPED_TRACE(k);
+        notesShown().clear();
+        type(blockuio_QBCreate1PtBlock, entries[k], 4);
+        EXPECT_EQ(notesShown(), std::vector<std::string>{text(4652)});
+        ASSERT_EQ(solids().size(), k + 1);
+        for (int i = 0; i < 3; ++i) EXPECT_GT(solids().back()->data.values[i], 0) << i;
+        EXPECT_GT(volume(solids().back()), 0);
+        QBAR_Hilite(static_cast<EntData*>(nullptr));
+    }
 }
 
 TEST_F(PrimitiveToolsTest, EveryEntryAfterTheFirstChangesThePrimitiveItMade)

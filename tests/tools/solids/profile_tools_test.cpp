@@ -464,6 +464,36 @@ TEST_F(ProfileToolsTest, TheExtrusionInModesOneAndFourSweepsTheChosenSquareByThe
     }
 }
 
+TEST_F(ProfileToolsTest, BlindOrBothSidesChosenInTheOptionListWaitForTheLengthOfTheSelectedSquare)
+{
+    SOLIDCRV_Values().gDistance = 2;
+    SOLIDCRV_Values().gExtrudeDZ = 2;
+    for (short mode : {1, 4}) {
+        SCOPED_TRACE(mode);
+        select(square(3 * mode, 0));
+        const size_t before = solids().size();
+        run([] {});
+        NewOption = 0;
+        static short current = 0;
+        current = mode;
+        // At the tool's first wait nothing is extruded; the length's Return
+        // extrudes the square by it, in the chosen method.
+        size_t madeBeforeLength = 99;
+        then([&] {
+            madeBeforeLength = solids().size();
+            type(QBExtrusion, {"0", "0", "2", "3", "0"}, 3);
+        });
+        run([] { SolidExtrudeVecUIO(current, true); });
+        EXPECT_EQ(madeBeforeLength, before) << "the choice ran the tool";
+        ASSERT_EQ(solids().size(), before + 1);
+        SolidClass* s = solids().back();
+        EXPECT_EQ(s->data.options[1], mode);
+        EXPECT_NEAR(s->data.values[0], 3, 1e-12) << "the typed length";
+        EXPECT_NEAR(volume(s), 3, 2e-6);
+        prompts().clear();
+    }
+}
+
 TEST_F(ProfileToolsTest, AVectorInTheProfilesPlaneEndsTheTurnAndTakesTheProfileAway)
 {
     topView();

@@ -263,10 +263,14 @@ TEST_F(DimensionToolJournal, TwoClicksOfEachLinearToolMeasureBetweenTheLinesEnds
         expectAt(dims[i].points[0], kLineStart, dims[i].line);
         expectAt(dims[i].points[1], kLineEnd, dims[i].line);
         EXPECT_NEAR(dims[i].value, values[i], 1e-9) << dims[i].line;
-        // Their drag action forgets the snapped curves at every accepted
-        // point: only the smart tool links a linear dimension.
-        EXPECT_TRUE(dims[i].parents.empty()) << dims[i].line;
+        // Tied to what both picks snapped to, never to another dimension
+        // (the later tools' picks find the first one's witness ends there).
+        for (const auto& parent : dims[i].parents)
+            for (const DumpedDimension& other : dims) EXPECT_NE(parent.second, other.id) << dims[i].line;
     }
+    // The first tool's picks found the line's ends: it measures the line.
+    ASSERT_EQ(dims[0].parents.size(), 1u) << dims[0].line;
+    EXPECT_EQ(dims[0].parents[0].first, kLinkMeasured) << dims[0].line;
     // The third click put the lines there: the horizontal one through its
     // height, the vertical one through its abscissa (to a pixel).
     ASSERT_GE(dims[0].points.size(), 3u);

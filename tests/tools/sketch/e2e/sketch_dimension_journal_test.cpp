@@ -5,10 +5,12 @@
 // the dimension, types a new length into the QuickBar's Value, leaves the
 // sketch by its exit icon and saves. The saved rectangle has the typed
 // width and is still closed and rectangular; the dimension drives, and the
-// variable of its name belongs to the sketch.
+// variable of its name belongs to the sketch. The horizontal, vertical and
+// oblique tools' dimensions on the rectangle's corners drive it the same way.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -98,3 +100,83 @@ TEST(SketchDimensionJournal, ALengthTypedForANewDimensionMovesTheRectangleItMeas
     EXPECT_NEAR(std::stod(v[1]), 3.0, kTolerance) << dump;
     EXPECT_GT(std::stol(v[2]), 0) << "owned by the sketch, not a document-wide variable\n" << dump;
 }
+
+namespace {
+
+// A dimension tool of the palette's sub-palette on the rectangle's side:
+// its two picks (corners), where its line is placed (and its text then
+// picked), the typed value and the side that must take it.
+struct DrivenSide {
+    const char* name;
+    int subItem;
+    std::pair<double, double> first, second, placed;
+    const char* typed;
+    double length;
+    bool horizontalSide;  // the bottom side, else the right one
+};
+
+void PrintTo(const DrivenSide& c, std::ostream* out) { *out << c.name; }
+
+class SketchDimensionKinds : public ::testing::TestWithParam<DrivenSide> {};
+
+}  // namespace
+
+TEST_P(SketchDimensionKinds, AValueTypedForTheDimensionMovesTheSideItMeasures)
+{
+    const DrivenSide& c = GetParam();
+    AppUser user;
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
+    const auto moveTo = [&](double x, double y) {
+        const auto [h, v] = at(x, y);
+        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+    };
+    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
+                          clickAt(at(3.0, 2.5));
+    journal += clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 0.5));
+    // The tool's two picks on the corners, then its line led out and placed.
+    const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
+    journal += toolJournalSubPaletteChoice(dh, dv, c.subItem) + clickAt(at(c.first.first, c.first.second)) +
+               clickAt(at(c.second.first, c.second.second));
+    const double mx = (c.first.first + c.second.first) / 2, my = (c.first.second + c.second.second) / 2;
+    for (int i = 1; i <= 8; ++i)
+        journal += moveTo(mx + (c.placed.first - mx) * i / 8, my + (c.placed.second - my) * i / 8);
+    journal += clickAt(at(c.placed.first, c.placed.second));
+    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(c.placed.first, c.placed.second));
+    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText(c.typed) + AppReturnKey();
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, std::string("Driven") + c.name, "write-empty");
+
+    const auto sides = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(sides.size(), 4u) << "the rectangle's sides\n" << dump;
+    for (size_t k = 0; k < 4; ++k) {
+        const Side& s = sides[k];
+        ASSERT_EQ(s.size(), 2u) << dump;
+        const Side& next = sides[(k + 1) % 4];
+        EXPECT_NEAR(s[1].first, next[0].first, kTolerance) << "corner " << k << "\n" << dump;
+        EXPECT_NEAR(s[1].second, next[0].second, kTolerance) << "corner " << k << "\n" << dump;
+    }
+    const Side* measured = nullptr;
+    for (const Side& s : sides) {
+        const bool horizontal = std::fabs(s[0].second - s[1].second) < kTolerance;
+        if (horizontal != c.horizontalSide) continue;
+        const double key = horizontal ? -s[0].second : s[0].first;
+        const double best = measured == nullptr ? -1e300 : (horizontal ? -(*measured)[0].second : (*measured)[0].first);
+        if (key > best) measured = &s;
+    }
+    ASSERT_NE(measured, nullptr) << dump;
+    EXPECT_NEAR(lengthOf(*measured), c.length, kTolerance) << "the typed value moves the side\n" << dump;
+    EXPECT_TRUE(std::regex_search(dump, std::regex(std::string(" dimension kind 7[6-9] .* 0:\"") + c.typed +
+                                                   "\".* name \"D[0-9]+\" driving ")))
+        << "a driving dimension named D and a number, reading the typed value\n" << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, SketchDimensionKinds,
+    ::testing::Values(DrivenSide{"Horizontal", 1, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3}, "3", 3.0, true},
+                      DrivenSide{"Vertical", 2, {1.0, -0.5}, {1.0, 0.5}, {1.8, 0.0}, "2", 2.0, false},
+                      DrivenSide{"Oblique", 3, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3}, "3", 3.0, true}),
+    [](const ::testing::TestParamInfo<DrivenSide>& info) { return std::string(info.param.name); });
