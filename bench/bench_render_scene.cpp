@@ -2,7 +2,8 @@
 // vertex and index arrays, timed in turns in the same run:
 // - one mesh of 1,000,000 triangles with one normal a vertex (one mesh
 //   primitive) and with normals of their own (a triangle each);
-// - 100 solids of 200 faces each (a primitive and a material copy a face);
+// - 100 solids of 200 faces each (a primitive a face, the faces of the
+//   solid's own material sharing one copy of it);
 // - documents of 10,000 and 100,000 small meshes with a material each, to
 //   show that the fill grows linearly with the document.
 // Counters: the medians (ms), their ratio, and the heap the scene holds

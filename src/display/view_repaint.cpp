@@ -132,6 +132,13 @@ short pictureRepaint(ViewClass* view, short mode, PictClass* pict)
     return h;
 }
 
+// The sun's compass over the view, on either road, while the sun is on.
+void drawSunCompass(ViewClass* view)
+{
+    const ViewUpcalls& up = VIEW_Upcalls();
+    if (up.sunCompass != nullptr && up.sunCompass()) view->DrawCompass(1, -1, -1);
+}
+
 // Whether the repaint takes the 3-D road. The wireframe of a window's
 // update (mode 16) needs no OpenGL context: until something shaded or a 3-D
 // drawing has made one, it is the 2-D road's wireframe, except on a sheet
@@ -175,7 +182,7 @@ void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
         SYS_3DRepaint(2, view, mode);
         SYS_3DRepaint(3, view, mode);
     }
-    if (up.sunCompass != nullptr && up.sunCompass()) view->DrawCompass(1, -1, -1);
+    drawSunCompass(view);
     if (mode != 9) {
         if (h > 0) View_RepaintOtherGeometry();
         if ((h == -1 || h == 2) && view->data.inDrawingView == 0) {
@@ -229,6 +236,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
         if (PREFS_ShowAxis()) DrawTriad(1, -1, -1);
     } else if (mode == 1 || mode == 12 || mode == 33 || mode == 34) {
         OldRepaint(this, mode, 1);
+        drawSunCompass(this);
     } else if (!threeDRoadFor(this, mode)) {
         if (mode == 7 || mode == 8) {
             OldRepaint(this, mode, 1);
@@ -242,6 +250,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
             OldRepaint(this, 1, 1);
             OldRepaint(this, 2, 0);
         }
+        drawSunCompass(this);
     } else {
         threeDRoad(this, mode, setWindow, pict);
     }

@@ -49,6 +49,14 @@ std::vector<std::pair<EntData*, unsigned char>>& keptShown()
     return kept;
 }
 
+// The render-now mode the facet preview replaced, until it ends (0: none
+// replaced).
+unsigned char& keptNowMode()
+{
+    static unsigned char kept = 0;
+    return kept;
+}
+
 Pt3D point(const DPt3D& d) { return Pt3D(d.x, d.y, d.z); }
 
 bool isTorus(const EntData* e)
@@ -336,11 +344,18 @@ void SetDrawFacetsPreview(short restore, const std::function<bool(EntData*)>& sh
             kept.emplace_back(e, e->m_flags.shown);
             e->m_flags.shown = shown(e) ? 1 : 0;
         }
-        if (RenderOptions != nullptr) RenderOptions->nowMode = kFacetsMode;
+        if (RenderOptions != nullptr) {
+            if (RenderOptions->nowMode != kFacetsMode) keptNowMode() = RenderOptions->nowMode;
+            RenderOptions->nowMode = kFacetsMode;
+        }
     } else {
         for (const auto& [e, flag] : kept) e->m_flags.shown = flag;
         kept.clear();
-        if (RenderOptions != nullptr) RenderOptions->nowMode = RenderOptions->staticMode;
+        // The user's render-now mode comes back, which the settings keep
+        // from one run to the next.
+        if (RenderOptions != nullptr && RenderOptions->nowMode == kFacetsMode)
+            RenderOptions->nowMode = keptNowMode() != 0 ? keptNowMode() : RenderOptions->staticMode;
+        keptNowMode() = 0;
     }
     if (globals != nullptr && globals->curWindowId >= 0) SYS_2DWinClip(globals->curWindowId, -1, -1, -1, -1);
     if (curDrawView != nullptr && RenderOptions != nullptr) curDrawView->Repaint(RenderOptions->staticMode, 1, 1, nullptr);

@@ -274,6 +274,9 @@ private:
     double m_maskFactor = 1.0;
     // The wrap radius given before the decal has points.
     double m_pendingRadius = 1.0;
+    // Set while the stored box is worked out: it holds the outline too, so
+    // that a pick or a snap inside the outline is offered the decal.
+    bool m_storingExtents = false;
     // Declared in the order of creation; destroyed the other way round.
     qozShaderColor m_outer;
     qozShaderTxSpace m_txSpace;

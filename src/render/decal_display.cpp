@@ -181,15 +181,22 @@ void qozRenderDecal::CalcDisplayPts(short, double)
 void qozRenderDecal::CalcExtents(short how)
 {
     if (!DataIsValid()) return;
-    ::CountedPoints counted(CountedPoints(), m_numDefPts);
+    // The base asks GetExtents for the model box, which counts the points
+    // itself: the points stay whole meanwhile.
+    const bool outer = m_storingExtents;
+    m_storingExtents = true;
     EntData::CalcExtents(how);
+    m_storingExtents = outer;
 }
 
 void qozRenderDecal::GetExtents(short kind, Pt3D* min, Pt3D* max)
 {
-    // Over the counted points alone: the outline and the axis lines are
-    // drawn, but do not widen the decal's extents.
-    if (DataIsValid()) V3GetDExtents(m_defPts, CountedPoints(), 0, kind, min, max);
+    // Over the counted points: the outline and the axis lines are drawn,
+    // but do not widen the decal's extents, except in the stored box that
+    // picking and snapping look the decal up by.
+    if (!DataIsValid()) return;
+    V3GetDExtents(m_defPts, CountedPoints(), 0, kind, min, max);
+    if (m_storingExtents && m_numDisplayPts > 0) V3GetSExtents(m_displayPts, m_numDisplayPts, 0, kind, min, max);
 }
 
 void qozRenderDecal::Draw(short mode)

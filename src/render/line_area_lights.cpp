@@ -140,7 +140,8 @@ void* LightClass::ReleaseRenderHandle()
     return handle;
 }
 
-qozRenderMaterial* qozRenderWorld::lightMaterial(const LightClass* light, bool area, const RGBFloat& colour)
+qozRenderMaterial* qozRenderWorld::lightMaterial(const LightClass* light, bool area, const RGBFloat& colour,
+                                                 double intensity)
 {
     if (light->Data().visualize == 0) return nullptr;
     qozRenderMaterial* source = nullptr;
@@ -158,7 +159,14 @@ qozRenderMaterial* qozRenderWorld::lightMaterial(const LightClass* light, bool a
     // material stays as it is.
     auto copy = std::make_unique<qozRenderMaterial>(*source);
     copy->AddDecal(nullptr);
-    if (copy->UseEntityColor() != 0) copy->SetColor(colour, 1);
+    if (copy->UseEntityColor() != 0) {
+        // What is drawn of the light glows: an unlit surface in the light's
+        // colour at its intensity, whatever lights the rest of the scene.
+        const auto glow = [&](double c) { return std::clamp(c * std::max(0.0, intensity), 0.0, 1.0); };
+        copy->SetColor(RGBFloat{glow(colour.red), glow(colour.green), glow(colour.blue)}, 1);
+        auto* unlit = new qozShaderRefl("constant");
+        if (copy->SetShaderRefl(unlit) == 0) delete unlit;
+    }
     if (area)
         if (EntData* s = LINK_FirstPartnerOfKind(light, LINK_DIR_PARENT, LINK_LIGHT_DIRECTION))
             for (long n = 1;; ++n) {
@@ -176,7 +184,7 @@ short qozRenderWorld::addLineLight(const LightClass* light, double intensity, co
 {
     std::vector<Pt3D> points;
     for (long i = 0; i < light->GetNumDefPts(); ++i) points.push_back(light->GetPts(i));
-    qozRenderMaterial* material = lightMaterial(light, false, colour);
+    qozRenderMaterial* material = lightMaterial(light, false, colour, intensity);
     const qozRenderProps* props = renderPropsOf(light);
 
     EntData* geometry = LINK_FirstPartnerOfKind(light, LINK_DIR_CHILD, LINK_SOLID_PIPE);
@@ -284,7 +292,7 @@ short qozRenderWorld::AddLineGoniometricLight(double intensity, const RGBFloat& 
 short qozRenderWorld::addAreaLight(const LightClass* light, double intensity, const RGBFloat& colour,
                                    unsigned fallOff)
 {
-    qozRenderMaterial* material = lightMaterial(light, true, colour);
+    qozRenderMaterial* material = lightMaterial(light, true, colour, intensity);
     const qozRenderProps* props = renderPropsOf(light);
     EntData* source = firstLive(light, true, LINK_LIGHT_DIRECTION);
     if (source != nullptr && source->m_flags.type == ENT_SOLID && source->m_flags.subType == kHistoryContainer) {

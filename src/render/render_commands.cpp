@@ -31,6 +31,8 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/link_storage.h"
+#include "host/port.h"
+#include "host/windows.h"
 #include "input/area_input.h"
 #include "input/event_input.h"
 #include "platform/clipboard.h"
@@ -235,28 +237,33 @@ namespace {
 // After a render that built up in the window: what the window shows
 // becomes the last picture, as large as the render (the window less the
 // strips of its scroll bars), so that it covers the render's pixels when
-// it is drawn again.
+// it is drawn again. The pixels come from the window's own port, at the
+// window's top left, whatever covers the window on the screen.
 void captureWindow(qozRenderWorld& world, qozWindowClass& window)
 {
-    SYS_SetCurrentWindow(window.WindowId, 2);
-    short left = 0, top = 0, width = 0, height = 0;
-    WINDOW_GetDrawLimits(window.WindowId, &left, &top, &width, &height);
     short wl = 0, wt = 0, wr = 0, wb = 0;
     SYS_getwininfo(window.WindowId, &wl, &wt, &wr, &wb, 0);
-    if (wr - wl - REN2_WindowRenderMargin > 0 && wb - wt - REN2_WindowRenderMargin > 0) {
-        width = short(wr - wl - REN2_WindowRenderMargin);
-        height = short(wb - wt - REN2_WindowRenderMargin);
-    }
-    world.SetLastImage(nullptr, nullptr);
-    EntData* made = nullptr;
-    host::Rect rect{left, top, width, height};
-    SYS_MakeScreenshot(2, &made, rect, false);
-    if (made == nullptr) return;
-    if (made->m_flags.type != ENT_PICTURE) {
-        delete made;
-        return;
-    }
-    world.SetLastImage(std::unique_ptr<PictClass>(static_cast<PictClass*>(made)), nullptr);
+    const int width = wr - wl - REN2_WindowRenderMargin, height = wb - wt - REN2_WindowRenderMargin;
+    long ref = 0;
+    if (width <= 0 || height <= 0 || SYS_GetOSWinId(window.WindowId, ref) == 0 || ref == 0) return;
+    PictRenderImage rows;
+    const host::Rect area{0, 0, short(width), short(height)};
+    reinterpret_cast<WindowRef>(ref)->port().readRows(area, [&](const uint8_t* topLeft, int rowBytes, int w, int h) {
+        rows.width = w;
+        rows.height = h;
+        rows.rgb.resize(size_t(w) * h * 3);
+        uint8_t* out = rows.rgb.data();
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(topLeft + size_t(y) * rowBytes);
+            for (int x = 0; x < w; ++x, out += 3) {
+                out[0] = uint8_t(row[x] >> 16);
+                out[1] = uint8_t(row[x] >> 8);
+                out[2] = uint8_t(row[x]);
+            }
+        }
+    });
+    if (rows.rgb.empty()) return;
+    world.SetLastImage(std::make_unique<PictClass>(rows, true), nullptr);
     window.SetLastRenderedImage(world._LastImage.get(), nullptr);
 }
 

@@ -375,7 +375,12 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
         if (qozRenderMaterial* m = props->GetMaterial())
             for (int32_t face : m->FaceList()) faceMaterials[long(face)] = m;
     }
+    // The decals of each face, in the order the face takes them.
+    std::map<long, std::vector<qozRenderDecal*>> faceDecals;
+    for (qozRenderDecal* decal : decalsOf(owner, -1)) faceDecals[long(decal->Data().faceId)].push_back(decal);
     const RGB8 solidColour = solid->Color();
+    const bool usedFollows = used != nullptr && used->UseEntityColor() != 0;
+    if (used != nullptr) used->AddDecal(nullptr);
     const FaceListClass& faces = *d.facets;
     short added = 0;
     for (long i = 0; i < faces.NumFaces(); ++i) {
@@ -384,7 +389,10 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
         const long id = face->faceId;
         RGB8 faceColour{};
         const bool coloured = solid->GetFaceColor(id, &faceColour) != 0;
+        const auto decals = faceDecals.find(id);
+        const bool decorated = decals != faceDecals.end();
         qozRenderMaterial* faceSource = nullptr;
+        qozRenderMaterial* material = nullptr;
         std::unique_ptr<qozRenderMaterial> copy;
         if (const auto it = faceMaterials.find(id); it != faceMaterials.end()) {
             faceSource = it->second;
@@ -392,13 +400,20 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
             if (copy->UseEntityColor() != 0) copy->SetColor(coloured ? faceColour : solidColour, 0);
         } else if (used != nullptr) {
             faceSource = source;
-            copy = std::make_unique<qozRenderMaterial>(*used);
-            if (coloured && copy->UseEntityColor() != 0) copy->SetColor(faceColour, 0);
+            // A face of the solid's own material, colour and no decal shares
+            // the solid's copy.
+            if (!decorated && !(coloured && usedFollows)) {
+                material = used;
+            } else {
+                copy = std::make_unique<qozRenderMaterial>(*used);
+                if (coloured && copy->UseEntityColor() != 0) copy->SetColor(faceColour, 0);
+            }
         }
-        qozRenderMaterial* material = copy.get();
-        if (material != nullptr) {
+        if (copy != nullptr) {
+            material = copy.get();
             material->AddDecal(nullptr);
-            for (qozRenderDecal* decal : decalsOf(owner, id)) material->AddDecal(decal);
+            if (decorated)
+                for (qozRenderDecal* decal : decals->second) material->AddDecal(decal);
             AddTemporaryMaterial(copy.release());
         }
         const long nf = face->NumFacets(), nv = face->NumVertex(), nn = face->NumNormal();

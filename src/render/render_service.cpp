@@ -32,6 +32,7 @@
 #include "platform/input.h"
 #include "platform/launching.h"
 #include "platform/movies.h"
+#include "platform/windows.h"
 #include "render/dialogs/render_library_dlg.h"
 #include "render/render_commands.h"
 #include "render/render_material.h"
@@ -447,10 +448,12 @@ short qozRenderApp::_Render(qozRenderWorld* world, short toFile, short& openResu
     if (world == nullptr) return toFile != 0 ? 0 : 1;
     ViewClass* view = window->CurView;
     if (toFile == 0) {
-        short left = 0, top = 0, width = 0, height = 0;
-        WINDOW_GetDrawLimits(window->WindowId, &left, &top, &width, &height);
-        world->_ImgWidth = static_cast<uint32_t>(std::max(1, width - REN2_WindowRenderMargin));
-        world->_ImgHeight = static_cast<uint32_t>(std::max(1, height - REN2_WindowRenderMargin));
+        // The window's content less the margin, once, as a render in the
+        // program takes it.
+        short left = window->Left, top = window->Top, right = window->Right, bottom = window->Bottom;
+        SYS_getwininfo(window->WindowId, &left, &top, &right, &bottom, 0);
+        world->_ImgWidth = static_cast<uint32_t>(std::max(1, right - left - REN2_WindowRenderMargin));
+        world->_ImgHeight = static_cast<uint32_t>(std::max(1, bottom - top - REN2_WindowRenderMargin));
         world->SetImgType(kWindowImageType);
         const std::string image = gFolder + kImageFile;
         world->SetImgFileName(image.c_str());

@@ -367,7 +367,7 @@ private:
     short appendLight(std::unique_ptr<qozShaderLight> light, qozShaderLight** out);
     short addLineLight(const LightClass* light, double intensity, const RGBFloat& colour, unsigned fallOff);
     short addAreaLight(const LightClass* light, double intensity, const RGBFloat& colour, unsigned fallOff);
-    qozRenderMaterial* lightMaterial(const LightClass* light, bool area, const RGBFloat& colour);
+    qozRenderMaterial* lightMaterial(const LightClass* light, bool area, const RGBFloat& colour, double intensity);
 
     qozShaderLight* _AmbientLight = nullptr;
     engine::Environment* _EnvMap = nullptr;

@@ -2,6 +2,9 @@
 // order, through which view, and which passes each render mode takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "entities/core/colour_table.h"
 #include "entities/core/layers.h"
 #include "view_display_test_support.h"
@@ -184,6 +187,30 @@ TEST_F(RepaintTest, TheDecorationsFollowThePreferences)
     decorations(true, false);
     view->Repaint(22, 1, 0, nullptr);
     EXPECT_FALSE(rec.lines.empty()) << "a photorender shows the triad when the axes are on";
+}
+
+// The sun's compass shows over the wireframe of the 2-D road while the sun
+// is on, as over a shaded display, and not while it is off.
+TEST_F(RepaintTest, TheSunCompassShowsOverTheDefaultWireframeWhileTheSunIsOn)
+{
+    static bool sunOn = false;
+    VIEW_Upcalls().sunCompass = [] { return sunOn; };
+    decorations(false, false);
+    for (const short mode : {short(1), short(16)}) {
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(std::to_string(mode) + (on ? " sun on" : " sun off"));
+            sunOn = on;
+            rec.lines.clear();
+            view->Repaint(mode, 1, 0, nullptr);
+            // The compass's letters N, E, S and W: strokes of 4, 7, 6 and 5 points.
+            std::vector<size_t> strokes;
+            for (const auto& l : rec.lines) strokes.push_back(l.size());
+            const bool compass = std::find(strokes.begin(), strokes.end(), 7u) != strokes.end() &&
+                                 std::find(strokes.begin(), strokes.end(), 6u) != strokes.end();
+            EXPECT_EQ(compass, on);
+        }
+    }
+    VIEW_Upcalls().sunCompass = nullptr;
 }
 
 } // namespace

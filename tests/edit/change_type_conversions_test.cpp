@@ -3,8 +3,14 @@
 // it was (with and without deleting the sources) and redo the result.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
 
 #include "annotation/symbol.h"
+#include "base/ini_file.h"
+#include "display/render_options.h"
 #include "annotation/symbol_library.h"
 #include "entities/curves/bspline.h"
 #include "dimensions/dimension_standards.h"
@@ -406,6 +412,33 @@ TEST_F(ChangeTypeConversionsTest, TheFacetPreviewShowsOnlyItsSolidAndThenEveryEn
     EXPECT_EQ(b->m_flags.shown, 1);
     EXPECT_EQ(shown->m_flags.shown, 1);
     EXPECT_EQ(hidden->m_flags.shown, 0) << "a hidden entity stays hidden";
+}
+
+// The facet preview gives back the user's render-now mode, not the static
+// one: the settings written at the end of the run read it again.
+TEST_F(ChangeTypeConversionsTest, TheFacetPreviewGivesBackTheRenderNowModeWhichTheNextRunReadsAgain)
+{
+    RenderClass options(false);
+    RenderClass* const saved = RenderOptions;
+    RenderOptions = &options;
+    options.staticMode = 1;
+    options.nowMode = 5;
+    BlockClass* b = box();
+    SetDrawFacetsMode(0, b);
+    EXPECT_EQ(options.nowMode, 15) << "the preview draws the facets";
+    SetDrawFacetsMode(1, b);
+    EXPECT_EQ(options.nowMode, 5);
+    const std::string path = testing::TempDir() + "/facet-preview-render-" + std::to_string(::getpid()) + ".ini";
+    {
+        IniFile ini(path, true);
+        options.SaveRenderModes(ini);
+        ASSERT_TRUE(ini.Write());
+    }
+    RenderClass next(false);
+    next.RestoreRenderModes(IniFile(path, false));
+    EXPECT_EQ(next.nowMode, 5) << "the next run's render-now mode";
+    std::remove(path.c_str());
+    RenderOptions = saved;
 }
 
 TEST_F(ChangeTypeConversionsTest, ADeletedSourceLosesItsLinksAndUndoGivesThemBack)

@@ -107,6 +107,7 @@ TEST_F(ChangeTypePreviewGLTest, ThePreviewDrawsOnlyItsSolidAndAfterwardsEveryEnt
     ASSERT_TRUE(otherDrawn());
     ASSERT_FALSE(hiddenDrawn());
 
+    const unsigned char renderNow = RenderOptions->nowMode;
     SetDrawFacetsMode(0, converted);
     EXPECT_EQ(RenderOptions->nowMode, 15) << "the mode that draws facets";
     EXPECT_TRUE(convertedDrawn()) << "the solid being converted";
@@ -114,7 +115,7 @@ TEST_F(ChangeTypePreviewGLTest, ThePreviewDrawsOnlyItsSolidAndAfterwardsEveryEnt
     EXPECT_FALSE(hiddenDrawn());
 
     SetDrawFacetsMode(1, converted);
-    EXPECT_EQ(RenderOptions->nowMode, RenderOptions->staticMode);
+    EXPECT_EQ(RenderOptions->nowMode, renderNow) << "the render-now mode as it was";
     EXPECT_TRUE(convertedDrawn());
     EXPECT_TRUE(otherDrawn()) << "every entity again";
     EXPECT_FALSE(hiddenDrawn()) << "a hidden one stays hidden";

@@ -5,6 +5,7 @@
 // clipboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "base/math/transforms.h"
 #include "base/math/vector_geometry.h"
 #include "display/view.h"
+#include "input/spatial_index.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -175,6 +177,45 @@ TEST_F(DecalDisplay, AClickInsideTheOutlineAwayFromTheLocationPicksTheDecalAtIts
             expectNear(info.points[0], Pt3D(3, 2, 0));
         }
     }
+}
+
+// The box the decal is looked up by holds its location and its outline: the
+// document's spatial index, which picking and snapping ask first, offers
+// the decal for a click inside the outline away from the location, and for
+// none outside it.
+TEST_F(DecalDisplay, TheStoredBoxHoldsTheOutlineSoThatTheIndexOffersTheDecalForAClickInsideIt)
+{
+    EntListClass list;
+    auto* d = new qozRenderDecal();
+    list.Insert(d);
+    d->SetWidth(4);
+    d->SetHeight(2);
+    d->Data().autoWrap = 0;
+    d->SetWrapMode(DECAL_WRAP_PLANAR, 0);
+    Pt3D normal(0, 0, 1);
+    ASSERT_EQ(d->Regen(Pt3D(3, 2, 0), normal, 0, 0, 2.0), 1);
+    const EntExtents* box = d->Extents();
+    ASSERT_NE(box, nullptr);
+    EXPECT_LE(box->modelMin.x, 1 + 1e-6);
+    EXPECT_GE(box->modelMax.x, 5 - 1e-6);
+    EXPECT_LE(box->modelMin.y, 1 + 1e-6);
+    EXPECT_GE(box->modelMax.y, 3 - 1e-6);
+    EXPECT_EQ(d->GetNumDefPts(), 2) << "the points come back";
+    SpatialIndex* index = SPATIAL_IndexFor(&list);
+    ASSERT_NE(index, nullptr);
+    struct Case {
+        Pt3D click;
+        bool offered;
+    };
+    for (const Case c : {Case{Pt3D(4.5, 2.7, 0), true}, Case{Pt3D(3, 2, 0), true}, Case{Pt3D(9, 8, 0), false}}) {
+        SCOPED_TRACE(testing::Message() << c.click.x << "," << c.click.y);
+        short h = 0, v = 0;
+        view.ModToWin(c.click, &h, &v);
+        std::vector<EntData*> found;
+        index->Query(&view, WinRect{short(h - 2), short(v - 2), short(h + 2), short(v + 2)}, &found);
+        EXPECT_EQ(std::count(found.begin(), found.end(), d), c.offered ? 1 : 0);
+    }
+    LINK_RemoveLinks(d, 0, 0);
 }
 
 TEST_F(DecalDisplay, OnlyARotatingTransformTurnsTheDecal)

@@ -17,6 +17,7 @@
 #include "entities/surfaces/mesh.h"
 #include "render/decal.h"
 #include "render/light.h"
+#include "render/render_image.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_utils.h"
@@ -379,3 +380,44 @@ TEST_F(LineAndAreaLights, AnAreaLightWithoutFacesIsRefusedWithAMessage)
 }
 
 }  // namespace
+
+// What is drawn of a line or an area light glows in the light's colour at
+// its intensity, with the ambient light off: the shipped light material
+// takes no light from the scene.
+TEST_F(LineAndAreaLights, ALineLightsTubeAndAnAreaLightsFaceRenderInTheLightsColourAtItsIntensity)
+{
+    world->_Settings->use_ambient_light = 0;
+    world->_RenderMode = 3;
+    for (bool area : {true, false}) {
+        SCOPED_TRACE(area ? "area light" : "line light");
+        fresh();
+        LightClass* l = nullptr;
+        Pt3D seen;
+        if (area) {
+            MeshClass* source = mesh();
+            ASSERT_EQ(world->AddObject(source, nullptr, nullptr), 1);
+            l = areaLight(source, true);
+            seen = Pt3D(1, 1, 2);
+        } else {
+            l = lineLight(true);
+            SolidClass* tube = box(Pt3D(2, 0, 3), 0.5);
+            tube->CalcFacets();
+            tube->m_flags.SetSubType(217);
+            ASSERT_EQ(LINK_AddPCLink(l, tube, LINK_SOLID_PIPE, 0, 1), 1);
+            seen = Pt3D(2, 0, 3.25);
+        }
+        l->EditData().intensity = 0.6;
+        ASSERT_EQ(world->AddLight(l, -1.0), 1);
+        world->SetViewProjection(2);
+        world->SetViewOrthoFieldOfView(0.3);
+        world->SetViewCamera(Pt3D(seen.x, seen.y, 20), seen, Pt3D(0, 1, 0));
+        qozRenderImage image(16, 16);
+        ASSERT_EQ(world->RenderToImage(image, nullptr), 1);
+        RGB8 p{};
+        ASSERT_EQ(image.GetRGB(8, 8, p), 1);
+        EXPECT_LE(int(p.red), 2);
+        EXPECT_NEAR(int(p.green), 153, 3) << "green at 0.6: " << int(p.red) << "," << int(p.green) << "," << int(p.blue);
+        EXPECT_LE(int(p.blue), 2);
+        LINK_RemoveLinks(l, 0, 0);
+    }
+}

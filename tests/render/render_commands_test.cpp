@@ -9,6 +9,7 @@
 #include <memory>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,9 @@ protected:
         globals = nullptr;
         platform::useScreen(nullptr);
         host::setClock(nullptr);
+        // The pump's last tick belongs to this test's clock: the next test's
+        // timers fire from its own first tick.
+        platform::resetPump();
     }
     static void resetHooks()
     {
@@ -579,6 +583,55 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
     ASSERT_TRUE(PICT_ReadImageFile((folder / "shot.png").string(), read));
     EXPECT_EQ(read.width, REN2_pRenderWorld->LastImage()->width);
     EXPECT_EQ(read.height, REN2_pRenderWorld->LastImage()->height);
+    ChooserAnswer::disarm();
+    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
+        engine::setImageFileWriter(type, nullptr);
+    PICT_Hooks() = PictHooks{};
+}
+
+// Save Last Image after a render that built up in the window saves the
+// picture the render made there: the same pixels as the render of the same
+// view into the last image.
+TEST_F(RenderCommandsTest, AfterARenderShownAsItBuildsUpSaveLastImageSavesThePictureOfTheWindow)
+{
+    RND2_InstallImageWriters();
+    const fs::path folder = home.file("pictures");
+    fs::create_directories(folder);
+    static fs::path where;
+    where = folder;
+    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
+        dialog.GoTo(where.string());
+        dialog.SetName("built.png");
+        dialog.Confirm();
+    };
+    ren2_MenuRender(1, 0, 0);
+    const PictClass* made = REN2_pRenderWorld->LastImage();
+    ASSERT_NE(made, nullptr);
+    const PictClass rendered(*made);
+    bShowProgress = 1;
+    ren2_MenuRender(1, 0, 0);
+    ChooserAnswer::arm(clock, 69);
+    EXPECT_NE(REN2_MenuSaveLastImageCB(0, 0), 0);
+    PictRenderImage read;
+    ASSERT_TRUE(PICT_ReadImageFile((folder / "built.png").string(), read));
+    ASSERT_EQ(read.width, rendered.width);
+    ASSERT_EQ(read.height, rendered.height);
+    ASSERT_EQ(read.rgb.size(), size_t(read.width) * read.height * 3);
+    int differing = 0;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < read.height; ++y)
+        for (int x = 0; x < read.width; ++x) {
+            const uint8_t* want = rendered.pixels.get() + (size_t(rendered.height - 1 - y) * rendered.width + x) * 4;
+            const uint8_t* got = &read.rgb[(size_t(y) * read.width + x) * 3];
+            colours.insert(uint32_t(want[0]) << 16 | uint32_t(want[1]) << 8 | want[2]);
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int(got[k]) - int(want[k])) > 2) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_EQ(differing, 0) << "of " << read.width * read.height << " pixels";
+    EXPECT_GT(colours.size(), 1u) << "the render shows the drawing";
     ChooserAnswer::disarm();
     for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
         engine::setImageFileWriter(type, nullptr);

@@ -38,6 +38,7 @@
 #include "entities/surfaces/surface_install.h"
 #include "kernel/kernel.h"
 #include "render/decal.h"
+#include "render/render_image.h"
 #include "render/render_install.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
@@ -681,3 +682,54 @@ TEST_F(RenderSceneText, OutlineTextRendersItsCharactersOutlinesInItsColour)
 }
 
 }  // namespace
+
+// The library's coloured materials, as shipped, render in their own colour
+// on a part in the default pen (black) and on a blue part: the top face of
+// a box lit from above, seen from above, has the material's hue.
+TEST_F(RenderScene, ShippedColouredMaterialsRenderInTheirOwnColourWhateverThePartsColour)
+{
+    // A black sky: what the metals mirror adds no colour of its own.
+    engine::Shader* black = engine::shaderCreate(engine::kBackgroundClass, "plain");
+    ASSERT_NE(black, nullptr);
+    engine::shaderSetArg(black, "colour", engine::Value::ofColour(0, 0, 0));
+    engine::backgroundSet(black);
+    engine::shaderDestroy(black);
+    struct Case {
+        const char* file;
+        RGBFloat colour;
+    } cases[] = {{"MetalsGold.kxm", {0.85, 0.65, 0.13}},
+                 {"PlasticGlossyRed.kxm", {0.8, 0.1, 0.1}},
+                 {"MetalsChrome.kxm", {0.9, 0.9, 0.92}}};
+    for (const Case& c : cases) {
+        for (const RGB8 part : {RGB8{0, 0, 0}, RGB8{0, 0, 255}}) {
+            SCOPED_TRACE(std::string(c.file) + (part.blue != 0 ? " on blue" : " on black"));
+            const qozRenderMaterial shipped((std::string(KESTRO_RESOURCES "/PhotoRender/Materials/") + c.file).c_str());
+            EXPECT_EQ(shipped.UseEntityColor(), 0) << "the material keeps its own colour";
+            SolidClass* solid = box();
+            solid->Color(part);
+            solid->m_flags.pen.SetRGB(part);
+            ASSERT_EQ(RENU_SetEntMaterial(solid, shipped, nullptr), 1);
+            world->ResetWorld();
+            ASSERT_EQ(world->AddObject(solid, nullptr, nullptr), 1);
+            world->ResetWorldLights();
+            ASSERT_EQ(world->AddAmbientLight(0.8, RGBFloat{1, 1, 1}), 1);
+            ASSERT_EQ(world->AddDistantLight(0.9, RGBFloat{1, 1, 1}, Pt3D(10, 0, 4), Pt3D(0, 0, 0)), 1);
+            world->SetViewProjection(2);
+            world->SetViewOrthoFieldOfView(1.0);
+            world->SetViewCamera(Pt3D(0, 0, 20), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+            world->_RenderMode = 3;
+            qozRenderImage image(32, 32);
+            ASSERT_EQ(world->RenderToImage(image, nullptr), 1);
+            RGB8 p{};
+            ASSERT_EQ(image.GetRGB(16, 16, p), 1);
+            const double sum = double(p.red) + p.green + p.blue, want = c.colour.red + c.colour.green + c.colour.blue;
+            ASSERT_GT(sum, 15) << "the face is lit: " << int(p.red) << "," << int(p.green) << "," << int(p.blue);
+            EXPECT_NEAR(p.red / sum, c.colour.red / want, 0.07) << int(p.red) << "," << int(p.green) << "," << int(p.blue);
+            EXPECT_NEAR(p.green / sum, c.colour.green / want, 0.07);
+            EXPECT_NEAR(p.blue / sum, c.colour.blue / want, 0.07);
+            world->ResetWorld();
+            doc.FreeList(1);
+        }
+    }
+    engine::backgroundSet(nullptr);
+}

@@ -565,6 +565,12 @@ TEST_F(RenderServiceTest, AWindowRenderTakesTheServicesPictureAsTheLastImage)
     EXPECT_EQ(world._RenderMode, 3);
     EXPECT_EQ(world._ImgType, 19);
     EXPECT_EQ(world._PerspFieldOfView, 33) << "the world's field of view comes back after the job";
+    // The picture is the window's content less the margin, taken once.
+    short left = 0, top = 0, right = 0, bottom = 0;
+    SYS_getwininfo(window->WindowId, &left, &top, &right, &bottom, 0);
+    ASSERT_GT(right - left, 100);
+    EXPECT_EQ(world._ImgWidth, uint32_t(right - left - 15));
+    EXPECT_EQ(world._ImgHeight, uint32_t(bottom - top - 15));
     EXPECT_TRUE(fs::exists(copies + "/snapshot"));
 
     // A picture the service could not make leaves the last one as it was.

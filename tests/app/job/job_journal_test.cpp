@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -490,6 +491,26 @@ public:
         text += AppJournalEvent(22222, 13 | (0x24 << 8), 0, h, v);                                           // Return
         click(dialog.ok);
         text += AppReturnKey();
+        return *this;
+    }
+    // A point light placed from the front view, zoomed onto the part, by a
+    // click above it (the click's point lies in the view's plane through
+    // the origin); Window > Light Palette shows the tool and puts it away
+    // again; the view goes back to the top.
+    JobJournal& pointLightFromFront(std::pair<long, long> tool, std::pair<long, long> at)
+    {
+        constexpr long kLightPaletteItem = 6, kFrontItem = 4, kTopItem = 5;
+        text += AppMenuChoice(kViewMenu, kFrontItem) + AppMenuChoice(kViewMenu, kZoomAllItem);
+        text += AppMenuChoice(kWindowMenu, kLightPaletteItem);
+        text += AppJournalEvent(0, 0, kJournalButtonUp, tool.first, tool.second);
+        click(tool);
+        const auto [h, v] = at;
+        text += AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+                AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+                AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+        text += AppMenuChoice(kWindowMenu, kLightPaletteItem);
+        selectionTool();
+        text += AppMenuChoice(kViewMenu, kTopItem);
         return *this;
     }
     JobJournal& selectionTool()
@@ -1210,4 +1231,127 @@ for d in doc.modelspace().query("DIMENSION"):
     // Its text is the measurement, shown as it stands or written out.
     const std::string said = m[2];
     if (said != "" && said != "<>") EXPECT_NEAR(std::stod(said), std::stod(m[1]), 1e-6) << dxf;
+}
+
+namespace {
+
+// The light palette's point light tool where Window > Light Palette shows
+// it ("lightitem 2 H V").
+std::pair<long, long> pointLightTool(const AppUser& user)
+{
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        int item = -1;
+        long h = 0, v = 0;
+        if (fields >> word >> item >> h >> v && word == "lightitem" && item == 2) return {h, v};
+    }
+    return {-1, -1};
+}
+
+// A picture's pixels as ImageMagick decodes them: rows from the top, three
+// bytes a pixel.
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::string rgb;
+    const unsigned char* at(int x, int y) const
+    {
+        return reinterpret_cast<const unsigned char*>(rgb.data()) + (size_t(y) * width + x) * 3;
+    }
+};
+
+DecodedPicture decodedPicture(const AppUser& user, const std::string& path)
+{
+    DecodedPicture out;
+    const AppRun size = AppRunProgram("/usr/bin/identify", {"-format", "%w %h", path}, user, 30);
+    std::istringstream(size.out) >> out.width >> out.height;
+    const std::string raw = path + ".rgb";
+    const AppRun convert = AppRunProgram("/usr/bin/convert", {path, "-alpha", "off", "-depth", "8", "rgb:" + raw}, user, 60);
+    if (convert.exitCode != 0 || out.width <= 0 || out.height <= 0) return out;
+    std::ifstream in(raw, std::ios::binary);
+    out.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (out.rgb.size() != size_t(out.width) * out.height * 3) out.rgb.clear();
+    return out;
+}
+
+} // namespace
+
+// The rendering sitting: the bracket given the library's aluminium and a
+// point light above its base, rendered into a PNG through Render > To File.
+// The base's top face, seen from above, shows the metal: its mean colour
+// is the aluminium's within a fifth in each channel's share, and bright.
+TEST(JobJournal, ABracketInAluminiumUnderAPointLightRendersItsLitTopFaceInTheMetalsColour)
+{
+    AppUser user;
+    const Layout l(user);
+    ASSERT_TRUE(l.complete()) << "the helper did not lay out every place the journal clicks";
+    JobJournal model(l);
+    model.millimetres().profile().extrude().hole().fillets().chamfer().selectionTool().save("Bracket").quit();
+    const std::string saved = user.file("Bracket.ke");
+    play(user, model, {}, "model");
+    ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+
+    const LibraryPlaces library = libraryPlaces(user, saved);
+    ASSERT_EQ(library.cells.count(kMaterial), 1u) << "the material's cell is in view";
+    const RenderFilePlaces renderFile = renderFilePlaces(user, saved);
+    ASSERT_GE(renderFile.pngItem, 0) << "PNG is among the types offered";
+    const std::pair<long, long> lightTool = pointLightTool(user);
+    ASSERT_GT(lightTool.first, 0) << "the light palette's point light";
+    JobJournal lit(l);
+    // Above the part's middle, near the top of the window.
+    const std::pair<long, long> above{(l.drawing.left + l.drawing.right) / 2, l.drawing.top + 40};
+    lit.millimetres().material(library, kMaterial).pointLightFromFront(lightTool, above);
+    lit.zoomAll().renderToFile(renderFile).save().quit();
+    play(user, lit, saved, "lit");
+    // The light stands over the part's top face.
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
+    const std::vector<std::string> lights = AppLinesStarting(AppDumpLines(dump), "25 1 ");
+    ASSERT_EQ(lights.size(), 1u) << "one point light\n" << dump;
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(lights[0].c_str(), "25 1 (%lf %lf %lf)", &x, &y, &z), 3) << lights[0];
+    EXPECT_GT(z * kInch, kThickness + 5) << lights[0];
+    EXPECT_GT(x * kInch, 10) << lights[0];
+    EXPECT_LT(x * kInch, 70) << lights[0];
+
+    const std::string rendered = user.file("Bracket.png");
+    ASSERT_TRUE(std::filesystem::exists(rendered)) << "nothing rendered into the PNG file";
+    const DecodedPicture picture = decodedPicture(user, rendered);
+    ASSERT_FALSE(picture.rgb.empty()) << "ImageMagick read no pixels";
+    // The part: what differs from the background, which shades from top to
+    // bottom (its colour at the left edge of each row).
+    const auto onPart = [&](int x, int y) {
+        const unsigned char* p = picture.at(x, y);
+        const unsigned char* b = picture.at(0, y);
+        return std::abs(p[0] - b[0]) + std::abs(p[1] - b[1]) + std::abs(p[2] - b[2]) > 24;
+    };
+    int left = picture.width, right = -1;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (onPart(x, y)) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GT(right - left, picture.width / 4) << "the part is not in the picture";
+    // Seen from above the part spans x 10 to 70; the base's back edge, y 24,
+    // is the first row from the top where the part reaches past the upright.
+    const double perMm = double(right - left) / 60;
+    const auto column = [&](double x) { return left + int((x - 10) * perMm); };
+    int backEdge = -1;
+    for (int y = 0; y < picture.height && backEdge < 0; ++y)
+        if (onPart(column(55), y)) backEdge = y;
+    ASSERT_GE(backEdge, 0) << "the base is not in the picture";
+    const auto row = [&](double y) { return std::clamp(backEdge + int((24 - y) * perMm), 0, picture.height - 1); };
+    // The base's top face between its fillet, its hole and the upright:
+    // x 14 to 40, y 5 to 19.
+    double sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = row(19); y <= row(5); ++y)
+        for (int x = column(14); x <= column(40); ++x, ++count)
+            for (int k = 0; k < 3; ++k) sum[k] += picture.at(x, y)[k] / 255.0;
+    ASSERT_GT(count, 0);
+    const double mean[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
+    const double aluminium[3] = {0.78, 0.8, 0.82};
+    const double brightness = (mean[0] + mean[1] + mean[2]) / 3, metal = (aluminium[0] + aluminium[1] + aluminium[2]) / 3;
+    EXPECT_GE(brightness, 0.25) << "the lit top face: " << mean[0] << " " << mean[1] << " " << mean[2];
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(mean[k] / brightness, aluminium[k] / metal, 0.2 * aluminium[k] / metal)
+            << "channel " << k << " of " << mean[0] << " " << mean[1] << " " << mean[2];
 }
