@@ -20,6 +20,12 @@
 inline constexpr int PICT_MaxSide = 2048;
 // Sides above this cannot be held in the 16-bit size fields.
 inline constexpr long PICT_MaxStoredSide = 32767;
+// The most pixels a picture file may announce in its header: a gigabyte at
+// four bytes a pixel. A larger picture is refused before it is decoded (a
+// small compressed file can announce billions of pixels).
+inline constexpr long long PICT_MaxReadPixels = 1LL << 28;
+// The longest side a picture file may announce (the renderer's limit).
+inline constexpr long PICT_MaxReadSide = 32768;
 // A pixel of exactly this colour is transparent in textures and render images.
 inline constexpr uint8_t PICT_KeyRed = 251, PICT_KeyGreen = 252, PICT_KeyBlue = 253;
 // The icon shown instead of the image (display modes other than 1).
@@ -151,13 +157,19 @@ private:
 };
 
 // An image file at its own size, rows from the top; false when the file
-// is missing, of no known format, or does not decode. The photorenderer
-// reads its pictures through it.
+// is missing, of no known format, does not decode, or its header announces
+// more than PICT_MaxReadSide a side or PICT_MaxReadPixels (refused with a
+// message in the log before any pixel is decoded). The photorenderer reads
+// its pictures through it.
 bool PICT_ReadImageFile(const std::string& name, PictRenderImage& image);
 // The width and height of an image file read from its header, without
 // decoding its pixels (formats whose reader cannot skip them are decoded);
 // false when the file is missing, of no known format, or unreadable.
 bool PICT_ReadImageSize(const std::string& name, long* width, long* height);
+// Whether a picture of w x h pixels, as a header announces it, may be
+// decoded; false, with a message naming `what` in the log, when it is
+// larger than the readers take.
+bool PICT_SizeFitsReader(long long w, long long h, const char* what);
 // Writes the renderer's image file types 19 (BMP), 20 (Targa), 21 (TIFF)
 // and 22 (JPEG, of the quality 1 to 100) into an open stream, from rows of
 // 3 (red, green, blue) or 4 bytes a pixel, the top row first; the

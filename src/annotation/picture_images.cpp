@@ -175,7 +175,31 @@ bool exists(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
+// The file decoded by FreeImage once its header has been read and its size
+// found within the readers' limit (formats whose reader cannot stop after
+// the header are decoded as they are); null when refused or unreadable.
+Bitmap loadSized(FREE_IMAGE_FORMAT format, const std::string& name)
+{
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        Bitmap header(FreeImage_Load(format, name.c_str(), FIF_LOAD_NOPIXELS));
+        if (!header) return {};
+        if (!PICT_SizeFitsReader(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), name.c_str()))
+            return {};
+    }
+    return Bitmap(FreeImage_Load(format, name.c_str(), 0));
+}
+
 }  // namespace
+
+bool PICT_SizeFitsReader(long long w, long long h, const char* what)
+{
+    if (w > 0 && h > 0 && w <= PICT_MaxReadSide && h <= PICT_MaxReadSide && w * h <= PICT_MaxReadPixels) return true;
+    char text[512];
+    std::snprintf(text, sizeof text, "Picture: \"%.300s\" is %lld x %lld pixels, larger than a picture may be; it is not read",
+                  what != nullptr ? what : "", w, h);
+    MSGLOG_AddErrorMsg(text, kSource, __LINE__);
+    return false;
+}
 
 CGImageRef PICT_DisplayImageOf(const PictClass& pict)
 {
@@ -359,10 +383,17 @@ bool PICT_ReadImageFile(const std::string& name, PictRenderImage& image)
     short format = PictClass::GetFormatFromFileName(name);
     if (format < 0) format = static_cast<short>(FreeImage_GetFileType(name.c_str(), 0));
     if (format < 0 || !exists(name)) return false;
-    Bitmap file(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), name.c_str(), 0));
+    Bitmap file = loadSized(static_cast<FREE_IMAGE_FORMAT>(format), name);
     Bitmap b = to32(file.get());
     if (!b) return false;
-    image = renderOf(b.get());
+    file.reset();
+    try {
+        image = renderOf(b.get());
+    } catch (const std::bad_alloc&) {
+        MSGLOG_AddErrorMsg("Picture: no memory for the picture's pixels", kSource, __LINE__);
+        image = PictRenderImage();
+        return false;
+    }
     return image.width > 0 && image.height > 0;
 }
 
@@ -393,7 +424,7 @@ short PictClass::LoadFromFile(const std::string& name)
             loaded = invalid ? 0 : 1;
         }
     } else {
-        Bitmap file(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), name.c_str(), 0));
+        Bitmap file = loadSized(static_cast<FREE_IMAGE_FORMAT>(format), name);
         Bitmap b = to32(file.get());
         if (b) {
             // Sides beyond what the size fields hold are fitted while still 32-bit.
@@ -516,7 +547,7 @@ short PictClass::Convert(const std::string& src, const std::string& dst)
         PictClass temp(image, true);
         return temp.SaveToFile(dst);
     }
-    Bitmap b(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(from), src.c_str(), 0));
+    Bitmap b = loadSized(static_cast<FREE_IMAGE_FORMAT>(from), src);
     if (!b) return 0;
     const unsigned bpp = FreeImage_GetBPP(b.get());
     if (bpp > 32) {
@@ -545,7 +576,7 @@ short PictClass::LoadBmpFile(const char* path)
                h <= PICT_MaxStoredSide && rgba.size() >= static_cast<size_t>(w) * h * 4;
     } else {
         // Without the file filters' reader, FreeImage reads the file.
-        Bitmap b = to32(Bitmap(FreeImage_Load(FIF_BMP, path, 0)).get());
+        Bitmap b = to32(loadSized(FIF_BMP, path).get());
         if (b) {
             PictClass p;
             p.FreeImageToPict(b.get());

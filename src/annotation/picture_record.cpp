@@ -332,6 +332,7 @@ short PictClass::ReadOther(FileStream file, char kind)
             // A stream announcing another size is not decoded.
             if (!pngSize(file, &pw, &ph) || pw != read.width || ph != read.height)
                 return skip("PNG stream of another size");
+            if (!PICT_SizeFitsReader(pw, ph, "the picture in the drawing")) return skip("PNG stream too large to decode");
             // The stream ends after its end chunk, found from the chunk lengths
             // within the record (or the stream, in the unsized kinds).
             const long start = FILEIO_Tell(file);

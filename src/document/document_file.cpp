@@ -666,6 +666,12 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
     struct ReadEnds {
         ~ReadEnds() { if (DOC_Hooks().readEnded != nullptr) DOC_Hooks().readEnded(); }
     } readEnds;
+    // A damaged record fails again each time its curve or body is asked for
+    // while the read settles: its message is shown once.
+    struct RepeatsHeld {
+        RepeatsHeld() { GEI_HoldRepeatedErrors(1); }
+        ~RepeatsHeld() { GEI_HoldRepeatedErrors(0); }
+    } repeatsHeld;
     auto close = [&] {
         if (file != nullptr) std::fclose(file);
         if (kind == 1) ASC_ResetDepth();

@@ -435,6 +435,9 @@ short UndoList::CloseList()
     trace("<---CloseList");
     if (m_topUndo == nullptr) return 1;
     short result = 1;
+    // Asked of the command being closed, before an empty one is deleted: the
+    // command below it is closed already, and its entities may be gone.
+    const bool fontsMayChange = m_topUndo->m_first == nullptr || mayChangeUsedFonts(m_topUndo);
     if (m_topUndo->m_first != nullptr) {
         WINDOW_SetFileChanged(1);
         WindowHooks& wh = WINDOW_Hooks();
@@ -458,7 +461,7 @@ short UndoList::CloseList()
     if (globals != nullptr) globals->extentsChanged = 1;
     // The constraint module's resolve (CheckDCMUpdate) does no solving
     // yet, so nothing is asked of it here.
-    if (m_topUndo == nullptr || mayChangeUsedFonts(m_topUndo)) ENTU_UpdateUsedFonts();
+    if (fontsMayChange) ENTU_UpdateUsedFonts();
     if (WINDOW_Hooks().updateFontMenu != nullptr) {
         WINDOW_Hooks().updateFontMenu(kFontMenu);
         WINDOW_Hooks().updateFontMenu(kFontSizeMenu);

@@ -200,6 +200,12 @@ short GEI_GetEngineID();
 const char* GEI_KernelVersion();
 // Shows a kernel failure: the given text or the outcome's, and the entity's name.
 void ReportError(const outcome& result, EntData* entity, const char* text);
+// While held (holds nest: 1 takes one, 0 gives one back), each kernel
+// failure message is shown once: a damaged record read from a file, which
+// fails again every time its curve or body is asked for while the read
+// settles and resolves its links, asks once. The messages shown are
+// forgotten when the last hold is given back.
+void GEI_HoldRepeatedErrors(short hold);
 
 // The abort poll of long kernel operations: acts on every 75th call; when the
 // user pressed Escape and confirms, sets 333 in globals and marks the running

@@ -3,6 +3,7 @@
 #include <Standard_Version.hxx>
 
 #include <string>
+#include <unordered_set>
 
 #include "base/globals.h"
 #include "entities/core/entity.h"
@@ -74,6 +75,28 @@ short GEI_GetEngineID() { return 1; }
 
 const char* GEI_KernelVersion() { return "Open CASCADE Technology " OCC_VERSION_COMPLETE; }
 
+namespace {
+
+int repeatHolds = 0;
+
+std::unordered_set<std::string>& shownWhileHeld()
+{
+    static std::unordered_set<std::string> shown;
+    return shown;
+}
+
+}  // namespace
+
+void GEI_HoldRepeatedErrors(short hold)
+{
+    if (hold != 0) {
+        ++repeatHolds;
+        return;
+    }
+    if (repeatHolds > 0 && --repeatHolds == 0)
+        shownWhileHeld().clear();
+}
+
 void ReportError(const outcome& result, EntData* entity, const char* text)
 {
     if (gShowErrorDlg == 0 || errorDlgIsBusy)
@@ -96,6 +119,11 @@ void ReportError(const outcome& result, EntData* entity, const char* text)
     }
     if (message.size() > 254)
         message.resize(254);
+    if (repeatHolds > 0 && !shownWhileHeld().insert(message).second) {
+        if (entity != nullptr)
+            entity->SetOwnerKind(ownerKind);
+        return;
+    }
     errorDlgIsBusy = 1;
     uint8_t regen = globals ? globals->kernelStatusCheck : 1;
     if (globals)

@@ -49,19 +49,33 @@ gp_Vec vec(const Pt3D& p) { return gp_Vec(p.x, p.y, p.z); }
 // The placing transform of a frame at a centre: the kernel's origin to the
 // centre, its x and y axes onto the frame's X and Y axes (Y made square to
 // X), its z axis onto X x Y. False for a frame without two independent axes.
+// A frame read from a damaged file may hold axes of no length, of a length
+// beyond a double's square, or not numbers at all: OCCT refuses those with
+// Standard_ConstructionError, which never leaves here.
 bool framePlacement(const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis, gp_Trsf* placing)
 {
-    gp_Vec x = vec(xAxis), y = vec(yAxis);
-    if (x.Magnitude() < 1e-12 || y.Magnitude() < 1e-12)
+    for (double v : {centre.x, centre.y, centre.z, xAxis.x, xAxis.y, xAxis.z, yAxis.x, yAxis.y, yAxis.z})
+        if (!std::isfinite(v))
+            return false;
+    try {
+        gp_Vec x = vec(xAxis), y = vec(yAxis);
+        const double mx = x.Magnitude(), my = y.Magnitude();
+        if (!std::isfinite(mx) || !std::isfinite(my) || mx < 1e-12 || my < 1e-12)
+            return false;
+        x /= mx;
+        y /= my;
+        gp_Vec z = x.Crossed(y);
+        if (!(z.Magnitude() >= 1e-12))
+            return false;
+        z.Normalize();
+        y = z.Crossed(x);
+        gp_Trsf made;
+        made.SetValues(x.X(), y.X(), z.X(), centre.x, x.Y(), y.Y(), z.Y(), centre.y, x.Z(), y.Z(), z.Z(), centre.z);
+        *placing = made;
+        return true;
+    } catch (const Standard_Failure&) {
         return false;
-    gp_Vec z = x.Crossed(y);
-    if (z.Magnitude() < 1e-12)
-        return false;
-    x.Normalize();
-    z.Normalize();
-    y = z.Crossed(x);
-    placing->SetValues(x.X(), y.X(), z.X(), centre.x, x.Y(), y.Y(), z.Y(), centre.y, x.Z(), y.Z(), z.Z(), centre.z);
-    return true;
+    }
 }
 
 // The solid's frame, when its regenerator keeps one.
@@ -252,9 +266,13 @@ short GEI_BlockSolid(EntData* solid)
     // with a location of its own composes it anew on every later query of
     // its faces and edges, which makes a fillet of the block take half as
     // long again.
-    const gp_Ax2 axes(gp_Pnt(-x / 2, -y / 2, -z / 2).Transformed(placing), gp::DZ().Transformed(placing),
-                      gp::DX().Transformed(placing));
-    return buildPlaced(solid, nullptr, [&] { return BRepPrimAPI_MakeBox(axes, x, y, z).Shape(); });
+    return buildPlaced(solid, nullptr, [&] {
+        if (!(x > 0 && y > 0 && z > 0) || !std::isfinite(x * y * z))
+            throw Standard_Failure("A block needs three sizes.");
+        const gp_Ax2 axes(gp_Pnt(-x / 2, -y / 2, -z / 2).Transformed(placing), gp::DZ().Transformed(placing),
+                          gp::DX().Transformed(placing));
+        return BRepPrimAPI_MakeBox(axes, x, y, z).Shape();
+    });
 }
 
 namespace {
@@ -319,8 +337,8 @@ short GEI_CylinderSolid(EntData* solid)
     double height = axis.Magnitude();
     gp_Vec x = vec(xAxis);
     gp_Trsf placing;
-    bool placed = height > 1e-12;
-    if (placed) {
+    bool placed = height > 1e-12 && std::isfinite(height);
+    if (placed) try {
         axis.Normalize();
         x -= axis * x.Dot(axis);
         if (x.Magnitude() < 1e-12) {
@@ -329,6 +347,8 @@ short GEI_CylinderSolid(EntData* solid)
         }
         gp_Vec y = axis.Crossed(x);
         placed = framePlacement(centres[0], Pt3D(x.X(), x.Y(), x.Z()), Pt3D(y.X(), y.Y(), y.Z()), &placing);
+    } catch (const Standard_Failure&) {
+        placed = false;  // an axis OCCT refuses, read from a damaged file
     }
     double rx = v[0], ry = v[1], top = v[2];
     return buildPlaced(solid, &placing, [&]() -> TopoDS_Shape {

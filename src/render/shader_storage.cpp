@@ -13,6 +13,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "render/shader.h"
+#include "render/texture_check.h"
 #include "render_engine/render_engine.h"
 #include "ui/message_box.h"
 
@@ -102,9 +103,12 @@ void qozShader::_UnFixStringArg(const char* argument, char* value)
 
 void qozShader::_FixStringArg(const char* argument, char* value, unsigned int size)
 {
-    if (!isFileName(argument) || value == nullptr || size == 0 || std::strchr(value, '/') != nullptr) return;
+    if (!isFileName(argument) || value == nullptr || size == 0) return;
+    // A name read from a document or a material file is looked up in the
+    // textures folder only: a path it carries is cut to its last component.
     char name[64];
-    copyCut(name, sizeof name, value);
+    copyCut(name, sizeof name, TEXTURE_BareName(value).c_str());
+    copyCut(value, size, name);
     const char* start = name;
     while (*start != '\0' && std::isspace(static_cast<unsigned char>(*start))) ++start;
     if (*start == '\0') return;

@@ -41,12 +41,16 @@ bool isFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The file a name stands for: itself when it is one, else the first folder
-// of the search paths that holds it; "" for none.
-std::string located(const char* name)
+// The file a name stands for: a full path is the program's own (a picture
+// folder's file, or one the user chose), taken as it stands; any other name
+// is looked up by its last component in the folders of the search paths
+// only, never from the current folder ("../../x" is "x"); "" for none.
+std::string located(const char* given)
 {
-    if (isFile(name)) return name;
-    if (name[0] == '/') return {};
+    if (given[0] == '/') return isFile(given) ? given : std::string();
+    const char* last = std::strrchr(given, '/');
+    const std::string name = last != nullptr ? last + 1 : given;
+    if (name.empty() || name == "." || name == "..") return {};
     for (uint32_t control : {0x50017u, 0x50018u}) {
         Value paths;
         if (controlGet(control, paths) != kOk || paths.type != kString || paths.text == nullptr) continue;

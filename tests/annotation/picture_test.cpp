@@ -21,6 +21,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/links.h"
 #include "entities/core/select_records.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -322,6 +323,84 @@ TEST_F(PictureTest, SmallImagesRoundTripThroughEveryWritableFormat)
         EXPECT_LE(worst, c.tolerance) << c.ext;
         EXPECT_EQ(back.pixels[3], 255) << c.ext;
     }
+}
+
+namespace {
+
+void bigEndian(std::string& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+uint32_t crc32Of(const std::string& bytes)
+{
+    uint32_t c = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xffffffffu;
+}
+
+void chunk(std::string& png, const char* type, const std::string& data)
+{
+    bigEndian(png, static_cast<uint32_t>(data.size()));
+    const std::string body = type + data;
+    png += body;
+    bigEndian(png, crc32Of(body));
+}
+
+// A small PNG file whose header announces w x h grey pixels, with the first
+// bytes of its pixel rows only (as a bomb has a few megabytes of them).
+std::string announcingPng(uint32_t w, uint32_t h)
+{
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    bigEndian(header, w);
+    bigEndian(header, h);
+    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, deflate, no filter, no interlace
+    chunk(png, "IHDR", header);
+    // A zlib stream of one stored block of 64 zero bytes, not the last.
+    std::string data = "\x78\x01";
+    data += std::string("\x00\x40\x00\xbf\xff", 5);
+    data += std::string(64, '\0');
+    chunk(png, "IDAT", data);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+}  // namespace
+
+// A picture's header is read before its pixels: one that announces more
+// than the readers take (a small compressed file can announce billions of
+// pixels) is refused with a message, without a byte decoded, by the
+// renderer's reader and by the picture's own load alike.
+TEST_F(PictureTest, APictureAnnouncingMorePixelsThanTheReadersTakeIsRefusedFromItsHeader)
+{
+    const struct {
+        uint32_t w, h;
+    } cases[] = {{40000, 40000}, {40000, 10}, {20000, 20000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        const std::string path = file("announcing.png");
+        std::ofstream(path, std::ios::binary) << announcingPng(c.w, c.h);
+        testing_support::LogCapture log;
+        PictRenderImage image;
+        EXPECT_FALSE(PICT_ReadImageFile(path, image));
+        EXPECT_TRUE(log.contains("larger than a picture may be")) << log.all();
+        EXPECT_TRUE(log.contains(path)) << "the message names the file";
+        log.clear();
+        PictClass picture;
+        EXPECT_EQ(picture.LoadFromFile(path), 0);
+        EXPECT_TRUE(log.contains("larger than a picture may be")) << log.all();
+    }
+    // Within the limits the same kind of file is decoded (and found short).
+    const std::string path = file("small.png");
+    std::ofstream(path, std::ios::binary) << announcingPng(8, 8);
+    testing_support::LogCapture log;
+    PictRenderImage image;
+    PICT_ReadImageFile(path, image);
+    EXPECT_FALSE(log.contains("larger than a picture may be")) << log.all();
 }
 
 TEST_F(PictureTest, TheRedChannelStaysRedThroughFreeImage)

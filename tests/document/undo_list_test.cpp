@@ -487,3 +487,27 @@ TEST_F(UndoTest, OnlyACommandBeyondSolidsTakesTheUsedFontsAgain)
     undo->CloseList();
     EXPECT_GT(s_fontQueries, 0);
 }
+
+// An empty command is dropped when it closes; whether the fonts are taken
+// again is decided by it, never by the closed command below it, whose
+// entities may be gone by then (a freed solid here, read back under the
+// sanitizers as an invalid object).
+TEST_F(UndoTest, AnEmptyCommandReadsNothingOfTheCommandBelowIt)
+{
+    ENT_Hooks().textFontOf = [](const EntData*, short* font) -> short {
+        ++s_fontQueries;
+        *font = 1;
+        return 1;
+    };
+    thelist->Insert(new PlainEntity(ENT_TEXT));
+    auto* gone = new PlainEntity(ENT_SOLID);
+    open();
+    undo->SaveFlags(gone);
+    undo->CloseList();
+    delete gone;
+    s_fontQueries = 0;
+    open();
+    EXPECT_EQ(undo->CloseList(), 0);
+    EXPECT_GT(s_fontQueries, 0) << "an empty command takes the fonts again as a command without actions does";
+    undo->Clear();
+}

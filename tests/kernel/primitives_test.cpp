@@ -257,6 +257,73 @@ TEST_F(KOps1PrimitivesTest, AFailedPrimitiveKeepsTheSolidsBodyAndIdsAndReportsOn
     EXPECT_EQ(GEI_GetEntity(&slab), before);
 }
 
+// A frame read from a damaged file: axes of no length, beyond a double's
+// square, not numbers, or along one line. Every primitive that stands in a
+// frame refuses it with one alert; no OCCT exception leaves the bridge.
+TEST_F(KOps1PrimitivesTest, AFrameOCCTRefusesIsRefusedWithOneAlertAndNothingThrown)
+{
+    const double inf = HUGE_VAL, nan = std::nan("");
+    const struct {
+        const char* name;
+        Pt3D x, y, centre;
+    } frames[] = {
+        {"axes beyond a double's square", Pt3D(1e200, 0, 0), Pt3D(0, 1e200, 0), Pt3D()},
+        {"an infinite axis", Pt3D(inf, 0, 0), Pt3D(0, 1, 0), Pt3D()},
+        {"an axis that is no number", Pt3D(nan, 0, 0), Pt3D(0, 1, 0), Pt3D()},
+        {"a centre that is no number", Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(nan, 0, 0)},
+        {"parallel axes", Pt3D(1, 0, 0), Pt3D(-3, 0, 0), Pt3D()},
+        {"a tiny axis", Pt3D(1e-300, 0, 0), Pt3D(0, 1, 0), Pt3D()},
+    };
+    const struct {
+        const char* name;
+        unsigned char kind;
+        short (*build)(EntData*);
+    } kinds[] = {
+        {"block", KOPS1_BLOCK, GEI_BlockSolid},     {"torus", KOPS1_TORUS, GEI_TorusSolid},
+        {"ellipsoid", KOPS1_ELLIPSOID, GEI_EllipsoidSolid}, {"pyramid", KOPS1_PYRAMID, GEI_PyramidSolid},
+        {"prism", KOPS1_PRISM, GEI_PrismSolid},
+    };
+    for (const auto& f : frames)
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(testing::Message() << k.name << ", " << f.name);
+            KOps1Record solid(ENT_SOLID, k.kind);
+            solid.xAxis = f.x, solid.yAxis = f.y, solid.centre = f.centre;
+            solid.sizes[0] = solid.sizes[1] = solid.sizes[2] = 2;
+            solid.radii[0] = 3, solid.radii[1] = 1, solid.radii[2] = 2;
+            solid.values[0] = 2, solid.values[1] = 1, solid.values[2] = 1, solid.values[3] = 0.5;
+            solid.sides = 5;
+            alerts() = 0;
+            short built = -1;
+            EXPECT_NO_THROW(built = k.build(&solid));
+            EXPECT_EQ(built, 0);
+            EXPECT_EQ(GEI_GetEntity(&solid), nullptr);
+            EXPECT_EQ(alerts(), 1);
+        }
+}
+
+// While the repeated failures are held (a document being read), a failure
+// that comes again with the same message is shown once; another message,
+// and the same one once the hold is given back, are shown.
+TEST_F(KOps1PrimitivesTest, ARepeatedFailureIsShownOnceWhileRepeatsAreHeld)
+{
+    KOps1Record sphere(ENT_SOLID, KOPS1_SPHERE);
+    sphere.radius = -1;
+    KOps1Record block(ENT_SOLID, KOPS1_BLOCK);
+    block.xAxis = Pt3D(1e200, 0, 0);
+    GEI_HoldRepeatedErrors(1);
+    GEI_HoldRepeatedErrors(1);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(GEI_SphereSolid(&sphere), 0);
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(GEI_BlockSolid(&block), 0);
+    EXPECT_EQ(alerts(), 2) << "another message is shown";
+    GEI_HoldRepeatedErrors(0);
+    EXPECT_EQ(GEI_SphereSolid(&sphere), 0);
+    EXPECT_EQ(alerts(), 2) << "the outer hold still holds";
+    GEI_HoldRepeatedErrors(0);
+    EXPECT_EQ(GEI_SphereSolid(&sphere), 0);
+    EXPECT_EQ(alerts(), 3) << "shown again once the holds are given back";
+}
+
 TEST_F(KOps1PrimitivesTest, ARegeneratedPrimitiveKeepsTheIdsOfItsFacesAndEdges)
 {
     KOps1Record block(ENT_SOLID, KOPS1_BLOCK);

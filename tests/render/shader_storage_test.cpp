@@ -276,6 +276,41 @@ TEST_P(ShaderStorage, AShaderWithoutArgumentsIsStoredByClassAndType)
     }
 }
 
+// A picture name in a material file is looked up in the textures folder
+// only: a path it carries, absolute or climbing out, is cut to its last
+// component when it is read.
+TEST_P(ShaderStorage, APictureNameWithAPathInAMaterialFileIsReadAsItsLastComponentInTheTexturesFolder)
+{
+    testing_support::TempHome home;
+    const std::string textures = home.file(".local/share/kestro/PhotoRender/Textures/");
+    std::filesystem::create_directories(textures);
+    std::ofstream(textures + "passwd") << "not a picture";
+    std::ofstream(textures + "x.png") << "png";
+    FILE_ResetFolderState();
+    const std::string path = home.file("material.ini");
+    const struct {
+        const char* stored;
+        const char* bare;
+    } cases[] = {{"/etc/passwd", "passwd"}, {"../../x.png", "x.png"}, {"..\\..\\x.png", "x.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            IniFile ini(path, true);
+            ini.PutStr("Image", "Class", "Color");
+            ini.PutStr("Image", "Type", "wrapped image");
+            ini.PutStr("Image", "file name", c.stored);
+            ASSERT_TRUE(ini.Write());
+        }
+        IniFile::ForgetCopy(path);
+        IniFile ini(path, true);
+        qozShader image(ini, "Image");
+        ASSERT_TRUE(image._LoadShaderArgsIni(ini, "Image"));
+        char name[512] = "";
+        ASSERT_TRUE(image.GetArg("file name", name, sizeof name));
+        EXPECT_EQ(std::filesystem::path(name), std::filesystem::path(textures + c.bare));
+    }
+}
+
 TEST_P(ShaderStorage, IniSectionsRoundTripWithNestedShadersInTheirOwnSections)
 {
     testing_support::TempDir dir;

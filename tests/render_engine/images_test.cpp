@@ -205,6 +205,50 @@ TEST(RenderImages, NamesAreLookedForAlongTheSearchPaths)
     rmdir(second.c_str());
 }
 
+// A name that is not a full path is looked for by its last component in
+// the search paths' folders only: a path that climbs out of them, or a
+// file of the current folder, is never read.
+TEST(RenderImages, ANameWithARelativePathIsLookedForByItsLastComponentInTheSearchPathsOnly)
+{
+    const std::string folder = tempPath("pictures"), work = tempPath("work");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(work.c_str(), 0700), 0);
+    Image* image = patterned(3, 2, 24);
+    ASSERT_EQ(saveLwi(image, folder + "/found.lwi"), kOk);
+    ASSERT_EQ(saveLwi(image, work + "/here.lwi"), kOk);
+    imageDestroy(image);
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(work.c_str()), 0);
+    ASSERT_EQ(controlSet(0x50017, Value::ofText(folder.c_str())), kOk);
+    ASSERT_EQ(controlSet(0x50018, Value::ofText("")), kOk);
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"found.lwi", true},
+        {"../../../elsewhere/found.lwi", true},
+        {"here.lwi", false},
+        {"../work/here.lwi", false},
+        {"..", false},
+    };
+    for (const auto& c : cases) {
+        Image* read = imageRead(c.name);
+        EXPECT_EQ(read != nullptr, c.found) << c.name;
+        if (read != nullptr) EXPECT_EQ(std::string(imageSourceName(read)), folder + "/found.lwi") << c.name;
+        imageDestroy(read);
+    }
+    Image* full = imageRead((work + "/here.lwi").c_str());
+    EXPECT_NE(full, nullptr) << "a full path is read as it stands";
+    imageDestroy(full);
+    ASSERT_EQ(::chdir(before), 0);
+    ASSERT_EQ(controlSet(0x50017, Value::ofText("")), kOk);
+    std::remove((folder + "/found.lwi").c_str());
+    std::remove((work + "/here.lwi").c_str());
+    rmdir(folder.c_str());
+    rmdir(work.c_str());
+}
+
 TEST(RenderImages, ReleasedPixelsComeBackFromTheFileOnly)
 {
     const std::string path = tempPath("decode.lwi");

@@ -77,10 +77,25 @@ private:
         Pt3D point;
     };
     static constexpr double kCell = 4 * kProfSharedEndTolerance;
-    static long long cell(double v) { return static_cast<long long>(std::floor(v / kCell + 0.5)); }
+    // A coordinate read from a hostile file may lie beyond what a cell
+    // number holds (or be no number): it is clamped before the conversion,
+    // whose result would otherwise be undefined. Cells that far out are far
+    // apart from any real geometry anyway.
+    static long long cell(double v)
+    {
+        constexpr double kFar = 1e15;
+        const double c = std::floor(v / kCell + 0.5);
+        if (!(c > -kFar)) return static_cast<long long>(-kFar);
+        if (c > kFar) return static_cast<long long>(kFar);
+        return static_cast<long long>(c);
+    }
+    // Wraps around on overflow, as a hash may.
     static long long key(long long x, long long y, long long z)
     {
-        return (x * 73856093LL) ^ (y * 19349663LL) ^ (z * 83492791LL);
+        const unsigned long long h = (static_cast<unsigned long long>(x) * 73856093ULL) ^
+                                     (static_cast<unsigned long long>(y) * 19349663ULL) ^
+                                     (static_cast<unsigned long long>(z) * 83492791ULL);
+        return static_cast<long long>(h);
     }
     std::unordered_map<long long, std::vector<End>> m_cells;
 };

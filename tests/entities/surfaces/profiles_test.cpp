@@ -122,6 +122,34 @@ TEST_F(ProfileTest, EndsJustInsideTheSharedEndToleranceCloseInEveryDirectionAndP
             }
 }
 
+// Coordinates of a hostile file, beyond what a cell number of the end grid
+// holds or no numbers at all: the closure test gives its answer without a
+// conversion out of range (the sanitizers stop the test at one).
+TEST_F(ProfileTest, EndsFarBeyondTheGridOrNotNumbersAreTestedWithoutAnUndefinedConversion)
+{
+    const double far = 5.51682e+37, nan = std::nan("");
+    const struct {
+        const char* name;
+        Pt3D corners[3];
+        double gap;
+        short closed;
+    } cases[] = {
+        {"a closed triangle far out", {Pt3D(-far, 0, 0), Pt3D(far, 0, 0), Pt3D(0, far, -far)}, 0, 1},
+        {"an open triangle far out", {Pt3D(-far, 0, 0), Pt3D(far, 0, 0), Pt3D(0, far, -far)}, 1e30, 0},
+        {"a corner that is no number", {Pt3D(0, 0, 0), Pt3D(nan, 0, 0), Pt3D(0, 1, 0)}, 0, 0},
+        {"beyond a double's range of integers", {Pt3D(0, 0, 0), Pt3D(1e300, 0, 0), Pt3D(0, -1e300, 0)}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Curves curves;
+        curves.push_back(std::make_unique<LineClass>(c.corners[0], c.corners[1]));
+        curves.push_back(std::make_unique<LineClass>(c.corners[1], c.corners[2]));
+        curves.push_back(std::make_unique<LineClass>(c.corners[2] + Pt3D(c.gap, 0, 0), c.corners[0]));
+        qozList input = listOf(curves);
+        EXPECT_EQ(PROF_CheckCurvesClosed(&input, nullptr), c.closed);
+    }
+}
+
 TEST_F(ProfileTest, AFullCircleIsOneClosedChainOfOneMember)
 {
     CircleClass circle(Pt3D(0, 0, 0), 1.0);
