@@ -632,6 +632,15 @@ short SYS_CheckDLGKeyDown(EventRecord& event)
     return SYS_ProcessDialogEvent(event, target->window);
 }
 
+unsigned SYS_GetFocus(unsigned dialogHandle)
+{
+    ControlClass* rec = SYS_ControlRecord(dialogHandle);
+    if (!rec || rec->kind != kDialogObject || !rec->controls)
+        return 0;
+    ControlClass* focused = SYS_RecordOfControl(rec->controls->focus());
+    return focused ? focused->handle : 0;
+}
+
 short SYS_SetFocus(unsigned handle, bool on)
 {
     ControlClass* rec = SYS_ControlRecord(handle);

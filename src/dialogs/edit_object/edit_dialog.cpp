@@ -16,6 +16,9 @@
 #include "dialogs/edit_object/named_pages.h"
 #include "dialogs/edit_object/polygon_page.h"
 #include "dialogs/edit_object/spline_pages.h"
+#include "commands/palette.h"
+#include "commands/quickbar.h"
+#include "commands/tools_palette.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/feature_undo.h"
 #include "document/undo.h"
@@ -31,7 +34,9 @@
 #include "input/snap_dialogs.h"
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
+#include "platform/dialog_routing.h"
 #include "platform/input.h"
+#include "tools/entities/selection_menus.h"
 #include "ui/control_pages.h"
 #include "ui/message_box.h"
 #include "ui/standard_controls.h"
@@ -491,6 +496,10 @@ void qozEntEditDlgC::ForceApply()
         return;
     inApply = true;
     holdRefresh = true;
+    // Disabling the focused Apply button, or a refresh that hides a page's
+    // field for a moment, would move the keys elsewhere: they come back to
+    // the control that held them, so the user types on where he was.
+    const unsigned focused = SYS_GetFocus(GetSysObj());
     DisableControl(kApplyId);
     short regenerated = 1;
     {
@@ -524,9 +533,19 @@ void qozEntEditDlgC::ForceApply()
     holdRefresh = false;
     FEAT_SetFromSelections(0);
     DLG_EntEditUpdate(0);
+    // The QuickBar that shows a selected object's values shows them as
+    // Apply left them; a running tool other than the selection tool keeps
+    // its own bar.
+    const bool selecting =
+        globals != nullptr && globals->curMenuId == kToolsPaletteId && globals->curMenuItem == TOOLS_Select;
+    if (EntData* shownInBar = QBAR_ModifyEnt(1); selecting && shownInBar != nullptr && shownInBar->m_flags.selected != 0)
+        ActivateQBFor(shownInBar);
     EVT_SetCursor(1, 0, globals != nullptr ? globals->curWindowId : -1);
     inApply = false;
     EnableControl(kApplyId, 1);
+    if (focused != 0 && SYS_GetFocus(GetSysObj()) != focused && SYS_IsVisible(focused) &&
+        SYS_ControlRecord(focused) != nullptr && SYS_ControlRecord(focused)->enabled != 0)
+        SYS_SetFocus(focused, true);
 }
 
 const char* qozEntEditDlgC::QueryCtrlIniSection(qozControl* control, unsigned& counter, char* buffer, long size)

@@ -11,10 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include "base/globals.h"
 #include "base/ini_file.h"
+#include "commands/palette.h"
+#include "commands/quickbar.h"
+#include "commands/tools_palette.h"
+#include "dialogs/edit_object/curve_pages.h"
 #include "drawing/auxview.h"
+#include "host/controls.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
 #include "entities/core/links.h"
 #include "entities/solids/solid.h"
+#include "tools/entities/selection_menus.h"
 #include "ui/dialog_layout.h"
 #include "edit_object_fixture.h"
 
@@ -448,6 +457,114 @@ TEST_F(EditObjectTest, ADumpedLayoutEditedForOneControlMovesThatControlOnly)
     std::filesystem::remove(dump);
     std::filesystem::remove(applied);
     IniFile::ForgetCopy(applied);
+}
+
+} // namespace
+
+namespace {
+
+// The control of the dialog that holds the keyboard focus, by its id; 0 for none.
+unsigned focusedId(const qozEntEditDlgC& d)
+{
+    ControlClass* record = SYS_ControlRecord(d.GetSysObj());
+    if (record == nullptr || record->controls == nullptr || record->controls->focus() == nullptr)
+        return 0;
+    for (unsigned id : {unsigned(qozLineEditPage::kLength), unsigned(qozLineEditPage::kAngle),
+                        unsigned(qozLineEditPage::kStartX), unsigned(qozLineEditPage::kEndX),
+                        unsigned(qozLineEditPage::kEndX + 2), unsigned(qozEntEditDlgC::kApplyId)})
+        if (qozControl* c = d.FindControl(id); c != nullptr)
+            if (ControlClass* r = SYS_ControlRecord(c->GetSysObj()); r != nullptr && r->control == record->controls->focus())
+                return id;
+    return 1;
+}
+
+class EditObjectEventsTest : public EditObjectTest {
+protected:
+    void pump()
+    {
+        short x = 0, y = 0, button = 0, window = 0;
+        char k = 0;
+        for (int i = 0; i < 60 && events().size() > 0; ++i)
+            SYS_GetEvent(&x, &y, &k, &button, &window, 0);
+    }
+    qozPoint middleOf(unsigned id) const
+    {
+        qozRect r;
+        EXPECT_TRUE(pTheEntEditDlg->GetControlBounds(id, r));
+        return onScreen(pTheEntEditDlg->GetSysObj(), {short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)});
+    }
+    void clickOn(unsigned id)
+    {
+        postClick(middleOf(id));
+        pump();
+    }
+    void key(unsigned id, unsigned char c)
+    {
+        const qozPoint at = middleOf(id);
+        events().post(event(host::kKeyDown, at.x, at.y, c));
+        events().post(event(host::kKeyUp, at.x, at.y, c));
+        pump();
+    }
+};
+
+// Whichever way Apply is reached, the keyboard stays on the field typed
+// into: the next value is typed without a click.
+TEST_F(EditObjectEventsTest, TheFocusStaysOnTheFieldItWasOnThroughAnApply)
+{
+    open();
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({a});
+    ASSERT_EQ(currentTab(), text(3989));
+    struct Case {
+        const char* how;
+        unsigned field;
+        const char* typed;
+        bool byReturn;
+    };
+    for (const Case& k : {Case{"Return in the length", qozLineEditPage::kLength, "5", true},
+                          Case{"Return in the start's x", qozLineEditPage::kStartX, "2", true},
+                          Case{"a click on Apply", qozEntEditDlgC::kApplyId, "", false}}) {
+        SCOPED_TRACE(k.how);
+        // A click on Apply follows a value typed into the end's x.
+        const unsigned typedInto = k.byReturn ? k.field : unsigned(qozLineEditPage::kEndX);
+        clickOn(typedInto);
+        ASSERT_EQ(focusedId(*pTheEntEditDlg), typedInto);
+        for (int i = 0; i < 12; ++i)
+            key(typedInto, 8);
+        for (const char* c = k.byReturn ? k.typed : "4"; *c != 0; ++c)
+            key(typedInto, static_cast<unsigned char>(*c));
+        const long undos = undoList.UndoCount();
+        if (k.byReturn)
+            key(k.field, 13);
+        else
+            clickOn(qozEntEditDlgC::kApplyId);
+        EXPECT_EQ(undoList.UndoCount(), undos + 1) << "applied";
+        EXPECT_EQ(focusedId(*pTheEntEditDlg), k.field) << "the focus is where it was";
+    }
+    EXPECT_NEAR(a->GetPts(1).x, 4, 1e-9) << "the end's x typed before the click";
+}
+
+// A line clicked with the selection tool shows its values in the QuickBar;
+// an Apply that changes it shows the new ones there.
+TEST_F(EditObjectTest, TheQuickBarShowsTheValuesOfTheObjectAnApplyChanged)
+{
+    QuickBarClass bar;
+    gQBar = &bar;
+    globals->curMenuId = kToolsPaletteId;
+    globals->curMenuItem = TOOLS_Select;
+    open();
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({a});
+    ActivateQBFor(a);
+    constexpr int kLength = 6;
+    ASSERT_EQ(QBAR_ModifyEnt(1), a);
+    ASSERT_NEAR(bar.values[kLength], 1, 1e-9);
+    typeInto(qozLineEditPage::kLength, "5");
+    apply();
+    ASSERT_NEAR(a->Length(), 5, 1e-9);
+    EXPECT_NEAR(bar.values[kLength], 5, 1e-9) << "the bar shows the applied length";
+    EXPECT_EQ(QBAR_ModifyEnt(1), a) << "and still edits the line";
+    gQBar = nullptr;
 }
 
 } // namespace
