@@ -21,6 +21,7 @@
 #include "host/controls.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
+#include "platform/platform_hooks.h"
 #include "entities/core/links.h"
 #include "entities/solids/solid.h"
 #include "tools/entities/selection_menus.h"
@@ -498,11 +499,11 @@ protected:
         postClick(middleOf(id));
         pump();
     }
-    void key(unsigned id, unsigned char c)
+    void key(unsigned id, unsigned char c, uint16_t modifiers = 0)
     {
         const qozPoint at = middleOf(id);
-        events().post(event(host::kKeyDown, at.x, at.y, c));
-        events().post(event(host::kKeyUp, at.x, at.y, c));
+        events().post(event(host::kKeyDown, at.x, at.y, c, modifiers));
+        events().post(event(host::kKeyUp, at.x, at.y, c, modifiers));
         pump();
     }
 };
@@ -565,6 +566,46 @@ TEST_F(EditObjectTest, TheQuickBarShowsTheValuesOfTheObjectAnApplyChanged)
     EXPECT_NEAR(bar.values[kLength], 5, 1e-9) << "the bar shows the applied length";
     EXPECT_EQ(QBAR_ModifyEnt(1), a) << "and still edits the line";
     gQBar = nullptr;
+}
+
+std::vector<std::pair<short, short>>& menuChoices()
+{
+    static std::vector<std::pair<short, short>> choices;
+    return choices;
+}
+
+// A menu's key pressed while a field of the dialog has the keys runs its
+// menu item, as it does over a drawing; the field's own editing keys stay
+// the field's, and the field takes no letter of the shortcut.
+TEST_F(EditObjectEventsTest, MenuShortcutsRunTheirItemsWhileAFieldHasTheKeys)
+{
+    PlatformHooks saved = PLATFORM_Hooks();
+    PLATFORM_Hooks().menuKey = [](char c) -> long {
+        switch (c) {
+        case 's': return (129L << 16) | 5; // File > Save
+        case 'z': return (130L << 16) | 1; // Edit > Undo
+        case 'a': return (130L << 16) | 11; // Edit > Select All
+        default: return 0;
+        }
+    };
+    PLATFORM_Hooks().menuAction = [](short menu, short item) { menuChoices().push_back({menu, item}); };
+    menuChoices().clear();
+    open();
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({a});
+    const unsigned fieldId = qozLineEditPage::kLength;
+    clickOn(fieldId);
+    ASSERT_EQ(focusedId(*pTheEntEditDlg), fieldId);
+    const std::string before = field(*pTheEntEditDlg, fieldId);
+    key(fieldId, 's', host::kModCommand);
+    key(fieldId, 'z', host::kModCommand);
+    EXPECT_EQ(menuChoices(), (std::vector<std::pair<short, short>>{{129, 5}, {130, 1}})) << "Save, then Undo";
+    EXPECT_EQ(field(*pTheEntEditDlg, fieldId), before) << "the field took no letter";
+    EXPECT_EQ(focusedId(*pTheEntEditDlg), fieldId) << "the keys stay in the field";
+    // Select All in a field selects its text: the field's own key.
+    key(fieldId, 'a', host::kModCommand);
+    EXPECT_EQ(menuChoices().size(), 2u) << "the field kept its own editing key";
+    PLATFORM_Hooks() = saved;
 }
 
 } // namespace
