@@ -4,6 +4,7 @@
 // program opens, refreshes and places it.
 #include "dialogs/edit_object/edit_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +37,7 @@
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "platform/input.h"
+#include "platform/windows.h"
 #include "tools/entities/selection_menus.h"
 #include "ui/control_pages.h"
 #include "ui/message_box.h"
@@ -60,7 +62,6 @@ constexpr unsigned kMaterialFaceTab = 5832;
 
 constexpr const char* kSection = "Edit Object";
 constexpr unsigned kWindowItem = 18;
-constexpr unsigned kPlaceUnsaved = 0x10000000;
 constexpr unsigned kInputWindow = 18;
 constexpr short kExtend = 50;      // extra height over the design size
 constexpr short kExtendWidth = 50; // extra width
@@ -182,7 +183,7 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
     : qozDialog(SYS_OID_DIALOG, text(kTitleText).c_str(), {0, 0, short(231 + kExtendWidth), short(348 + kExtend)},
                 flags, userData, kSection)
 {
-    RestorePosition(kPlaceUnsaved, 0);
+    placeWhereSavedOrBesideDrawing();
     SetMenuCheck(138, kWindowItem);
     tab = new qozTabPgMgrControl(this, kTabId, 0, {4, 24, short(227 + kExtendWidth), short(314 + kExtend)}, 0);
     AddControl(tab);
@@ -247,6 +248,29 @@ short qozEntEditDlgC::AddEditPage(qozEntEditCtlPage const* page)
     adopted.push_back(false);
     indexKinds();
     return 1;
+}
+
+void qozEntEditDlgC::placeWhereSavedOrBesideDrawing()
+{
+    // A placement that places nothing: RestorePosition then answers
+    // whether it applied a saved place.
+    constexpr unsigned kSavedPlaceOnly = QOZ_REF_SCREEN | 0xF0;
+    if (RestorePosition(kSavedPlaceOnly, 0) != 0)
+        return;
+    // Else at the screen's right edge, under the prompt and status lines:
+    // the objects the dialog edits lie in the middle of the drawing, where
+    // a dialog centred on the screen would cover them.
+    if (Move(QOZ_REF_SCREEN | QOZ_PLACE_TOP_RIGHT, 0) == 0)
+        return;
+    short below = 0;
+    for (short id : {PromptWindowId, StatusWindowId}) {
+        qozRect line;
+        if (id >= 0 && (SYS_GetWindowRect(id, line), line.IsValid()))
+            below = std::max(below, short(line.bottom + 4));
+    }
+    qozRect frame, place;
+    if (GetBounds(frame, 0) && GetBounds(place, 1) && frame.top < below)
+        qozUserObj::Move(qozPoint{place.left, short(place.top + below - frame.top)}, 1);
 }
 
 void qozEntEditDlgC::indexKinds()
@@ -739,5 +763,5 @@ void DLG_EditEntityOnScreen(short show)
 void DLG_ResetPosition()
 {
     if (pTheEntEditDlg != nullptr)
-        pTheEntEditDlg->RestorePosition(kPlaceUnsaved, 0);
+        pTheEntEditDlg->placeWhereSavedOrBesideDrawing();
 }

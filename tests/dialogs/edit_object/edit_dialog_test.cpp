@@ -608,4 +608,34 @@ TEST_F(EditObjectEventsTest, MenuShortcutsRunTheirItemsWhileAFieldHasTheKeys)
     PLATFORM_Hooks() = saved;
 }
 
+// Without a saved place the dialog opens at the screen's right edge, beside
+// the drawing, not over its middle; moved, it comes back where it was left,
+// whether hidden and shown again or made anew in the next session.
+TEST_F(EditObjectTest, TheDialogOpensBesideTheDrawingAndReopensWhereItWasLeft)
+{
+    short left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    SYS_GetScreenSize(left, top, right, bottom, count, 1, 1);
+    qozEntEditDlgC& dialog = open();
+    qozRect r;
+    ASSERT_TRUE(dialog.GetBounds(r, 0));
+    EXPECT_GT(r.left, (left + right) / 2) << "not over the middle of the screen";
+    EXPECT_LE(r.right, right) << "wholly on the screen";
+    EXPECT_GE(r.top, top);
+
+    ASSERT_TRUE(dialog.Move(qozPoint{300, 150}, 1));
+    qozRect moved;
+    ASSERT_TRUE(dialog.GetBounds(moved, 1));
+    push(dialog, qozEntEditDlgC::kCancelId);
+    ASSERT_FALSE(dialog.IsManaged());
+    open();
+    ASSERT_TRUE(pTheEntEditDlg->GetBounds(r, 1));
+    EXPECT_EQ(r.left, moved.left) << "shown again where it was";
+    EXPECT_EQ(r.top, moved.top);
+    DLG_EditEntity(0);
+    open();
+    ASSERT_TRUE(pTheEntEditDlg->GetBounds(r, 1));
+    EXPECT_EQ(r.left, moved.left) << "made anew where it was";
+    EXPECT_EQ(r.top, moved.top);
+}
+
 } // namespace
