@@ -226,3 +226,33 @@ TEST(EditObjectJournal, TwoDimensionsTakeATypedTextOffsetAndUpperToleranceAndThe
             << before[i].y << " -> " << after[i].y;
     }
 }
+
+// The File menu's Save key typed while the keys are in the dialog (on the
+// Apply button it was just clicked) saves the drawing, as it does over the
+// drawing: the applied colour is in the saved file, with no Save chosen
+// from the menu.
+TEST(EditObjectJournal, TheSaveKeyTypedWhileTheDialogHasTheKeysSavesTheAppliedChange)
+{
+    AppUser layoutUser;
+    const Layout layout = layoutOf(layoutUser);
+    ASSERT_GT(layout.windowItem, 0);
+    ASSERT_EQ(layout.controls.size(), 3u);
+    ASSERT_GT(layout.attributesTab[0], 0);
+    const Rect applyButton = layout.controls.at(97);
+    constexpr long kCommandHeld = 0x0100;
+    const std::string journal = AppMenuChoice(kEditMenu, 11)                    // Select All
+                                + AppMenuChoice(kWindowMenu, layout.windowItem) // Edit Object
+                                + AppClickAt(layout.attributesTab[0], layout.attributesTab[1])
+                                + chooseRow(layout.controls.at(202), 2)         // the third colour
+                                + AppClickAt(applyButton.h(), applyButton.v())  // Apply
+                                // Command-S with the pointer over the dialog.
+                                + app_testing::AppJournalEvent(22222, 's' | (0x01 << 8), kCommandHeld | 0x0080,
+                                                               applyButton.h(), applyButton.v())
+                                + AppMenuChoice(kFileMenu, 22);                 // Quit
+    const Played p = play(journal);
+    const auto lines = AppEntitiesOf(p.dump);
+    ASSERT_EQ(lines.size(), 2u) << p.dump;
+    std::istringstream dump(p.dump);
+    for (std::string row; std::getline(dump, row);)
+        EXPECT_EQ(row.find(" pen 1 0 0 0 "), std::string::npos) << "the saved line has the applied colour: " << row;
+}
