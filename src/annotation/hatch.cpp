@@ -393,9 +393,19 @@ short HATCH_RestoreUndo(EntData* entity, long* block, long size)
         return 0;
     HatchClass::HatchStruct* saved = savedOf(block);
     if (saved == nullptr) return 0;
-    *static_cast<HatchClass*>(entity) = *saved;
+    auto* hatch = static_cast<HatchClass*>(entity);
+    *hatch = *saved;
     delete saved;
     *reinterpret_cast<HatchClass::HatchStruct**>(block) = nullptr;
+    // The segments follow the settings put back: without them the hatch
+    // would go on drawing the pattern the undone command made. A dissociated
+    // hatch keeps the segments it holds. The regeneration after the undo
+    // takes them again from the boundary as the whole command left it.
+    if (hatch->GetNumDefPts() == 0) {
+        hatch->CalcDisplayPts(1, 0.0);
+        hatch->CalcExtents(17);
+        LINK_SetRegenDue(1, hatch);
+    }
     return 1;
 }
 

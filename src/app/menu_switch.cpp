@@ -22,6 +22,7 @@
 #include "base/upcalls.h"
 #include "commands/help_menu.h"
 #include "commands/menu.h"
+#include "commands/progress.h"
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
 #include "display/render_options_dialog.h"
@@ -656,6 +657,9 @@ void instream_options(short menuId, short item)
         SYS_Beep(kBeepSound);
         return;
     }
+    // The last operation's report (a progress, "The STL file is written.")
+    // stays until the next command, not through it.
+    PROMPT_EndOperation();
     if (globals != nullptr)
         globals->CallExecuteInstreamCmd(menuId, item, 1);
     if (SmartCursor != nullptr) {

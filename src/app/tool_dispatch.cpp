@@ -10,6 +10,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "commands/palette.h"
+#include "commands/quickbar.h"
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
 #include "edit/trim_tool.h"
@@ -25,6 +26,7 @@
 #include "tools/curves/polygon_tool.h"
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
+#include "tools/entities/selection_menus.h"
 #include "tools/annotation/text_tools.h"
 #include "tools/dimensions/dimension_palette.h"
 #include "tools/selection/selection_tool.h"
@@ -218,6 +220,23 @@ void paletteLoop(const PaletteRow& row)
     }
 }
 
+// The QuickBar shows the fields of the tool that runs, never those of the
+// tool before it: a tool chosen anew starts with an empty bar, which it
+// fills if it has fields of its own; the selection tool shows those of the
+// one object selected.
+void showBarOfTool(short menuId, short item)
+{
+    static short shownMenu = -1, shownItem = -1;
+    if (menuId == shownMenu && item == shownItem)
+        return;
+    shownMenu = menuId;
+    shownItem = item;
+    QBAR_Activate(nullptr, 1);
+    QBAR_Hilite();
+    if (menuId == kToolsPaletteId && item == TOOLS_Select)
+        ActivateQB();
+}
+
 } // namespace
 
 void Perform_Option(short menuId, short item)
@@ -256,6 +275,7 @@ void Perform_Option(short menuId, short item)
         refuseTool(palette);
         return;
     }
+    showBarOfTool(menuId, item);
     const bool built = row->kind == Kind::ToolsLoop || row->kind == Kind::Previous || row->kind == Kind::Nothing ||
                        row->kind == Kind::PaletteLoop || row->tool != nullptr;
     if (row->remembered && built && row->kind != Kind::PaletteLoop) {

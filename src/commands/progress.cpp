@@ -156,6 +156,18 @@ void PROMPT_ClearStatus(short kind)
     gStatusInit = 0;
 }
 
+void PROMPT_EndOperation()
+{
+    if (printing())
+        return;
+    if (_pNewProgDlg && _pNewProgDlg->IsManaged())
+        PROMPT_ClearStatus(kStatusDialog);
+    if (gStatusInit != 0)
+        PROMPT_ClearStatus(kStatusPromptBar);
+    if (Prompt != nullptr && std::strcmp(Prompt->shownText, Prompt->message) != 0)
+        PROMPT_Message(kPromptRestore, 0, nullptr);
+}
+
 void PROMPT_EnableStatus(short on) { gShowProgressEnabled = on; }
 
 qozProgressDlgC* PROMPT_ProgressDialog() { return _pNewProgDlg.get(); }

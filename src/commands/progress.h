@@ -26,6 +26,11 @@ enum PromptLocationKind : short {
 void PROMPT_ShowStatus(short kind, const char* label, long total, long step, long current);
 // Ends the dialog (hidden, kept for the next report) or the prompt-line bar.
 void PROMPT_ClearStatus(short kind);
+// What an ended operation left on the prompt line goes: its progress (the
+// dialog or the bar) and a passing text, so that the line shows the running
+// tool's instruction again. Run before every menu command, so that no
+// operation's report stays through the next.
+void PROMPT_EndOperation();
 // 0 switches every progress report off.
 void PROMPT_EnableStatus(short on);
 // The progress dialog (null before the first dialog report) and its

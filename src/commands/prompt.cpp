@@ -400,6 +400,8 @@ void PROMPT_Message(short kind, short, const char* text)
     PROMPT_RestoreDrawWindow();
 }
 
+std::string PROMPT_Instruction() { return Prompt != nullptr ? std::string(Prompt->message) : std::string(); }
+
 // ---- The window ----
 
 void PROMPT_CreateWindow()

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/draw_records.h"
 
@@ -132,6 +133,9 @@ void PROMPT_CleanUp();
 // effect. Nothing happens without the prompt line, while printing or
 // without a current drawing window.
 void PROMPT_Message(short kind, short level, const char* text);
+// The standing instruction ("" without the prompt line), for a command that
+// asks with its own and then gives the running tool's back.
+std::string PROMPT_Instruction();
 // Makes the current drawing window current again, as every drawing routine
 // of the prompt line does before it returns.
 void PROMPT_RestoreDrawWindow();

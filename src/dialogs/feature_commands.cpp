@@ -264,6 +264,10 @@ void DEFEAT_EditObject(EntData* obj)
         globals->featureTreeUpdates = 0;
     gSelect->SelectOne(obj, 1, 1, 0);
     INPUT_EditEntity(1);
+    // A dialog that was open already is not shown anew, which is what
+    // refreshes it: it takes the row's object now, while that is the
+    // selection, and keeps it when the selection is given back.
+    DLG_EntEditUpdate(0);
     gSelect->DeSelect(0);
     if (first != nullptr && count > 0)
         gSelect->SelectOne(first, 0, 1, 0);

@@ -22,6 +22,7 @@
 #include "base/msglog.h"
 #include "base/prefs.h"
 #include "display/view.h"
+#include "input/entity_pick_tests.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -259,9 +260,23 @@ short AuxViewClass::EntSelect(const SelectStruct& settings, double* dist, Select
     if (!(d > 0.99999 || d < -0.99999)) return 0;
     const EntHooks& h = ENT_Hooks();
     const bool defPoints = h.pickDefPoints != nullptr ? h.pickDefPoints(settings) : settings.pickPoints != 0;
-    if (!defPoints || h.checkDefPtInBox == nullptr) return 0;
-    DefPointLimit limit(m_numDefPts, 2);
-    return h.checkDefPtInBox(this, settings, dist, info) != 0 ? 1 : 0;
+    if (defPoints && h.checkDefPtInBox != nullptr) {
+        DefPointLimit limit(m_numDefPts, 2);
+        if (h.checkDefPtInBox(this, settings, dist, info) != 0) return 1;
+    }
+    // A click on the frame or on the name and scale under the content picks
+    // the view itself; a click inside picks what the view shows.
+    if (dist == nullptr || info == nullptr || info->clickPick == 0 || view == nullptr || curview == nullptr) return 0;
+    double wx = 0, wy = 0;
+    curview->ViewToWin(0.5 * (dist[0] + dist[2]), 0.5 * (dist[1] + dist[3]), 0.0, &wx, &wy);
+    const short x = static_cast<short>(std::lround(wx)), y = static_cast<short>(std::lround(wy));
+    if (OnBorder(x, y) == 0 && !OnLabel(x, y)) return 0;
+    if (info != nullptr) {
+        Pt3D at(0, 0, 0);
+        curview->WinToMod(wx, wy, &at.x, &at.y, &at.z);
+        ENTSEL_AddPId(info, this, -1, at, nullptr, PICK_KIND_EXTENTS);
+    }
+    return 1;
 }
 
 void AuxViewClass::Modify(short how, Matrix4 m, Pt3D*)

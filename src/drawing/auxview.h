@@ -167,6 +167,9 @@ public:
 
     // Placement, alignment and sizing.
     short OnBorder(short x, short y) const;
+    // Whether a window point lies on the name or scale the view writes
+    // under its content.
+    bool OnLabel(short x, short y) const;
     void Align(AuxViewClass* other);
     // With `given`, the content measured is that record's (AuxViewGivenContent).
     void ShrinkView(const AuxViewGivenContent* given = nullptr);

@@ -234,30 +234,45 @@ void drawShadedContent(AuxViewClass* v, short left, short top, short right, shor
     v->drawGuard = 1;
 }
 
+// The places of the name and the scale a view writes centred on its
+// frame's bottom: their left ends, the baseline and their widths (0 for one
+// not written).
+struct LabelPlaces {
+    short nameX = 0, scaleX = 0, baseline = 0;
+    short nameWidth = 0, scaleWidth = 0;
+    char name[256] = "";
+    char scale[64] = "";
+};
+
+LabelPlaces labelPlaces(const AuxViewClass* v)
+{
+    LabelPlaces p;
+    const ViewData& d = v->view->data;
+    const short centre = static_cast<short>((d.sMinX + d.sMaxX) / 2);
+    p.baseline = static_cast<short>(d.sMaxY - 4);
+    out().font(gPromptFont, 10, 0);
+    short nameEnd = centre;
+    if (v->drawName) {
+        const_cast<AuxViewClass*>(v)->GetName(p.name, sizeof p.name); // GetName changes nothing
+        p.nameWidth = out().textWidth(p.name);
+        p.nameX = static_cast<short>(centre - p.nameWidth / 2);
+        nameEnd = static_cast<short>(p.nameX + p.nameWidth);
+    }
+    if (v->drawScale) {
+        AUXVIEW_ScaleLabel(v->scale, p.scale, sizeof p.scale);
+        p.scaleWidth = out().textWidth(p.scale);
+        p.scaleX = v->drawName ? static_cast<short>(nameEnd + 2) : static_cast<short>(centre - p.scaleWidth / 2);
+    }
+    return p;
+}
+
 void drawLabels(AuxViewClass* v)
 {
     if (v->view == nullptr || (!v->drawName && !v->drawScale)) return;
-    const ViewData& d = v->view->data;
-    const short centre = static_cast<short>((d.sMinX + d.sMaxX) / 2);
-    const short baseline = static_cast<short>(d.sMaxY - 4);
-    out().font(gPromptFont, 10, 0);
+    const LabelPlaces p = labelPlaces(v);
     out().setRGBColor(PREFS_Foreground());
-    short nameEnd = centre;
-    if (v->drawName) {
-        char name[256] = "";
-        v->GetName(name, sizeof name);
-        const short w = out().textWidth(name);
-        const short x = static_cast<short>(centre - w / 2);
-        out().text(x, baseline, name);
-        nameEnd = static_cast<short>(x + w);
-    }
-    if (v->drawScale) {
-        char label[64];
-        AUXVIEW_ScaleLabel(v->scale, label, sizeof label);
-        const short x = v->drawName ? static_cast<short>(nameEnd + 2)
-                                    : static_cast<short>(centre - out().textWidth(label) / 2);
-        out().text(x, baseline, label);
-    }
+    if (v->drawName) out().text(p.nameX, p.baseline, p.name);
+    if (v->drawScale) out().text(p.scaleX, p.baseline, p.scale);
 }
 
 // The note under the frame of a view whose exact hidden lines could not be
@@ -433,6 +448,19 @@ void DrawMarker(short kind, short x, short y, short penMode)
     default: return;
     }
     out().poly(1, 4, px, py, penMode);
+}
+
+bool AuxViewClass::OnLabel(short x, short y) const
+{
+    if (view == nullptr || (!drawName && !drawScale)) return false;
+    const LabelPlaces p = labelPlaces(this);
+    // The 10-point text stands on its baseline with its descenders below;
+    // a pixel or two around it still counts.
+    constexpr short kAbove = 12, kBelow = 4, kSlack = 2;
+    if (y < p.baseline - kAbove || y > p.baseline + kBelow) return false;
+    const short left = drawName ? p.nameX : p.scaleX;
+    const short right = drawScale ? short(p.scaleX + p.scaleWidth) : short(p.nameX + p.nameWidth);
+    return x >= left - kSlack && x <= right + kSlack;
 }
 
 void AUXVIEW_DrawFrame(AuxViewClass* v, short how, short, short previous)

@@ -1,6 +1,7 @@
 #include "platform/dialog_routing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -504,6 +505,25 @@ void followFocus(ControlClass& dialog)
     SetLastFocusControl(dialog.frameworkDialog, rec->handle, DLG_FrameworkControlOf(*rec), rec->id);
 }
 
+// Whether a key is a menu's to take rather than the dialog's: a Command key
+// while no modal dialog is up, other than the select-all, copy, cut and
+// paste of a focused edit field.
+bool menuKeyPassesBy(const ControlClass& dialog, const EventRecord& event)
+{
+    if ((event.modifiers & host::kModCommand) == 0 || SYS_TopModalDialog() != 0)
+        return false;
+    const host::Control* focus = dialog.controls->focus();
+    if (focus == nullptr || focus->kind != host::ControlKind::EditText)
+        return true;
+    switch (std::tolower(event.character())) {
+    case 'a':
+    case 'c':
+    case 'x':
+    case 'v': return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
@@ -536,6 +556,11 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
         // Without a focus only Return, Enter, Tab and Escape (the default
         // and cancel buttons, the focus chain) reach the controls.
         if (!set.focus() && c != 13 && c != 3 && c != 9 && c != 27)
+            result = 0;
+        // A menu's key passes a modeless dialog by, as it passes a drawing,
+        // so that Save, Undo and the others work while a field has the
+        // keys; a field keeps its own editing keys.
+        else if (menuKeyPassesBy(*dialog, event))
             result = 0;
         else if (dialog->frameworkDialog)
             result = HandleKeyDownControl(event, set.focus(), window, local);
@@ -630,6 +655,15 @@ short SYS_CheckDLGKeyDown(EventRecord& event)
     if (!target || target->kind != kDialogObject)
         return 0;
     return SYS_ProcessDialogEvent(event, target->window);
+}
+
+unsigned SYS_GetFocus(unsigned dialogHandle)
+{
+    ControlClass* rec = SYS_ControlRecord(dialogHandle);
+    if (!rec || rec->kind != kDialogObject || !rec->controls)
+        return 0;
+    ControlClass* focused = SYS_RecordOfControl(rec->controls->focus());
+    return focused ? focused->handle : 0;
 }
 
 short SYS_SetFocus(unsigned handle, bool on)

@@ -134,6 +134,8 @@ short SYS_CheckDLGKeyDown(EventRecord& event);
 // Gives the keyboard focus to a control (1), or with on false clears its
 // window's focus (0).
 short SYS_SetFocus(unsigned handle, bool on);
+// The control of a dialog that holds its keyboard focus (its handle), 0 for none.
+unsigned SYS_GetFocus(unsigned dialogHandle);
 // One wheel step over a dialog: the slider or scroll bar 15 pixels left of
 // the right edge at half the height moves by its step (a negative direction
 // to a larger value). 1 when a slider moved.

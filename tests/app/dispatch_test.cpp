@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/palette.h"
+#include "commands/quickbar.h"
 #include "entities/curves/line.h"
 #include "switch_fixture.h"
 #include "tools/solids/primitive_tools.h"
@@ -75,6 +76,49 @@ TEST_F(SwitchDispatchTest, ToolsItemsNotBuiltWaitUntilAnotherToolIsChosen)
         EXPECT_EQ(oldmenuItem, item);
         EXPECT_EQ(globals->curMenuId, 130);
     }
+}
+
+void SwitchFieldsTyped(char (*)[255], unsigned char const*, unsigned char, short) {}
+
+// The QuickBar shows the fields of the tool that runs: a tool chosen after
+// one that filled the bar starts with it empty, while the same tool's next
+// turn keeps what it shows.
+TEST_F(SwitchDispatchTest, AToolChosenAnewStartsWithAnEmptyQuickBarAndItsNextTurnKeepsIt)
+{
+    makeToolsPalette();
+    QuickBarClass bar;
+    gQBar = &bar;
+    auto fillBar = [] {
+        char labels[2][255] = {"Length", "Angle"};
+        const double values[2] = {3, 45};
+        const unsigned char types[2] = {QBAR_Length, QBAR_Angle};
+        QBAR_Load(2, labels, values, types);
+        QBAR_Activate(SwitchFieldsTyped, 1);
+    };
+    struct Turn {
+        short item;
+        bool keeps;
+        bool checked; // the first turn follows whatever tool ran before the test
+    };
+    // Items 13 and 14 of the tools palette wait in their note until a tool
+    // is chosen: each turn leaves them at once.
+    for (const Turn& t : {Turn{14, false, false}, Turn{13, false, true}, Turn{13, true, true}, Turn{14, false, true}}) {
+        SCOPED_TRACE(t.item);
+        fillBar();
+        ASSERT_EQ(bar.callback, SwitchFieldsTyped);
+        tools_popup->SetCurOption(t.item, 0);
+        globals->curMenuId = 100;
+        globals->curMenuItem = t.item;
+        gSwitchChooseId = 130;
+        gSwitchChooseItem = 1;
+        NewOption = 0;
+        Perform_Option(100, t.item);
+        if (!t.checked)
+            continue;
+        EXPECT_EQ(bar.callback == SwitchFieldsTyped, t.keeps);
+        EXPECT_EQ(bar.active, t.keeps ? 1 : 0);
+    }
+    gQBar = nullptr;
 }
 
 TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)

@@ -51,6 +51,27 @@ TEST_F(ProgressTest, PromptBarRepaintsOnEveryStepAndFillsAtTheEnd)
     EXPECT_STREQ(Prompt->message, "Saving");
 }
 
+// What an operation left when it ended goes when the next begins: its
+// passing text, its bar and its progress dialog, the instruction shown again.
+TEST_F(ProgressTest, EndOfOperationTakesAwayThePassingTextTheBarAndTheDialog)
+{
+    PROMPT_Message(kPromptInformation, 0, "The STL file is written.");
+    PROMPT_ShowStatus(kStatusPromptBar, nullptr, 100, 10, 50);
+    PROMPT_ShowStatus(kStatusDialog, "Writing", 10, 1, 5);
+    ASSERT_NE(PROMPT_ProgressDialog(), nullptr);
+    ASSERT_TRUE(PROMPT_ProgressDialog()->IsManaged());
+    ASSERT_STREQ(Prompt->shownText, "The STL file is written.");
+    ASSERT_GT(barWidth(), 0);
+    PROMPT_EndOperation();
+    EXPECT_STREQ(Prompt->shownText, "Saving") << "the instruction again";
+    EXPECT_STREQ(Prompt->message, "Saving");
+    EXPECT_EQ(barWidth(), 0) << "no bar";
+    EXPECT_FALSE(PROMPT_ProgressDialog()->IsManaged()) << "no progress dialog";
+    // With nothing left over nothing is drawn again.
+    PROMPT_EndOperation();
+    EXPECT_STREQ(Prompt->shownText, "Saving");
+}
+
 TEST_F(ProgressTest, PromptProgressDialogUpdatesOnEveryCallAboveFour)
 {
     PROMPT_ShowStatus(kStatusDialog, "Regenerating", 4, 1, 2);

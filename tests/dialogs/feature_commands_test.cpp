@@ -10,9 +10,13 @@
 #include <cstring>
 
 #include "base/msglog.h"
+#include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/feature_undo.h"
 #include "dialogs/profile_links.h"
 #include "entities/core/link_regen.h"
+#include "input/input_hooks.h"
+#include "ui/control_pages.h"
+#include "ui/standard_controls.h"
 #include "entities/core/entity_test_support.h"
 #include "feature_tree_fixture.h"
 
@@ -165,6 +169,54 @@ TEST_F(FeatureCommandsTest, EditObjectSaysInThePromptLineThatTheEditingDialogIsN
     ASSERT_EQ(selection.Count(), 1);
     EXPECT_EQ(selection.Record(0).ent, fp.box);
     DLGC_Hooks() = saved;
+}
+
+// With the object editing dialog open, a row's Edit Object item and a
+// double-click on its label fill it with the row's object, not with what
+// was selected before; the selection is then what it was.
+TEST_F(FeatureCommandsTest, EditObjectFillsAnOpenEditingDialogWithTheRowsObject)
+{
+    const InputHooks saved = INPUT_Hooks();
+    INPUT_Hooks().editEntity = [](short mode) { DLG_EditEntity(mode); };
+    FilletPart fp = filletPart();
+    ASSERT_EQ(DLG_EditEntity(1), 1);
+    auto status = [] {
+        char t[256] = "";
+        pTheEntEditDlg->GetControlText(qozEntEditDlgC::kStatusId, t, sizeof t);
+        return std::string(t);
+    };
+    const std::string one = "1 ";
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "the row's Edit Object item" : "a double-click on its label");
+        {
+            EntData* before = fp.box;
+            select({before});
+            DLG_EntEditUpdate(0);
+            qozDEObjsTreeItem* row = rowOf(fp.fillet);
+            ASSERT_NE(row, nullptr);
+            if (way == 0) {
+                EXPECT_EQ(DEFEAT_RunCommand(row, 7), 0);
+            } else {
+                qozTreeNotifyFlags flags = TREE_ZONE_LABEL;
+                qozPoint at{0, 0};
+                qozRect zone{};
+                EXPECT_EQ(row->OnDblClick(flags, at, zone), 1);
+            }
+            EXPECT_EQ(status().rfind(one, 0), 0u) << "one object, not: " << status();
+            EXPECT_NE(status().find(ISTR_Text(2333)), std::string::npos) << status();
+            bool filletPage = false;
+            qozCtlPageMgr& mgr = pTheEntEditDlg->getTabPageMgr()->PageMgr();
+            for (long i = 0; i < mgr.PageCount(); ++i)
+                if (auto* page = dynamic_cast<qozEntEditCtlPage*>(mgr.PageAt(i)); page != nullptr)
+                    for (EntData* e : page->Entities())
+                        filletPage = filletPage || e == fp.fillet;
+            EXPECT_TRUE(filletPage) << "a page holds the fillet";
+            ASSERT_EQ(selection.Count(), 1);
+            EXPECT_EQ(selection.Record(0).ent, before) << "the selection is what it was";
+        }
+    }
+    DLG_EditEntity(0);
+    INPUT_Hooks() = saved;
 }
 
 TEST_F(FeatureCommandsTest, SuppressingAFeatureGivesTheBodyBeforeItAndUnsuppressingBringsItBack)

@@ -14,6 +14,7 @@
 #include "drawing_fixture.h"
 #include "entities/core/links.h"
 #include "entities/core/select_records.h"
+#include "input/selection.h"
 
 namespace {
 
@@ -367,6 +368,53 @@ TEST_F(AuxViewTest, AViewIsPickedOnlyByItsCornersAndOnlyWhenItFacesTheSheet)
     how.pickPoints = 1;
     EXPECT_EQ(v->EntSelect(how, nullptr, nullptr), 1) << "only the two frame corners are offered";
     EXPECT_EQ(v->GetNumDefPts(), 4);
+}
+
+// A click on a view's frame, or on the name and scale written under its
+// content, picks the view; a click inside it, beside it or a box over it
+// does not (the box takes the view by its extents).
+TEST_F(AuxViewTest, AClickOnTheFrameOrTheLabelPicksTheView)
+{
+    auto* v = frame(100, 300, 300, 100); // window x 100 to 300, y 700 to 900
+    v->SetName("View:Top");
+    AUXVIEW_DrawCalls().font = [](short, short, short) {};
+    AUXVIEW_DrawCalls().textWidth = [](const char* s) { return short(6 * std::strlen(s)); };
+    ENT_Hooks().checkDefPtInBox = [](EntData*, const SelectStruct&, double*, SelectInfoStruct*) -> short { return 0; };
+    const struct {
+        const char* what;
+        short x, y;
+        bool name, scale, click;
+        short picked;
+    } cases[] = {
+        {"the left edge", 101, 800, false, false, true, 1},
+        {"the top edge", 200, 701, false, false, true, 1},
+        {"the bottom right corner", 299, 899, false, false, true, 1},
+        {"inside", 200, 800, true, true, true, 0},
+        {"beside it", 80, 800, false, false, true, 0},
+        {"the name", 195, 892, true, false, true, 1},
+        {"the scale after the name", 235, 892, true, true, true, 1},
+        {"where the name would stand, with none written", 195, 888, false, false, true, 0},
+        {"past the end of the name", 240, 892, true, false, true, 0},
+        {"the edge in a box selection", 101, 800, false, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        v->drawName = c.name;
+        v->drawScale = c.scale;
+        double box[4] = {}, z = 0;
+        sheet.WinToView(double(c.x - 2), double(c.y + 2), &box[0], &box[1], &z);
+        sheet.WinToView(double(c.x + 2), double(c.y - 2), &box[2], &box[3], &z);
+        SelectInfoStruct info;
+        SelectClass::InitDefaultInfo(&info);
+        info.clickPick = c.click ? 1 : 0;
+        SelectStruct how;
+        how.pickPoints = 0;
+        EXPECT_EQ(v->EntSelect(how, box, &info), c.picked);
+        if (c.picked == 1) {
+            EXPECT_EQ(info.kind, PICK_KIND_EXTENTS);
+            EXPECT_EQ(info.ent, v);
+        }
+    }
 }
 
 TEST_F(AuxViewTest, TheAutomaticNameFollowsTheKind)

@@ -872,13 +872,13 @@ TEST_F(DialogRoutingTest, ASecondClickNearbyWithinTheDoubleClickTimeCarriesTheDo
     }
 }
 
-TEST_F(DialogRoutingTest, CommandKeysInAFieldCutAndPasteOrAreSwallowedAndLineFeedEndsIt)
+TEST_F(DialogRoutingTest, CommandKeysInAFieldCutAndPasteOrPassToTheMenusAndLineFeedEndsIt)
 {
     unsigned field = SYS_CreateEdit(dialog, 1, {20, 20, 220, 44}, "Shell", 0);
     SYS_SetFocus(field, true); // all selected
     g_sent.clear();
-    EXPECT_EQ(key('q', host::kModCommand), 1);
-    EXPECT_TRUE(g_sent.empty()) << "another command key changes nothing";
+    EXPECT_EQ(key('q', host::kModCommand), 0) << "another command key is left to the menus";
+    EXPECT_TRUE(g_sent.empty()) << "and changes nothing in the dialog";
     char text[32];
     SYS_GetText(field, text, sizeof text);
     EXPECT_STREQ(text, "Shell");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "document/undo.h"
 #include "entities/solids/solid_regen.h"
@@ -15,6 +17,7 @@
 #include "render/render_utils.h"
 #include "render_testing.h"
 #include "tools/solids/feature_tools_fixture.h"
+#include "ui/dialog.h"
 #include "ui/list_controls.h"
 
 namespace {
@@ -86,9 +89,19 @@ TEST_F(LibraryMenuApply, TheMaterialGoesOnTheSelectedBlockInOneUndoCommand)
     ASSERT_EQ(browser->_CheckSpecUnderMouse(over), 1);
     ASSERT_EQ(browser->CurSpec(), plain);
     const long before = undoList.UndoCount();
+    static std::vector<std::string> told;
+    told.clear();
+    const DialogUiHooks saved = DLGC_Hooks();
+    DLGC_Hooks().promptMessage = [](short kind, short, const char* t) {
+        told.push_back(std::to_string(kind) + ":" + (t != nullptr ? t : ""));
+    };
     EXPECT_EQ(browser->_DoPopupAction(11, RenLibMenuAction::Apply), 1);
+    DLGC_Hooks() = saved;
     EXPECT_EQ(undoList.UndoCount(), before + 1) << "one command";
     ASSERT_NE(materialOf(solid), nullptr);
+    // The prompt line says what was applied, from the shipped strings.
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "4:Plain is applied.") << "what the prompt line was told";
     UNDO_UndoCmd(0);
     EXPECT_EQ(materialOf(solid), nullptr) << "one undo takes it back";
 }

@@ -4,6 +4,7 @@
 // program opens, refreshes and places it.
 #include "dialogs/edit_object/edit_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,9 @@
 #include "dialogs/edit_object/named_pages.h"
 #include "dialogs/edit_object/polygon_page.h"
 #include "dialogs/edit_object/spline_pages.h"
+#include "commands/palette.h"
+#include "commands/quickbar.h"
+#include "commands/tools_palette.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/feature_undo.h"
 #include "document/undo.h"
@@ -31,7 +35,10 @@
 #include "input/snap_dialogs.h"
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
+#include "platform/dialog_routing.h"
 #include "platform/input.h"
+#include "platform/windows.h"
+#include "tools/entities/selection_menus.h"
 #include "ui/control_pages.h"
 #include "ui/message_box.h"
 #include "ui/standard_controls.h"
@@ -55,7 +62,6 @@ constexpr unsigned kMaterialFaceTab = 5832;
 
 constexpr const char* kSection = "Edit Object";
 constexpr unsigned kWindowItem = 18;
-constexpr unsigned kPlaceUnsaved = 0x10000000;
 constexpr unsigned kInputWindow = 18;
 constexpr short kExtend = 50;      // extra height over the design size
 constexpr short kExtendWidth = 50; // extra width
@@ -177,7 +183,7 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
     : qozDialog(SYS_OID_DIALOG, text(kTitleText).c_str(), {0, 0, short(231 + kExtendWidth), short(348 + kExtend)},
                 flags, userData, kSection)
 {
-    RestorePosition(kPlaceUnsaved, 0);
+    placeWhereSavedOrBesideDrawing();
     SetMenuCheck(138, kWindowItem);
     tab = new qozTabPgMgrControl(this, kTabId, 0, {4, 24, short(227 + kExtendWidth), short(314 + kExtend)}, 0);
     AddControl(tab);
@@ -242,6 +248,29 @@ short qozEntEditDlgC::AddEditPage(qozEntEditCtlPage const* page)
     adopted.push_back(false);
     indexKinds();
     return 1;
+}
+
+void qozEntEditDlgC::placeWhereSavedOrBesideDrawing()
+{
+    // A placement that places nothing: RestorePosition then answers
+    // whether it applied a saved place.
+    constexpr unsigned kSavedPlaceOnly = QOZ_REF_SCREEN | 0xF0;
+    if (RestorePosition(kSavedPlaceOnly, 0) != 0)
+        return;
+    // Else at the screen's right edge, under the prompt and status lines:
+    // the objects the dialog edits lie in the middle of the drawing, where
+    // a dialog centred on the screen would cover them.
+    if (Move(QOZ_REF_SCREEN | QOZ_PLACE_TOP_RIGHT, 0) == 0)
+        return;
+    short below = 0;
+    for (short id : {PromptWindowId, StatusWindowId}) {
+        qozRect line;
+        if (id >= 0 && (SYS_GetWindowRect(id, line), line.IsValid()))
+            below = std::max(below, short(line.bottom + 4));
+    }
+    qozRect frame, place;
+    if (GetBounds(frame, 0) && GetBounds(place, 1) && frame.top < below)
+        qozUserObj::Move(qozPoint{place.left, short(place.top + below - frame.top)}, 1);
 }
 
 void qozEntEditDlgC::indexKinds()
@@ -491,6 +520,10 @@ void qozEntEditDlgC::ForceApply()
         return;
     inApply = true;
     holdRefresh = true;
+    // Disabling the focused Apply button, or a refresh that hides a page's
+    // field for a moment, would move the keys elsewhere: they come back to
+    // the control that held them, so the user types on where he was.
+    const unsigned focused = SYS_GetFocus(GetSysObj());
     DisableControl(kApplyId);
     short regenerated = 1;
     {
@@ -524,9 +557,19 @@ void qozEntEditDlgC::ForceApply()
     holdRefresh = false;
     FEAT_SetFromSelections(0);
     DLG_EntEditUpdate(0);
+    // The QuickBar that shows a selected object's values shows them as
+    // Apply left them; a running tool other than the selection tool keeps
+    // its own bar.
+    const bool selecting =
+        globals != nullptr && globals->curMenuId == kToolsPaletteId && globals->curMenuItem == TOOLS_Select;
+    if (EntData* shownInBar = QBAR_ModifyEnt(1); selecting && shownInBar != nullptr && shownInBar->m_flags.selected != 0)
+        ActivateQBFor(shownInBar);
     EVT_SetCursor(1, 0, globals != nullptr ? globals->curWindowId : -1);
     inApply = false;
     EnableControl(kApplyId, 1);
+    if (focused != 0 && SYS_GetFocus(GetSysObj()) != focused && SYS_IsVisible(focused) &&
+        SYS_ControlRecord(focused) != nullptr && SYS_ControlRecord(focused)->enabled != 0)
+        SYS_SetFocus(focused, true);
 }
 
 const char* qozEntEditDlgC::QueryCtrlIniSection(qozControl* control, unsigned& counter, char* buffer, long size)
@@ -720,5 +763,5 @@ void DLG_EditEntityOnScreen(short show)
 void DLG_ResetPosition()
 {
     if (pTheEntEditDlg != nullptr)
-        pTheEntEditDlg->RestorePosition(kPlaceUnsaved, 0);
+        pTheEntEditDlg->placeWhereSavedOrBesideDrawing();
 }

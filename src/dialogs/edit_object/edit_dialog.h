@@ -76,6 +76,8 @@ public:
     // and tabs); the program still refreshes it.
     void SetInputEnabled(bool on);
     bool InputEnabled() const { return inputEnabled; }
+    // The place saved in the dialogs ini file, else beside the drawing.
+    void placeWhereSavedOrBesideDrawing();
 
 private:
     void evtSYS_OID_APPLY(qozEvent& event);

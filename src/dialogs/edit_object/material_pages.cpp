@@ -36,6 +36,8 @@ constexpr short kFacePart = 6;
 
 constexpr unsigned kSwitchText[4] = {2431, 2432, 2433, 2434};
 constexpr unsigned kObjectColourText = 4803, kAdvancedText = 2435;
+// The material tab's title, which names the material shown after it.
+constexpr unsigned kMaterialTitle = 2763;
 constexpr unsigned kFaceText = 2270, kGroupText = 5837, kGroupMarkedText = 5834, kSelectText = 5838,
                    kDeselectText = 5839, kTakeOverText = 5835, kTakeOverMoreText = 5836,
                    kTakeOverTitle = 5833;
@@ -155,6 +157,9 @@ qozMaterialEditPage::qozMaterialEditPage(qozEntEditDlgC* d, const char* tabName,
                                              d->PageRect(4, 206, 194, 220)));
     add(new qozPushBtnControl(d, kAdvanced, kPushButton, text(kAdvancedText).c_str(),
                               d->PageRect(104, 228, 194, 250)));
+    // Last, so that the layout sections of the controls above keep their
+    // numbers.
+    add(new qozTextControl(d, kMaterialName, kTextStyle, "", d->PageRect(4, 256, 194, 269)));
 }
 
 qozRenderProps* qozMaterialEditPage::_IsMaterial(EntData* e, qozRenderMaterial** material,
@@ -182,6 +187,7 @@ void qozMaterialEditPage::Reset()
     textureMixed = 0;
     for (Switch& s : switches)
         s = Switch();
+    materialName.clear();
 }
 
 short qozMaterialEditPage::AddEntity(EntData* e)
@@ -198,6 +204,11 @@ short qozMaterialEditPage::AddEntity(EntData* e)
     if (holds(props)) return 1;
     const bool first = entities.empty();
     single = first ? e : nullptr;
+    const char* name = material->Name();
+    if (first)
+        materialName = name != nullptr ? name : "";
+    else if (!sameName(materialName, name != nullptr ? name : ""))
+        materialName.clear();
     for (int i = 0; i < 4; ++i) {
         Argument& a = argument[i];
         double v = 0;
@@ -266,6 +277,7 @@ short qozMaterialEditPage::Manage()
         if (textureMixed || textureFile.empty() || !textureList->SetCurItem(textureFile.c_str()))
             textureList->SetCurItem(QOZ_LIST_NONE);
     }
+    showName();
     return result;
 }
 
@@ -285,6 +297,12 @@ void qozMaterialEditPage::Activate(short active, short setFocus)
     dialog->EnableControl(kTexture, texture.available);
     if (!texture.available) textureList->SetCurItem(QOZ_LIST_NONE);
     dialog->EnableControl(kAdvanced, single != nullptr ? 1 : 0);
+    showName();
+}
+
+void qozMaterialEditPage::showName()
+{
+    dialog->SetControlText(kMaterialName, (text(kMaterialTitle) + " " + materialName).c_str());
 }
 
 void qozMaterialEditPage::DispatchEvent(unsigned id, qozEvent& event)

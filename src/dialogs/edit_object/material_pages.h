@@ -31,6 +31,8 @@ class qozMaterialEditPage : public qozEntEditCtlPage {
     // Shadow cast, shadow receive, double sided, backdrop.
     static constexpr unsigned kSwitch[4] = {3165, 3166, 3167, 3168};
     static constexpr unsigned kObjectColour = 3169, kAdvanced = 3170;
+    // The name of the material shown, blank when the objects' differ.
+    static constexpr unsigned kMaterialName = 3171;
     static constexpr short kTextureFolder = 12;
 
     qozMaterialEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
@@ -59,6 +61,7 @@ class qozMaterialEditPage : public qozEntEditCtlPage {
         short differs = 0;
     };
     void evtBTN_Advanced(qozEvent& event);
+    void showName();
 
     qozFloatControl* field[4] = {};
     qozSliderControl* slider[4] = {};
@@ -72,6 +75,7 @@ class qozMaterialEditPage : public qozEntEditCtlPage {
     std::string textureFile;
     short textureMixed = 0;
     Switch switches[4];
+    std::string materialName;
 };
 
 class qozMaterialFaceEditPage : public qozEntEditCtlPage {

@@ -27,6 +27,7 @@
 #include "platform/g2d.h"
 #include "platform/input.h"
 #include "render/dialogs/render_library_drag.h"
+#include "render/dialogs/render_library_menu.h"
 #include "render/material_spec.h"
 #include "render/render_image.h"
 #include "render/render_material.h"
@@ -681,6 +682,14 @@ void qozRenderLibraryDlgC::evtDLG_RenderLibrary(qozEvent& event)
             if (qozRenderSpecDB* db = CurrentLibrary())
                 _HandlePopupMenu(static_cast<short>(db->FolderKind()), event.position,
                                  (event.modifiers & EVTMOD_SHIFT) != 0 ? 1 : 0);
+            event.SetHandled();
+        } else if (event.reason == EVT_MOUSEBTN && (event.modifiers & EVTMOD_LBUTTON_DOWN) != 0 &&
+                   (event.modifiers & EVTMOD_DOUBLECLICK) == EVTMOD_DOUBLECLICK && m_curSpec != nullptr) {
+            // A double click on an entry applies it as the menu's Apply to
+            // Selection does.
+            m_press = event.position;
+            if (qozRenderSpecDB* db = CurrentLibrary())
+                _DoPopupAction(static_cast<short>(db->FolderKind()), RenLibMenuAction::Apply);
             event.SetHandled();
         } else if (event.reason == EVT_MOUSEBTN && (event.modifiers & EVTMOD_LBUTTON_DOWN) != 0) {
             m_press = event.position;

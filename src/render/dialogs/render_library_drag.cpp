@@ -3,6 +3,7 @@
 #include "render/dialogs/render_library_drag.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/edition.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "commands/prompt.h"
 #include "commands/tools_palette.h"
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
@@ -184,6 +186,18 @@ std::string RENLIBDRAG_UndoName(const qozRenderSpec& spec)
     return ISTR_Text(kUndoWordText) + " " + spec.FullName() + " ";
 }
 
+void RENLIB_TellApplied(const qozRenderSpec& spec, long objects)
+{
+    if (objects <= 0) return;
+    constexpr unsigned kAppliedToManyText = 4744, kAppliedText = 4745;
+    char told[512];
+    if (objects == 1)
+        std::snprintf(told, sizeof told, ISTR_Text(kAppliedText).c_str(), spec.Name());
+    else
+        std::snprintf(told, sizeof told, ISTR_Text(kAppliedToManyText).c_str(), spec.Name(), objects);
+    DLGC_PromptMessage(kPromptInformation, 0, told);
+}
+
 DragCallback RENLIBDRAG_TrackOfCaps(unsigned caps)
 {
     if ((caps & RENSPECDB_Objects) != 0 && (caps & RENSPECDB_Faces) != 0) return _ObjectTrackCB;
@@ -328,6 +342,7 @@ short _ObjectTrackCB(EVT_DAClass* action, Pt3D, short phase)
         backToDrawing();
     }
     if (recording) undo->CloseList();
+    RENLIB_TellApplied(*spec, applied != 0 ? 1 : 0);
     SYS_SetCursor(RENLIBDRAG_NoTargetCursor);
     return applied;
 }

@@ -50,6 +50,9 @@ short _DecalFaceTrackCB(EVT_DAClass* action, Pt3D point, short phase);
 qozRenderSpec* RENLIBDRAG_Spec(const EVT_DAClass* action);
 // The undo command name of a drop of the entry.
 std::string RENLIBDRAG_UndoName(const qozRenderSpec& spec);
+// Tells in the prompt line what an application gave: the entry's name and
+// how many objects took it (a scene entry: 1); nothing when none did.
+void RENLIB_TellApplied(const qozRenderSpec& spec, long objects);
 // The track callback of a library by its capability bits (RENSPECDB_):
 // objects and faces (materials) and objects or scene alone drag onto
 // objects, faces alone (decals) onto faces; null for none.

@@ -342,18 +342,23 @@ short qozRenderLibraryDlgC::_DoPopupAction(short kind, RenLibMenuAction action)
         if (kind == kMaterialKind) {
             spec->SetFaceApplication(
                 gSelect == nullptr || gSelect->Count() == 0 ? 1 : (ENTSEL_DeepSelectIsCurrentTool() ? 1 : 0));
-            bool applied = false;
+            int applied = 0;
             {
                 EntryCommand command(*spec);
-                applied = spec->Apply(gSelect, spec) != 0;
+                applied = spec->Apply(gSelect, spec);
             }
-            if (applied) {
+            if (applied > 0) {
                 entEditUpdate();
                 ENTSEL_NotifySelect(2);
             }
+            RENLIB_TellApplied(*spec, applied);
         } else {
-            EntryCommand command(*spec);
-            spec->Apply(static_cast<EntData*>(nullptr));
+            short applied = 0;
+            {
+                EntryCommand command(*spec);
+                applied = spec->Apply(static_cast<EntData*>(nullptr));
+            }
+            RENLIB_TellApplied(*spec, applied != 0 ? 1 : 0);
         }
         return 1;
     case RenLibMenuAction::New: {

@@ -453,11 +453,15 @@ void qozAttBomDlgC::CreateBOM()
     // Said before the table's place is asked: a click would make nothing.
     std::vector<EntData*> giving;
     if (Selected() == nullptr || !PartsForTable(giving)) return;
+    // The instruction asks for the table's corner while the point is
+    // awaited; the running tool's comes back once the pick is over.
+    const std::string instruction = PROMPT_Instruction();
     PROMPT_Message(1, 0, text(kPickString).c_str());
     // A new command: a tool chosen while the point is awaited ends it.
     NewOption = 0;
     EVT_DAClass da(1, 1);
     da.GetModelPoints(1);
+    PROMPT_Message(1, 0, instruction.c_str());
     if (NewOption != 0 || da.numPts < 1) return;
     CreateBOMAt(da.GetPts(0));
 }

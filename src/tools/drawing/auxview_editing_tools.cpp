@@ -325,6 +325,22 @@ short AUXVIEW_Activate(short x, short y, short window, short button)
     else if (gSelect == nullptr || gSelect->defaults.typeMask[ENT_DRAWING_VIEW] != 0)
         hit = SearchAllViews(x, y);
     if ((active == nullptr && hit == nullptr) || (hit != nullptr && hit == active)) return 0;
+    // A click on the frame of a view that is not entered, or on the name and
+    // scale under its content, selects the view itself: the Edit Object
+    // dialog and the other commands of objects then take it. A click inside
+    // enters the view.
+    if (active == nullptr && hit != nullptr && (hit->OnBorder(x, y) != 0 || hit->OnLabel(x, y))) {
+        if (gSelect != nullptr) {
+            ENTSEL_NotifySelect(1);
+            const bool adding = globals->keyState[GlobalClass::shiftKeyState] > 0;
+            if (!adding) gSelect->DeSelect(1);
+            const long before = gSelect->Count();
+            gSelect->SelectOne(hit, 0, 1, 1);
+            if (gSelect->Count() > before) gSelect->Record(gSelect->Count() - 1).kind = PICK_KIND_EXTENTS;
+            ENTSEL_NotifySelect(2);
+        }
+        return 1;
+    }
     if (gSelect != nullptr) gSelect->DeSelect(1);
     input_internal::waitButtonUp();
     SYS_2DWinClip(window, -1, -1, -1, -1);

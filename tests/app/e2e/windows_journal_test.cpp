@@ -364,6 +364,28 @@ TEST(WindowsJournal, APassingMessageOfAReadOrASaveLeavesThePromptLineForTheInstr
     }
 }
 
+// The STL export's closing report stays on the prompt line only until the
+// next command: the commands after it show the instruction, not "The STL file
+// is written.".
+TEST(WindowsJournal, TheReportOfAnExportGoesWithTheNextCommand)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Solids.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-solids", drawing}, user).exitCode, 0);
+    const auto places = app_testing::AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"export-dialog-layout"}, user).out);
+    ASSERT_TRUE(places.count("format*.STL") && places.count("ok")) << "the export dialog's layout";
+    const auto click = [](std::pair<long, long> at) { return app_testing::AppClickAt(at.first, at.second); };
+    const std::string stl = AppMenuChoice(129, 10) + click(places.at("format*.STL")) + click(places.at("ok")) +
+                            app_testing::AppTypedText("Solids") + app_testing::AppReturnKey() +
+                            app_testing::AppReturnKey(); // the mesh settings as they come
+    const Screen exported = play(user, stl, drawing);
+    ASSERT_NE(exported.shownText, exported.message) << "the export's report is shown when it ends";
+    const Screen after = play(user, stl + AppMenuChoice(130, 11) + AppMenuChoice(130, 11), drawing);
+    EXPECT_NE(after.shownText, exported.shownText) << "the report went";
+    EXPECT_EQ(after.shownText, after.message) << "the line shows the instruction";
+}
+
 // The layer manager follows the document of the current window: a new
 // window's shows its own layers only, never those of the drawing before it.
 TEST(WindowsJournal, ANewWindowsLayerManagerShowsNoRowOfAnotherDocument)

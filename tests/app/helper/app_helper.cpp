@@ -249,6 +249,12 @@
 //                           Object dialog's arc diameter field, spline point
 //                           X field and Apply button ("control ID L T R B"),
 //                           then quits
+//   app_helper edit-object-view-layout
+//                           prints the Window menu position of the Edit
+//                           Object item ("windowitem N") and the screen
+//                           rectangles of the opened dialog's drawing view
+//                           scale field and Apply button ("control ID L T R
+//                           B"), then quits
 //   app_helper bom-dialog-layout PATH
 //                           opens the drawing and the attribute dialog and
 //                           prints the Window menu position of its item
@@ -5396,6 +5402,25 @@ int main(int argc, char** argv)
             std::printf("%s %d %d\n", name, id == 1050u ? b.x - 10 : (a.x + b.x) / 2, (a.y + b.y) / 2);
         }
         std::fflush(stdout);
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "edit-object-view-layout") {
+        // The drawing view page's scale field and Apply, and the Window
+        // menu's place of the dialog's item.
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        DLG_EditEntity(1);
+        for (unsigned id : {3551u, 97u}) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
+                continue;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        }
         DLG_EditEntity(0);
         return finish(0);
     }

@@ -5,6 +5,9 @@
 // new text offset and upper tolerance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -225,4 +228,122 @@ TEST(EditObjectJournal, TwoDimensionsTakeATypedTextOffsetAndUpperToleranceAndThe
         EXPECT_NEAR(after[i].y - before[i].y, 0.3 - before[i].offset, 1e-6)
             << before[i].y << " -> " << after[i].y;
     }
+}
+
+// The File menu's Save key typed while the keys are in the dialog (on the
+// Apply button it was just clicked) saves the drawing, as it does over the
+// drawing: the applied colour is in the saved file, with no Save chosen
+// from the menu.
+TEST(EditObjectJournal, TheSaveKeyTypedWhileTheDialogHasTheKeysSavesTheAppliedChange)
+{
+    AppUser layoutUser;
+    const Layout layout = layoutOf(layoutUser);
+    ASSERT_GT(layout.windowItem, 0);
+    ASSERT_EQ(layout.controls.size(), 3u);
+    ASSERT_GT(layout.attributesTab[0], 0);
+    const Rect applyButton = layout.controls.at(97);
+    constexpr long kCommandHeld = 0x0100;
+    const std::string journal = AppMenuChoice(kEditMenu, 11)                    // Select All
+                                + AppMenuChoice(kWindowMenu, layout.windowItem) // Edit Object
+                                + AppClickAt(layout.attributesTab[0], layout.attributesTab[1])
+                                + chooseRow(layout.controls.at(202), 2)         // the third colour
+                                + AppClickAt(applyButton.h(), applyButton.v())  // Apply
+                                // Command-S with the pointer over the dialog.
+                                + app_testing::AppJournalEvent(22222, 's' | (0x01 << 8), kCommandHeld | 0x0080,
+                                                               applyButton.h(), applyButton.v())
+                                + AppMenuChoice(kFileMenu, 22);                 // Quit
+    const Played p = play(journal);
+    const auto lines = AppEntitiesOf(p.dump);
+    ASSERT_EQ(lines.size(), 2u) << p.dump;
+    std::istringstream dump(p.dump);
+    for (std::string row; std::getline(dump, row);)
+        EXPECT_EQ(row.find(" pen 1 0 0 0 "), std::string::npos) << "the saved line has the applied colour: " << row;
+}
+
+namespace {
+
+// The scale of each drawing view of a dumped drawing, in the dump's order,
+// and the frame corners of the first.
+struct Views {
+    std::vector<double> scales;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Views viewsOf(const std::string& dump)
+{
+    Views out;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("31 ", 0) != 0)
+            continue;
+        const size_t at = line.find(" scale ");
+        if (at == std::string::npos)
+            continue;
+        out.scales.push_back(std::atof(line.c_str() + at + 7));
+        const auto e = AppEntitiesOf(line);
+        if (out.scales.size() == 1 && e.size() == 1 && e[0].points.size() >= 2) {
+            out.x0 = e[0].points[0][0], out.y0 = e[0].points[0][1];
+            out.x1 = e[0].points[1][0], out.y1 = e[0].points[1][1];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A click on a drawing view's frame selects the view: the dialog opened
+// after it shows the view's page, whose scale applied is the view's in the
+// saved drawing; the other view keeps its own.
+TEST(EditObjectJournal, AClickOnADrawingViewsFrameSelectsItForItsPage)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Views.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-views", drawing}, user).exitCode, 0);
+    const Views before = viewsOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+    ASSERT_EQ(before.scales.size(), 2u);
+    ASSERT_NE(before.scales[0], 0.75);
+    // The middle of the first view's left edge, on the screen.
+    char x[32], y[32];
+    std::snprintf(x, sizeof x, "%.12g", std::min(before.x0, before.x1));
+    std::snprintf(y, sizeof y, "%.12g", 0.5 * (before.y0 + before.y1));
+    std::istringstream pixel(AppRunProgram(KESTRO_APP_HELPER, {"pixel", drawing, x, y, "0"}, user).out);
+    std::string word;
+    long h = -1, v = -1;
+    ASSERT_TRUE(pixel >> word >> h >> v && word == "pixel") << "the edge's pixel";
+
+    AppUser layoutUser;
+    placeDialog(layoutUser, 100, 100);
+    long windowItem = -1;
+    std::map<unsigned, Rect> controls;
+    std::istringstream layout(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-view-layout"}, layoutUser).out);
+    for (std::string w; layout >> w;) {
+        if (w == "windowitem") {
+            layout >> windowItem;
+        } else if (w == "control") {
+            unsigned id = 0;
+            Rect r;
+            layout >> id >> r.left >> r.top >> r.right >> r.bottom;
+            controls[id] = r;
+        }
+    }
+    ASSERT_GT(windowItem, 0);
+    ASSERT_EQ(controls.size(), 2u);
+    const Rect apply = controls.at(97);
+    placeDialog(user, 100, 100);
+    const std::string journal = AppClickAt(h, v)                                 // the frame's edge
+                                + AppMenuChoice(kWindowMenu, windowItem)          // Edit Object
+                                + edit_object_journal::retype(controls.at(3551), "0.75")
+                                + AppClickAt(apply.h(), apply.v())                // Apply
+                                + AppMenuChoice(kFileMenu, 5)                     // Save
+                                + AppMenuChoice(kFileMenu, 22);                   // Quit
+    const std::string path = user.file("views.jnl");
+    std::ofstream(path) << journal;
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const Views after = viewsOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+    ASSERT_EQ(after.scales.size(), 2u);
+    EXPECT_DOUBLE_EQ(after.scales[0], 0.75) << "the clicked view took the applied scale";
+    EXPECT_DOUBLE_EQ(after.scales[1], before.scales[1]) << "the other view kept its own";
 }

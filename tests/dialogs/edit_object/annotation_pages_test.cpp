@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,38 @@ TEST_F(AnnotationPagesTest, AHatchRotationGoesToEveryHatchAndAScaleOnlyWhereItDi
     UNDO_UndoCmd(0);
     EXPECT_DOUBLE_EQ(a->GetScale(1), 1);
     EXPECT_DOUBLE_EQ(b->GetRotation(), 15);
+}
+
+// The segments a hatch draws, as its points in order.
+std::vector<Pt3D> segmentsOf(const HatchClass& h)
+{
+    std::vector<Pt3D> out;
+    for (long i = 0; i < h.NumDisplayPts(); ++i)
+        out.push_back(Pt3D(h.DisplayPts()[i]));
+    return out;
+}
+
+TEST_F(AnnotationPagesTest, UndoOfAnAppliedHatchRotationDrawsTheHatchAtItsOldAngleAgain)
+{
+    HatchClass* h = hatch(1, 0);
+    // One family of lines 0.25 apart: the square shows three of them.
+    HatchLayer family;
+    family.layerHeight = 0.25;
+    h->Settings().layers = {family};
+    ASSERT_EQ(h->Regen(), 1);
+    const std::vector<Pt3D> before = segmentsOf(*h);
+    ASSERT_FALSE(before.empty());
+    select({h});
+    typeInto(HatchPage::kRotation, "90");
+    apply();
+    ASSERT_DOUBLE_EQ(h->GetRotation(), 90);
+    EXPECT_NE(segmentsOf(*h), before) << "Apply draws the new angle";
+    UNDO_UndoCmd(0);
+    EXPECT_DOUBLE_EQ(h->GetRotation(), 0);
+    EXPECT_EQ(segmentsOf(*h), before) << "undo draws the old angle's segments, not the applied ones";
+    UNDO_RedoCmd(0);
+    EXPECT_DOUBLE_EQ(h->GetRotation(), 90);
+    EXPECT_NE(segmentsOf(*h), before) << "redo draws the applied angle again";
 }
 
 TEST_F(AnnotationPagesTest, PicturesWithMixedScaleWithViewLeftAloneChangeNothing)

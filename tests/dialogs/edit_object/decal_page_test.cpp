@@ -74,6 +74,19 @@ TEST_F(DecalPageTest, TheTabShowsOnlyForDecalsAndOffersNoShaderModes)
     EXPECT_EQ(itemCount(D::kLogoMode), 2u);
 }
 
+// A decal picked by a click comes as its outline's segment record: the
+// dialog shows the decal's page for it, as for the decal selected whole.
+TEST_F(DecalPageTest, ADecalPickedByAClickShowsItsPage)
+{
+    open();
+    qozRenderDecal* d = decal();
+    selection.DeSelect(0);
+    pick(d, PICK_KIND_SEGMENT, 0, d->GetLocation());
+    DLG_EntEditUpdate(0);
+    EXPECT_TRUE(onPage(decalPage())) << status();
+    EXPECT_EQ(status().rfind("1 ", 0), 0u) << status();
+}
+
 TEST_F(DecalPageTest, AutomaticWrappingDisablesTheModeAndAChosenModeIsNotApplied)
 {
     open();

@@ -11,10 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include "base/globals.h"
 #include "base/ini_file.h"
+#include "commands/palette.h"
+#include "commands/quickbar.h"
+#include "commands/tools_palette.h"
+#include "dialogs/edit_object/curve_pages.h"
 #include "drawing/auxview.h"
+#include "host/controls.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
+#include "platform/platform_hooks.h"
 #include "entities/core/links.h"
 #include "entities/solids/solid.h"
+#include "tools/entities/selection_menus.h"
 #include "ui/dialog_layout.h"
 #include "edit_object_fixture.h"
 
@@ -448,6 +458,184 @@ TEST_F(EditObjectTest, ADumpedLayoutEditedForOneControlMovesThatControlOnly)
     std::filesystem::remove(dump);
     std::filesystem::remove(applied);
     IniFile::ForgetCopy(applied);
+}
+
+} // namespace
+
+namespace {
+
+// The control of the dialog that holds the keyboard focus, by its id; 0 for none.
+unsigned focusedId(const qozEntEditDlgC& d)
+{
+    ControlClass* record = SYS_ControlRecord(d.GetSysObj());
+    if (record == nullptr || record->controls == nullptr || record->controls->focus() == nullptr)
+        return 0;
+    for (unsigned id : {unsigned(qozLineEditPage::kLength), unsigned(qozLineEditPage::kAngle),
+                        unsigned(qozLineEditPage::kStartX), unsigned(qozLineEditPage::kEndX),
+                        unsigned(qozLineEditPage::kEndX + 2), unsigned(qozEntEditDlgC::kApplyId)})
+        if (qozControl* c = d.FindControl(id); c != nullptr)
+            if (ControlClass* r = SYS_ControlRecord(c->GetSysObj()); r != nullptr && r->control == record->controls->focus())
+                return id;
+    return 1;
+}
+
+class EditObjectEventsTest : public EditObjectTest {
+protected:
+    void pump()
+    {
+        short x = 0, y = 0, button = 0, window = 0;
+        char k = 0;
+        for (int i = 0; i < 60 && events().size() > 0; ++i)
+            SYS_GetEvent(&x, &y, &k, &button, &window, 0);
+    }
+    qozPoint middleOf(unsigned id) const
+    {
+        qozRect r;
+        EXPECT_TRUE(pTheEntEditDlg->GetControlBounds(id, r));
+        return onScreen(pTheEntEditDlg->GetSysObj(), {short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)});
+    }
+    void clickOn(unsigned id)
+    {
+        postClick(middleOf(id));
+        pump();
+    }
+    void key(unsigned id, unsigned char c, uint16_t modifiers = 0)
+    {
+        const qozPoint at = middleOf(id);
+        events().post(event(host::kKeyDown, at.x, at.y, c, modifiers));
+        events().post(event(host::kKeyUp, at.x, at.y, c, modifiers));
+        pump();
+    }
+};
+
+// Whichever way Apply is reached, the keyboard stays on the field typed
+// into: the next value is typed without a click.
+TEST_F(EditObjectEventsTest, TheFocusStaysOnTheFieldItWasOnThroughAnApply)
+{
+    open();
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({a});
+    ASSERT_EQ(currentTab(), text(3989));
+    struct Case {
+        const char* how;
+        unsigned field;
+        const char* typed;
+        bool byReturn;
+    };
+    for (const Case& k : {Case{"Return in the length", qozLineEditPage::kLength, "5", true},
+                          Case{"Return in the start's x", qozLineEditPage::kStartX, "2", true},
+                          Case{"a click on Apply", qozEntEditDlgC::kApplyId, "", false}}) {
+        SCOPED_TRACE(k.how);
+        // A click on Apply follows a value typed into the end's x.
+        const unsigned typedInto = k.byReturn ? k.field : unsigned(qozLineEditPage::kEndX);
+        clickOn(typedInto);
+        ASSERT_EQ(focusedId(*pTheEntEditDlg), typedInto);
+        for (int i = 0; i < 12; ++i)
+            key(typedInto, 8);
+        for (const char* c = k.byReturn ? k.typed : "4"; *c != 0; ++c)
+            key(typedInto, static_cast<unsigned char>(*c));
+        const long undos = undoList.UndoCount();
+        if (k.byReturn)
+            key(k.field, 13);
+        else
+            clickOn(qozEntEditDlgC::kApplyId);
+        EXPECT_EQ(undoList.UndoCount(), undos + 1) << "applied";
+        EXPECT_EQ(focusedId(*pTheEntEditDlg), k.field) << "the focus is where it was";
+    }
+    EXPECT_NEAR(a->GetPts(1).x, 4, 1e-9) << "the end's x typed before the click";
+}
+
+// A line clicked with the selection tool shows its values in the QuickBar;
+// an Apply that changes it shows the new ones there.
+TEST_F(EditObjectTest, TheQuickBarShowsTheValuesOfTheObjectAnApplyChanged)
+{
+    QuickBarClass bar;
+    gQBar = &bar;
+    globals->curMenuId = kToolsPaletteId;
+    globals->curMenuItem = TOOLS_Select;
+    open();
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({a});
+    ActivateQBFor(a);
+    constexpr int kLength = 6;
+    ASSERT_EQ(QBAR_ModifyEnt(1), a);
+    ASSERT_NEAR(bar.values[kLength], 1, 1e-9);
+    typeInto(qozLineEditPage::kLength, "5");
+    apply();
+    ASSERT_NEAR(a->Length(), 5, 1e-9);
+    EXPECT_NEAR(bar.values[kLength], 5, 1e-9) << "the bar shows the applied length";
+    EXPECT_EQ(QBAR_ModifyEnt(1), a) << "and still edits the line";
+    gQBar = nullptr;
+}
+
+std::vector<std::pair<short, short>>& menuChoices()
+{
+    static std::vector<std::pair<short, short>> choices;
+    return choices;
+}
+
+// A menu's key pressed while a field of the dialog has the keys runs its
+// menu item, as it does over a drawing; the field's own editing keys stay
+// the field's, and the field takes no letter of the shortcut.
+TEST_F(EditObjectEventsTest, MenuShortcutsRunTheirItemsWhileAFieldHasTheKeys)
+{
+    PlatformHooks saved = PLATFORM_Hooks();
+    PLATFORM_Hooks().menuKey = [](char c) -> long {
+        switch (c) {
+        case 's': return (129L << 16) | 5; // File > Save
+        case 'z': return (130L << 16) | 1; // Edit > Undo
+        case 'a': return (130L << 16) | 11; // Edit > Select All
+        default: return 0;
+        }
+    };
+    PLATFORM_Hooks().menuAction = [](short menu, short item) { menuChoices().push_back({menu, item}); };
+    menuChoices().clear();
+    open();
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({a});
+    const unsigned fieldId = qozLineEditPage::kLength;
+    clickOn(fieldId);
+    ASSERT_EQ(focusedId(*pTheEntEditDlg), fieldId);
+    const std::string before = field(*pTheEntEditDlg, fieldId);
+    key(fieldId, 's', host::kModCommand);
+    key(fieldId, 'z', host::kModCommand);
+    EXPECT_EQ(menuChoices(), (std::vector<std::pair<short, short>>{{129, 5}, {130, 1}})) << "Save, then Undo";
+    EXPECT_EQ(field(*pTheEntEditDlg, fieldId), before) << "the field took no letter";
+    EXPECT_EQ(focusedId(*pTheEntEditDlg), fieldId) << "the keys stay in the field";
+    // Select All in a field selects its text: the field's own key.
+    key(fieldId, 'a', host::kModCommand);
+    EXPECT_EQ(menuChoices().size(), 2u) << "the field kept its own editing key";
+    PLATFORM_Hooks() = saved;
+}
+
+// Without a saved place the dialog opens at the screen's right edge, beside
+// the drawing, not over its middle; moved, it comes back where it was left,
+// whether hidden and shown again or made anew in the next session.
+TEST_F(EditObjectTest, TheDialogOpensBesideTheDrawingAndReopensWhereItWasLeft)
+{
+    short left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    SYS_GetScreenSize(left, top, right, bottom, count, 1, 1);
+    qozEntEditDlgC& dialog = open();
+    qozRect r;
+    ASSERT_TRUE(dialog.GetBounds(r, 0));
+    EXPECT_GT(r.left, (left + right) / 2) << "not over the middle of the screen";
+    EXPECT_LE(r.right, right) << "wholly on the screen";
+    EXPECT_GE(r.top, top);
+
+    ASSERT_TRUE(dialog.Move(qozPoint{300, 150}, 1));
+    qozRect moved;
+    ASSERT_TRUE(dialog.GetBounds(moved, 1));
+    push(dialog, qozEntEditDlgC::kCancelId);
+    ASSERT_FALSE(dialog.IsManaged());
+    open();
+    ASSERT_TRUE(pTheEntEditDlg->GetBounds(r, 1));
+    EXPECT_EQ(r.left, moved.left) << "shown again where it was";
+    EXPECT_EQ(r.top, moved.top);
+    DLG_EditEntity(0);
+    open();
+    ASSERT_TRUE(pTheEntEditDlg->GetBounds(r, 1));
+    EXPECT_EQ(r.left, moved.left) << "made anew where it was";
+    EXPECT_EQ(r.top, moved.top);
 }
 
 } // namespace

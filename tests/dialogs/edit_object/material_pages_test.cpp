@@ -72,10 +72,10 @@ class MaterialPagesTest : public RenderPagesTest {
     }
 
     // A material read from a spec file of these extra sections.
-    qozRenderMaterial material(const std::string& extra = "")
+    qozRenderMaterial material(const std::string& extra = "", const std::string& name = "Test")
     {
         const std::string path = dir.file("M" + std::to_string(++made) + ".kxm");
-        std::ofstream(path) << "[Material]\nCategory=Misc\nName=Test\n\n[Color]\nType=plain\n\n"
+        std::ofstream(path) << "[Material]\nCategory=Misc\nName=" << name << "\n\n[Color]\nType=plain\n\n"
                                "[Reflectance]\nType=mirror\nmirror factor=0.5\n\n"
                                "[Transparency]\nType=plain\ncolour=1,1,1\n\n"
                             << extra;
@@ -204,6 +204,36 @@ TEST_F(MaterialPagesTest, DifferentLabelsDisableARowAndDifferentValuesShowBlank)
     EXPECT_NEAR(transparency(a), 0.35, 1e-6);
     EXPECT_NEAR(transparency(b), 0.35, 1e-6);
     EXPECT_NEAR(reflectivity(a), 0.5, 1e-6) << "a disabled row changes nothing";
+}
+
+// The page names the material it shows: the one all its objects share, no
+// name when theirs differ.
+TEST_F(MaterialPagesTest, ThePageNamesTheMaterialItShows)
+{
+    open();
+    SolidClass* a = dressed(material("", "Aluminium"));
+    SolidClass* b = dressed(material("", "Aluminium"));
+    SolidClass* c = dressed(material("", "Oak"));
+    const std::string title = text(2763);
+    const struct {
+        std::vector<EntData*> objects;
+        std::string name;
+    } cases[] = {
+        {{a}, "Aluminium"},
+        {{c}, "Oak"},
+        {{a, b}, "Aluminium"},
+        {{a, c}, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        selection.DeSelect(0);
+        for (EntData* e : k.objects)
+            pick(e);
+        DLG_EntEditUpdate(0);
+        chooseTabNamed(title);
+        EXPECT_EQ(shown(M::kMaterialName), title + " " + k.name);
+        EXPECT_TRUE(pTheEntEditDlg->FindControl(M::kMaterialName)->IsVisible());
+    }
 }
 
 // A transparency that went through a grey byte (as a document keeps it)
