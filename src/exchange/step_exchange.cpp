@@ -109,6 +109,9 @@ short STEP_ReadKernelList(const FileNameSpec& spec, std::vector<ENTITY*>& entiti
         if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
+    // A part or a body of the file that could not be translated: the rest
+    // comes in, and the user is told what was left out.
+    if (!result.message.empty()) filecmd::note(result.message, ISTR_Text(kAlertTitle));
     return 1;
 }
 
