@@ -13,6 +13,7 @@
 
 #include "base/file_name_spec.h"
 #include "base/globals.h"
+#include "base/msglog.h"
 #include "base/international_strings.h"
 #include "base/units.h"
 #include "entities/core/entity.h"
@@ -352,5 +353,13 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     deleteEmptyLayers(ctx, emptyBefore);
     if (globals != nullptr) globals->regenLinksState = 0;
     gActive = nullptr;
+    if (ctx.solidsKeptOut > 0) {
+        const std::string text = std::to_string(ctx.solidsKeptOut) +
+                                 (ctx.solidsKeptOut == 1 ? " volume of the file did not make a valid closed solid: its faces"
+                                                         : " volumes of the file did not make valid closed solids: their faces") +
+                                 " were read as a group.";
+        MSGLOG_AddWarningMsg(text.c_str(), __FILE__, __LINE__);
+        SYS_AlertDialog(1, text.c_str(), spec.name.c_str());
+    }
     return opened ? 1 : 0;
 }
