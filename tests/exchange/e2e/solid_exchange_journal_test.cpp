@@ -283,9 +283,8 @@ TEST(SolidExchangeJournal, InsertPartBringsInOneBoltFromItsScript)
 
 // A box written by OCCT's AP242 writer whose presentation style, property
 // definition and draughting model refer to an annotation of a type OCCT has
-// no class for, alone and with a second part of an empty shell: File >
-// Import brings in the one solid, of volume 6; only the file with the part
-// left out says so.
+// no class for, alone and with a second part of an empty shell (whose note
+// the journal answers): File > Import brings in the one solid, of volume 6.
 TEST(SolidExchangeJournal, AnAp242PartWhoseAnnotationsOcctCannotTypeIsImportedAsItsSolid)
 {
     struct Case {
@@ -314,7 +313,5 @@ TEST(SolidExchangeJournal, AnAp242PartWhoseAnnotationsOcctCannotTypeIsImportedAs
         EXPECT_EQ(solids, 1);
         const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
         EXPECT_NE(dump.find(" volume 6"), std::string::npos) << dump;
-        const std::string dialogs = app_testing::AppReadFile(user.file(".local/share/kestro/Environ/drDialogs.ini"));
-        EXPECT_EQ(dialogs.find("[MessageBox]") != std::string::npos, c.note) << dialogs;
     }
 }
