@@ -37,6 +37,8 @@ constexpr uint32_t kMagic = 0x00ABCDE0;
 constexpr size_t kHeaderBytes = 64;
 constexpr unsigned kLongNameTitle = 813;
 constexpr unsigned kLongNameText = 5895;
+// "The file %s is damaged; what was read before the damage was kept."
+constexpr unsigned kDamagedText = 6403;
 
 SarnixReadContext* gActive = nullptr;
 
@@ -336,9 +338,10 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     io_buf* buf = nullptr;
     const bool opened = ioOpen(&buf, path.c_str(), int(path.size()), 0x43) == 1;
     bool millimetres = false;
+    bool damaged = false;
     if (opened) {
         millimetres = buf->sarnixreadUnits == 1;
-        readStream(ctx, buf);
+        damaged = !readStream(ctx, buf) || ioFailed(buf) || buf->corrupt;
         ioClose(buf);
         SARNIX_FinishRecord(ctx);
     } else {
@@ -346,6 +349,7 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     }
     // What was read reaches the document whether the file read whole or not.
     SARNIX_ListViewCopies(ctx);
+    const bool nothing = ctx.listed.empty();
     if (millimetres) scaleToInches(ctx, ctx.listed);
     kx_addToCurWindow(&ctx.entityList, 1, short(ctx.viewsInModel));
     kx_destroyEntityList(ctx.entityList);
@@ -361,5 +365,13 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
         MSGLOG_AddWarningMsg(text.c_str(), __FILE__, __LINE__);
         SYS_AlertDialog(1, text.c_str(), spec.name.c_str());
     }
-    return opened ? 1 : 0;
+    // A damaged file says so; one of which nothing could be read is refused.
+    if (damaged) {
+        std::string text = ISTR_Text(kDamagedText);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, spec.name);
+        MSGLOG_AddWarningMsg(text.c_str(), __FILE__, __LINE__);
+        SYS_AlertDialog(1, text.c_str(), ISTR_Text(kSarnixTruncatedTitle).c_str());
+    }
+    return opened && !(damaged && nothing) ? 1 : 0;
 }
