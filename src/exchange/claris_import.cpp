@@ -9,7 +9,9 @@
 #include <string>
 
 #include "annotation/text.h"
+#include "base/international_strings.h"
 #include "base/msglog.h"
+#include "document/file_commands.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
@@ -25,6 +27,10 @@ using namespace ClarisCad;
 namespace {
 
 constexpr const char* kReaderModule = "files/ClarisCad/ClarisCadReader";
+// "Document not read", "The document is damaged or incomplete and was not
+// read. Nothing was changed."
+constexpr unsigned kDamagedTitle = 3765;
+constexpr unsigned kDamagedText = 3766;
 constexpr const char* kConverterModule = "files/ClarisCad/ClarisToQozConverter";
 constexpr double kDegreesToRadians = 0.017453292519943295;
 // Radii closer than this make a circle.
@@ -304,12 +310,16 @@ EntData* ClarisToQozConverter::ConvertToFree(const EntFree& record, EntityList& 
 short ClarisCadReader::Read(const char* path, qozFileFilterC*)
 {
     ClarisCADFile file(path);
+    // A file that cannot be read or parsed is refused on screen, as the
+    // other drawing readers refuse theirs, and in the log.
     if (file.Read() == 0) {
         logError("Claris CAD file reading failed", kReaderModule);
+        filecmd::note(ISTR_Text(kDamagedText), ISTR_Text(kDamagedTitle));
         return 0;
     }
     if (file.Parse() == 0) {
         logError("Claris CAD file parsing failed", kReaderModule);
+        filecmd::note(ISTR_Text(kDamagedText), ISTR_Text(kDamagedTitle));
         return 0;
     }
     if (thelist == nullptr) return 0;

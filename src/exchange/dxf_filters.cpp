@@ -297,7 +297,7 @@ short qozAutocadFilterC::Import(FileNameSpec* file)
     // window's first update would draw it once more.
     if (read && curview != nullptr) curview->ExtentsAtUpdate();
     SYS_CompactMem();
-    into.Finish(false);
+    into.Finish(false, read);
     return read ? 1 : 0;
 }
 

@@ -204,7 +204,10 @@ bool DxfReader::importDrawing(const dxf::Database& database, std::unique_ptr<dxf
                 else if (factor != 1.0) ScaleEntity(e, factor);
             }
             thelist->Append(entities);
-            appended = true;
+            // A drawing that gave nothing (its one insert refused as too
+            // large, say) is no import: the filter takes back its layers
+            // and leaves the drawing unmarked.
+            appended = !entities.empty();
         }
         registry.uninitialize();
     }

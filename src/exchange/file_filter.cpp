@@ -304,6 +304,8 @@ qozFilterImport::qozFilterImport(short insert, const std::string& fileName)
         return;
     }
     mark = thelist->Count() > 0 ? thelist->GetLastData() : nullptr;
+    wasChanged = window->Changed;
+    before = undo != nullptr ? undo->TopUndoCmd() : nullptr;
     if (insert != 0 && undo != nullptr) {
         const std::string name = (ISTR_Text(kInsertText) + " " + fileName.substr(0, 10)).substr(0, 17);
         opened = undo->InitList(name.c_str(), 1) == 1;
@@ -316,7 +318,7 @@ qozFilterImport::~qozFilterImport()
     if (!finished && opened && undo != nullptr) undo->CloseList();
 }
 
-void qozFilterImport::Finish(bool readerRecorded)
+void qozFilterImport::Finish(bool readerRecorded, bool read)
 {
     if (finished || window == nullptr) return;
     finished = true;
@@ -328,7 +330,11 @@ void qozFilterImport::Finish(bool readerRecorded)
             for (; el != nullptr; el = el->Next()) undo->RemoveEnt(el->Data(), 0);
         }
         undo->CloseList();
+        // A refused file's command (what it made before the damage) is
+        // taken back and forgotten.
+        if (!read && undo->TopUndoCmd() != before) UNDO_UndoCmd(1);
     }
+    if (!read) WINDOW_SetFileChanged(wasChanged);
     WINDOW_Update(window->WindowId, 2);
     WINDOW_DrawName(window->WindowId);
 }

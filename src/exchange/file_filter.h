@@ -111,12 +111,17 @@ public:
     // Ends the import: with the insert flag every entity added since the
     // start is recorded as new (unless the reader recorded them itself in
     // the open command) and the command is closed, an empty one dropped;
-    // then the window's document state and title are refreshed.
-    void Finish(bool readerRecorded);
+    // then the window's document state and title are refreshed. An import
+    // the reader refused (`read` false) takes back what it made (entities
+    // read before the damage, layers) and leaves the drawing's changed
+    // mark as it was.
+    void Finish(bool readerRecorded, bool read = true);
 
 private:
     qozWindowClass* window = nullptr;
     EntData* mark = nullptr;
+    class UndoCmd* before = nullptr;
+    short wasChanged = 0;
     bool opened = false;
     bool finished = false;
 };

@@ -86,6 +86,6 @@ short qozAIFilterC::Import(FileNameSpec* file)
     if (!into.Ready()) return 0;
     const short read = h.read(spec, this);
     if (curDrawView != nullptr) curDrawView->Change(kZoomExtents);
-    into.Finish(false);
+    into.Finish(false, read != 0);
     return read;
 }

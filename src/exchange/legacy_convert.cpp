@@ -219,8 +219,12 @@ EntData* convertSplinePiece(const vspline& s)
     std::vector<Pt3D> points(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         points[size_t(i)] = Pt3D(s.x[size_t(i)], s.y[size_t(i)], s.z[size_t(i)]);
-        if (rational && bezier && size_t(i) < s.weights.size() && std::fabs(s.weights[size_t(i)]) > 1e-6)
-            points[size_t(i)] = points[size_t(i)] * (1.0 / s.weights[size_t(i)]);
+        // Divided by the weight component by component (a Pt3D times a
+        // number is rescaled to that length instead).
+        if (rational && bezier && size_t(i) < s.weights.size() && std::fabs(s.weights[size_t(i)]) > 1e-6) {
+            const double w = s.weights[size_t(i)];
+            points[size_t(i)] = Pt3D(s.x[size_t(i)] / w, s.y[size_t(i)] / w, s.z[size_t(i)] / w);
+        }
     }
     if (s.order == 2 && n == 2 && !(rational && !bezier)) return lineBetween(points[0], points[1]);
     if (!rational && bezier) {
@@ -269,6 +273,19 @@ EntData* convertSplinePiece(const vspline& s)
         }
         std::vector<double> weights = s.weights;
         if (weights.size() < size_t(n)) weights.assign(size_t(n), 1.0);
+        // The rational B-spline itself, exact (a circle stays a circle),
+        // when its data make one; else the kernel's curve of them.
+        bool positive = true;
+        for (int i = 0; i < n; ++i) positive = positive && weights[size_t(i)] > 0;
+        if (positive && knots.size() == size_t(n + k)) {
+            bool rising = true;
+            for (size_t i = 1; i < knots.size(); ++i) rising = rising && knots[i] >= knots[i - 1];
+            if (rising && knots[size_t(n)] > knots[size_t(k - 1)]) {
+                auto spline = std::make_unique<BSplClass>(short(k - 1), points,
+                                                          std::vector<double>(weights.begin(), weights.begin() + n), knots);
+                if (spline->Regen() != 0) return spline.release();
+            }
+        }
         auto curve = std::make_unique<ACurveClass>();
         if (GEI_ControlPtsToCurve(k - 1, 1, n, n + k, knots.data(), points.data(), weights.data(), curve.get()) == 0 ||
             curve->Regen() == 0)

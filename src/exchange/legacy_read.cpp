@@ -13,6 +13,7 @@
 
 #include "base/file_name_spec.h"
 #include "base/globals.h"
+#include "base/msglog.h"
 #include "base/international_strings.h"
 #include "base/units.h"
 #include "entities/core/entity.h"
@@ -36,6 +37,8 @@ constexpr uint32_t kMagic = 0x00ABCDE0;
 constexpr size_t kHeaderBytes = 64;
 constexpr unsigned kLongNameTitle = 813;
 constexpr unsigned kLongNameText = 5895;
+// "The file %s is damaged; what was read before the damage was kept."
+constexpr unsigned kDamagedText = 6403;
 
 SarnixReadContext* gActive = nullptr;
 
@@ -335,9 +338,10 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     io_buf* buf = nullptr;
     const bool opened = ioOpen(&buf, path.c_str(), int(path.size()), 0x43) == 1;
     bool millimetres = false;
+    bool damaged = false;
     if (opened) {
         millimetres = buf->sarnixreadUnits == 1;
-        readStream(ctx, buf);
+        damaged = !readStream(ctx, buf) || ioFailed(buf) || buf->corrupt;
         ioClose(buf);
         SARNIX_FinishRecord(ctx);
     } else {
@@ -345,6 +349,7 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     }
     // What was read reaches the document whether the file read whole or not.
     SARNIX_ListViewCopies(ctx);
+    const bool nothing = ctx.listed.empty();
     if (millimetres) scaleToInches(ctx, ctx.listed);
     kx_addToCurWindow(&ctx.entityList, 1, short(ctx.viewsInModel));
     kx_destroyEntityList(ctx.entityList);
@@ -352,5 +357,21 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     deleteEmptyLayers(ctx, emptyBefore);
     if (globals != nullptr) globals->regenLinksState = 0;
     gActive = nullptr;
-    return opened ? 1 : 0;
+    if (ctx.solidsKeptOut > 0) {
+        const std::string text = std::to_string(ctx.solidsKeptOut) +
+                                 (ctx.solidsKeptOut == 1 ? " volume of the file did not make a valid closed solid: its faces"
+                                                         : " volumes of the file did not make valid closed solids: their faces") +
+                                 " were read as a group.";
+        MSGLOG_AddWarningMsg(text.c_str(), __FILE__, __LINE__);
+        SYS_AlertDialog(1, text.c_str(), spec.name.c_str());
+    }
+    // A damaged file says so; one of which nothing could be read is refused.
+    if (damaged) {
+        std::string text = ISTR_Text(kDamagedText);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, spec.name);
+        MSGLOG_AddWarningMsg(text.c_str(), __FILE__, __LINE__);
+        SYS_AlertDialog(1, text.c_str(), ISTR_Text(kSarnixTruncatedTitle).c_str());
+    }
+    return opened && !(damaged && nothing) ? 1 : 0;
 }

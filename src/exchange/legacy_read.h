@@ -77,6 +77,10 @@ struct SarnixReadContext {
     short keepEmptyLayers = 1;
     short displayAllLayers = 0;
     short autoHeal = 0;
+    // Volumes healing was asked for whose faces made no valid closed solid:
+    // a solid that is not valid and closed is kept out (its faces come as a
+    // group), and the read says so at its end.
+    int solidsKeptOut = 0;
     bool setWorkLayer = true;
     bool workLayerSet = false;
 

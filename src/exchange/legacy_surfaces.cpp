@@ -168,6 +168,34 @@ Box boxOf(CurveClass* c)
     return Box{Pt3D(lo.x - pad, lo.y - pad, lo.z - pad), Pt3D(hi.x + pad, hi.y + pad, hi.z + pad)};
 }
 
+// Whether the surface is a plane: its normals over a grid of its parameter
+// square are one normal, and its points lie in one plane, within the
+// coincidence tolerance. Only a plane's face may be made again from its
+// boundary curves alone.
+bool planar(ASurfClass* surface)
+{
+    constexpr int kSteps = 6;
+    Pt3D origin, normal;
+    if (GEI_SurfaceEvalPtNormal(surface, 0.5, 0.5, &origin, &normal, 1) == 0) return false;
+    const double n = normal.length();
+    if (!(n > 0)) return false;
+    const Pt3D unit(normal.x / n, normal.y / n, normal.z / n);
+    for (int i = 0; i <= kSteps; ++i)
+        for (int j = 0; j <= kSteps; ++j) {
+            Pt3D p, m;
+            if (GEI_SurfaceEvalPtNormal(surface, double(i) / kSteps, double(j) / kSteps, &p, &m, 1) == 0) return false;
+            const double off = (p.x - origin.x) * unit.x + (p.y - origin.y) * unit.y + (p.z - origin.z) * unit.z;
+            const double ml = m.length();
+            if (!(ml > 0) || std::fabs(off) > kOnCurve) return false;
+            const double cross = Pt3D(m.y * unit.z - m.z * unit.y, m.z * unit.x - m.x * unit.z,
+                                      m.x * unit.y - m.y * unit.x)
+                                     .length() /
+                                 ml;
+            if (cross > 1e-9) return false;
+        }
+    return true;
+}
+
 bool surfacePoint(double t, CurveClass* uvCurve, ASurfClass* surface, Pt3D* s)
 {
     Pt3D uv, normal;
@@ -397,8 +425,11 @@ void SARNIX_ConvertVolume(SarnixReadContext& ctx, const volume& r, SarnixMembers
         std::vector<CurveClass*> uv;
         for (EntData* e : face.regions) uv.push_back(static_cast<CurveClass*>(e));
         const std::vector<long> found = SARNIX_MatchBoundaries(surface, uv, boundaries, true);
+        // A face whose regions all run along the boundaries is made again
+        // from them when it is a plane; a curved face keeps its surface,
+        // trimmed by its regions.
         const bool everyOne = std::find(found.begin(), found.end(), -1L) == found.end();
-        if (!everyOne) {
+        if (!everyOne || !planar(surface)) {
             if (ASurfClass* t = trimmed(surface, face.regions, edges)) finals.push_back(t);
             continue;
         }
@@ -442,8 +473,13 @@ void SARNIX_ConvertVolume(SarnixReadContext& ctx, const volume& r, SarnixMembers
         solid->data.values[2] = kStitchGap;
         qozList list;
         for (EntData* f : finals) list.Add(f);
-        if (GEI_SolidFromFaces(&list, solid.get(), 0, 0, 0, 0, 1, kStitchGap, kStitchGap, 0) == 1 &&
-            GEI_CountItems(solid.get(), 1) == 1) {
+        const bool stitched = GEI_SolidFromFaces(&list, solid.get(), 0, 0, 0, 0, 1, kStitchGap, kStitchGap, 0) == 1 &&
+                              GEI_CountItems(solid.get(), 1) == 1;
+        ENTITY* body = stitched ? GEI_GetEntity(solid.get()) : nullptr;
+        const bool sound = body != nullptr && body->Kind() == KernelKind::Body && GEI_CheckEntity(body) != 0 &&
+                           GEI_ClosedBody(static_cast<BODY*>(body), 0) != 0;
+        if (!sound) ++ctx.solidsKeptOut;
+        if (sound) {
             for (EntData* f : finals) {
                 markDerived(f);
                 LINK_AddPCLink(f, solid.get(), LINK_SOLID_SURFACE, 0, 1);

@@ -91,7 +91,8 @@ bool facesViewer(const Pt3D& normal)
     if (curDrawView == nullptr) return false;
     const double l = normal.length();
     if (!(l > 0)) return false;
-    const Pt3D n = normal * (1.0 / l);
+    // The unit normal (a Pt3D times a number is rescaled to that length).
+    const Pt3D n(normal.x / l, normal.y / l, normal.z / l);
     const Pt3D d = curDrawView->data.viewNorm;
     const double dot = n.x * d.x + n.y * d.y + n.z * d.z;
     return std::fabs(dot + 1.0) <= kFacingSlack;
@@ -247,7 +248,7 @@ void ellipseWrite(EntData* e, io_buf* buf)
     const bool full = el->StartAngle() == 0 && el->EndAngle() == 360;
     Pt3D n = el->XAxis() ^ el->YAxis();
     const double l = n.length();
-    if (l > 0) n = n * (1.0 / l);
+    if (l > 0) n = Pt3D(n.x / l, n.y / l, n.z / l);
     if (full || (n.x == 0 && n.y == 0 && n.z == 1) || SARNIX_WriteEllipseAsSpline(e, buf) == 0)
         ellipseRecordWrite(e, buf);
 }

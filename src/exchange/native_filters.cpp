@@ -231,7 +231,7 @@ short qozSRXFilterC::Import(FileNameSpec* file)
     const short result = h.read(spec, *this);
     LINKUIO_RegenAll(0);
     if (curDrawView != nullptr) curDrawView->Change(kZoomExtents);
-    into.Finish(false);
+    into.Finish(false, result != 0);
     return result;
 }
 

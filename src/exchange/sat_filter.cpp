@@ -144,7 +144,7 @@ short qozSATFilterC::Import(FileNameSpec* file)
     const short read = SAT_Read(spec);
     if (curview != nullptr) curview->Change(25);
     SYS_CompactMem();
-    into.Finish(false);
+    into.Finish(false, read != 0);
     return read;
 }
 

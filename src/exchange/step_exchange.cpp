@@ -65,7 +65,28 @@ void keepBareBody(ENTITY* body)
     else delete solid;
 }
 
+// The translator's progress in the dialog, under the STEP text of the read
+// or the write.
+void readProgress(double fraction, int& abort)
+{
+    PROMPT_ShowStatus(kStatusDialog, STEP_ProgressText(true, fraction).c_str(), 1000, 1,
+                      static_cast<long>(fraction * 1000.0));
+    abort = 0;
+}
+
+void writeProgress(double fraction, int& abort)
+{
+    PROMPT_ShowStatus(kStatusDialog, STEP_ProgressText(false, fraction).c_str(), 1000, 1,
+                      static_cast<long>(fraction * 1000.0));
+    abort = 0;
+}
+
 }  // namespace
+
+std::string STEP_ProgressText(bool reading, double fraction)
+{
+    return ISTR_Text(reading ? kReadingText : kWritingText) + ": " + STR_ToString(fraction * 100.0) + "%";
+}
 
 StepCalls& STEP_Translator()
 {
@@ -100,7 +121,7 @@ short STEP_ReadKernelList(const FileNameSpec& spec, std::vector<ENTITY*>& entiti
     EXCH_ShowProgress(kReadingText, 5, 5);
     outcome result = api_initialize_xstep();
     if (result.ok()) {
-        result = STEP_Translator().read(entities, path.c_str(), log.c_str(), ProgressCallBack);
+        result = STEP_Translator().read(entities, path.c_str(), log.c_str(), readProgress);
         api_terminate_xstep();
     }
     PROMPT_ClearStatus(kStatusDialog);
@@ -109,6 +130,9 @@ short STEP_ReadKernelList(const FileNameSpec& spec, std::vector<ENTITY*>& entiti
         if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
+    // A part or a body of the file that could not be translated: the rest
+    // comes in, and the user is told what was left out.
+    if (!result.message.empty()) filecmd::note(result.message, ISTR_Text(kAlertTitle));
     return 1;
 }
 
@@ -257,7 +281,7 @@ short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC*)
         FileNameSpec named = spec;
         named.name = EXCH_ExportFileName(spec);
         // Each product goes by the name of the entity it was written for.
-        result = api_xstep_write(gathering.out, path.c_str(), log.c_str(), STEP_Header(named), ProgressCallBack,
+        result = api_xstep_write(gathering.out, path.c_str(), log.c_str(), STEP_Header(named), writeProgress,
                                  gathering.names);
         api_terminate_xstep();
     }

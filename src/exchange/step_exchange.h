@@ -25,6 +25,10 @@ struct StepCalls {
 };
 StepCalls& STEP_Translator();
 
+// The text of the progress dialog while the translator reads (else writes)
+// a STEP file, `fraction` of the way: the STEP text and the percentage.
+std::string STEP_ProgressText(bool reading, double fraction);
+
 // Reads the file into the document: 1 when the translator read it, 0 when
 // it failed (the kernel's message shown, the document unchanged). With the
 // filter, a qozSTEPFilterC, its auto-repair setting (off without one).

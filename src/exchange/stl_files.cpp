@@ -57,6 +57,7 @@ constexpr unsigned kBadSizeText = 3728;
 constexpr unsigned kBadCountText = 3729;
 constexpr unsigned kReadProgressText = 4007;
 constexpr unsigned kCannotOpenText = 6405, kNoFacetsText = 6406, kRefusedFacetsText = 6407, kFlatFacetsText = 6408;
+constexpr unsigned kCutShortText = 6599;
 // "The file %s could not be created."
 constexpr unsigned kCannotCreateText = 6400;
 
@@ -329,6 +330,9 @@ void readText(std::FILE* f, uint64_t size, StlReadResult* result)
     TextLines lines(f);
     Pt3D corners[3];
     int cornerCount = 0;
+    // Inside a facet as the file's last words leave it: the file is cut
+    // short (a file may leave out its last "endsolid").
+    bool inFacet = false;
     const char* line = nullptr;
     while (lines.next(&line)) {
         if ((lines.count() % kProgressEvery) == 0) showProgress(f, size, label);
@@ -344,15 +348,18 @@ void readText(std::FILE* f, uint64_t size, StlReadResult* result)
                 else ++result->refused;
             }
         } else if (startsWith(line, "facet") || startsWith(line, "endfacet")) {
+            inFacet = startsWith(line, "facet");
             cornerCount = 0;
             usable = true;
         } else if (startsWith(line, "endsolid") || startsWith(line, "solid")) {
             // A solid begun without the end of the one before ends that one.
+            inFacet = false;
             builder.end();
             cornerCount = 0;
         }
     }
     builder.end();
+    if (inFacet) result->endsAtLine = long(lines.count());
 }
 
 void readBinary(std::FILE* f, uint64_t records, bool swap, uint64_t size, std::vector<MeshClass*>* out)
@@ -808,6 +815,14 @@ short STL_Read(const FileNameSpec& spec, short units)
         return 0;
     }
     if (result.countMismatch) filecmd::note(ISTR_Text(kBadCountText), ISTR_Text(kReadTitle));
+    if (result.form == StlForm::Text && result.endsAtLine > 0) {
+        // Cut short: what was read is not the file's model.
+        char message[1200];
+        std::snprintf(message, sizeof message, ISTR_Text(kCutShortText).c_str(), spec.name.c_str(), result.endsAtLine);
+        filecmd::note(message, ISTR_Text(kReadTitle));
+        for (MeshClass* mesh : result.meshes) delete mesh;
+        return 0;
+    }
     if (result.form == StlForm::Text && (result.meshes.empty() || result.refused > 0)) {
         // A text file says what it held: no facet at all, or facets whose
         // corners could not be taken.

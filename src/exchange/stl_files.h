@@ -125,6 +125,9 @@ struct StlReadResult {
     // finite number, or lies beyond any model's reach.
     long facets = 0;
     long refused = 0;
+    // A text file that ends inside a facet (cut short): the line it ends
+    // at, else 0.
+    long endsAtLine = 0;
     // The meshes made (regenerated, in no list), in file order; the caller
     // owns them.
     std::vector<MeshClass*> meshes;
@@ -135,5 +138,6 @@ StlReadResult STL_ParseFile(std::FILE* file, uint64_t size);
 // units setting of the import page: a binary file whose size fits no
 // record count gets the alert naming it and imports nothing; one whose
 // count fits neither byte order gets a note and the records its size
-// gives. 1 when a mesh was added.
+// gives. A text file cut short (it ends inside a facet) imports
+// nothing and a note says the line it ends at. 1 when a mesh was added.
 short STL_Read(const FileNameSpec& spec, short units);

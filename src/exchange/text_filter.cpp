@@ -78,6 +78,6 @@ short qozTEXTFilterC::Import(FileNameSpec* file)
     // opens none of its own: one undo takes every text back exactly once.
     const short read = TEXT_ReadFile(spec, commaAsSeparator);
     if (curDrawView != nullptr) curDrawView->Change(kZoomExtents);
-    into.Finish(true);
+    into.Finish(true, read != 0);
     return read;
 }

@@ -228,6 +228,21 @@ void logModuleErrors(const std::string& messages, const char* module)
     }
 }
 
+// The messages' notes for the user ("Note: " lines), without the mark,
+// a line each.
+std::string noteLines(const std::string& messages)
+{
+    std::string notes;
+    for (size_t start = 0; start < messages.size();) {
+        size_t end = messages.find('\n', start);
+        if (end == std::string::npos) end = messages.size();
+        if (messages.compare(start, 6, "Note: ") == 0) notes += messages.substr(start + 6, end - start - 6) + "\n";
+        start = end + 1;
+    }
+    if (!notes.empty()) notes.pop_back();
+    return notes;
+}
+
 // The text as the whole of a new log file at the path (none when null).
 void logTo(const char* path, const std::string& text)
 {
@@ -602,6 +617,8 @@ outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char*
     std::vector<ENTITY*> made;
     if (result.ok()) result = classifyRoots(answer, made, XlateReadOptions{});
     if (result.ok() && made.empty()) result = failure(KERR_XLATE_EMPTY, "The file " + where + " holds no STEP entity.");
+    // What the transfer left out is said to the user with the read.
+    if (result.ok()) result.message = noteLines(answer.messages);
     logTo(logPath, answer.messages + std::to_string(made.size()) +
                        (result.ok() ? " entities read from " : " entities lost from ") + where + ".\n");
     return handOverRead(result, "STEP", where, made, list);

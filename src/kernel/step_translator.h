@@ -25,7 +25,11 @@ outcome api_terminate_xstep();
 // edges, wires as bodies without faces, vertices as free points, each in its
 // colour, in inches. The transfer's messages go to a new file at `logPath`
 // (none when null), made exclusively. A file that cannot be read or holds
-// nothing fails with a message naming it; the list is then unchanged.
+// nothing fails with a message naming it; the list is then unchanged. A
+// read that left out a part or a body the file holds succeeds with a
+// message that says so (else without one); the loader's flags on entities
+// the transfer passes over (styles, properties, annotations) go only to the
+// log.
 outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char* logPath,
                        XlateProgressFn progress = nullptr);
 // Writes bodies, edges and free points (inches) to an AP203 file in inches

@@ -286,7 +286,9 @@ void collectRoots(const Handle(TDocStd_Document) & doc, std::vector<XlateShape>&
     shapes->GetFreeShapes(roots);
     for (int i = 1; i <= roots.Length(); ++i) {
         const TopoDS_Shape shape = shapes->GetShape(roots.Value(i));
-        if (shape.IsNull()) continue;
+        // A root the transfer made nothing of (a solid of no faces) is
+        // nothing to hand over.
+        if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_VERTEX).More()) continue;
         Quantity_Color colour;
         const bool coloured = rootColour(colours, roots.Value(i), shape, colour);
         out.push_back(shapeOf(shape, coloured ? &colour : nullptr));

@@ -3,6 +3,7 @@
 // makes, refusals that leave the drawing alone, and the registered reader's
 // one undoable command.
 #include "exchange/claris_import.h"
+#include "document/file_commands.h"
 
 #include <cmath>
 #include <memory>
@@ -430,15 +431,23 @@ TEST_F(ClarisImportTest, DamagedFilesAreRefusedWithTheirMessageAndAddNothing)
         {"a polygon record past its block", build(pastBlock), "Claris CAD file parsing failed"},
         {"no file at all", "", "Claris CAD file reading failed"},
     };
+    // Each is refused on screen too.
+    static std::vector<std::string> notes;
+    const FileCommandHooks saved = FILECMD_Hooks();
+    FILECMD_Hooks().note = [](const char* text, const char*) { notes.push_back(text); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        notes.clear();
         EXPECT_EQ(importBytes(c.bytes), 0);
         EXPECT_TRUE(logged(c.message)) << capture->text;
         EXPECT_TRUE(live().empty());
+        ASSERT_EQ(notes.size(), 1u) << "no message on screen";
+        EXPECT_NE(notes[0].find("damaged"), std::string::npos) << notes[0];
     }
     EXPECT_EQ(layerlist->FindByNameUser("1", 1, LAYER_None), LAYER_None);
     EXPECT_EQ(ClarisCadReader().Read(pathOf("missing.ccad").c_str(), nullptr), 0);
     EXPECT_EQ(ClarisCadReader().Read(nullptr, nullptr), 0);
+    FILECMD_Hooks() = saved;
 }
 
 TEST_F(ClarisImportTest, TheLinesOnlyImportMakesPlainLines)

@@ -989,3 +989,21 @@ TEST_F(LegacyReadTest, FullCircleArcsAndNearlyRightEllipsesTakeTheirKinds)
 }
 
 }  // namespace
+
+// A legacy drawing cut 25 bytes short: the read is refused with an alert on
+// screen that says the file is damaged, and nothing reaches the document.
+TEST_F(LegacyReadTest, ADrawingCutShortIsRefusedWithAnAlertAndAddsNothing)
+{
+    const std::string path =
+        writeFile("cut.srx", {{"Model 1", {lineRecord({0, 0, 0}, {1, 0, 0}), lineRecord({0, 1, 0}, {1, 1, 0})}}});
+    Bytes b = readAll(path);
+    ASSERT_GT(b.size(), size_t(25 + 64));
+    b.resize(b.size() - 25);
+    writeAll(path, b);
+    const size_t before = live().size();
+    gAlerts.clear();
+    EXPECT_EQ(read(path), 0);
+    EXPECT_EQ(live().size(), before) << "entities came in";
+    ASSERT_EQ(gAlerts.size(), 1u) << "no alert said the file is damaged";
+    EXPECT_NE(gAlerts[0].first.find("cut.srx is damaged"), std::string::npos) << gAlerts[0].first;
+}

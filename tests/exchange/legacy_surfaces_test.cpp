@@ -313,3 +313,19 @@ TEST_F(LegacySurfacesTest, AnIgnoredFirstRegionAddsNoCurvesToTheDocument)
         }
     }
 }
+
+// A cube's volume without its top face stitches into no closed solid: with
+// healing on, no solid comes, its five faces come as a group, and an alert
+// says the volume made no valid closed solid.
+TEST_F(LegacySurfacesTest, AVolumeThatStitchesIntoAnOpenSolidIsKeptOutAndTheReadSaysSo)
+{
+    CubeSpec cube = unitCube();
+    cube.faces.erase(cube.faces.begin() + 1);
+    gAlerts.clear();
+    readModel({volumeRecord(cube)}, 1);
+    EXPECT_TRUE(ofType(ENT_SOLID).empty()) << "an open solid was kept";
+    EXPECT_EQ(surfaces().size(), 5u);
+    ASSERT_EQ(ofType(ENT_GROUP).size(), 1u);
+    ASSERT_EQ(gAlerts.size(), 1u);
+    EXPECT_NE(gAlerts[0].first.find("did not make a valid closed solid"), std::string::npos) << gAlerts[0].first;
+}

@@ -1318,3 +1318,84 @@ TEST_F(LegacyWriteTest, DraftWritesTextsThatFaceTheViewerAndLeavesOutCurvesSeenE
 }
 
 }  // namespace
+
+// ---- Curved solids
+
+// A solid's measures: its volume and its faces' areas, smallest first.
+struct Measures {
+    double volume = 0;
+    std::vector<double> areas;
+};
+
+Measures measuresOf(EntData* solid)
+{
+    Measures m;
+    ENTITY* body = GEI_GetEntity(solid);
+    if (body == nullptr || body->Kind() != KernelKind::Body) return m;
+    ACISCalcVolume(static_cast<BODY*>(body), &m.volume);
+    std::vector<FACE*> faces;
+    api_get_faces(body, faces);
+    for (FACE* f : faces) {
+        double area = 0;
+        GEI_GetSurfaceArea(f, &area);
+        m.areas.push_back(area);
+    }
+    std::sort(m.areas.begin(), m.areas.end());
+    return m;
+}
+
+// A cylinder, a filleted block and a drilled L-bracket written as a legacy
+// drawing and read again: File > Import (healing on) gives one valid closed
+// solid of the original's volume with every face of it, File > Open (no
+// healing) every face, of the original's areas.
+TEST_F(LegacyWriteTest, CurvedSolidsComeBackAsValidClosedSolidsWithEveryFace)
+{
+    struct Case {
+        const char* name;
+        BODY* (*body)();
+    } cases[] = {
+        {"a cylinder", [] { return test_bodies::cylinder(); }},
+        {"a filleted block", [] { return test_bodies::filletedBox(); }},
+        {"a drilled L-bracket", [] { return test_bodies::lBracket(); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool import : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (import ? " imported" : " opened"));
+            clear();
+            EntData* solid = KERNEL_EntityMakers().newSolid();
+            GEI_AssignBody(solid, c.body(), 0);
+            solid->Regen();
+            add(solid);
+            const Measures original = measuresOf(solid);
+            const std::string path = write();
+            clear();
+            qozSRXFilterC filter(nullptr, 0, nullptr, "legacy");
+            filter.autoHeal = 1;
+            ASSERT_EQ(read(path, import ? &filter : nullptr), 1);
+            Measures back;
+            if (import) {
+                const std::vector<EntData*> solids = ofType(ENT_SOLID);
+                ASSERT_EQ(solids.size(), 1u) << ofType(ENT_FREEFORM_SURFACE).size() << " faces apart";
+                ENTITY* body = GEI_GetEntity(solids[0]);
+                ASSERT_NE(body, nullptr);
+                EXPECT_NE(GEI_CheckEntity(body), 0) << "the solid is valid";
+                EXPECT_NE(GEI_ClosedBody(static_cast<BODY*>(body), 0), 0) << "the solid is closed";
+                back = measuresOf(solids[0]);
+                EXPECT_NEAR(back.volume, original.volume, 1e-6 * original.volume);
+            } else {
+                EXPECT_TRUE(ofType(ENT_SOLID).empty());
+                for (EntData* face : ofType(ENT_FREEFORM_SURFACE)) {
+                    double area = 0;
+                    EXPECT_NE(GEI_SurfaceArea(face, &area), 0);
+                    back.areas.push_back(area);
+                }
+                std::sort(back.areas.begin(), back.areas.end());
+            }
+            // The faces' areas within 1e-5: a circle's plane comes back
+            // bounded by the profile's fitted edges.
+            ASSERT_EQ(back.areas.size(), original.areas.size());
+            for (size_t i = 0; i < back.areas.size(); ++i)
+                EXPECT_NEAR(back.areas[i], original.areas[i], 1e-5 * original.areas[i]) << "face " << i;
+        }
+    }
+}

@@ -14,7 +14,9 @@
 
 #include "annotation/text.h"
 #include "base/app_folders.h"
+#include "base/international_strings.h"
 #include "base/prefs.h"
+#include "document/file_commands.h"
 #include "document/save.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
@@ -396,6 +398,51 @@ TEST_F(StepExchangeTest, AReadTheUserStopsEndsWithoutAMessageAndLeavesTheDocumen
     EXPECT_EQ(readWith("long.stp", 0), 0);
     EXPECT_EQ(liveCount(), before);
     EXPECT_TRUE(kernelAlerts().empty()) << kernelAlerts()[0];
+}
+
+// An AP242 box whose annotations OCCT cannot type comes in as its solid
+// without a word; with a second part of an empty shell the box comes in and
+// a note says a part and a body were left out.
+TEST_F(StepExchangeTest, APartTheTransferMakesNothingOfIsLeftOutWithANote)
+{
+    static std::vector<std::string> notes;
+    const FileCommandHooks saved = FILECMD_Hooks();
+    FILECMD_Hooks().note = [](const char* text, const char*) { notes.push_back(text); };
+    for (const char* name : {"box_ap242_untyped_pmi.stp", "box_ap242_untyped_pmi_empty_part.stp"}) {
+        SCOPED_TRACE(name);
+        notes.clear();
+        thelist->FreeList(1);
+        std::filesystem::copy_file(std::string(KESTRO_TEST_DATA) + "/exchange/step/" + name, pathOf(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(readWith(name, 0), 1);
+        EXPECT_EQ(live(ENT_SOLID).size(), 1u);
+        if (std::string(name).find("empty_part") == std::string::npos) {
+            EXPECT_TRUE(notes.empty()) << notes[0];
+        } else {
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_NE(notes[0].find("1 of 2 parts"), std::string::npos) << notes[0];
+        }
+    }
+    FILECMD_Hooks() = saved;
+}
+
+// A STEP read reports its progress under the STEP text, through a
+// progress function of its own (not the IGES translator's).
+TEST_F(StepExchangeTest, TheProgressOfAReadSaysStep)
+{
+    static XlateProgressFn given = nullptr;
+    STEP_Translator().read = [](std::vector<ENTITY*>&, const char*, const char*, XlateProgressFn progress) {
+        given = progress;
+        int abort = 1;
+        if (progress != nullptr) progress(0.5, abort);
+        return outcome{KERR_INTERRUPTED, "stopped"};
+    };
+    std::ofstream(pathOf("long.stp")) << "x";
+    EXPECT_EQ(readWith("long.stp", 0), 0);
+    ASSERT_NE(given, nullptr);
+    EXPECT_NE(given, &ProgressCallBack) << "the IGES translator's progress";
+    EXPECT_EQ(STEP_ProgressText(true, 0.5), "Reading the STEP file: 50%");
+    EXPECT_EQ(STEP_ProgressText(false, 0.25), "Writing the STEP file: 25%");
 }
 
 TEST_F(StepExchangeTest, TextsAloneWriteNothingAndNoFile)

@@ -533,6 +533,11 @@ TEST_F(StlFilesTest, ATextFileThatGivesNothingOrLosesFacetsSaysWhy)
          0},
         {"only facets without area", "solid a\n" + facet("0 0 0", "0 0 0", "0 0 0") + "endsolid a\n",
          "none of its 1 facets", 0},
+        // Cut short inside its second facet: nothing comes in, and the note
+        // says the line it ends at.
+        {"a file cut inside a facet", "solid a\n" + facet("0 0 0", "1 0 0", "0 1 0") +
+                                          " facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0",
+         "ends at line 12", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -196,3 +196,58 @@ TEST_F(StepTranslatorTest, ACuboidIsABlockFromTheOrigin)
 }
 
 }  // namespace
+
+// A box written by OCCT's AP242 writer whose presentation style, property
+// definition and draughting model refer to an annotation of a type OCCT has
+// no class for (the loader flags each "Entity has illegal type"), alone, with
+// a second part the transfer makes nothing of, and with a flag on the box's
+// own face bound (the loop is a point).
+TEST_F(StepTranslatorTest, LoaderFlagsOnWhatTheTransferPassesOverGoToTheLogAndTheSolidsComeIn)
+{
+    const std::string data = std::string(KESTRO_TEST_DATA) + "/exchange/step/";
+    std::ifstream in(data + "box_ap242_untyped_pmi.stp");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bound = "#18 = FACE_BOUND('',#19,.F.);";
+    ASSERT_NE(text.find(bound), std::string::npos);
+    std::ofstream(path("loop_is_a_point.stp"))
+        << text.substr(0, text.find(bound)) + "#18 = FACE_BOUND('',#12,.F.);" + text.substr(text.find(bound) + bound.size());
+    struct Case {
+        std::string file;
+        bool read;
+        const char* said;  // the read's message holds it
+    } cases[] = {
+        {data + "box_ap242_untyped_pmi.stp", true, ""},
+        {data + "box_ap242_untyped_pmi_empty_part.stp", true,
+         "1 of 2 parts and 1 of 2 bodies in the file could not be translated and were left out."},
+        {path("loop_is_a_point.stp"), false, "is damaged (Parameter n0.2 (bound) : Entity has illegal type)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string log = path("read" + std::to_string(&c - cases) + ".log");
+        std::vector<ENTITY*> read;
+        const outcome result = api_xstep_read(read, c.file.c_str(), log.c_str());
+        EXPECT_NE(result.message.find(c.said), std::string::npos) << result.message;
+        if (!c.read) {
+            EXPECT_FALSE(result.ok());
+            EXPECT_TRUE(read.empty());
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.message;
+        if (c.said[0] == '\0') EXPECT_EQ(result.message, "");
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_EQ(read[0]->Kind(), KernelKind::Body);
+        EXPECT_NE(GEI_CheckEntity(read[0]), 0) << "the box is valid";
+        double volume = 0;
+        ASSERT_TRUE(ACISCalcVolume(static_cast<BODY*>(read[0]), &volume));
+        EXPECT_NEAR(volume, 6, 6e-6);
+        std::vector<FACE*> faces;
+        ASSERT_TRUE(api_get_faces(read[0], faces).ok());
+        EXPECT_EQ(faces.size(), 6u);
+        api_del_entity_list(read);
+        // The loader's flags are the log's.
+        std::ifstream logged(log);
+        const std::string lines((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+        for (const char* kind : {"PROPERTY_DEFINITION", "PRESENTATION_STYLE_ASSIGNMENT", "DRAUGHTING_MODEL"})
+            EXPECT_NE(lines.find(std::string(kind) + ") passed over"), std::string::npos) << kind << "\n" << lines;
+    }
+}

@@ -19,7 +19,10 @@
 #include <StepBasic_ProductDefinition.hxx>
 #include <StepBasic_ProductDefinitionFormation.hxx>
 #include <StepData_StepWriter.hxx>
+#include <StepRepr_ProductDefinitionUsage.hxx>
 #include <StepRepr_PropertyDefinition.hxx>
+#include <StepRepr_RepresentationRelationship.hxx>
+#include <StepShape_ContextDependentShapeRepresentation.hxx>
 #include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <StepGeom_Curve.hxx>
 #include <StepGeom_Pcurve.hxx>
@@ -27,6 +30,9 @@
 #include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_RepresentationItem.hxx>
 #include <StepShape_ShapeRepresentation.hxx>
+#include <StepShape_ShellBasedSurfaceModel.hxx>
+#include <StepShape_SolidModel.hxx>
+#include <TopExp_Explorer.hxx>
 #include <StepVisual_Colour.hxx>
 #include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
 #include <StepVisual_PresentationStyleAssignment.hxx>
@@ -199,6 +205,112 @@ std::string translatorFault(const Handle(StepData_StepModel) & model)
     return std::string();
 }
 
+// The entities the transfer reads: the roots, the representations of shapes
+// and the definitions and relationships that lead to them, and all they
+// refer to. Presentation styles, property definitions and draughting
+// models are read only from above (and the colours' styles checked where
+// they are read), so the loader's fails on them, or on the annotation
+// entities of types it has no class for, never reach the transfer.
+std::vector<char> transferRead(const Handle(StepData_StepModel) & model, const Interface_Graph& graph,
+                               STEPControl_Reader& reader)
+{
+    static const Handle(Standard_Type) kinds[] = {
+        STANDARD_TYPE(StepShape_ShapeRepresentation),
+        STANDARD_TYPE(StepShape_ShapeDefinitionRepresentation),
+        STANDARD_TYPE(StepShape_ContextDependentShapeRepresentation),
+        STANDARD_TYPE(StepRepr_RepresentationRelationship),
+        STANDARD_TYPE(StepRepr_ProductDefinitionUsage),
+        STANDARD_TYPE(StepBasic_ProductDefinition),
+    };
+    const int count = model->NbEntities();
+    std::vector<char> read(static_cast<size_t>(count) + 1, 0);
+    std::vector<int> open;
+    auto visit = [&](int number) {
+        if (number > 0 && number <= count && read[number] == 0) {
+            read[number] = 1;
+            open.push_back(number);
+        }
+    };
+    for (int i = 1; i <= count; ++i) {
+        const Handle(Standard_Transient) entity = model->Value(i);
+        if (entity.IsNull()) continue;
+        for (const Handle(Standard_Type) & kind : kinds)
+            if (entity->IsKind(kind)) {
+                visit(i);
+                break;
+            }
+    }
+    for (int i = 1; i <= reader.NbRootsForTransfer(); ++i) visit(model->Number(reader.RootForTransfer(i)));
+    while (!open.empty()) {
+        const int number = open.back();
+        open.pop_back();
+        for (Interface_EntityIterator shared = graph.Shareds(model->Value(number)); shared.More(); shared.Next())
+            visit(model->Number(shared.Value()));
+    }
+    return read;
+}
+
+// Why the model must not be translated, empty when it may be: a loader's
+// fail on an entity the transfer reads, or an entity that refers to itself
+// through others. The fails on entities it passes over are said in the
+// messages.
+std::string stepModelFault(const Handle(StepData_StepModel) & model, STEPControl_Reader& reader,
+                           std::string& messages)
+{
+    if (model.IsNull()) return std::string();
+    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(model);
+    Interface_Graph graph(model, Standard_False);
+    if (!fails.empty()) {
+        const std::vector<char> read = transferRead(model, graph, reader);
+        for (const auto& fail : fails)
+            if (fail.first <= 0 || fail.first >= static_cast<int>(read.size()) || read[fail.first] != 0)
+                return XLATE_FailText(fail);
+        for (const auto& [number, why] : fails)
+            messages += "Warning: entity " + std::to_string(number) + " (" +
+                        model->StringLabel(model->Value(number))->String().ToCString() + ", " +
+                        model->TypeName(model->Value(number)) + ") passed over: " + why + "\n";
+    }
+    return XLATE_CycleFault(model, graph);
+}
+
+// Whether the transfer made nothing of the entity: no shape, or one
+// without a vertex.
+bool madeNothing(const Handle(Transfer_TransientProcess) & process, const Handle(Standard_Transient) & entity)
+{
+    const TopoDS_Shape shape = TransferBRep::ShapeResult(process, entity);
+    return shape.IsNull() || !TopExp_Explorer(shape, TopAbs_VERTEX).More();
+}
+
+// What the transfer left out: the parts (roots) and the bodies (solids and
+// shell models) it made nothing of, as a note for the user ("Note: " and a
+// sentence), empty when it left out nothing.
+std::string leftOut(const Handle(StepData_StepModel) & model, STEPControl_Reader& reader,
+                    const Handle(Transfer_TransientProcess) & process)
+{
+    int parts = 0, partsLeft = 0, bodies = 0, bodiesLeft = 0;
+    for (int i = 1; i <= reader.NbRootsForTransfer(); ++i) {
+        ++parts;
+        if (madeNothing(process, reader.RootForTransfer(i))) ++partsLeft;
+    }
+    for (int i = 1; i <= model->NbEntities(); ++i) {
+        const Handle(Standard_Transient) entity = model->Value(i);
+        if (entity.IsNull() || !(entity->IsKind(STANDARD_TYPE(StepShape_SolidModel)) ||
+                                 entity->IsKind(STANDARD_TYPE(StepShape_ShellBasedSurfaceModel))))
+            continue;
+        ++bodies;
+        if (madeNothing(process, entity)) ++bodiesLeft;
+    }
+    if (partsLeft == 0 && bodiesLeft == 0) return std::string();
+    auto counted = [](int left, int all, const char* one, const char* many) {
+        return std::to_string(left) + " of " + std::to_string(all) + " " + (all == 1 ? one : many);
+    };
+    std::string what;
+    if (partsLeft > 0) what = counted(partsLeft, parts, "part", "parts");
+    if (bodiesLeft > 0) what += (what.empty() ? "" : " and ") + counted(bodiesLeft, bodies, "body", "bodies");
+    return "Note: " + what + " in the file could not be translated and " + (partsLeft + bodiesLeft > 1 ? "were" : "was") +
+           " left out.\n";
+}
+
 void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::string& messages,
               const Message_ProgressRange& progress)
 {
@@ -211,7 +323,7 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
     coloursOnly(reader);
     if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
         throw Standard_Failure(("The file " + where + " cannot be read as STEP.").c_str());
-    std::string fault = XLATE_ModelFault(reader.ChangeReader().Model());
+    std::string fault = stepModelFault(reader.ChangeReader().StepModel(), reader.ChangeReader(), messages);
     if (fault.empty()) fault = translatorFault(reader.ChangeReader().StepModel());
     if (!fault.empty())
         throw Standard_Failure(("The file " + where + " cannot be read as STEP: " + fault + ".").c_str());
@@ -221,8 +333,11 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
     const bool done = reader.Transfer(target, progress) == Standard_True;
     Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
     if (!session.IsNull() && !session->TransferReader().IsNull() &&
-        !session->TransferReader()->TransientProcess().IsNull())
-        messages += XLATE_CheckMessages(session->TransferReader()->TransientProcess()->CheckList(Standard_False));
+        !session->TransferReader()->TransientProcess().IsNull()) {
+        const Handle(Transfer_TransientProcess) process = session->TransferReader()->TransientProcess();
+        messages += XLATE_CheckMessages(process->CheckList(Standard_False));
+        if (done) messages += leftOut(reader.ChangeReader().StepModel(), reader.ChangeReader(), process);
+    }
     if (!done) throw Standard_Failure(("The file " + where + " could not be translated.").c_str());
     session.Nullify();
     lateRelease().release(std::move(owned));

@@ -31,25 +31,34 @@ inline std::string XLATE_CheckMessages(Interface_CheckIterator checks)
     return messages;
 }
 
-// Why a model loaded from a file must not be translated, empty when it may
-// be (IGES and STEP alike): an entity the loader failed on (a reference to
-// an entity of the wrong kind, a value out of its range), which the
-// translators take for whole and crash on, or an entity that refers to
-// itself through others, which they follow without end.
-inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & model)
+// The loader's fails on a model read from a file, entity by entity (0
+// for the file as a whole), the first fail of each (IGES and STEP alike).
+inline std::vector<std::pair<int, std::string>> XLATE_LoaderFails(const Handle(Interface_InterfaceModel) & model)
 {
-    if (model.IsNull()) return std::string();
+    std::vector<std::pair<int, std::string>> fails;
+    if (model.IsNull()) return fails;
     Interface_CheckTool tool(model);
     Interface_CheckIterator checks = tool.CompleteCheckList();
     for (checks.Start(); checks.More(); checks.Next()) {
         const Handle(Interface_Check) & check = checks.Value();
         if (check.IsNull() || check->NbFails() == 0) continue;
-        const std::string where =
-            checks.Number() > 0 ? "entity " + std::to_string(checks.Number()) : std::string("the file as a whole");
-        return where + " is damaged (" + check->CFail(1) + ")";
+        fails.emplace_back(checks.Number(), check->CFail(1));
     }
+    return fails;
+}
+
+// How the loader's fail is named in a message.
+inline std::string XLATE_FailText(const std::pair<int, std::string>& fail)
+{
+    const std::string where = fail.first > 0 ? "entity " + std::to_string(fail.first) : std::string("the file as a whole");
+    return where + " is damaged (" + fail.second + ")";
+}
+
+// The entity that refers to itself through others, which the translators
+// follow without end; empty when there is none.
+inline std::string XLATE_CycleFault(const Handle(Interface_InterfaceModel) & model, const Interface_Graph& graph)
+{
     const int count = model->NbEntities();
-    Interface_Graph graph(model, Standard_False);
     enum : char { kUnseen, kOpen, kDone };
     std::vector<char> state(static_cast<size_t>(count) + 1, kUnseen);
     std::vector<std::pair<int, Interface_EntityIterator>> stack;
@@ -75,6 +84,21 @@ inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & mod
         }
     }
     return std::string();
+}
+
+// Why a model loaded from a file must not be translated, empty when it may
+// be: an entity the loader failed on (a reference to an entity of the wrong
+// kind, a value out of its range), which the translators take for whole and
+// crash on, or an entity that refers to itself through others. The IGES
+// reader's screen; STEP's keeps the fails on entities its transfer passes
+// over out of it.
+inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & model)
+{
+    if (model.IsNull()) return std::string();
+    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(model);
+    if (!fails.empty()) return XLATE_FailText(fails.front());
+    Interface_Graph graph(model, Standard_False);
+    return XLATE_CycleFault(model, graph);
 }
 
 struct StepModuleApi {

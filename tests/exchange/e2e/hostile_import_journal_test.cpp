@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/app_journal.h"
+#include "exchange/legacy_record_writers.h"
 #include "exchange_journal_support.h"
 #include "support/iges_fields.h"
 
@@ -141,6 +142,30 @@ std::string selfInsertingDxf()
     return out;
 }
 
+// A legacy drawing of two lines and a volume, cut 25 bytes short.
+std::string legacyCutShort()
+{
+    using namespace legacy_testing;
+    const std::string path = std::filesystem::temp_directory_path() / ("hostile_" + std::to_string(::getpid()) + ".qk6");
+    SARNIX_SectionHooks() = SarnixSectionHooks{};
+    io_buf* w = nullptr;
+    if (ioOpen(&w, path.c_str(), int(path.size()), kIoOpenWrite) != 1) return std::string();
+    std::vector<Model> models = {
+        {"Model 1", {lineRecord({0, 0, 0}, {1, 0, 0}), lineRecord({0, 1, 0}, {1, 1, 0}), volumeRecord(unitCube())}}};
+    writeStream(w, models, 12, Writer());
+    if (ioClose(w) != 1) return std::string();
+    std::string out = readText(path);
+    std::filesystem::remove(path);
+    return out.size() > 25 ? out.substr(0, out.size() - 25) : std::string();
+}
+
+// A drawing whose model space is inserted 32,767 x 32,767 times.
+std::string hugeArrayDxf()
+{
+    return "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\n*Model_Space\n 10\n0\n 20\n0\n 70\n32767\n 71\n32767\n"
+           " 44\n1\n 45\n1\n  0\nENDSEC\n  0\nEOF\n";
+}
+
 struct Hostile {
     const char* name;  // the file's name, and the case's
     std::function<std::string()> make;
@@ -190,8 +215,12 @@ const std::vector<Hostile>& hostileFiles()
         // A coordinate of `nan`, and a count of 20 digits.
         {"nan.igs", [] { return igesParameter(0, true, "nan"); }},
         {"digits.igs", [] { return igesParameter(1, false, "12345678901234567890"); }},
-        // A block that inserts itself.
+        // A block that inserts itself, and the model space inserted as a
+        // huge array.
         {"self_block.dxf", [] { return selfInsertingDxf(); }},
+        {"huge_array.dxf", [] { return hugeArrayDxf(); }},
+        // The program's own legacy drawing cut short.
+        {"cut_short.qk6", [] { return legacyCutShort(); }},
     };
     return files;
 }
@@ -212,7 +241,8 @@ TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
     const std::string name = hostile.name;
     const bool step = name.find(".stp") != std::string::npos;
     const bool dxf = name.find(".dxf") != std::string::npos;
-    const char* filter = step ? "*.STP, *.STEP" : dxf ? "*.DXF" : "*.IGS, *.IGES";
+    const bool legacy = name.find(".qk6") != std::string::npos;
+    const char* filter = step ? "*.STP, *.STEP" : dxf ? "*.DXF" : legacy ? "*.SRX, *.QK6" : "*.IGS, *.IGES";
     AppUser user;
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/Curves.ke");
@@ -222,7 +252,7 @@ TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
 
     const std::string damaged = hostile.make();
     ASSERT_FALSE(damaged.empty()) << "the damage found no place in the box's file";
-    ASSERT_TRUE(dxf || damaged != (step ? boxStep() : boxIges())) << "the damage found no place";
+    ASSERT_TRUE(dxf || legacy || damaged != (step ? boxStep() : boxIges())) << "the damage found no place";
     std::ofstream(user.file("Drawings/" + name), std::ios::binary) << damaged;
 
     exchange_journal::rememberDialogs(user, exchange_journal::bothDirections(filter));
@@ -243,7 +273,7 @@ TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
     // The message was up: the dialogs' file keeps its place.
     const std::string dialogs = readText(user.file(".local/share/kestro/Environ/drDialogs.ini"));
     EXPECT_NE(dialogs.find("[MessageBox]"), std::string::npos) << "no message was shown\n" << dialogs;
-    if (!dxf) {
+    if (!dxf && !legacy) {
         const std::string log = readText(user.file(".local/share/kestro/temp/AppLog.log"));
         EXPECT_NE(log.find(name + " could not be read"), std::string::npos) << "the log names the file\n" << log;
         EXPECT_NE(log.find(step ? "STEP" : "IGES"), std::string::npos) << log;
@@ -254,6 +284,51 @@ TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
     ASSERT_TRUE(std::filesystem::exists(after)) << "the drawing was not saved after the import";
     EXPECT_EQ(dumpOf(user, after), before) << "the drawing changed";
 }
+
+// Each file through File > Import, then Quit: the message is shown, and the
+// drawing is neither changed nor marked changed, so Quit ends the program
+// without asking to save (a question would wait for an answer the journal
+// never gives).
+class HostileRefusal : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(HostileRefusal, LeavesTheDrawingUnmarkedSoQuitAsksNothing)
+{
+    const Hostile& hostile = hostileFiles()[GetParam()];
+    const std::string name = hostile.name;
+    const bool step = name.find(".stp") != std::string::npos;
+    const bool dxf = name.find(".dxf") != std::string::npos;
+    const bool legacy = name.find(".qk6") != std::string::npos;
+    const char* filter = step ? "*.STP, *.STEP" : dxf ? "*.DXF" : legacy ? "*.SRX, *.QK6" : "*.IGS, *.IGES";
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Curves.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+    const std::string before = readText(drawing);
+    const std::string damaged = hostile.make();
+    ASSERT_FALSE(damaged.empty());
+    std::ofstream(user.file("Drawings/" + name), std::ios::binary) << damaged;
+    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections(filter));
+    const std::string journal = user.file("refused.jnl");
+    std::ofstream(journal) << AppMenuChoice(129, 9) << AppReturnKey()  // File > Import, OK: the open dialog
+                           << AppTabKey() << AppTypedText(name) << AppReturnKey()
+                           << AppReturnKey()             // OK of the message
+                           << AppMenuChoice(129, 22);    // Quit
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 45);
+    EXPECT_FALSE(session.timedOut) << "Quit asked to save: the refused file marked the drawing changed";
+    EXPECT_EQ(session.signal, 0) << "the program was killed by a signal";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string dialogs = readText(user.file(".local/share/kestro/Environ/drDialogs.ini"));
+    EXPECT_NE(dialogs.find("[MessageBox]"), std::string::npos) << "no message was shown";
+    EXPECT_EQ(readText(drawing), before) << "the drawing was saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileRefusal, ::testing::Range(size_t(0), hostileFiles().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name = hostileFiles()[info.param].name;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileImport, ::testing::Range(size_t(0), hostileFiles().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {

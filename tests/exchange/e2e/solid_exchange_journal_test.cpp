@@ -280,3 +280,38 @@ TEST(SolidExchangeJournal, InsertPartBringsInOneBoltFromItsScript)
     EXPECT_EQ(solids, 1);
     EXPECT_EQ(others, 0);
 }
+
+// A box written by OCCT's AP242 writer whose presentation style, property
+// definition and draughting model refer to an annotation of a type OCCT has
+// no class for, alone and with a second part of an empty shell (whose note
+// the journal answers): File > Import brings in the one solid, of volume 6.
+TEST(SolidExchangeJournal, AnAp242PartWhoseAnnotationsOcctCannotTypeIsImportedAsItsSolid)
+{
+    struct Case {
+        const char* file;
+        bool note;
+    } cases[] = {{"box_ap242_untyped_pmi.stp", false}, {"box_ap242_untyped_pmi_empty_part.stp", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        AppUser user;
+        std::filesystem::create_directories(user.file("Drawings"));
+        std::filesystem::copy_file(std::string(KESTRO_TEST_DATA) + "/exchange/step/" + c.file,
+                                   user.file(std::string("Drawings/") + c.file));
+        exchange_journal::rememberDialogs(user, exchange_journal::bothDirections("*.STP, *.STEP"));
+        const std::string journal = user.file("import.jnl");
+        std::ofstream(journal) << AppMenuChoice(129, 9)  // File > Import
+                               << AppReturnKey()         // OK with the remembered filter: the open dialog
+                               << AppTabKey() << AppTypedText(c.file) << AppReturnKey()
+                               << (c.note ? AppReturnKey() : std::string())  // OK of the note
+                               << AppMenuChoice(129, 5)  // Save
+                               << AppTypedText("Imported") << AppReturnKey() << AppMenuChoice(129, 22);
+        runJournal(user, journal, {});
+        const std::string saved = user.file("Drawings/Imported.ke");
+        ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+        int solids = 0;
+        for (const Dumped& d : dumpOf(user, saved)) solids += d.type == 4 ? 1 : 0;
+        EXPECT_EQ(solids, 1);
+        const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
+        EXPECT_NE(dump.find(" volume 6"), std::string::npos) << dump;
+    }
+}
