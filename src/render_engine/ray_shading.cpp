@@ -550,13 +550,17 @@ void drawWires(const PrimitiveReference* list, const RayScene* scene, const RayG
     const uint32_t count = primitiveReferenceCount(list);
     for (uint32_t i = 0; i < count; ++i) {
         const Primitive* p = primitiveReferenceGet(list, i);
-        PrimitiveInfo info;
-        if (p == nullptr || primitiveEnquire(p, info) != kOk || info.kind != kPolyLinePrimitive || info.vertexCount < 2)
+        // The geometry in place: the surfaces' arrays are not copied.
+        PrimitiveGeometry info;
+        if (p == nullptr || !primitiveGeometry(p, info) || info.kind != kPolyLinePrimitive || info.vertexCount < 2 ||
+            info.positions == nullptr)
             continue;
         Rgb colour{1, 1, 1};
         if (const Shader* c = primitiveGetShader(p, kColourClass)) argColour(c, "colour", colour);
         const uint8_t rgb[3] = {byte(colour.r), byte(colour.g), byte(colour.b)};
-        const int width = int(std::clamp<uint32_t>(info.hasLineWidth ? info.lineWidth : 1u, 1u, 64u));
+        uint32_t lineWidth = 1;
+        if (Value w; primitivePropertyGet(p, kLineWidthProperty, w) == kOk) lineWidth = w.u32;
+        const int width = int(std::clamp<uint32_t>(lineWidth, 1u, 64u));
         const auto paint = [&](double px, double py) {
             const int x0 = int(std::floor(px + 0.5)) - (width - 1) / 2, y0 = int(std::floor(py + 0.5)) - (width - 1) / 2;
             for (int y = std::max(y0, clipped.top); y <= std::min(y0 + width - 1, clipped.bottom); ++y)
