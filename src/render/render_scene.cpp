@@ -356,7 +356,10 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
     EntData* owner = h != nullptr ? static_cast<EntData*>(h) : solid;
     SolidStruct& d = solid->data;
     if (d.facets == nullptr || d.facets->NumFaces() == 0) {
-        d.facetDue = 1;
+        // A solid never displayed is faceted for the render by the mesher
+        // at the solid's tolerance alone, without the display's refinement
+        // of its normals.
+        d.facetDue = 2;
         solid->CalcFacets();
         d.facetDue = 0;
     }
