@@ -5,14 +5,31 @@
 // - 100 solids of 200 faces each (a primitive a face, the faces of the
 //   solid's own material sharing one copy of it);
 // - documents of 10,000 and 100,000 small meshes with a material each, to
-//   show that the fill grows linearly with the document.
+//   show that the fill grows linearly with the document;
+// - the first render of a bracket (an L with a hole and two filleted
+//   edges) that was never displayed, into 640 x 480 pixels, beside OCCT's
+//   mesher alone at the part's tolerance and a later render of the scene.
 // Counters: the medians (ms), their ratio, and the heap the scene holds
 // (MB) once filled. The fill must stay within 3x the bare copy.
 #include <benchmark/benchmark.h>
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -24,7 +41,16 @@
 #include "entities/core/face_list.h"
 #include "entities/solids/solid.h"
 #include "entities/surfaces/mesh.h"
+#include "entities/solids/solid_install.h"
+#include "entities/solids/solid_utilities.h"
+#include "kernel/kernel.h"
+#include "kernel/occt_body.h"
+#include "render/render_image.h"
+#include "render/render_install.h"
 #include "render/render_material.h"
+#include "render/shader.h"
+#include "render/shader_catalogue.h"
+#include "render/shader_ranges.h"
 #include "render/render_props.h"
 #include "render/render_utils.h"
 #include "render/render_world.h"
@@ -249,6 +275,101 @@ void BM_DocumentFill(benchmark::State& state)
     state.counters["scene_MB"] = mb;
 }
 BENCHMARK(BM_DocumentFill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bracket of the designer's job, in inches: the L of a base 60 x 24 mm
+// and an upright 20 x 30 mm, 10 mm thick, a hole of 8 mm through the base,
+// fillets of 3 mm along the base's front top edge and the upright's back
+// top edge.
+TopoDS_Shape bracketShape()
+{
+    const double mm = 1.0 / 25.4;
+    TopoDS_Shape base = BRepPrimAPI_MakeBox(gp_Pnt(10 * mm, 0, 0), 60 * mm, 24 * mm, 10 * mm).Shape();
+    TopoDS_Shape upright = BRepPrimAPI_MakeBox(gp_Pnt(10 * mm, 24 * mm, 0), 20 * mm, 30 * mm, 10 * mm).Shape();
+    BRepAlgoAPI_Fuse fused(base, upright);
+    fused.SimplifyResult();
+    const TopoDS_Shape hole =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50 * mm, 12 * mm, -mm), gp_Dir(0, 0, 1)), 4 * mm, 12 * mm).Shape();
+    const TopoDS_Shape drilled = BRepAlgoAPI_Cut(fused.Shape(), hole).Shape();
+    BRepFilletAPI_MakeFillet fillet(drilled);
+    for (TopExp_Explorer ex(drilled, TopAbs_EDGE); ex.More(); ex.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(ex.Current()));
+        const gp_Pnt a = c.Value(c.FirstParameter()), b = c.Value(c.LastParameter());
+        const bool top = std::fabs(a.Z() - 10 * mm) < 1e-9 && std::fabs(b.Z() - 10 * mm) < 1e-9;
+        const bool alongX = std::fabs(a.Y() - b.Y()) < 1e-9;
+        if (top && alongX && (std::fabs(a.Y()) < 1e-9 || std::fabs(a.Y() - 54 * mm) < 1e-9))
+            fillet.Add(3 * mm, TopoDS::Edge(ex.Current()));
+    }
+    return fillet.Shape();
+}
+
+void BM_FirstRender(benchmark::State& state)
+{
+    Scene scene;
+    engine::setRegistryPath(KESTRO_BENCH_RESOURCES "/PhotoRender/ShaderRegistry.ini");
+    SHADER_SetFixFilePath(KESTRO_BENCH_RESOURCES "/RenderFix.ini");
+    ShaderMgr.Clear();
+    SOLIDS_InstallHooks();
+    RENDER_InstallHooks();
+    GEI_InitFacetter(1);
+    const TopoDS_Shape shape = bracketShape();
+    auto* solid = new SolidClass();
+    GEI_AssignBody(solid, KERNEL_MakeBody(shape), 0);
+    scene.list.Insert(solid);
+    double tolerances[5] = {};
+    short precise = 0;
+    SOLIDU_GetValues(solid, tolerances, &precise);
+    // The deflection and angle the kernel's mesher takes for the part.
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    const double diagonal = std::sqrt(box.SquareExtent());
+    const double deflection = tolerances[0] > 0 ? tolerances[0] : std::max(diagonal * 0.002, 1e-6);
+    const double angle = (tolerances[1] > 0 ? tolerances[1] : 20.0) * M_PI / 180.0;
+    qozRenderWorld& world = *scene.world;
+    qozRenderImage image(640, 480);
+    const auto placeCamera = [&] {
+        world._RenderMode = 3;
+        world.SetViewProjection(2);
+        world.SetViewOrthoFieldOfView(2.5);
+        world.SetViewCamera(Pt3D(1.6, 1.1, 5), Pt3D(1.6, 1.1, 0), Pt3D(0, 1, 0));
+    };
+    std::vector<double> ours, bare, ratios;
+    // The first render: the part without facets, faceted for the scene.
+    auto oursTurn = [&] {
+        world.ResetWorld();
+        REN2_DestroyPrim(&solid->data.renderPrimitives);
+        solid->FreeFacets();
+        const auto start = bench::Clock::now();
+        placeCamera();
+        if (world.AddObject(solid, nullptr, nullptr) == 0) return -2.0;
+        if (world.RenderToImage(image, nullptr) == 0) return -3.0;
+        return bench::msSince(start);
+    };
+    // The mesher alone, then the scene rendered again.
+    auto bareTurn = [&] {
+        BRepTools::Clean(shape);
+        const auto start = bench::Clock::now();
+        BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, angle, Standard_False);
+        if (!mesher.IsDone()) return -1.0;
+        const double meshed = bench::msSince(start);
+        if (world.Primitives().empty()) return -1.0;
+        const auto render = bench::Clock::now();
+        if (world.RenderToImage(image, nullptr) == 0) return -1.0;
+        return meshed + bench::msSince(render);
+    };
+    if (const double first = oursTurn(); first < 0) {
+        state.SkipWithError(first < -2.5 ? "the bracket's scene was not rendered" : "the bracket was not added");
+        return;
+    }
+    if (!bench::timeTurns(state, oursTurn, bareTurn, "the bracket was not rendered", ours, bare, ratios)) return;
+    state.counters["first_ms"] = bench::median(ours);
+    state.counters["bare_ms"] = bench::median(bare);
+    state.counters["ratio"] = bench::median(ratios);
+    world.ResetWorld();
+    REN2_DestroyPrim(&solid->data.renderPrimitives);
+    GEI_InitFacetter(0);
+    ShaderMgr.Clear();
+}
+BENCHMARK(BM_FirstRender)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

@@ -132,6 +132,7 @@
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
+#include "render/render_world.h"
 #include "render/dialogs/copy_file_to_folder.h"
 #include "render/dialogs/env_map_settings_dlg.h"
 #include "render/dialogs/render_library_dlg.h"
@@ -892,6 +893,7 @@ void APP_InstallAll()
     // writer.
     PICT_Hooks().readRenderImage = RND2_ReadPictImage;
     PICT_Hooks().saveRenderImage = RND2_SavePictImage;
+    REN2_SceneHooks().drawingViewPicture = AUXVIEW_RenderedPicture;
     // Render properties: link storage hands a history container's
     // materials to its solid; the eye dropper's render filter copies an
     // object's material; the context menus find and mark render properties.

@@ -242,6 +242,10 @@ void GetViewDiagonals(AuxViewClass* view, Pt3D* out2);
 Pt3D GetModelCenter(AuxViewClass* view);
 Pt3D ViewToSheet(AuxViewClass* view, const Pt3D& viewPoint);
 void AUXVIEW_UpdateWindowFrame(AuxViewClass* view);
+// The picture of a photo-rendered drawing view for the render scene,
+// rendered first when the view has none, and the normal of its sheet; null
+// for anything else.
+const PictClass* AUXVIEW_RenderedPicture(EntData* view, Pt3D* normal);
 void AlignAuxView(AuxViewClass* view, AuxViewClass* other);
 void DetailCalcBoundingBox(AuxViewClass* view, double* xmin, double* ymin, double* xmax, double* ymax);
 void UpdateModelExtents();

@@ -225,6 +225,12 @@ void drawShadedContent(AuxViewClass* v, short left, short top, short right, shor
         const short sheetMode = RND_RepaintMode();
         SYS_Set3DWindowClip(left, top, right, bottom);
         const bool photo = v->shadeMode == 17 || v->shadeMode == 19;
+        // A view read back from a file keeps no picture: it renders one
+        // when it is first drawn, instead of showing the shaded display.
+        if (photo && v->image == nullptr) {
+            v->RenderImage();
+            thelist = content.list();
+        }
         if (photo && v->image != nullptr) v->image->displayMode = 0;
         VIEW_RepaintOverSheet(v->view, photo ? short(5) : v->shadeMode, photo ? v->image : nullptr);
         SYS_Set3DWindowClip(-1, -1, -1, -1);
@@ -575,4 +581,13 @@ void AuxViewClass::DrawTriad(short mode)
                     o + Pt3D(cy.x * 0.5 * L, cy.y * 0.5 * L, cy.z * 0.5 * L), o};
     h.drawLine(4, poly, &pen, 1);
     curview = saved;
+}
+
+const PictClass* AUXVIEW_RenderedPicture(EntData* view, Pt3D* normal)
+{
+    auto* v = dynamic_cast<AuxViewClass*>(view);
+    if (v == nullptr || v->view == nullptr) return nullptr;
+    if (v->image == nullptr) v->RenderImage();
+    if (normal != nullptr) *normal = v->sheetNormal;
+    return v->image;
 }

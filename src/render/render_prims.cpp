@@ -12,6 +12,7 @@
 #include "annotation/picture.h"
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
+#include "base/math/geometry_utils.h"
 #include "base/msglog.h"
 #include "display/line_drawing.h"
 #include "entities/core/entity.h"
@@ -370,16 +371,47 @@ short qozRenderWorld::AddPrimWire(const EntData* entity, qozRenderMaterial* mate
 short qozRenderWorld::AddPrimRect(const EntData* entity, qozRenderMaterial* material, short cast, short receive,
                                   short sides, short backdrop)
 {
-    // Drawing views get their image from the drawing layer, which renders
-    // them on its own; only pictures have a rectangle here.
-    if (entity == nullptr || entity->m_flags.type != ENT_PICTURE) return 0;
-    if (entity->ReadPts() == nullptr || entity->GetNumDefPts() < 4) return 0;
-    float corners[12];
-    const int order[4] = {0, 3, 1, 2};
-    for (int i = 0; i < 4; ++i) {
-        const Pt3D p = entity->GetPts(order[i]);
-        corners[3 * i] = float(p.x), corners[3 * i + 1] = float(p.y), corners[3 * i + 2] = float(p.z);
+    if (entity == nullptr || entity->ReadPts() == nullptr) return 0;
+    Pt3D corner[4];
+    std::unique_ptr<qozRenderImage> image;
+    if (entity->m_flags.type == ENT_PICTURE) {
+        if (entity->GetNumDefPts() < 4) return 0;
+        const int order[4] = {0, 3, 1, 2};
+        for (int i = 0; i < 4; ++i) corner[i] = entity->GetPts(order[i]);
+        image = std::make_unique<qozRenderImage>(entity);
+    } else if (entity->m_flags.type == ENT_DRAWING_VIEW) {
+        // The view's rectangle on its sheet, from its two corners along an
+        // axis in the sheet's plane, covered with the view's picture.
+        const auto picture = REN2_SceneHooks().drawingViewPicture;
+        if (picture == nullptr || entity->GetNumDefPts() < 2) return 0;
+        Pt3D normal(0, 0, 1);
+        const PictClass* shown = picture(const_cast<EntData*>(entity), &normal);
+        if (shown == nullptr || shown->pixels == nullptr || shown->width <= 0 || shown->height <= 0) return 0;
+        Pt3D x, y;
+        if (GEOMU_AxisFromNormal(normal, &x, &y) == 0) return 0;
+        const double xx = x.x * x.x + x.y * x.y + x.z * x.z;
+        if (!(xx > 0)) return 0;
+        const Pt3D p0 = entity->GetPts(0), p1 = entity->GetPts(1);
+        // The projection of a point onto the line through `from` along x.
+        const auto along = [&](const Pt3D& p, const Pt3D& from) {
+            const Pt3D d = p - from;
+            const double t = (d.x * x.x + d.y * x.y + d.z * x.z) / xx;
+            return Pt3D(from.x + x.x * t, from.y + x.y * t, from.z + x.z * t);
+        };
+        corner[0] = p0, corner[1] = along(p1, p0), corner[2] = p1, corner[3] = along(p0, p1);
+        // Its pixels, whose rows run from the bottom, four bytes a pixel.
+        image = std::make_unique<qozRenderImage>(unsigned(shown->width), unsigned(shown->height));
+        for (int row = 0; row < shown->height; ++row) {
+            const uint8_t* q = shown->pixels.get() + size_t(shown->height - 1 - row) * size_t(shown->width) * 4;
+            for (int col = 0; col < shown->width; ++col, q += 4)
+                image->SetRGB(unsigned(col), unsigned(row), RGB8{q[0], q[1], q[2]});
+        }
+    } else {
+        return 0;
     }
+    float corners[12];
+    for (int i = 0; i < 4; ++i)
+        corners[3 * i] = float(corner[i].x), corners[3 * i + 1] = float(corner[i].y), corners[3 * i + 2] = float(corner[i].z);
     const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
     const uint32_t kinds[] = {engine::kPositionData, engine::kTexCoordData};
     const void* arrays[] = {corners, uv};
@@ -392,8 +424,8 @@ short qozRenderWorld::AddPrimRect(const EntData* entity, qozRenderMaterial* mate
     auto* shader = new qozShaderColor("wrapped image");
     // The shader keeps a pointer to the image: the world keeps the image
     // as long as the material.
-    const qozRenderImage* image = AddTemporaryImage(std::make_unique<qozRenderImage>(entity));
-    if (shader->GetShPtr() != nullptr) shader->SetArg("image", static_cast<void*>(image->GetImage()));
+    const qozRenderImage* kept = AddTemporaryImage(std::move(image));
+    if (shader->GetShPtr() != nullptr) shader->SetArg("image", static_cast<void*>(kept->GetImage()));
     copy->SetShaderColor(shader, nullptr, 0);
     qozRenderMaterial* used = copy.get();
     AddTemporaryMaterial(copy.release());

@@ -226,6 +226,9 @@ short qozRenderWorld::AddSingleObjectOrGroup(EntData* entity, qozProgressDlgC* p
         EntData* e = item.entity;
         if (e == nullptr || e->m_flags.type == ENT_GROUP) continue;
         void** slot = slotOf(e, w);
+        // A drawing view's rectangle stays the world's.
+        void* viewSlot = nullptr;
+        if (slot == nullptr && e->m_flags.type == ENT_DRAWING_VIEW) slot = &viewSlot;
         if (slot == nullptr) continue;
         const bool solid = e->m_flags.type == ENT_SOLID;
         EntData* owner = e;
@@ -333,13 +336,14 @@ short qozRenderWorld::AddSingleObjectOrGroup(EntData* entity, qozProgressDlgC* p
                                          receive, sides, backdrop);
             break;
         }
-        case ENT_PICTURE: result = AddPrimRect(e, used, cast, receive, sides, backdrop); break;
+        case ENT_PICTURE:
+        case ENT_DRAWING_VIEW: result = AddPrimRect(e, used, cast, receive, sides, backdrop); break;
         default: result = AddPrimWire(e, used, cast, receive, sides, backdrop); break;
         }
         // One primitive is the entity's to keep; the triangles of separately
         // indexed normals stay the world's.
         const size_t made = _Primitives.size() - before;
-        if (made == 1) *slot = _Primitives.back();
+        if (made == 1 && slot != &viewSlot) *slot = _Primitives.back();
         else _OwnPrimitives.insert(_OwnPrimitives.end(), _Primitives.begin() + long(before), _Primitives.end());
     }
     return result;
@@ -352,7 +356,10 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
     EntData* owner = h != nullptr ? static_cast<EntData*>(h) : solid;
     SolidStruct& d = solid->data;
     if (d.facets == nullptr || d.facets->NumFaces() == 0) {
-        d.facetDue = 1;
+        // A solid never displayed is faceted for the render by the mesher
+        // at the solid's tolerance alone, without the display's refinement
+        // of its normals.
+        d.facetDue = 2;
         solid->CalcFacets();
         d.facetDue = 0;
     }

@@ -172,6 +172,12 @@ std::string composeCopyright()
 
 }  // namespace
 
+RenderSceneHooks& REN2_SceneHooks()
+{
+    static RenderSceneHooks hooks;
+    return hooks;
+}
+
 RenderAmbientLight& REN2_AmbientLight()
 {
     static RenderAmbientLight light;

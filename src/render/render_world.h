@@ -84,6 +84,14 @@ struct RenderAmbientLight {
 };
 RenderAmbientLight& REN2_AmbientLight();
 
+// What the drawing layer gives the scene of a drawing view: the view's
+// picture, rendered first when the view has none, and the normal of the
+// sheet it lies on; null when the view has no picture.
+struct RenderSceneHooks {
+    const PictClass* (*drawingViewPicture)(EntData* view, Pt3D* normal) = nullptr;
+};
+RenderSceneHooks& REN2_SceneHooks();
+
 // Which entities a scene takes: wires, surfaces, and only those on layers
 // whose name holds the layer text.
 struct RenderProperties {

@@ -494,6 +494,103 @@ Status refinePixels(const PixelSampling& sampling, const PixelRect& area, const 
     });
 }
 
+// The polylines of the list (curves and the paths of line lights), drawn
+// over the picture in their colour, unlit, at their width in pixels, where
+// no surface of the scene lies in front of them.
+void drawWires(const PrimitiveReference* list, const RayScene* scene, const RayGrid& grid, const ViewInfo& view,
+               const PixelRect& clipped, Image* frame)
+{
+    if (list == nullptr) return;
+    const auto dot = [](const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    const bool parallel = dot(grid.directionStepX, grid.directionStepX) == 0.0;
+    const double* sx = parallel ? grid.originStepX : grid.directionStepX;
+    const double* sy = parallel ? grid.originStepY : grid.directionStepY;
+    const double sxx = dot(sx, sx), syy = dot(sy, sy);
+    if (sxx <= 0.0 || syy <= 0.0) return;
+    // The line of sight: the direction less its parts along the steps.
+    double forward[3];
+    for (int k = 0; k < 3; ++k)
+        forward[k] = grid.direction[k] - dot(grid.direction, sx) / sxx * sx[k] - dot(grid.direction, sy) / syy * sy[k];
+    const double ff = dot(forward, forward);
+    if (ff <= 0.0) return;
+    // A point's place in the picture and its ray parameter; false behind
+    // the eye.
+    const auto project = [&](const double p[3], double& px, double& py, double& t) {
+        double r[3] = {p[0] - grid.origin[0], p[1] - grid.origin[1], p[2] - grid.origin[2]};
+        if (parallel) {
+            px = dot(r, sx) / sxx;
+            py = dot(r, sy) / syy;
+            t = dot(r, grid.direction) / dot(grid.direction, grid.direction);
+            return true;
+        }
+        t = dot(r, forward) / ff;
+        if (t <= 0.0) return false;
+        double q[3];
+        for (int k = 0; k < 3; ++k) q[k] = r[k] / t - grid.direction[k];
+        px = dot(q, sx) / sxx;
+        py = dot(q, sy) / syy;
+        return true;
+    };
+    // Whether a surface lies in front of the wire's point at (px, py).
+    const auto hidden = [&](double px, double py, double t) {
+        if (scene == nullptr) return false;
+        Ray ray;
+        for (int k = 0; k < 3; ++k) {
+            ray.origin[k] = grid.origin[k] + px * grid.originStepX[k] + py * grid.originStepY[k];
+            ray.direction[k] = grid.direction[k] + px * grid.directionStepX[k] + py * grid.directionStepY[k];
+        }
+        if (!view.autoClipping) {
+            ray.tnear = view.nearDistance;
+            ray.tfar = view.farDistance;
+        }
+        RayHit hit;
+        return scene->intersect(ray, hit) && hit.t < t * (1.0 - 1e-6) - 1e-9;
+    };
+    const int bytes = frame->bitsPerPixel / 8;
+    const uint32_t count = primitiveReferenceCount(list);
+    for (uint32_t i = 0; i < count; ++i) {
+        const Primitive* p = primitiveReferenceGet(list, i);
+        // The geometry in place: the surfaces' arrays are not copied.
+        PrimitiveGeometry info;
+        if (p == nullptr || !primitiveGeometry(p, info) || info.kind != kPolyLinePrimitive || info.vertexCount < 2 ||
+            info.positions == nullptr)
+            continue;
+        Rgb colour{1, 1, 1};
+        if (const Shader* c = primitiveGetShader(p, kColourClass)) argColour(c, "colour", colour);
+        const uint8_t rgb[3] = {byte(colour.r), byte(colour.g), byte(colour.b)};
+        uint32_t lineWidth = 1;
+        if (Value w; primitivePropertyGet(p, kLineWidthProperty, w) == kOk) lineWidth = w.u32;
+        const int width = int(std::clamp<uint32_t>(lineWidth, 1u, 64u));
+        const auto paint = [&](double px, double py) {
+            const int x0 = int(std::floor(px + 0.5)) - (width - 1) / 2, y0 = int(std::floor(py + 0.5)) - (width - 1) / 2;
+            for (int y = std::max(y0, clipped.top); y <= std::min(y0 + width - 1, clipped.bottom); ++y)
+                for (int x = std::max(x0, clipped.left); x <= std::min(x0 + width - 1, clipped.right); ++x)
+                    std::memcpy(frame->data.get() + size_t(y) * frame->bytesPerRow + size_t(x) * bytes, rgb,
+                                size_t(std::min(bytes, 3)));
+        };
+        for (uint32_t v = 0; v + 1 < info.vertexCount; ++v) {
+            const double a[3] = {info.positions[3 * v], info.positions[3 * v + 1], info.positions[3 * v + 2]};
+            const double b[3] = {info.positions[3 * v + 3], info.positions[3 * v + 4], info.positions[3 * v + 5]};
+            double ax, ay, at, bx, by, bt;
+            if (!project(a, ax, ay, at) || !project(b, bx, by, bt)) continue;
+            // Samples half a pixel apart along the segment.
+            const double steps = std::min(1e5, std::ceil(2.0 * std::hypot(bx - ax, by - ay)));
+            for (double k = 0; k <= steps; ++k) {
+                const double f = steps > 0 ? k / steps : 0.0;
+                const double px = ax + (bx - ax) * f, py = ay + (by - ay) * f;
+                if (px < clipped.left - width || px > clipped.right + width || py < clipped.top - width ||
+                    py > clipped.bottom + width)
+                    continue;
+                double point[3];
+                for (int c = 0; c < 3; ++c) point[c] = a[c] + (b[c] - a[c]) * f;
+                double qx, qy, t;
+                if (!project(point, qx, qy, t) || hidden(qx, qy, t)) continue;
+                paint(qx, qy);
+            }
+        }
+    }
+}
+
 } // namespace
 
 Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* frame, const PixelRect& area,
@@ -635,6 +732,7 @@ Status renderView(const ViewInfo& view, const ShadeRequest& request, Image* fram
                            view.autoClipping ? std::numeric_limits<double>::infinity() : view.farDistance,
                            request.edges, rest, clipped, frame,
                            request.edgePixels ? *request.edgePixels : painted);
+    if (camera && result == kOk) drawWires(list, scene.get(), grid, view, clipped, frame);
     for (int y = clipped.top; y <= clipped.bottom; ++y)
         rowsDone[size_t(y)] = done[y].load() == areaWidth;
     return result;

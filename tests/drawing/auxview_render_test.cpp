@@ -13,6 +13,7 @@
 #include "base/edition.h"
 #include "base/globals.h"
 #include "base/upcalls.h"
+#include "drawing/auxview.h"
 #include "drawing/auxview_regen.h"
 #include "drawing_fixture.h"
 #include "entities/core/link_regen.h"
@@ -26,7 +27,11 @@
 #include "entities/solids/solid_regen.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
+#include "host/screen.h"
+#include "host/windows.h"
 #include "platform/launching.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
 #include "platform/printing.h"
 #include "render/render_image.h"
 #include "render/render_install.h"
@@ -155,6 +160,81 @@ TEST(AuxViewRenderSizes, ScreenWindowsAreCappedAt1000PixelsAndPrintImagesAtTheBu
     unsigned small = 2000, smallH = 1000;
     EXPECT_EQ(RND2_CapPrintImage(small, smallH), 0);
     EXPECT_EQ(small, 2000u);
+}
+
+// A drawing view in the render scene is the rectangle of its frame on the
+// sheet, covered with its picture, which it renders for the scene when it
+// has none.
+TEST_F(AuxViewRenderTest, ADrawingViewInTheSceneIsItsFrameCoveredWithItsPicture)
+{
+    const RenderSceneHooks saved = REN2_SceneHooks();
+    REN2_SceneHooks().drawingViewPicture = AUXVIEW_RenderedPicture;
+    AuxViewClass* v = photoView(1, 7, 5, 3);
+    ASSERT_EQ(v->image, nullptr);
+    qozRenderWorld world;
+    ASSERT_EQ(world.AddPrimRect(v, nullptr, 0, 1, 1, 0), 1);
+    ASSERT_NE(v->image, nullptr) << "rendered for the scene";
+    ASSERT_EQ(world.Primitives().size(), 1u);
+    engine::Primitive* p = world.Primitives()[0];
+    engine::PrimitiveInfo info;
+    ASSERT_EQ(engine::primitiveEnquire(p, info), engine::kOk);
+    EXPECT_EQ(info.kind, engine::kPolygonPrimitive);
+    ASSERT_EQ(info.vertexCount, 4u);
+    const Pt3D a = v->GetPts(0), b = v->GetPts(1);
+    const Pt3D corners[4] = {a, Pt3D(b.x, a.y, a.z), b, Pt3D(a.x, b.y, b.z)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(info.positions[3 * i], corners[i].x, 1e-5);
+        EXPECT_NEAR(info.positions[3 * i + 1], corners[i].y, 1e-5);
+        EXPECT_NEAR(info.positions[3 * i + 2], corners[i].z, 1e-5);
+    }
+    // The picture's pixels, top row first.
+    engine::Shader* colour = engine::primitiveGetShader(p, engine::kColourClass);
+    ASSERT_NE(colour, nullptr);
+    engine::Value image;
+    ASSERT_EQ(engine::shaderGetArg(colour, "image", image), engine::kOk);
+    auto* pixels = static_cast<engine::Image*>(image.pointer);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(engine::imageWidth(pixels), v->image->width);
+    EXPECT_EQ(engine::imageHeight(pixels), v->image->height);
+    const int bytes = engine::imageBitsPerPixel(pixels) / 8;
+    const uint8_t* at = engine::imageData(pixels) + size_t(450) * engine::imageBytesPerRow(pixels) + size_t(150) * bytes;
+    EXPECT_TRUE((RGB8{at[0], at[1], at[2]} == pixel(*v->image, 150, 450))) << "the box where the picture shows it";
+    world.ResetWorld();
+    REN2_SceneHooks() = saved;
+}
+
+// A photo-rendered view read back from a file has no picture: drawn on the
+// screen for the first time, it renders its picture and shows it instead
+// of the shaded display.
+TEST_F(AuxViewRenderTest, APhotoRenderedViewWithoutAPictureRendersItWhenFirstDrawn)
+{
+    host::Screen screen;
+    host::ScreenOptions options;
+    options.sdlWindow = false;
+    ASSERT_TRUE(screen.open(options));
+    platform::useScreen(&screen);
+    SYS_InitWindows();
+    struct Window : SysWindowRecord {
+    } window;
+    window.kind = kPlainBoxKind;
+    window.left = 0, window.top = 40, window.right = 1016, window.bottom = 1056;
+    ASSERT_EQ(SYS_CreateWindow(&window), 1);
+    SYS_SetCurrentWindow(window.id, 0);
+    const int16_t savedWindow = globals->curWindowId;
+    globals->curWindowId = window.id;
+
+    AuxViewClass* v = photoView(1, 7, 5, 3);
+    v->renderMode = v->shadeMode;  // the shaded pass of the sheet
+    ASSERT_EQ(v->image, nullptr) << "as read back";
+    v->Draw(1);
+    ASSERT_NE(v->image, nullptr) << "the view rendered its picture";
+    EXPECT_EQ(v->imageValid, 1);
+    EXPECT_FALSE(pixel(*v->image, 150, 450) == pixel(*v->image, 2, 2)) << "the box shows in it";
+
+    globals->curWindowId = savedWindow;
+    SYS_destroywindow(window.id);
+    platform::useScreen(nullptr);
 }
 
 // On screen the view's picture is rendered at 150 dpi on the light

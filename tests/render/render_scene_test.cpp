@@ -733,3 +733,75 @@ TEST_F(RenderScene, ShippedColouredMaterialsRenderInTheirOwnColourWhateverThePar
     }
     engine::backgroundSet(nullptr);
 }
+
+// Wires render as the wireframe settings say, in the picture's pixels: not
+// at all with a switch off, else in the pen's colour and width or the
+// common ones, unlit, and hidden where a surface lies in front of them.
+TEST_F(RenderScene, WiresRenderInTheirColourAndWidthWhereNothingHidesThem)
+{
+    engine::Shader* black = engine::shaderCreate(engine::kBackgroundClass, "plain");
+    ASSERT_NE(black, nullptr);
+    engine::shaderSetArg(black, "colour", engine::Value::ofColour(0, 0, 0));
+    engine::backgroundSet(black);
+    engine::shaderDestroy(black);
+    const RGB8 pen{250, 20, 30}, common{20, 30, 240};
+    struct Case {
+        const char* name;
+        short on, wires, commonColour, commonWeight;
+        RGB8 colour;
+        int width;
+    };
+    const Case cases[] = {
+        {"master switch off", 0, 1, 0, 0, pen, 0},
+        {"wire switch off", 1, 0, 0, 0, pen, 0},
+        {"pen colour and width", 1, 1, 0, 0, pen, 3},
+        {"common colour and weight", 1, 1, 1, 1, common, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineClass* l = line(pen, 3.0f);
+        ASSERT_EQ(RENU_SetEntMaterial(l, material(0.5, true), nullptr), 1);
+        // A grey patch in front of the line's lower fifth.
+        const Pt3D nodes[4] = {{-2, -1, 1}, {2, -1, 1}, {2, 1, 1}, {-2, 1, 1}};
+        auto* patch = new MeshClass(nodes, 4);
+        patch->Color(RGB8{128, 128, 128});
+        doc.Insert(patch);
+        // The document's settings, made afresh for each case.
+        WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(1);
+        ASSERT_NE(w, nullptr);
+        w->isOn = c.on;
+        w->wireframeIsOn = c.wires;
+        w->useCommonLineColour = c.commonColour;
+        w->commonLineColour = common;
+        w->useCommonLineWeight = c.commonWeight;
+        w->commonLineWeight = 5.0f;
+        world->ResetWorld();
+        world->AddObject(l, nullptr, nullptr);
+        ASSERT_EQ(world->AddObject(patch, nullptr, nullptr), 1);
+        world->ResetWorldLights();
+        ASSERT_EQ(world->AddAmbientLight(1.0, RGBFloat{1, 1, 1}), 1);
+        world->SetViewProjection(2);
+        world->SetViewOrthoFieldOfView(10.0);
+        world->SetViewCamera(Pt3D(0, 2.5, 20), Pt3D(0, 2.5, 0), Pt3D(0, 1, 0));
+        world->_RenderMode = 3;
+        qozRenderImage image(41, 41);
+        ASSERT_EQ(world->RenderToImage(image, nullptr), 1);
+        // Across the row through y = 3.5, and through y = 0 behind the patch.
+        const auto across = [&](unsigned y) {
+            int count = 0;
+            for (unsigned x = 0; x < 41; ++x) {
+                RGB8 p{};
+                image.GetRGB(x, y, p);
+                if (std::abs(p.red - c.colour.red) <= 2 && std::abs(p.green - c.colour.green) <= 2 &&
+                    std::abs(p.blue - c.colour.blue) <= 2)
+                    ++count;
+            }
+            return count;
+        };
+        EXPECT_EQ(across(16), c.width) << "the wire's pixels across its row";
+        EXPECT_EQ(across(29), 0) << "behind the patch";
+        world->ResetWorld();
+        doc.FreeList(1);
+    }
+    engine::backgroundSet(nullptr);
+}
