@@ -249,7 +249,7 @@ long text(Writer& w, TextClass* t)
     cdSetTextFont(w.im, font);
     cdSetTextHeight(w.im, height);
     const cdPointStruct at = w.point(t->GetPts(0));
-    return cdText(w.im, at.x, at.y, t->GetText());
+    return cdText(w.im, at.x, at.y, CGM_TextInCharset(w.im, t->GetText()).c_str());
 }
 
 // Each curve of a list in the owner's colour, its own given back after.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "base/encodings.h"
 #include "cgm_decoder.h"
 #include "platform/fonts.h"
 #include "vector_output_fixture.h"
@@ -166,6 +167,35 @@ TEST_F(CgmWriterTest, ATextIsWrittenInItsStandardFontAtThreeQuartersOfItsPixelHe
     EXPECT_EQ(drawn[0].element.text(6), "ab");
     EXPECT_EQ(drawn[1].textFont, 9);
     EXPECT_EQ(drawn[1].textHeight, 21);
+}
+
+// A text typed with accents reads back as typed in the character set the
+// metafile declares: ISO 8859-1, its upper half selected as the alternate
+// set before the text.
+TEST_F(CgmWriterTest, TextsAreWrittenInTheDeclaredLatin1CharacterSet)
+{
+    text(Pt3D(1, 1, 0), UTF8ToSystem(std::string("Caf\xC3\xA9 50\xC2\xB0")).c_str());
+    const CgmStream s = write();
+    const CgmElement* list = s.first(1, 14);
+    ASSERT_NE(list, nullptr) << "no character set list";
+    // (94-character set "B") and (96-character set "A"): ASCII and Latin-1.
+    EXPECT_EQ(list->params, (std::vector<unsigned char>{0, 0, 1, 'B', 0, 1, 1, 'A'}));
+    const CgmElement* announcer = s.first(1, 15);
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_EQ(announcer->word(0), 1) << "basic 8-bit";
+    const CgmElement* alternate = s.first(5, 20);
+    ASSERT_NE(alternate, nullptr) << "the alternate set not selected";
+    EXPECT_EQ(alternate->word(0), 2);
+    const std::vector<Drawn> drawn = primitives(s);
+    ASSERT_EQ(kinds(drawn), (std::vector<std::pair<int, int>>{kText}));
+    EXPECT_LT(alternate->offset, drawn[0].element.offset);
+    // Latin-1 bytes read as Unicode code points, one byte a character.
+    std::string typed;
+    for (const unsigned char c : drawn[0].element.text(6)) {
+        if (c < 0x80) typed += char(c);
+        else typed += char(0xC0 | c >> 6), typed += char(0x80 | (c & 0x3F));
+    }
+    EXPECT_EQ(typed, "Caf\xC3\xA9 50\xC2\xB0");
 }
 
 TEST_F(CgmWriterTest, AClosedPolygonOfFivePointsIsAPolygonOfFour)
