@@ -31,6 +31,7 @@
 #include "entities/core/line_patterns.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/polygon.h"
 #include "entities/curves/spline.h"
@@ -320,6 +321,47 @@ void PDFWriter::_set_weight_color(const EntData* entity)
     save();
 }
 
+bool PDF_CircleBeziers(const CircleClass& circle, std::vector<Pt3D>& out)
+{
+    out.clear();
+    const CircleClass::CircleStruct& d = circle.Data();
+    Pt3D x = d.XAxis, n = d.Normal;
+    const double r = d.Radius;
+    if (!(r > 0) || !std::isfinite(r) || !x.normalize() || !n.normalize()) return false;
+    Pt3D y = n ^ x;
+    if (!y.normalize()) return false;
+    const bool full = circle.IsFull();
+    double sweep = full ? 360.0 : d.Angle;
+    if (!std::isfinite(sweep) || std::fabs(sweep) < 1e-9 || std::fabs(sweep) > 360.0 + 1e-6) return false;
+    const double start = full ? 0.0 : d.StartAngle;
+    if (!std::isfinite(start)) return false;
+    // The arc's ends as the circle gives them: fields that do not lead to
+    // them leave the curve to the general path.
+    const double a0 = start * M_PI / 180.0, a1 = (start + sweep) * M_PI / 180.0;
+    auto at = [&](double a) { return d.Center + x * (r * std::cos(a)) + y * (r * std::sin(a)); };
+    if (!full) {
+        const double tolerance = 1e-7 * std::max(1.0, r);
+        if ((at(a0) - circle.StartPt()).length() > tolerance || (at(a1) - circle.EndPt()).length() > tolerance)
+            return false;
+    }
+    // At most a quarter turn a segment: its radial error stays below
+    // 2.8e-4 of the radius.
+    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / 90.0 - 1e-9)));
+    const double step = (a1 - a0) / segments;
+    const double k = 4.0 / 3.0 * std::tan(step / 4.0);
+    out.reserve(static_cast<size_t>(3 * segments + 1));
+    out.push_back(at(a0));
+    for (int i = 0; i < segments; ++i) {
+        const double s = a0 + i * step, e = s + step;
+        const Pt3D p0 = at(s), p3 = at(e);
+        const Pt3D t0 = x * (-std::sin(s)) + y * std::cos(s), t1 = x * (-std::sin(e)) + y * std::cos(e);
+        out.push_back(p0 + t0 * (k * r));
+        out.push_back(p3 - t1 * (k * r));
+        out.push_back(p3);
+    }
+    return true;
+}
+
 void _DrawDashedLine(double fromX, double fromY, double toX, double toY, const kxLineFont& pen)
 {
     double params[10] = {};
@@ -445,12 +487,39 @@ void PDFWriter::_draw_line(EntData* entity)
     }
 }
 
+bool PDFWriter::circleArcs(EntData* entity)
+{
+    auto* circle = dynamic_cast<CircleClass*>(entity);
+    if (circle == nullptr || (curDrawView != nullptr && curDrawView->Perspective())) return false;
+    std::vector<Pt3D> controls;
+    if (!PDF_CircleBeziers(*circle, controls)) return false;
+    // A view without perspective maps the model to the page affinely, and
+    // an affine map carries a Bezier curve's control points onto the image
+    // curve's.
+    for (size_t i = 0; i < controls.size(); ++i) {
+        double x = controls[i].x, y = controls[i].y, z = controls[i].z;
+        _ModToView(x, y, z);
+        controls[i] = Pt3D(x, y, 0);
+    }
+    moveto(controls[0].x, controls[0].y);
+    for (size_t i = 1; i + 2 < controls.size(); i += 3)
+        curveto(controls[i].x, controls[i].y, controls[i + 1].x, controls[i + 1].y, controls[i + 2].x,
+                controls[i + 2].y);
+    stroke();
+    return true;
+}
+
 void PDFWriter::_draw_curve(EntData* entity)
 {
     _set_weight_color(entity);
     const bool dashed = entity->m_flags.pen.GetLineStyle() != 0;
     if (dashed) setdash(5, 5);
     _DrawArrowHeads(entity);
+    if (circleArcs(entity)) {
+        if (dashed) resetdash();
+        restore();
+        return;
+    }
     std::unique_ptr<CurveClass> projected(CURVE_ProjectIntoBezier(static_cast<CurveClass*>(entity), 0));
     auto* spline = dynamic_cast<SplineClass*>(projected.get());
     if (spline != nullptr) {

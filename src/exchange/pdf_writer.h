@@ -14,6 +14,7 @@
 #include "base/draw_records.h"
 #include "base/math/pt3d.h"
 
+class CircleClass;
 class EntData;
 class EntListClass;
 class PictClass;
@@ -103,6 +104,9 @@ private:
     void _draw_hatch(EntData* entity);
     void _draw_line(EntData* entity);
     void _draw_curve(EntData* entity);
+    // A circle or arc as Bezier arcs in closed form; false when the curve
+    // is none or the view has perspective.
+    bool circleArcs(EntData* entity);
     void _DrawArrowHeads(EntData* entity);
     void _DrawArrow(EntData* entity, const struct ArrowEnd& end);
     void _draw_text(EntData* entity);
@@ -190,6 +194,12 @@ private:
     double _pageLeft = 0;
     double _pageBottom = 0;
 };
+
+// The control points of a circle or arc in model space as cubic Bezier
+// arcs of at most a quarter turn each: the start, then three points a
+// segment. False for a circle whose fields give no arc (no radius, no
+// axes, or ends that are not where its angles put them).
+bool PDF_CircleBeziers(const CircleClass& circle, std::vector<Pt3D>& out);
 
 // Draws one segment of page points with the pen's line pattern: dashes
 // stroked one by one, gaps as moves, dots as tiny squares; the caller

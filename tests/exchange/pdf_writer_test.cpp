@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "annotation/picture.h"
 #include "annotation/text.h"
@@ -26,6 +27,7 @@
 #include "dimensions/linear_dimension.h"
 #include "display/render_options.h"
 #include "drawing/auxview.h"
+#include "entities/curves/circle.h"
 #include "entities/surfaces/mesh.h"
 #include "kernel/bodies/test_bodies.h"
 #include "model_exchange_fixture.h"
@@ -583,6 +585,59 @@ TEST_F(PdfWriterTest, CurveIsOneBezierPathThroughItsPoints)
     EXPECT_GE(countOf(s, " c\n"), 3) << s;
     EXPECT_NE(s.find("0.000000 0.000000 m\n"), std::string::npos) << s;
     EXPECT_NE(s.find("216.000000 72.000000 c\nS\n"), std::string::npos) << s;
+}
+
+// Circles and arcs are Bezier arcs in closed form: a full circle four
+// cubic segments, a half circle two, every point of them within 3e-4 of
+// the radius of the true circle, ending where the arc ends.
+TEST_F(PdfWriterTest, CirclesAndArcsAreQuarterTurnBezierArcsCloseToTheCircle)
+{
+    auto* full = keep(new CircleClass(Pt3D(3, 4, 0), 2.0));
+    full->Regen();
+    auto* half = keep(new CircleClass(Pt3D(6, 4, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 30, 210));
+    half->Regen();
+    struct Case {
+        EntData* entity;
+        Pt3D centre;
+        double radius;
+        int segments;
+        Pt3D first, last;
+    } cases[] = {{full, Pt3D(3, 4, 0), 2.0, 4, Pt3D(5, 4, 0), Pt3D(5, 4, 0)},
+                 {half, Pt3D(6, 4, 0), 1.5, 2, Pt3D(6 + 1.5 * std::cos(M_PI / 6), 4 + 0.75, 0),
+                  Pt3D(6 - 1.5 * std::cos(M_PI / 6), 4 - 0.75, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segments);
+        const std::string s = page({c.entity});
+        EXPECT_EQ(countOf(s, " m\n"), 1) << s;
+        ASSERT_EQ(countOf(s, " c\n"), c.segments) << s;
+        // The path's numbers, in page points (72 a model inch).
+        std::vector<double> v;
+        std::istringstream in(s.substr(s.find(" m\n") - 40));
+        for (std::string word; in >> word;) {
+            if (word == "S") break;
+            char* end = nullptr;
+            const double d = std::strtod(word.c_str(), &end);
+            if (end != word.c_str() && *end == 0) v.push_back(d);
+        }
+        ASSERT_GE(v.size(), size_t(2 + 6 * c.segments)) << s;
+        v.erase(v.begin(), v.end() - (2 + 6 * c.segments));
+        const double cx = 72 * c.centre.x, cy = 72 * c.centre.y, r = 72 * c.radius;
+        EXPECT_NEAR(v[0], 72 * c.first.x, 1e-4);
+        EXPECT_NEAR(v[1], 72 * c.first.y, 1e-4);
+        EXPECT_NEAR(v[v.size() - 2], 72 * c.last.x, 1e-4);
+        EXPECT_NEAR(v[v.size() - 1], 72 * c.last.y, 1e-4);
+        double worst = 0;
+        for (int k = 0; k < c.segments; ++k) {
+            const double* p = &v[size_t(6 * k)];
+            for (int i = 0; i <= 100; ++i) {
+                const double t = i / 100.0, u = 1 - t;
+                const double bx = u * u * u * p[0] + 3 * u * u * t * p[2] + 3 * u * t * t * p[4] + t * t * t * p[6];
+                const double by = u * u * u * p[1] + 3 * u * u * t * p[3] + 3 * u * t * t * p[5] + t * t * t * p[7];
+                worst = std::max(worst, std::fabs(std::hypot(bx - cx, by - cy) - r));
+            }
+        }
+        EXPECT_LT(worst, 3e-4 * r) << s;
+    }
 }
 
 TEST_F(PdfWriterTest, OneDocumentAtATimeAndAnAbandonedOneIsClosed)
