@@ -516,6 +516,7 @@ void rectangle(double x, double y, double width, double height)
 }
 
 void stroke() { ops() += "S\n"; }
+void clip() { ops() += "W n\n"; }
 void fillstroke() { ops() += "B\n"; }
 void save() { ops() += "q\n"; }
 void restore() { ops() += "Q\n"; }

@@ -94,6 +94,8 @@ void lineto(double x, double y);
 void curveto(double x1, double y1, double x2, double y2, double x3, double y3);
 void rectangle(double x, double y, double width, double height);
 void stroke();
+// The path so far becomes the clip of what follows (until the next restore).
+void clip();
 void fillstroke();
 void save();
 void restore();

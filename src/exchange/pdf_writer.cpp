@@ -28,6 +28,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/group.h"
+#include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
@@ -642,22 +643,74 @@ int PDFWriter::_draw_picture(EntData* entity, EntData* imageKey, double grow)
     return 1;
 }
 
+namespace {
+
+// The shading of a view's bodies as its shaded pass shows them (flat,
+// Gouraud or Phong, with or without edges); photo-rendered views print
+// their picture instead.
+bool shadedView(const AuxViewClass* view) { return view->shadeMode >= 2 && view->shadeMode <= 6; }
+
+bool isBody(const EntData* e)
+{
+    return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE || e->m_flags.type == ENT_MESH;
+}
+
+bool onVisibleLayer(const EntData* e) { return layerlist == nullptr || layerlist->IsVisible(e->LayerId()) != 0; }
+
+} // namespace
+
+void PDFWriter::forget(const EntData* entity)
+{
+    std::erase_if(_hidden, [&](const HiddenEntry& h) { return h.key.entity == entity; });
+    std::erase_if(_facets, [&](const FacetEntry& f) { return f.key.entity == entity; });
+    std::erase_if(_drawnSolids, [&](const DrawnSolid& d) { return d.entity == entity; });
+}
+
 void PDFWriter::_draw_auxview(EntData* entity)
 {
+    auto* view = static_cast<AuxViewClass*>(entity);
     qozList list;
-    static_cast<AuxViewClass*>(entity)->ExplodeView(&list, 0);
-    for (EntData* piece : piecesOf(list)) {
+    view->ExplodeView(&list, 0);
+    const std::vector<EntData*> pieces = piecesOf(list);
+    // What the frame shows stays inside it, as on screen.
+    const bool framed = view->GetNumDefPts() >= 2;
+    if (framed) {
+        double x0, y0, x1, y1;
+        mapped(view, 0, x0, y0);
+        mapped(view, 1, x1, y1);
+        save();
+        rectangle(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
+        clip();
+    }
+    // The bodies first, shaded as the view's shaded pass shows them; a
+    // view of hidden lines shows them through the curves its line pass
+    // made, visible edges solid and hidden ones in their pen's pattern.
+    if (shadedView(view))
+        for (EntData* piece : pieces)
+            if (isBody(piece)) _draw_facetsList(piece);
+    for (EntData* piece : pieces) {
+        if (isBody(piece)) continue;
         if (piece->m_flags.type == ENT_PICTURE) {
             // The view's rendered image, a little larger than its frame so
             // that no seam shows at the edges.
             _draw_picture(piece, entity, 2);
-        } else {
-            if (piece->m_flags.type == ENT_DIMENSION) {
-                auto* dimension = static_cast<DimenClass*>(piece);
-                dimension->ApplyInverseScale(dimension->Scale(), 1);
-            }
-            DrawEntity(piece);
+            continue;
         }
+        // What lies on a layer hidden while the sheet shows stays out.
+        if (!onVisibleLayer(piece)) continue;
+        // A shaded view's bodies hide what lies behind them.
+        if (shadedView(view) && piece->m_flags.pen.GetLineStyle() != 0 &&
+            piece->m_flags.pen.GetLineStyle() == LFM_Hidden_ID)
+            continue;
+        if (piece->m_flags.type == ENT_DIMENSION) {
+            auto* dimension = static_cast<DimenClass*>(piece);
+            dimension->ApplyInverseScale(dimension->Scale(), 1);
+        }
+        DrawEntity(piece);
+    }
+    if (framed) restore();
+    for (EntData* piece : pieces) {
+        forget(piece);
         delete piece;
     }
 }
@@ -791,9 +844,18 @@ void PDFWriter::_draw_facetsList(EntData* entity)
         GEI_EntityMesh(entity, params, 0, precise, nullptr);
         TriFacet* list = nullptr;
         long count = 0;
-        // The sorted list colours black and white as grey, as vector
-        // output of shaded entities does.
-        const short sorted = RENDER_SortFacets(entity, 0, &list, &count);
+        // The page shows the whole drawing, not the part of it the window
+        // shows: the sorted list clips to the view's shown box, which is
+        // opened out for it.
+        short sorted = 0;
+        if (curview != nullptr) {
+            const Pt3D shownMin = curview->data.viewMin, shownMax = curview->data.viewMax;
+            curview->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
+            curview->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
+            sorted = RENDER_SortFacets(entity, 0, &list, &count);
+            curview->data.viewMin = shownMin;
+            curview->data.viewMax = shownMax;
+        }
         if (sorted != 0 && list != nullptr && curview != nullptr) {
             entry.triangles.reserve(static_cast<size_t>(count));
             for (long i = 0; i < count; ++i) {
@@ -805,7 +867,18 @@ void PDFWriter::_draw_facetsList(EntData* entity)
                     s.corners[k] = Pt3D(x, y, z);
                 }
                 s.normal = Pt3D(t.normal.x, t.normal.y, t.normal.z);
+                // A facet seen is lit on its side towards the eye, whichever
+                // way its body's placing (a drawing view's turn onto the
+                // sheet) left its normal.
+                const Pt3D towardsEye = direction * -1.0;
+                if (s.normal.x * towardsEye.x + s.normal.y * towardsEye.y + s.normal.z * towardsEye.z < 0)
+                    s.normal = s.normal * -1.0;
+                // Black and white would shade flat, black or white; both
+                // are shaded from grey, as the shaded display shows them.
                 s.colour = t.colour;
+                if ((s.colour.red == 0 && s.colour.green == 0 && s.colour.blue == 0) ||
+                    (s.colour.red == 255 && s.colour.green == 255 && s.colour.blue == 255))
+                    s.colour = RGB8{128, 128, 128};
                 entry.triangles.push_back(s);
             }
         }

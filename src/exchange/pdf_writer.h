@@ -112,6 +112,9 @@ private:
     void _draw_text(EntData* entity);
     int _draw_picture(EntData* entity, EntData* imageKey, double grow);
     void _draw_auxview(EntData* entity);
+    // What the writer computed for an entity about to be deleted: another
+    // may take its address.
+    void forget(const EntData* entity);
     void _draw_dimension(EntData* entity);
     void _draw_group(EntData* entity);
     void _draw_mesh(EntData* entity);

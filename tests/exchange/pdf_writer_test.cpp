@@ -3,6 +3,7 @@
 // checked in the page's content stream of a file that qpdf accepts.
 #include "exchange/pdf_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -396,6 +397,134 @@ TEST_F(PdfWriterTest, DrawingViewImageIsTwoPointsLargerThanItsFrame)
     const std::vector<std::string> streams = pages({{view}}, thelist);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_NE(streams[0].find("q\n146 0 0 74 72 216 cm\n/Im1 Do\nQ\n"), std::string::npos) << streams[0];
+}
+
+// A sheet's view of hidden lines prints as the sheet shows it, whatever the
+// window's render mode: its bodies through the curves its line pass made,
+// visible edges solid, hidden ones dashed, the body's inside paper, all in
+// its frame. Read by poppler at 72 dpi: one pixel a point.
+TEST_F(PdfWriterTest, AHiddenLineViewPrintsItsVisibleEdgesSolidItsHiddenOnesDashedAndItsBodyAsPaper)
+{
+    LFM_InitTable();
+    ASSERT_GT(LFM_Hidden_ID, 0);
+    // The window shows shaded faces; the views do not follow it.
+    RenderOptions->staticMode = 3;
+    ViewClass sheet;
+    sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    sheet.SetWinLimits(0, 0, 1000, 1000);
+    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+    ASSERT_NE(curview, nullptr);
+    const Pt3D shownMin = curview->data.viewMin, shownMax = curview->data.viewMax;
+    curview->data.viewMin = Pt3D(-100, -100, -1000);
+    curview->data.viewMax = Pt3D(100, 100, 1000);
+    struct Restore {
+        Pt3D lo, hi;
+        ~Restore()
+        {
+            if (curview != nullptr) curview->data.viewMin = lo, curview->data.viewMax = hi;
+        }
+    } restore {shownMin, shownMax};
+    struct Framed {
+        AuxViewClass* view;
+        std::vector<EntData*> placed;
+    };
+    auto frame = [&](double left, double top, short shadeMode) {
+        Pt3D corners[2] = {Pt3D(left, top, 0), Pt3D(left + 3, top - 2, 0)};
+        auto* view = new AuxViewClass(&sheet, corners, 0);
+        view->m_flags.SetSubType(AUXVIEW_Standard);
+        view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        view->renderMode = 7;
+        view->shadeMode = shadeMode;
+        thelist->Insert(view);
+        AUXVIEW_UpdateWindowFrame(view);
+        // A box of 1.2 with, as its line pass leaves them, its outline and
+        // one hidden edge across it.
+        EntData* box = solid(test_bodies::box(1.2, 1.2, 1.2), RGB8 {0, 0, 0});
+        LINK_AddPCLink(view, box, LINK_AUXVIEW_CHILD, 0, 1);
+        const Pt3D outline[5] = {Pt3D(0, 0, 1.2), Pt3D(1.2, 0, 1.2), Pt3D(1.2, 1.2, 1.2), Pt3D(0, 1.2, 1.2), Pt3D(0, 0, 1.2)};
+        LineClass* edges = line(std::vector<Pt3D>(outline, outline + 5));
+        (void)owned.back().release();
+        thelist->Insert(edges);
+        LINK_AddPCLink(view, edges, LINK_AUXVIEW_CHILD, 0, 1);
+        LineClass* hidden = line({Pt3D(0.3, 0, 0), Pt3D(0.3, 1.2, 0)});
+        (void)owned.back().release();
+        hidden->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
+        hidden->m_flags.pen.SetScale(1.0f);
+        thelist->Insert(hidden);
+        LINK_AddPCLink(view, hidden, LINK_AUXVIEW_CHILD, 0, 1);
+        // The content centred in the frame, as the sheet places it.
+        view->CenterObjects(0);
+        // Where they land on the sheet, as the view places them.
+        Framed f {view, {}};
+        qozList list;
+        view->ExplodeView(&list, 0);
+        for (long i = 0; i < list.Count(); ++i) f.placed.push_back(LINK_ListEntity(&list, i));
+        return f;
+    };
+    Framed lines = frame(0.5, 10, 0);
+    const std::vector<std::string> streams = pages({{lines.view}});
+    ASSERT_EQ(streams.size(), 1u);
+    const std::string image = folder.path("sheet");
+    ASSERT_EQ(kestro_test::runProgram({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdfPath, image}), 0);
+    const std::string pgm = readBytes(image + ".pgm");
+    ASSERT_EQ(pgm.compare(0, 3, "P5\n"), 0);
+    int width = 0, height = 0, maxValue = 0;
+    std::sscanf(pgm.c_str() + 3, "%d %d %d", &width, &height, &maxValue);
+    ASSERT_EQ(width, 612);
+    ASSERT_EQ(height, 792);
+    const size_t start = pgm.size() - size_t(width) * height;
+    // The darkest pixel within one of a page point.
+    auto at = [&](const Pt3D& sheetPoint) {
+        const int x = int(std::lround(72 * sheetPoint.x)), y = int(std::lround(792 - 72 * sheetPoint.y));
+        int darkest = 255;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = std::clamp(x + dx, 0, width - 1), py = std::clamp(y + dy, 0, height - 1);
+                darkest = std::min(darkest, int(static_cast<unsigned char>(pgm[start + size_t(py) * width + px])));
+            }
+        return darkest;
+    };
+    auto along = [&](const EntData* l, int* ink, int* paper) {
+        *ink = *paper = 0;
+        const Pt3D a = l->GetPts(0), b = l->GetPts(1);
+        for (int k = 10; k <= 90; ++k) {
+            const int v = at(a + (b - a) * (k / 100.0));
+            (v < 128 ? *ink : *paper) += 1;
+        }
+    };
+    for (const Framed* f : {&lines}) {
+        const EntData* outline = nullptr;
+        const EntData* hidden = nullptr;
+        Pt3D lo(1e9, 1e9, 0), hi(-1e9, -1e9, 0);
+        for (const EntData* e : f->placed) {
+            if (e->m_flags.type != ENT_LINE) continue;
+            if (e->GetNumDefPts() == 5) outline = e;
+            else hidden = e;
+        }
+        ASSERT_NE(outline, nullptr);
+        ASSERT_NE(hidden, nullptr);
+        for (long i = 0; i < outline->GetNumDefPts(); ++i) {
+            const Pt3D p = outline->GetPts(i);
+            lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), 0);
+            hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), 0);
+        }
+        int ink = 0, paper = 0;
+        // The outline's bottom edge: solid.
+        const Pt3D bottom[2] = {outline->GetPts(0), outline->GetPts(1)};
+        LineClass edge(bottom[0], bottom[1]);
+        along(&edge, &ink, &paper);
+        EXPECT_EQ(paper, 0) << "a visible edge drawn solid";
+        // Inside the outline, away from its edges and the hidden one.
+        const Pt3D inside((lo.x + hi.x) / 2 + 0.2, (lo.y + hi.y) / 2, 0);
+        along(hidden, &ink, &paper);
+        EXPECT_GT(ink, 10) << "the hidden edge is dashed: runs of ink";
+        EXPECT_GT(paper, 5) << "and of paper";
+        EXPECT_GE(at(inside), 250) << "a hidden-line view's body is paper inside its outline";
+        // Nothing of the view outside its frame: the body's copy, drawn
+        // unplaced, would stand at the sheet's origin.
+        EXPECT_GE(at(Pt3D(0.3, 0.3, 0)), 250);
+    }
+    for (EntData* e : lines.placed) delete e;
 }
 
 TEST_F(PdfWriterTest, PageOfEveryKindRendersWhereEachEntityStands)
