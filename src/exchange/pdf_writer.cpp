@@ -23,6 +23,7 @@
 #include "display/arrowheads.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_regen.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_list.h"
@@ -666,6 +667,65 @@ void PDFWriter::forget(const EntData* entity)
     std::erase_if(_drawnSolids, [&](const DrawnSolid& d) { return d.entity == entity; });
 }
 
+void PDFWriter::drawViewBody(AuxViewClass* view, EntData* body)
+{
+    ViewClass* own = view->view;
+    ViewClass* const saved = curview;
+    curview = own;
+    const Pt3D shownMin = own->data.viewMin, shownMax = own->data.viewMax;
+    // Faceted at the body's own resolution, with grids of aspect 4, and
+    // sorted over the whole of the view's plane: the frame cuts it after.
+    double params[5] = {};
+    short precise = 0;
+    SOLIDU_GetValues(body, params, &precise);
+    params[0] = 4;
+    GEI_EntityMesh(body, params, 0, precise, nullptr);
+    own->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
+    own->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
+    TriFacet* list = nullptr;
+    long count = 0;
+    const short sorted = RENDER_SortFacets(body, 0, &list, &count);
+    own->data.viewMin = shownMin;
+    own->data.viewMax = shownMax;
+    if (sorted != 0 && list != nullptr && count > 0) {
+        DSP_SetDisplayLights(0);
+        const Pt3D eye = own->data.viewNorm * -1.0;
+        for (long i = 0; i < count; ++i) {
+            const TriFacet& t = list[i];
+            Pt3D model[3], page[3];
+            for (int k = 0; k < 3; ++k) {
+                own->ViewToMod(t.vertices[k][0], t.vertices[k][1], t.depth, &model[k].x, &model[k].y, &model[k].z);
+                // The view's point through the window it shares with the
+                // sheet, then on the page as a sheet point is.
+                double wx = 0, wy = 0, sx = 0, sy = 0;
+                own->ViewToWin(t.vertices[k][0], t.vertices[k][1], 0.0, &wx, &wy);
+                curDrawView->WinToView(wx, wy, &sx, &sy, nullptr);
+                page[k] = Pt3D((72.0 * sx + _originX) * _scale + _offsetX, (72.0 * sy + _originY) * _scale + _offsetY, 0);
+            }
+            Pt3D n(t.normal.x, t.normal.y, t.normal.z);
+            if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = n * -1.0;
+            RGB8 colour = t.colour;
+            if ((colour.red == 0 && colour.green == 0 && colour.blue == 0) ||
+                (colour.red == 255 && colour.green == 255 && colour.blue == 255))
+                colour = RGB8{128, 128, 128};
+            const RGBFloat base {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f};
+            RGBFloat shade;
+            TEXTURE_CalcRGB(&model[0], &n, &eye, &base, &shade);
+            setcolor(shade.red, shade.green, shade.blue);
+            setfillcolor(shade.red, shade.green, shade.blue);
+            save();
+            moveto(page[0].x, page[0].y);
+            lineto(page[1].x, page[1].y);
+            lineto(page[2].x, page[2].y);
+            lineto(page[0].x, page[0].y);
+            fillstroke();
+            restore();
+        }
+    }
+    RND_FreeSortedFacets();
+    curview = saved;
+}
+
 void PDFWriter::_draw_auxview(EntData* entity)
 {
     auto* view = static_cast<AuxViewClass*>(entity);
@@ -685,9 +745,19 @@ void PDFWriter::_draw_auxview(EntData* entity)
     // The bodies first, shaded as the view's shaded pass shows them; a
     // view of hidden lines shows them through the curves its line pass
     // made, visible edges solid and hidden ones in their pen's pattern.
-    if (shadedView(view))
-        for (EntData* piece : pieces)
-            if (isBody(piece)) _draw_facetsList(piece);
+    if (shadedView(view)) {
+        // Through the view's own view, as its shaded pass draws them, when
+        // the sheet's window places the frame; else the placed copies.
+        if (curDrawView != nullptr && view->view != nullptr) {
+            qozList content;
+            AUXVIEW_GetContent(view, &content);
+            for (EntData* body : piecesOf(content))
+                if (isBody(body) && body->m_flags.deleted == 0) drawViewBody(view, body);
+        } else {
+            for (EntData* piece : pieces)
+                if (isBody(piece)) _draw_facetsList(piece);
+        }
+    }
     for (EntData* piece : pieces) {
         if (isBody(piece)) continue;
         if (piece->m_flags.type == ENT_PICTURE) {

@@ -14,6 +14,7 @@
 #include "base/draw_records.h"
 #include "base/math/pt3d.h"
 
+class AuxViewClass;
 class CircleClass;
 class EntData;
 class EntListClass;
@@ -112,6 +113,9 @@ private:
     void _draw_text(EntData* entity);
     int _draw_picture(EntData* entity, EntData* imageKey, double grow);
     void _draw_auxview(EntData* entity);
+    // A shaded view's body shaded as the view sees it, through its own view
+    // and the window it shares with the sheet.
+    void drawViewBody(AuxViewClass* view, EntData* body);
     // What the writer computed for an entity about to be deleted: another
     // may take its address.
     void forget(const EntData* entity);
