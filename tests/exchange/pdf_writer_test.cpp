@@ -399,11 +399,14 @@ TEST_F(PdfWriterTest, DrawingViewImageIsTwoPointsLargerThanItsFrame)
     EXPECT_NE(streams[0].find("q\n146 0 0 74 72 216 cm\n/Im1 Do\nQ\n"), std::string::npos) << streams[0];
 }
 
-// A sheet's view of hidden lines prints as the sheet shows it, whatever the
-// window's render mode: its bodies through the curves its line pass made,
-// visible edges solid, hidden ones dashed, the body's inside paper, all in
-// its frame. Read by poppler at 72 dpi: one pixel a point.
-TEST_F(PdfWriterTest, AHiddenLineViewPrintsItsVisibleEdgesSolidItsHiddenOnesDashedAndItsBodyAsPaper)
+// A sheet's drawing views print as the sheet shows them, whatever the
+// window's render mode, each in its frame: a view of hidden lines and a
+// section view show their bodies through the curves their line pass made
+// (visible edges solid, hidden ones dashed, the body's inside paper); a
+// shaded view shows its bodies in their shade, seen through its own view,
+// neither black nor paper, with its visible edges over them. Read by
+// poppler at 72 dpi: one pixel a point.
+TEST_F(PdfWriterTest, DrawingViewsOfEachKindPrintInTheirFramesAsTheSheetShowsThem)
 {
     LFM_InitTable();
     ASSERT_GT(LFM_Hidden_ID, 0);
@@ -411,8 +414,15 @@ TEST_F(PdfWriterTest, AHiddenLineViewPrintsItsVisibleEdgesSolidItsHiddenOnesDash
     RenderOptions->staticMode = 3;
     ViewClass sheet;
     sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    // A hundred window pixels an inch, the sheet the page's drawing view.
     sheet.SetWinLimits(0, 0, 1000, 1000);
-    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(10, 10, 1000));
+    ViewClass* const drawView = curDrawView;
+    curDrawView = &sheet;
+    struct DrawView {
+        ViewClass* saved;
+        ~DrawView() { curDrawView = saved; }
+    } drawViewBack {drawView};
     ASSERT_NE(curview, nullptr);
     const Pt3D shownMin = curview->data.viewMin, shownMax = curview->data.viewMax;
     curview->data.viewMin = Pt3D(-100, -100, -1000);
@@ -428,10 +438,10 @@ TEST_F(PdfWriterTest, AHiddenLineViewPrintsItsVisibleEdgesSolidItsHiddenOnesDash
         AuxViewClass* view;
         std::vector<EntData*> placed;
     };
-    auto frame = [&](double left, double top, short shadeMode) {
+    auto frame = [&](double left, double top, unsigned char kind, short shadeMode) {
         Pt3D corners[2] = {Pt3D(left, top, 0), Pt3D(left + 3, top - 2, 0)};
         auto* view = new AuxViewClass(&sheet, corners, 0);
-        view->m_flags.SetSubType(AUXVIEW_Standard);
+        view->m_flags.SetSubType(kind);
         view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
         view->renderMode = 7;
         view->shadeMode = shadeMode;
@@ -461,8 +471,9 @@ TEST_F(PdfWriterTest, AHiddenLineViewPrintsItsVisibleEdgesSolidItsHiddenOnesDash
         for (long i = 0; i < list.Count(); ++i) f.placed.push_back(LINK_ListEntity(&list, i));
         return f;
     };
-    Framed lines = frame(0.5, 10, 0);
-    const std::vector<std::string> streams = pages({{lines.view}});
+    Framed lines = frame(0.5, 10, AUXVIEW_Standard, 0), shaded = frame(4.5, 10, AUXVIEW_Standard, 5),
+           section = frame(0.5, 7, AUXVIEW_Section, 0);
+    const std::vector<std::string> streams = pages({{lines.view, shaded.view, section.view}});
     ASSERT_EQ(streams.size(), 1u);
     const std::string image = folder.path("sheet");
     ASSERT_EQ(kestro_test::runProgram({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdfPath, image}), 0);
@@ -492,7 +503,8 @@ TEST_F(PdfWriterTest, AHiddenLineViewPrintsItsVisibleEdgesSolidItsHiddenOnesDash
             (v < 128 ? *ink : *paper) += 1;
         }
     };
-    for (const Framed* f : {&lines}) {
+    for (const Framed* f : {&lines, &shaded, &section}) {
+        SCOPED_TRACE(std::to_string(f->view->m_flags.subType) + " shaded " + std::to_string(f->view->shadeMode));
         const EntData* outline = nullptr;
         const EntData* hidden = nullptr;
         Pt3D lo(1e9, 1e9, 0), hi(-1e9, -1e9, 0);
@@ -516,15 +528,21 @@ TEST_F(PdfWriterTest, AHiddenLineViewPrintsItsVisibleEdgesSolidItsHiddenOnesDash
         EXPECT_EQ(paper, 0) << "a visible edge drawn solid";
         // Inside the outline, away from its edges and the hidden one.
         const Pt3D inside((lo.x + hi.x) / 2 + 0.2, (lo.y + hi.y) / 2, 0);
-        along(hidden, &ink, &paper);
-        EXPECT_GT(ink, 10) << "the hidden edge is dashed: runs of ink";
-        EXPECT_GT(paper, 5) << "and of paper";
-        EXPECT_GE(at(inside), 250) << "a hidden-line view's body is paper inside its outline";
+        if (f->view->shadeMode == 0) {
+            along(hidden, &ink, &paper);
+            EXPECT_GT(ink, 10) << "the hidden edge is dashed: runs of ink";
+            EXPECT_GT(paper, 5) << "and of paper";
+            EXPECT_GE(at(inside), 250) << "a hidden-line view's body is paper inside its outline";
+        } else {
+            EXPECT_GT(at(inside), 30) << "a shaded view's body is its shade, not black";
+            EXPECT_LT(at(inside), 240) << "nor paper";
+        }
         // Nothing of the view outside its frame: the body's copy, drawn
         // unplaced, would stand at the sheet's origin.
         EXPECT_GE(at(Pt3D(0.3, 0.3, 0)), 250);
     }
-    for (EntData* e : lines.placed) delete e;
+    for (const Framed* f : {&lines, &shaded, &section})
+        for (EntData* e : f->placed) delete e;
 }
 
 TEST_F(PdfWriterTest, PageOfEveryKindRendersWhereEachEntityStands)
