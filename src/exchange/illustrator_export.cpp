@@ -472,12 +472,29 @@ long dimension(Writer& w, DimenClass* d)
     return n > 0 ? n : 1;
 }
 
+// A drawing view as the sheet shows it: a shaded view's bodies as shaded
+// triangles under its visible edges; a view of hidden lines shows its
+// bodies only through the curves its line pass made, visible edges solid
+// and hidden ones in their pen's pattern (the bodies' own display curves
+// would draw every edge, the hidden ones solid).
 long auxview(Writer& w, AuxViewClass* a)
 {
     qozList copies;
     a->ExplodeView(&copies, 1);
+    const bool shaded = a->shadeMode >= 2 && a->shadeMode <= 6;
     long n = 0;
-    for (long i = 0; i < copies.Count(); ++i) n += draw(w, static_cast<EntData*>(copies.Data(i)));
+    for (long i = 0; i < copies.Count(); ++i) {
+        auto* c = static_cast<EntData*>(copies.Data(i));
+        if (c == nullptr) continue;
+        const EntType t = c->m_flags.type;
+        if (t == ENT_SOLID || t == ENT_FREEFORM_SURFACE || t == ENT_MESH) {
+            if (shaded) n += facetsList(w, c);
+            continue;
+        }
+        // A shaded view's bodies hide what lies behind them.
+        if (shaded && LFM_Hidden_ID > 0 && c->m_flags.pen.GetLineStyle() == LFM_Hidden_ID) continue;
+        n += draw(w, c);
+    }
     deleteAll(copies);
     return n > 0 ? n : 1;
 }
