@@ -555,6 +555,16 @@ void setdash(int dash, int gap)
 
 void resetdash() { ops() += "[] 0 d\n"; }
 
+void setdash(const std::vector<double>& lengths)
+{
+    ops() += '[';
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        if (i > 0) ops() += ' ';
+        pdf::appendFixed(ops(), lengths[i]);
+    }
+    ops() += "] 0 d\n";
+}
+
 void setLineCap(int cap)
 {
     pdf::appendInt(ops(), cap);

@@ -104,6 +104,8 @@ void setfillcolor(double red, double green, double blue);
 void setlinewidth(double width);
 void setdash(int dash, int gap);
 void resetdash();
+// Dashes and gaps of the lengths given, in turn, in points.
+void setdash(const std::vector<double>& lengths);
 void setLineCap(int cap);
 void setLineJoin(int join);
 void translate_xy(double x, double y);

@@ -511,11 +511,33 @@ bool PDFWriter::circleArcs(EntData* entity)
     return true;
 }
 
+namespace {
+
+// A dashed pen's dashes and gaps on the page, as its lines are drawn
+// (_DrawDashedLine); 5 on and 5 off for a pattern that gives none.
+void setPenDash(const kxLineFont& pen)
+{
+    double params[10] = {};
+    LFM_GetParams(pen.GetLineStyle(), pen.GetScale() * 50.0, params);
+    const int n = static_cast<int>(params[0]);
+    std::vector<double> lengths;
+    bool any = false;
+    for (int i = 1; n > 0 && n <= 9 && i <= n; ++i) {
+        lengths.push_back(std::fabs(params[i]));
+        any = any || lengths.back() > 1e-6;
+    }
+    if (lengths.size() % 2 == 1) lengths.insert(lengths.end(), lengths.begin(), lengths.end());
+    if (any) setdash(lengths);
+    else setdash(5, 5);
+}
+
+} // namespace
+
 void PDFWriter::_draw_curve(EntData* entity)
 {
     _set_weight_color(entity);
     const bool dashed = entity->m_flags.pen.GetLineStyle() != 0;
-    if (dashed) setdash(5, 5);
+    if (dashed) setPenDash(entity->m_flags.pen);
     _DrawArrowHeads(entity);
     if (circleArcs(entity)) {
         if (dashed) resetdash();

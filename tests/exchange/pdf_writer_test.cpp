@@ -787,6 +787,33 @@ TEST_F(PdfWriterTest, CirclesAndArcsAreQuarterTurnBezierArcsCloseToTheCircle)
     }
 }
 
+// A hidden arc takes its pen's pattern as its dashes, in the lengths its
+// lines are dashed with, not a fixed dash of its own.
+TEST_F(PdfWriterTest, AHiddenArcIsDashedInItsPensPattern)
+{
+    LFM_InitTable();
+    ASSERT_GT(LFM_Hidden_ID, 0);
+    auto* arc = keep(new CircleClass(Pt3D(3, 4, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 0, 180));
+    arc->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
+    arc->m_flags.pen.SetScale(0.5f);
+    arc->Regen();
+    double params[10] = {};
+    LFM_GetParams(LFM_Hidden_ID, 0.5 * 50.0, params);
+    ASSERT_GE(params[0], 1);
+    std::string want = "[";
+    const int n = int(params[0]);
+    for (int round = 0; round < (n % 2 == 1 ? 2 : 1); ++round)
+        for (int i = 1; i <= n; ++i) {
+            if (want.size() > 1) want += ' ';
+            pdf::appendFixed(want, std::fabs(params[i]));
+        }
+    want += "] 0 d\n";
+    const std::string s = page({arc});
+    EXPECT_NE(s.find(want), std::string::npos) << want << s;
+    EXPECT_EQ(s.find("[5 5] 0 d"), std::string::npos) << s;
+    EXPECT_EQ(countOf(s, " c\n"), 2) << s;
+}
+
 TEST_F(PdfWriterTest, OneDocumentAtATimeAndAnAbandonedOneIsClosed)
 {
     auto first = std::make_unique<qozPdf::PDFWriter>();
