@@ -18,8 +18,11 @@
 #include "base/math/geometry_utils.h"
 #include "base/prefs.h"
 #include "display/gl_backend.h"
+#include "display/display_lights.h"
 #include "display/render_options.h"
 #include "display/shaded_display.h"
+#include "display/sorted_facets.h"
+#include "display/texture_shading.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "render/render_views.h"
@@ -199,6 +202,42 @@ void drawLineContent(AuxViewClass* v)
     if (k == AUXVIEW_Detail) DrawDetailCircle(v);
 }
 
+// A body of a shaded view on the printed page: its facets sorted back to
+// front through the view's own view, each lit as the shaded display lights
+// it (black and white bodies from grey) and filled at its window pixels.
+void printShadedBody(AuxViewClass* v, EntData* body)
+{
+    ViewClass* own = v->view;
+    TriFacet* list = nullptr;
+    long count = 0;
+    if (RENDER_SortFacets(body, 0, &list, &count) == 0 || list == nullptr) {
+        RND_FreeSortedFacets();
+        return;
+    }
+    DSP_SetDisplayLights(0);
+    const Pt3D eye = own->data.viewNorm * -1.0;
+    for (long i = 0; i < count; ++i) {
+        const TriFacet& t = list[i];
+        short xs[3], ys[3];
+        Pt3D first;
+        own->ViewToMod(t.vertices[0][0], t.vertices[0][1], t.depth, &first.x, &first.y, &first.z);
+        for (int k = 0; k < 3; ++k) own->ViewToWin(t.vertices[k][0], t.vertices[k][1], 0.0, &xs[k], &ys[k]);
+        Pt3D n(t.normal.x, t.normal.y, t.normal.z);
+        if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = n * -1.0;
+        RGB8 colour = t.colour;
+        if (colour == RGB8{0, 0, 0} || colour == RGB8{255, 255, 255}) colour = RGB8{128, 128, 128};
+        RGBFloat base;
+        base.Set(colour);
+        RGBFloat shade;
+        TEXTURE_CalcRGB(&first, &n, &eye, &base, &shade);
+        RGB8 lit;
+        RGB8_Set(lit, shade);
+        out().setRGBColor(lit);
+        out().poly(-2, 3, xs, ys, 1);
+    }
+    RND_FreeSortedFacets();
+}
+
 void drawShadedContent(AuxViewClass* v, short left, short top, short right, short bottom)
 {
     ContentList content(v, printing());
@@ -211,6 +250,12 @@ void drawShadedContent(AuxViewClass* v, short left, short top, short right, shor
             if (v->renderImage == nullptr) v->RenderImage();
             thelist = content.list();
             RND2_RenderAuxView(v->view, v->renderImage);
+        } else if (v->view != nullptr) {
+            // A shaded view prints its bodies as its shaded pass shows them:
+            // their facets lit and filled on the page, behind its lines.
+            for (EntData* e : content.entities())
+                if ((e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE) && e->m_flags.deleted == 0)
+                    printShadedBody(v, e);
         }
         for (EntData* e : content.entities()) {
             const EntType t = e->m_flags.type;

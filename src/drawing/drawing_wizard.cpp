@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "base/qoz_list.h"
 #include "base/units.h"
 #include "commands/progress.h"
+#include "display/drawing_size.h"
 #include "display/standard_views.h"
 #include "display/view.h"
 #include "display/view_commands.h"
@@ -24,6 +26,7 @@
 #include "document/undo.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_regen.h"
+#include "drawing/drawing_pages.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -213,6 +216,34 @@ long DRAWWIZ_TieSelection(AuxViewClass* view)
     return tieTo(view, parentsToTie());
 }
 
+namespace {
+
+// The standard sheet size a layout is named after ("A Size Landscape.ke"
+// is the "A Size Landscape" sheet) becomes the drawing's size.
+void takeLayoutPaper(const char* layout, double scale)
+{
+    if (globals == nullptr || globals->drawSizeProps == nullptr) return;
+    std::string name = layout;
+    const size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    for (const bool metric : {false, true})
+        for (const DrawSizeSheet& sheet : DRAWSIZE_Sheets(metric)) {
+            if (sheet.name != name || !(sheet.width > 0) || !(sheet.height > 0)) continue;
+            DrawSizeProps& d = *globals->drawSizeProps;
+            d.SetupMode = 1;
+            d.SizeNumber = sheet.id;
+            d.SetWidth(sheet.width);
+            d.SetHeight(sheet.height);
+            d.SetScale(scale);
+            d.Origin = Pt3D(0, 0, 0);
+            return;
+        }
+}
+
+} // namespace
+
 short CreateDrawing(EntData* last, WizClass* wiz, short* total)
 {
     if (wiz == nullptr || thelist == nullptr || layerlist == nullptr) return 0;
@@ -263,6 +294,11 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         e->SetLayerId(wiz->titleBlockLayer);
         if (e->m_flags.pen.GetRGB() == background) e->m_flags.pen.SetRGB(foreground);
     }
+    // The sheet's paper is the layout's: a layout named after a standard
+    // sheet size gives the drawing that size, at the scale the layout is
+    // drawn at, so that printing and the PDF export put the sheet on it.
+    const double paperScale = !assoc && wiz->scale != 1.0 && wiz->scale > 0 ? wiz->scale : 1.0;
+    if (wiz->layout[0] != 0) takeLayoutPaper(wiz->layout, paperScale);
     // Without associativity the layout is drawn at the model's size: the
     // views keep their own scale.
     if (!assoc && wiz->scale != 1.0 && wiz->scale > 0) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/encodings.h"
+
 std::string cgm_header;
 
 namespace {
@@ -219,6 +221,7 @@ void defaults(cdImageStruct* im)
     im->textcolor = 1;
     im->textheight = -1;
     im->textpath = 0;
+    im->altcharset = 1;
     im->linespec = im->edgespec = im->markerspec = 1;
 }
 
@@ -386,6 +389,28 @@ int cdCgmHeader(cdImageStruct* im)
             start = end + 1;
         }
         e.align();
+        put(e);
+    }
+    {
+        // CHARACTER SET LIST: ASCII as the 94-character set "B"; with
+        // Latin-1, its upper half as the 96-character set "A".
+        const bool latin1 = im->charset == CgmCharsetLatin1;
+        Element e(1, 14, latin1 ? 8 : 4);
+        e.word(0);
+        e.byte(1);
+        e.byte('B');
+        if (latin1) {
+            e.word(1);
+            e.byte(1);
+            e.byte('A');
+        }
+        put(e);
+    }
+    {
+        // CHARACTER CODING ANNOUNCER: basic 8-bit with Latin-1, whose
+        // upper half comes from the alternate set; basic 7-bit otherwise.
+        Element e(1, 15, 2);
+        e.word(im->charset == CgmCharsetLatin1 ? 1 : 0);
         put(e);
     }
     return addElem(im, block.data(), long(block.size())) ? 1 : 0;
@@ -763,11 +788,38 @@ int cdEllipse(cdImageStruct* im, int cx, int cy, int d1x, int d1y, int d2x, int 
     return add(im, e) ? 1 : 0;
 }
 
+std::string CGM_TextInCharset(const cdImageStruct* im, const char* text)
+{
+    std::string out;
+    if (text == nullptr) return out;
+    const bool latin1 = im == nullptr || im->charset == CgmCharsetLatin1;
+    for (const char* p = text; *p != 0; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const char16_t u = MacRomanToUnicode(c);
+        out += latin1 && u >= 0xA0 && u <= 0xFF ? static_cast<char>(u) : '?';
+    }
+    return out;
+}
+
 int cdText(cdImageStruct* im, int x, int y, const char* text)
 {
     if (im == nullptr || text == nullptr || !inBounds(im, x, y)) return 0;
     const size_t n = std::strlen(text);
     if (n > size_t(kMaxTextLength)) return 0;
+    // A text with letters of the upper half selects the set that holds
+    // them, once a picture.
+    bool upper = false;
+    for (size_t i = 0; i < n; ++i) upper = upper || (static_cast<unsigned char>(text[i]) & 0x80) != 0;
+    if (upper && im->charset == CgmCharsetLatin1 && im->altcharset != 2) {
+        Element a(5, 20, 2);
+        a.word(2);
+        if (!add(im, a)) return 0;
+        im->altcharset = 2;
+    }
     Element e = Element::longForm(4, 4, int(n + 9));
     e.word(x);
     e.word(y);

@@ -44,9 +44,24 @@ struct cdImageStruct {
     int shapestyle = 0, shapecolor = 1, shapehatch = 1;
     int edgetype = 1, edgewidth = 1, edgecolor = 1, edgevis = 0;
     int textfont = 1, textcolor = 1, textheight = -1, textpath = 0;
+    // The character set the metafile declares for its texts (CgmCharset);
+    // the alternate character set index in force, whose upper half carries
+    // the accented letters.
+    int charset = 0;
+    int altcharset = 1;
     int mtype = 0, msize = 0, mcolor = 0;
     long bytestoend = 0, listlen = 0, curelemlist = 0;
 };
+
+// The character sets a metafile can declare for its texts: ISO 8859-1
+// (ASCII in its lower half, the Latin-1 letters in its upper half, as the
+// character set list's second entry selected as alternate set), or plain
+// ASCII.
+enum CgmCharset : int { CgmCharsetLatin1 = 0, CgmCharsetAscii = 1 };
+
+// A text of the program's own (Mac Roman) in the image's declared set:
+// characters the set lacks become "?".
+std::string CGM_TextInCharset(const cdImageStruct* im, const char* text);
 
 // A new image of the VDC extent (0, 0) to (sx, sy) with its metafile
 // header written and picture 1 open; null when it cannot be made. A null

@@ -249,7 +249,7 @@ long text(Writer& w, TextClass* t)
     cdSetTextFont(w.im, font);
     cdSetTextHeight(w.im, height);
     const cdPointStruct at = w.point(t->GetPts(0));
-    return cdText(w.im, at.x, at.y, t->GetText());
+    return cdText(w.im, at.x, at.y, CGM_TextInCharset(w.im, t->GetText()).c_str());
 }
 
 // Each curve of a list in the owner's colour, its own given back after.
@@ -312,11 +312,23 @@ long draw(Writer& w, EntData* e)
         return n;
     }
     case ENT_DRAWING_VIEW: {
-        // The view's content, placed on the sheet as the view shows it.
+        // The view's content, placed on the sheet as the view shows it: its
+        // bodies through the curves its line pass made (their own display
+        // curves would draw every edge, the hidden ones solid), and the
+        // curves its hidden-line pen styles dash drawn dashed.
         qozList copies;
         static_cast<AuxViewClass*>(e)->ExplodeView(&copies, 1);
         long n = 0;
-        for (long i = 0; i < copies.Count(); ++i) n += draw(w, static_cast<EntData*>(copies.Data(i)));
+        for (long i = 0; i < copies.Count(); ++i) {
+            auto* c = static_cast<EntData*>(copies.Data(i));
+            if (c == nullptr) continue;
+            const EntType t = c->m_flags.type;
+            if (t == ENT_SOLID || t == ENT_FREEFORM_SURFACE || t == ENT_MESH) continue;
+            const bool dashed = c->m_flags.pen.GetLineStyle() != 0;
+            if (dashed) cdSetLineType(w.im, 2);
+            n += draw(w, c);
+            if (dashed) cdSetLineType(w.im, 1);
+        }
         deleteAll(copies);
         return n;
     }

@@ -28,6 +28,10 @@ struct PostScriptOutput {
     bool open = false;
     std::string text;
     double xOffset = 0, yOffset = 0;
+    // The view the page is of (the drawing view repainted). A drawing
+    // view's own view, current while its content draws, reaches the page
+    // through the window both share.
+    const ViewClass* page = nullptr;
 };
 PostScriptOutput gOut;
 
@@ -190,11 +194,19 @@ void colour(const RGB8& c)
     put("setrgbcolor\n");
 }
 
-// A view point on the page.
+// A view point on the page. A point of another view than the page's (a
+// drawing view's content in its frame) goes through the window to the
+// page's view first: every drawing view places its own view there.
 void pagePoint(const ViewClass& v, double vx, double vy, double* x, double* y)
 {
-    *x = vx * v.data.xScale - gOut.xOffset * v.data.xScale;
-    *y = vy * v.data.yScale - gOut.yOffset * v.data.yScale;
+    const ViewClass* page = gOut.page != nullptr ? gOut.page : &v;
+    if (page != &v) {
+        double wx = 0, wy = 0;
+        v.ViewToWin(vx, vy, 0.0, &wx, &wy);
+        page->WinToView(wx, wy, &vx, &vy, nullptr);
+    }
+    *x = vx * page->data.xScale - gOut.xOffset * page->data.xScale;
+    *y = vy * page->data.yScale - gOut.yOffset * page->data.yScale;
 }
 
 void pathPoint(const ViewClass& v, Pt3D p, bool first)
@@ -360,10 +372,12 @@ void PS_DrawTriangle(const RGB8& c, float x1, float y1, float x2, float y2, floa
     put("newpath\n");
     const float corners[3][2] = {{x1, y1}, {x2, y2}, {x3, y3}};
     for (int k = 0; k < 3; ++k) {
+        double px = corners[k][0] * sx - ox, py = corners[k][1] * sy - oy;
+        if (gOut.page != nullptr && gOut.page != &v) pagePoint(v, corners[k][0], corners[k][1], &px, &py);
         out.push_back(' ');
-        number(out, corners[k][0] * sx - ox);
+        number(out, px);
         out.push_back(' ');
-        number(out, corners[k][1] * sy - oy);
+        number(out, py);
         put(k == 0 ? " moveto\n" : " lineto\n");
     }
     put("closepath\n");
@@ -467,12 +481,14 @@ short PS_Save(const FileNameSpec& spec)
     out.append("4 setmiterlimit\n");
 
     gOut.open = true;
+    gOut.page = view;
     {
         OutputFlags flags;
         const short mode = RenderOptions != nullptr ? short(RenderOptions->drawMode) : short(kRenderWireframe);
         view->Repaint(mode, 1, 1, nullptr);
     }
     gOut.open = false;
+    gOut.page = nullptr;
     out.append("showpage\n%%EOF\n");
     // Files here carry no picture resource: the preview is left out.
     SYS_AddPictResource(&target, left, top, right, bottom);

@@ -32,6 +32,7 @@
 #include "display/texture_shading.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
+#include "entities/core/line_patterns.h"
 #include "drawing/hidden_lines.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
@@ -212,10 +213,29 @@ public:
         blankNumber(AI_PenWidthPoints(w));
         out.append(" w \r");
     }
-    void strokeAndWidth(EntData* e)
+    // A text's colour and width alone: its pen's pattern dashes no path.
+    void strokeAndWidth(EntData* e, bool dashed = true)
     {
         colour(0, e->Color());
         width(e->m_flags.pen.GetWidth());
+        if (dashed) dash(e->m_flags.pen);
+    }
+    // The pen's line pattern as the dash array of the paths that follow
+    // (written when it changes): its dashes and gaps in points, as the PDF
+    // export draws them; a solid pen the empty array.
+    void dash(const kxLineFont& pen)
+    {
+        std::vector<double> lengths = AI_DashLengths(pen);
+        if (lengths == dashInForce) return;
+        out.append(" [");
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            if (i > 0) out.push_back(' ');
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "%f", lengths[i]);
+            out.append(buf);
+        }
+        out.append("] 0 d\r");
+        dashInForce = std::move(lengths);
     }
     void point(const Pt3D& model, char op)
     {
@@ -240,17 +260,19 @@ public:
         out.append(" c\r");
     }
 
-    // Model point to page point: view coordinates, screen pixels, points.
+    // Model point to page point: view coordinates (inches, whatever the
+    // window's zoom), then points: the page is the drawing at its size.
     void page(const Pt3D& model, double* x, double* y) const
     {
         Pt3D v = model;
         view->ModToView(1, &v);
-        *x = v.x * pointsPerPixel * view->data.xScale + xOffset;
-        *y = v.y * pointsPerPixel * view->data.yScale + yOffset;
+        *x = v.x * kPointsPerUnit + xOffset;
+        *y = v.y * kPointsPerUnit + yOffset;
     }
 
+    static constexpr double kPointsPerUnit = 72.0;
     ViewClass* view = nullptr;
-    double pointsPerPixel = 1;
+    std::vector<double> dashInForce;
     double xOffset = 0, yOffset = 0;
     short renderMode = 1;
 };
@@ -450,12 +472,29 @@ long dimension(Writer& w, DimenClass* d)
     return n > 0 ? n : 1;
 }
 
+// A drawing view as the sheet shows it: a shaded view's bodies as shaded
+// triangles under its visible edges; a view of hidden lines shows its
+// bodies only through the curves its line pass made, visible edges solid
+// and hidden ones in their pen's pattern (the bodies' own display curves
+// would draw every edge, the hidden ones solid).
 long auxview(Writer& w, AuxViewClass* a)
 {
     qozList copies;
     a->ExplodeView(&copies, 1);
+    const bool shaded = a->shadeMode >= 2 && a->shadeMode <= 6;
     long n = 0;
-    for (long i = 0; i < copies.Count(); ++i) n += draw(w, static_cast<EntData*>(copies.Data(i)));
+    for (long i = 0; i < copies.Count(); ++i) {
+        auto* c = static_cast<EntData*>(copies.Data(i));
+        if (c == nullptr) continue;
+        const EntType t = c->m_flags.type;
+        if (t == ENT_SOLID || t == ENT_FREEFORM_SURFACE || t == ENT_MESH) {
+            if (shaded) n += facetsList(w, c);
+            continue;
+        }
+        // A shaded view's bodies hide what lies behind them.
+        if (shaded && LFM_Hidden_ID > 0 && c->m_flags.pen.GetLineStyle() == LFM_Hidden_ID) continue;
+        n += draw(w, c);
+    }
     deleteAll(copies);
     return n > 0 ? n : 1;
 }
@@ -463,7 +502,7 @@ long auxview(Writer& w, AuxViewClass* a)
 long text(Writer& w, TextClass* t)
 {
     if (t->GetAngle() != 0.0) return 0;
-    w.strokeAndWidth(t);
+    w.strokeAndWidth(t, false);
     char family[64];
     TEXT_GetFamilyName(t->GetTextType(), family, sizeof family);
     w.line("0 To");
@@ -479,7 +518,8 @@ long text(Writer& w, TextClass* t)
     w.out.append("/_");
     w.out.append(postScriptFont(family));
     w.out.push_back(' ');
-    w.integer(TEXT_GetPixelHeight(t->GetHeight(nullptr, 1)));
+    // The text's height in points, as the page is the drawing at its size.
+    w.integer(std::lround(Writer::kPointsPerUnit * t->GetHeight(nullptr, 1)));
     w.out.append(" Tf\r(");
     w.escaped(t->GetText(), 255);
     w.out.append(") Tx\r");
@@ -589,6 +629,22 @@ short refused()
 
 } // namespace
 
+std::vector<double> AI_DashLengths(const kxLineFont& pen)
+{
+    std::vector<double> out;
+    if (pen.GetLineStyle() == 0) return out;
+    double params[10] = {};
+    LFM_GetParams(pen.GetLineStyle(), pen.GetScale() * 50.0, params);
+    const int n = static_cast<int>(params[0]);
+    if (n <= 0 || n > 9) return out;
+    for (int i = 1; i <= n; ++i) out.push_back(std::fabs(params[i]));
+    // A pattern that is all gaps or all dashes draws as a solid line.
+    bool any = false;
+    for (double v : out) any = any || v > 1e-9;
+    if (!any) out.clear();
+    return out;
+}
+
 double AI_PenWidthPoints(float width)
 {
     if (width > 0) return width;
@@ -604,8 +660,6 @@ short AI_Write(const FileNameSpec* spec, short mode)
 
     Writer w;
     w.view = view;
-    const short dpi = SYS_GetScreenDPI();
-    w.pointsPerPixel = 72.0 / (dpi > 0 ? dpi : 72);
     w.renderMode = RenderOptions != nullptr ? short(RenderOptions->drawMode) : short(kRenderWireframe);
 
     // The lower-left corner of the drawing's view extents goes to the page
@@ -615,8 +669,8 @@ short AI_Write(const FileNameSpec* spec, short mode)
     const bool extents = lo[0] <= hi[0] && lo[1] <= hi[1] && std::isfinite(lo[0]) && std::isfinite(hi[0]) &&
                          std::isfinite(lo[1]) && std::isfinite(hi[1]);
     if (!extents) lo[0] = lo[1] = hi[0] = hi[1] = 0;
-    w.xOffset = -(view->data.xScale * w.pointsPerPixel * lo[0]);
-    w.yOffset = -(view->data.yScale * w.pointsPerPixel * lo[1]);
+    w.xOffset = -(Writer::kPointsPerUnit * lo[0]);
+    w.yOffset = -(Writer::kPointsPerUnit * lo[1]);
 
     // The entities of each layer in list order, gathered in one walk.
     std::vector<long> counts;
@@ -646,9 +700,9 @@ short AI_Write(const FileNameSpec* spec, short mode)
     w.out.push_back(' ');
     w.integer(0);
     w.out.push_back(' ');
-    w.integer(long(std::ceil(view->data.xScale * w.pointsPerPixel * (hi[0] - lo[0]) - 1e-6)));
+    w.integer(long(std::ceil(Writer::kPointsPerUnit * (hi[0] - lo[0]) - 1e-6)));
     w.out.push_back(' ');
-    w.integer(long(std::ceil(view->data.yScale * w.pointsPerPixel * (hi[1] - lo[1]) - 1e-6)));
+    w.integer(long(std::ceil(Writer::kPointsPerUnit * (hi[1] - lo[1]) - 1e-6)));
     w.out.push_back('\r');
     for (std::string_view s : kHeadComments) w.line(s);
     for (std::string_view s : kHeadTemplate) w.line(s);

@@ -24,6 +24,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve_chains.h"
 #include "entities/curves/bspline.h"
@@ -154,6 +155,10 @@ private:
     void piece(EntData* e)
     {
         kx_colorEntity(e, stroke);
+        if (dashStyle != 0) {
+            e->m_flags.pen.SetLineStyle(dashStyle);
+            e->m_flags.pen.SetScale(static_cast<float>(dashScale));
+        }
         layerOf(e);
         path.push_back(e);
     }
@@ -195,6 +200,11 @@ private:
     bool groupCurveSegs = true, createPolyFromFills = true, keepBezier = true;
     bool setupSeen = false;
     RGB8 stroke{0, 0, 0}, fillColour{0, 0, 0};
+    // The line pattern and pattern scale the dash array in force stands
+    // for; 0 solid.
+    short dashStyle = 0;
+    double dashScale = 1;
+    void dashArray(std::string_view line);
     Pt3D current{0, 0, 0}, start{0, 0, 0}, lastEnd{0, 0, 0};
     std::vector<EntData*> path;
     // Entities for the document, in order.
@@ -226,6 +236,46 @@ void Reader::layerOf(EntData* e)
     // Showing a layer walks the document; a layer shown already is left be.
     if (layerlist != nullptr && !layerlist->IsVisible(e->LayerId())) kx_layerDisplay(layer.c_str(), 1);
     layerIds.emplace(layer, e->LayerId());
+}
+
+void Reader::dashArray(std::string_view line)
+{
+    const size_t open = line.find('['), close = line.find(']');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return;
+    words(line.substr(open + 1, close - open - 1), rest);
+    std::vector<double> lengths;
+    for (std::string_view v : rest) lengths.push_back(std::fabs(number(v)));
+    if (lengths.empty() || lengths.size() > 9) {
+        dashStyle = 0;
+        return;
+    }
+    // The pattern of the table whose dashes and gaps stand in the same
+    // proportions, at the scale that gives these lengths; the hidden-line
+    // pattern at the first dash's scale when none does.
+    std::vector<short> ids;
+    if (LFM_Hidden_ID > 0) ids.push_back(LFM_Hidden_ID);
+    for (short id = 1; id < LFM_GetTableSize(); ++id)
+        if (id != LFM_Hidden_ID) ids.push_back(id);
+    for (short id : ids) {
+        double params[10] = {};
+        LFM_GetParams(id, 50.0, params);
+        if (static_cast<size_t>(params[0]) != lengths.size()) continue;
+        double scale = 0;
+        for (size_t i = 0; i < lengths.size() && scale == 0; ++i)
+            if (std::fabs(params[i + 1]) > 1e-12) scale = lengths[i] / std::fabs(params[i + 1]);
+        if (!(scale > 0)) continue;
+        bool same = true;
+        for (size_t i = 0; i < lengths.size(); ++i)
+            same = same && std::fabs(std::fabs(params[i + 1]) * scale - lengths[i]) <= 1e-4 * std::max(1.0, lengths[i]);
+        if (!same) continue;
+        dashStyle = id;
+        dashScale = scale;
+        return;
+    }
+    dashStyle = LFM_Hidden_ID > 0 ? LFM_Hidden_ID : 0;
+    double params[10] = {};
+    LFM_GetParams(dashStyle, 50.0, params);
+    dashScale = params[1] != 0 ? lengths[0] / std::fabs(params[1]) : 1;
 }
 
 void Reader::bezier(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3)
@@ -335,9 +385,7 @@ void Reader::paint(char op)
         if (kx_PolyLine(pts.data(), long(pts.size()), &polyline) == 0 && polyline != nullptr) {
             for (EntData* e : path) delete e;
             path.clear();
-            kx_colorEntity(polyline, stroke);
-            layerOf(polyline);
-            path.push_back(polyline);
+            piece(polyline);
         }
     }
     if (path.size() > 1 && groupCurveSegs) {
@@ -518,6 +566,9 @@ void Reader::line(std::string_view raw)
         }
         case 'p': case 'P':
             (op[1] == 'p' ? fillColour : stroke) = RGB8{192, 192, 192};
+            return;
+        case 'd':
+            dashArray(s.substr(0, n - 2));
             return;
         default: return;
         }

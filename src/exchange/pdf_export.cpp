@@ -18,6 +18,8 @@
 #include "base/math/scalar_math.h"
 #include "base/msglog.h"
 #include "commands/progress.h"
+#include "base/globals.h"
+#include "display/drawing_size.h"
 #include "display/drawing_windows.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
@@ -417,7 +419,7 @@ int refused(const qozPdf::PDFWriter& writer)
 
 int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const PdfPageLayers& pages,
                   const std::vector<PageSize>& sizes, const std::vector<FPathDialog>& attachments,
-                  PageExtents& extents, const std::vector<Measured>& measured)
+                  PageExtents& extents, const std::vector<Measured>& measured, const std::optional<PdfPaper>& paper)
 {
     qozPdf::PDFWriter writer;
     if (!writer.BeginDocument(&spec)) return writer.LastRefusal() != nullptr ? refused(writer) : 0;
@@ -440,7 +442,7 @@ int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const P
     }
     showStage(kDocumentStage, 10, 4);
     const size_t n = pages.size();
-    extents.Fit(writer);
+    if (!paper) extents.Fit(writer);
     // What a page draws does not depend on which layers are shown: each
     // page's entities are gathered once, for its images and its drawing.
     const short mode = filter.SelectedOnly() ? 3 : 0;
@@ -463,6 +465,16 @@ int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const P
         std::snprintf(text, sizeof text, "%s%i...", stage.c_str(), int(k + 1));
         PROMPT_ShowStatus(1, text, total, 1, 10 * long(k) + 10);
         _HideOtherLayers(pages[k]);
+        if (paper) {
+            // The sheet's paper: its lower-left corner on the page's, the
+            // sheet at the drawing's scale.
+            writer.UpdateOffsets(paper->origin, paper->origin);
+            if (!writer.BeginPage(paper->width, paper->height, paper->scale, 0, 0, 0, 0, 0, 0)) return refused(writer);
+            for (EntData* e : content[k])
+                if (writer.DrawEntity(e) == qozPdf::kDrawRefused) return refused(writer);
+            if (!writer.EndPage()) return refused(writer);
+            continue;
+        }
         extents.Fit(writer);
         double w = measured[k].w, h = measured[k].h;
         if (!measured[k].known) extents.Size(w, h);
@@ -482,6 +494,39 @@ int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const P
 }
 
 } // namespace
+
+std::optional<PdfPaper> PDF_SheetPaper()
+{
+    if (globals == nullptr || globals->drawSizeProps == nullptr || thelist == nullptr) return std::nullopt;
+    bool sheet = false;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr && !sheet; el = el->Next()) {
+        const EntData* e = el->Data();
+        sheet = e != nullptr && e->m_flags.type == ENT_DRAWING_VIEW && e->m_flags.deleted == 0 && e->m_flags.shown != 0 &&
+                (layerlist == nullptr || layerlist->IsVisible(e->LayerId()));
+    }
+    if (!sheet) return std::nullopt;
+    const DrawSizeProps& d = *globals->drawSizeProps;
+    double w = d.GetWidth(1), h = d.GetHeight(1);
+    const double scale = d.GetScale();
+    // A drawing size of one printer page follows the printer's page, which
+    // the print set-up turns: a sheet laid out across is printed across.
+    if (d.SetupMode == 0 && d.IsPrintLandscape() == 0 && w < h) {
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        ENTLIST_Extents(2, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+        if (std::isfinite(x0) && std::isfinite(x1) && x1 - x0 > y1 - y0) std::swap(w, h);
+    }
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h) || !(scale > 0) || !std::isfinite(scale))
+        return std::nullopt;
+    PdfPaper paper;
+    paper.width = std::clamp(w * PdfPointsPerInch, PdfMinPageSize, PdfMaxPageSize);
+    paper.height = std::clamp(h * PdfPointsPerInch, PdfMinPageSize, PdfMaxPageSize);
+    // A paper beyond PDF's largest page is shown whole, smaller.
+    paper.scale = scale * std::min(paper.width / (w * PdfPointsPerInch), paper.height / (h * PdfPointsPerInch));
+    paper.origin = d.Origin;
+    ViewClass* view = curDrawView != nullptr ? curDrawView : curview;
+    if (view != nullptr) view->ModToView(1, &paper.origin);
+    return paper;
+}
 
 void GetVisibleLayers(std::set<unsigned short>& out)
 {
@@ -596,6 +641,10 @@ int PDF_Write(const FileNameSpec& spec, const qozPDFFilterC* filter)
     std::vector<PageSize> sizes = filter->GetPageSizesList();
     std::set<unsigned short> visible;
     GetVisibleLayers(visible);
+    // Without pages of the user's own, a sheet of drawing views is printed
+    // on its paper, as Layout > Drawing Size gives it.
+    std::optional<PdfPaper> paper;
+    if (pages.empty()) paper = PDF_SheetPaper();
     if (pages.empty() && !visible.empty()) {
         pages.push_back(visible);
         if (sizes.empty()) sizes.push_back(PageSize{});
@@ -608,8 +657,9 @@ int PDF_Write(const FileNameSpec& spec, const qozPDFFilterC* filter)
         const LayerStateKept kept(pages);
         extents.emplace();
         std::vector<Measured> measured;
-        if (!_ExaminePagesSizes(pages, sizes, filter->pdfUnits, *extents, measured)) return 0;
-        result = writeDocument(spec, *filter, pages, sizes, attachments, *extents, measured);
+        if (!paper && !_ExaminePagesSizes(pages, sizes, filter->pdfUnits, *extents, measured)) return 0;
+        if (paper) measured.assign(pages.size(), Measured{});
+        result = writeDocument(spec, *filter, pages, sizes, attachments, *extents, measured, paper);
     }
     extents->ShowFit();
     if (result == 1 && filter->GetOpenResultCheck() != 0) SYS_DisplayDataFile(spec.FullName().c_str());

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/fileio.h"
+#include "base/math/pt3d.h"
 #include "base/units.h"
 
 class EntData;
@@ -77,3 +79,14 @@ PdfPageGeometry PDF_PageGeometry(double drawingW, double drawingH, const PageSiz
 // negative one as the display draws it.
 double _CalcMaxWidth(EntListClass* list, double& out);
 double _GetPixelWidth(EntData* entity);
+
+// The paper of a sheet: its size in points, the drawing's scale (paper
+// per model length) and the view point the paper's lower-left corner
+// stands on.
+struct PdfPaper {
+    double width = 0, height = 0, scale = 1;
+    Pt3D origin;
+};
+// The current drawing's paper when it is a sheet (a drawing view shows on
+// it) with a drawing size; none otherwise.
+std::optional<PdfPaper> PDF_SheetPaper();

@@ -516,6 +516,7 @@ void rectangle(double x, double y, double width, double height)
 }
 
 void stroke() { ops() += "S\n"; }
+void clip() { ops() += "W n\n"; }
 void fillstroke() { ops() += "B\n"; }
 void save() { ops() += "q\n"; }
 void restore() { ops() += "Q\n"; }
@@ -553,6 +554,16 @@ void setdash(int dash, int gap)
 }
 
 void resetdash() { ops() += "[] 0 d\n"; }
+
+void setdash(const std::vector<double>& lengths)
+{
+    ops() += '[';
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        if (i > 0) ops() += ' ';
+        pdf::appendFixed(ops(), lengths[i]);
+    }
+    ops() += "] 0 d\n";
+}
 
 void setLineCap(int cap)
 {

@@ -94,6 +94,8 @@ void lineto(double x, double y);
 void curveto(double x1, double y1, double x2, double y2, double x3, double y3);
 void rectangle(double x, double y, double width, double height);
 void stroke();
+// The path so far becomes the clip of what follows (until the next restore).
+void clip();
 void fillstroke();
 void save();
 void restore();
@@ -102,6 +104,8 @@ void setfillcolor(double red, double green, double blue);
 void setlinewidth(double width);
 void setdash(int dash, int gap);
 void resetdash();
+// Dashes and gaps of the lengths given, in turn, in points.
+void setdash(const std::vector<double>& lengths);
 void setLineCap(int cap);
 void setLineJoin(int join);
 void translate_xy(double x, double y);

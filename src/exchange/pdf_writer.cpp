@@ -23,14 +23,17 @@
 #include "display/arrowheads.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_regen.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/group.h"
+#include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/polygon.h"
 #include "entities/curves/spline.h"
@@ -320,6 +323,47 @@ void PDFWriter::_set_weight_color(const EntData* entity)
     save();
 }
 
+bool PDF_CircleBeziers(const CircleClass& circle, std::vector<Pt3D>& out)
+{
+    out.clear();
+    const CircleClass::CircleStruct& d = circle.Data();
+    Pt3D x = d.XAxis, n = d.Normal;
+    const double r = d.Radius;
+    if (!(r > 0) || !std::isfinite(r) || !x.normalize() || !n.normalize()) return false;
+    Pt3D y = n ^ x;
+    if (!y.normalize()) return false;
+    const bool full = circle.IsFull();
+    double sweep = full ? 360.0 : d.Angle;
+    if (!std::isfinite(sweep) || std::fabs(sweep) < 1e-9 || std::fabs(sweep) > 360.0 + 1e-6) return false;
+    const double start = full ? 0.0 : d.StartAngle;
+    if (!std::isfinite(start)) return false;
+    // The arc's ends as the circle gives them: fields that do not lead to
+    // them leave the curve to the general path.
+    const double a0 = start * M_PI / 180.0, a1 = (start + sweep) * M_PI / 180.0;
+    auto at = [&](double a) { return d.Center + x * (r * std::cos(a)) + y * (r * std::sin(a)); };
+    if (!full) {
+        const double tolerance = 1e-7 * std::max(1.0, r);
+        if ((at(a0) - circle.StartPt()).length() > tolerance || (at(a1) - circle.EndPt()).length() > tolerance)
+            return false;
+    }
+    // At most a quarter turn a segment: its radial error stays below
+    // 2.8e-4 of the radius.
+    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / 90.0 - 1e-9)));
+    const double step = (a1 - a0) / segments;
+    const double k = 4.0 / 3.0 * std::tan(step / 4.0);
+    out.reserve(static_cast<size_t>(3 * segments + 1));
+    out.push_back(at(a0));
+    for (int i = 0; i < segments; ++i) {
+        const double s = a0 + i * step, e = s + step;
+        const Pt3D p0 = at(s), p3 = at(e);
+        const Pt3D t0 = x * (-std::sin(s)) + y * std::cos(s), t1 = x * (-std::sin(e)) + y * std::cos(e);
+        out.push_back(p0 + t0 * (k * r));
+        out.push_back(p3 - t1 * (k * r));
+        out.push_back(p3);
+    }
+    return true;
+}
+
 void _DrawDashedLine(double fromX, double fromY, double toX, double toY, const kxLineFont& pen)
 {
     double params[10] = {};
@@ -445,12 +489,61 @@ void PDFWriter::_draw_line(EntData* entity)
     }
 }
 
+bool PDFWriter::circleArcs(EntData* entity)
+{
+    auto* circle = dynamic_cast<CircleClass*>(entity);
+    if (circle == nullptr || (curDrawView != nullptr && curDrawView->Perspective())) return false;
+    std::vector<Pt3D> controls;
+    if (!PDF_CircleBeziers(*circle, controls)) return false;
+    // A view without perspective maps the model to the page affinely, and
+    // an affine map carries a Bezier curve's control points onto the image
+    // curve's.
+    for (size_t i = 0; i < controls.size(); ++i) {
+        double x = controls[i].x, y = controls[i].y, z = controls[i].z;
+        _ModToView(x, y, z);
+        controls[i] = Pt3D(x, y, 0);
+    }
+    moveto(controls[0].x, controls[0].y);
+    for (size_t i = 1; i + 2 < controls.size(); i += 3)
+        curveto(controls[i].x, controls[i].y, controls[i + 1].x, controls[i + 1].y, controls[i + 2].x,
+                controls[i + 2].y);
+    stroke();
+    return true;
+}
+
+namespace {
+
+// A dashed pen's dashes and gaps on the page, as its lines are drawn
+// (_DrawDashedLine); 5 on and 5 off for a pattern that gives none.
+void setPenDash(const kxLineFont& pen)
+{
+    double params[10] = {};
+    LFM_GetParams(pen.GetLineStyle(), pen.GetScale() * 50.0, params);
+    const int n = static_cast<int>(params[0]);
+    std::vector<double> lengths;
+    bool any = false;
+    for (int i = 1; n > 0 && n <= 9 && i <= n; ++i) {
+        lengths.push_back(std::fabs(params[i]));
+        any = any || lengths.back() > 1e-6;
+    }
+    if (lengths.size() % 2 == 1) lengths.insert(lengths.end(), lengths.begin(), lengths.end());
+    if (any) setdash(lengths);
+    else setdash(5, 5);
+}
+
+} // namespace
+
 void PDFWriter::_draw_curve(EntData* entity)
 {
     _set_weight_color(entity);
     const bool dashed = entity->m_flags.pen.GetLineStyle() != 0;
-    if (dashed) setdash(5, 5);
+    if (dashed) setPenDash(entity->m_flags.pen);
     _DrawArrowHeads(entity);
+    if (circleArcs(entity)) {
+        if (dashed) resetdash();
+        restore();
+        return;
+    }
     std::unique_ptr<CurveClass> projected(CURVE_ProjectIntoBezier(static_cast<CurveClass*>(entity), 0));
     auto* spline = dynamic_cast<SplineClass*>(projected.get());
     if (spline != nullptr) {
@@ -573,22 +666,143 @@ int PDFWriter::_draw_picture(EntData* entity, EntData* imageKey, double grow)
     return 1;
 }
 
+namespace {
+
+// The shading of a view's bodies as its shaded pass shows them (flat,
+// Gouraud or Phong, with or without edges); photo-rendered views print
+// their picture instead.
+bool shadedView(const AuxViewClass* view) { return view->shadeMode >= 2 && view->shadeMode <= 6; }
+
+bool isBody(const EntData* e)
+{
+    return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE || e->m_flags.type == ENT_MESH;
+}
+
+bool onVisibleLayer(const EntData* e) { return layerlist == nullptr || layerlist->IsVisible(e->LayerId()) != 0; }
+
+} // namespace
+
+void PDFWriter::forget(const EntData* entity)
+{
+    std::erase_if(_hidden, [&](const HiddenEntry& h) { return h.key.entity == entity; });
+    std::erase_if(_facets, [&](const FacetEntry& f) { return f.key.entity == entity; });
+    std::erase_if(_drawnSolids, [&](const DrawnSolid& d) { return d.entity == entity; });
+}
+
+void PDFWriter::drawViewBody(AuxViewClass* view, EntData* body)
+{
+    ViewClass* own = view->view;
+    ViewClass* const saved = curview;
+    curview = own;
+    const Pt3D shownMin = own->data.viewMin, shownMax = own->data.viewMax;
+    // Faceted at the body's own resolution, with grids of aspect 4, and
+    // sorted over the whole of the view's plane: the frame cuts it after.
+    double params[5] = {};
+    short precise = 0;
+    SOLIDU_GetValues(body, params, &precise);
+    params[0] = 4;
+    GEI_EntityMesh(body, params, 0, precise, nullptr);
+    own->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
+    own->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
+    TriFacet* list = nullptr;
+    long count = 0;
+    const short sorted = RENDER_SortFacets(body, 0, &list, &count);
+    own->data.viewMin = shownMin;
+    own->data.viewMax = shownMax;
+    if (sorted != 0 && list != nullptr && count > 0) {
+        DSP_SetDisplayLights(0);
+        const Pt3D eye = own->data.viewNorm * -1.0;
+        for (long i = 0; i < count; ++i) {
+            const TriFacet& t = list[i];
+            Pt3D model[3], page[3];
+            for (int k = 0; k < 3; ++k) {
+                own->ViewToMod(t.vertices[k][0], t.vertices[k][1], t.depth, &model[k].x, &model[k].y, &model[k].z);
+                // The view's point through the window it shares with the
+                // sheet, then on the page as a sheet point is.
+                double wx = 0, wy = 0, sx = 0, sy = 0;
+                own->ViewToWin(t.vertices[k][0], t.vertices[k][1], 0.0, &wx, &wy);
+                curDrawView->WinToView(wx, wy, &sx, &sy, nullptr);
+                page[k] = Pt3D((72.0 * sx + _originX) * _scale + _offsetX, (72.0 * sy + _originY) * _scale + _offsetY, 0);
+            }
+            Pt3D n(t.normal.x, t.normal.y, t.normal.z);
+            if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = n * -1.0;
+            RGB8 colour = t.colour;
+            if ((colour.red == 0 && colour.green == 0 && colour.blue == 0) ||
+                (colour.red == 255 && colour.green == 255 && colour.blue == 255))
+                colour = RGB8{128, 128, 128};
+            const RGBFloat base {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f};
+            RGBFloat shade;
+            TEXTURE_CalcRGB(&model[0], &n, &eye, &base, &shade);
+            setcolor(shade.red, shade.green, shade.blue);
+            setfillcolor(shade.red, shade.green, shade.blue);
+            save();
+            moveto(page[0].x, page[0].y);
+            lineto(page[1].x, page[1].y);
+            lineto(page[2].x, page[2].y);
+            lineto(page[0].x, page[0].y);
+            fillstroke();
+            restore();
+        }
+    }
+    RND_FreeSortedFacets();
+    curview = saved;
+}
+
 void PDFWriter::_draw_auxview(EntData* entity)
 {
+    auto* view = static_cast<AuxViewClass*>(entity);
     qozList list;
-    static_cast<AuxViewClass*>(entity)->ExplodeView(&list, 0);
-    for (EntData* piece : piecesOf(list)) {
+    view->ExplodeView(&list, 0);
+    const std::vector<EntData*> pieces = piecesOf(list);
+    // What the frame shows stays inside it, as on screen.
+    const bool framed = view->GetNumDefPts() >= 2;
+    if (framed) {
+        double x0, y0, x1, y1;
+        mapped(view, 0, x0, y0);
+        mapped(view, 1, x1, y1);
+        save();
+        rectangle(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
+        clip();
+    }
+    // The bodies first, shaded as the view's shaded pass shows them; a
+    // view of hidden lines shows them through the curves its line pass
+    // made, visible edges solid and hidden ones in their pen's pattern.
+    if (shadedView(view)) {
+        // Through the view's own view, as its shaded pass draws them, when
+        // the sheet's window places the frame; else the placed copies.
+        if (curDrawView != nullptr && view->view != nullptr) {
+            qozList content;
+            AUXVIEW_GetContent(view, &content);
+            for (EntData* body : piecesOf(content))
+                if (isBody(body) && body->m_flags.deleted == 0) drawViewBody(view, body);
+        } else {
+            for (EntData* piece : pieces)
+                if (isBody(piece)) _draw_facetsList(piece);
+        }
+    }
+    for (EntData* piece : pieces) {
+        if (isBody(piece)) continue;
         if (piece->m_flags.type == ENT_PICTURE) {
             // The view's rendered image, a little larger than its frame so
             // that no seam shows at the edges.
             _draw_picture(piece, entity, 2);
-        } else {
-            if (piece->m_flags.type == ENT_DIMENSION) {
-                auto* dimension = static_cast<DimenClass*>(piece);
-                dimension->ApplyInverseScale(dimension->Scale(), 1);
-            }
-            DrawEntity(piece);
+            continue;
         }
+        // What lies on a layer hidden while the sheet shows stays out.
+        if (!onVisibleLayer(piece)) continue;
+        // A shaded view's bodies hide what lies behind them.
+        if (shadedView(view) && piece->m_flags.pen.GetLineStyle() != 0 &&
+            piece->m_flags.pen.GetLineStyle() == LFM_Hidden_ID)
+            continue;
+        if (piece->m_flags.type == ENT_DIMENSION) {
+            auto* dimension = static_cast<DimenClass*>(piece);
+            dimension->ApplyInverseScale(dimension->Scale(), 1);
+        }
+        DrawEntity(piece);
+    }
+    if (framed) restore();
+    for (EntData* piece : pieces) {
+        forget(piece);
         delete piece;
     }
 }
@@ -722,9 +936,18 @@ void PDFWriter::_draw_facetsList(EntData* entity)
         GEI_EntityMesh(entity, params, 0, precise, nullptr);
         TriFacet* list = nullptr;
         long count = 0;
-        // The sorted list colours black and white as grey, as vector
-        // output of shaded entities does.
-        const short sorted = RENDER_SortFacets(entity, 0, &list, &count);
+        // The page shows the whole drawing, not the part of it the window
+        // shows: the sorted list clips to the view's shown box, which is
+        // opened out for it.
+        short sorted = 0;
+        if (curview != nullptr) {
+            const Pt3D shownMin = curview->data.viewMin, shownMax = curview->data.viewMax;
+            curview->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
+            curview->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
+            sorted = RENDER_SortFacets(entity, 0, &list, &count);
+            curview->data.viewMin = shownMin;
+            curview->data.viewMax = shownMax;
+        }
         if (sorted != 0 && list != nullptr && curview != nullptr) {
             entry.triangles.reserve(static_cast<size_t>(count));
             for (long i = 0; i < count; ++i) {
@@ -736,7 +959,18 @@ void PDFWriter::_draw_facetsList(EntData* entity)
                     s.corners[k] = Pt3D(x, y, z);
                 }
                 s.normal = Pt3D(t.normal.x, t.normal.y, t.normal.z);
+                // A facet seen is lit on its side towards the eye, whichever
+                // way its body's placing (a drawing view's turn onto the
+                // sheet) left its normal.
+                const Pt3D towardsEye = direction * -1.0;
+                if (s.normal.x * towardsEye.x + s.normal.y * towardsEye.y + s.normal.z * towardsEye.z < 0)
+                    s.normal = s.normal * -1.0;
+                // Black and white would shade flat, black or white; both
+                // are shaded from grey, as the shaded display shows them.
                 s.colour = t.colour;
+                if ((s.colour.red == 0 && s.colour.green == 0 && s.colour.blue == 0) ||
+                    (s.colour.red == 255 && s.colour.green == 255 && s.colour.blue == 255))
+                    s.colour = RGB8{128, 128, 128};
                 entry.triangles.push_back(s);
             }
         }

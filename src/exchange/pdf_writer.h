@@ -14,6 +14,8 @@
 #include "base/draw_records.h"
 #include "base/math/pt3d.h"
 
+class AuxViewClass;
+class CircleClass;
 class EntData;
 class EntListClass;
 class PictClass;
@@ -103,11 +105,20 @@ private:
     void _draw_hatch(EntData* entity);
     void _draw_line(EntData* entity);
     void _draw_curve(EntData* entity);
+    // A circle or arc as Bezier arcs in closed form; false when the curve
+    // is none or the view has perspective.
+    bool circleArcs(EntData* entity);
     void _DrawArrowHeads(EntData* entity);
     void _DrawArrow(EntData* entity, const struct ArrowEnd& end);
     void _draw_text(EntData* entity);
     int _draw_picture(EntData* entity, EntData* imageKey, double grow);
     void _draw_auxview(EntData* entity);
+    // A shaded view's body shaded as the view sees it, through its own view
+    // and the window it shares with the sheet.
+    void drawViewBody(AuxViewClass* view, EntData* body);
+    // What the writer computed for an entity about to be deleted: another
+    // may take its address.
+    void forget(const EntData* entity);
     void _draw_dimension(EntData* entity);
     void _draw_group(EntData* entity);
     void _draw_mesh(EntData* entity);
@@ -190,6 +201,12 @@ private:
     double _pageLeft = 0;
     double _pageBottom = 0;
 };
+
+// The control points of a circle or arc in model space as cubic Bezier
+// arcs of at most a quarter turn each: the start, then three points a
+// segment. False for a circle whose fields give no arc (no radius, no
+// axes, or ends that are not where its angles put them).
+bool PDF_CircleBeziers(const CircleClass& circle, std::vector<Pt3D>& out);
 
 // Draws one segment of page points with the pen's line pattern: dashes
 // stroked one by one, gaps as moves, dots as tiny squares; the caller

@@ -78,7 +78,7 @@ TEST(CgmEncoder, ANewImageStartsWithTheMetafileDescriptorLaidOutByTheBinaryEncod
     EXPECT_EQ(s.error, "");
     const std::vector<CgmElement> real = s.real();
     const std::vector<std::pair<int, int>> order = {{0, 1}, {1, 1}, {1, 2}, {1, 7}, {1, 8}, {1, 9}, {1, 11},
-                                                    {1, 13}, {0, 3}, {2, 2}, {2, 6}, {0, 4}};
+                                                    {1, 13}, {1, 14}, {1, 15}, {0, 3}, {2, 2}, {2, 6}, {0, 4}};
     ASSERT_EQ(real.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_TRUE(real[i].is(order[i].first, order[i].second)) << "element " << i;

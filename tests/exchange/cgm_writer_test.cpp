@@ -7,7 +7,12 @@
 
 #include <cmath>
 
+#include "base/encodings.h"
 #include "cgm_decoder.h"
+#include "drawing/auxview.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/links.h"
+#include "kernel/bodies/test_bodies.h"
 #include "platform/fonts.h"
 #include "vector_output_fixture.h"
 
@@ -166,6 +171,73 @@ TEST_F(CgmWriterTest, ATextIsWrittenInItsStandardFontAtThreeQuartersOfItsPixelHe
     EXPECT_EQ(drawn[0].element.text(6), "ab");
     EXPECT_EQ(drawn[1].textFont, 9);
     EXPECT_EQ(drawn[1].textHeight, 21);
+}
+
+// A text typed with accents reads back as typed in the character set the
+// metafile declares: ISO 8859-1, its upper half selected as the alternate
+// set before the text.
+TEST_F(CgmWriterTest, TextsAreWrittenInTheDeclaredLatin1CharacterSet)
+{
+    text(Pt3D(1, 1, 0), UTF8ToSystem(std::string("Caf\xC3\xA9 50\xC2\xB0")).c_str());
+    const CgmStream s = write();
+    const CgmElement* list = s.first(1, 14);
+    ASSERT_NE(list, nullptr) << "no character set list";
+    // (94-character set "B") and (96-character set "A"): ASCII and Latin-1.
+    EXPECT_EQ(list->params, (std::vector<unsigned char>{0, 0, 1, 'B', 0, 1, 1, 'A'}));
+    const CgmElement* announcer = s.first(1, 15);
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_EQ(announcer->word(0), 1) << "basic 8-bit";
+    const CgmElement* alternate = s.first(5, 20);
+    ASSERT_NE(alternate, nullptr) << "the alternate set not selected";
+    EXPECT_EQ(alternate->word(0), 2);
+    const std::vector<Drawn> drawn = primitives(s);
+    ASSERT_EQ(kinds(drawn), (std::vector<std::pair<int, int>>{kText}));
+    EXPECT_LT(alternate->offset, drawn[0].element.offset);
+    // Latin-1 bytes read as Unicode code points, one byte a character.
+    std::string typed;
+    for (const unsigned char c : drawn[0].element.text(6)) {
+        if (c < 0x80) typed += char(c);
+        else typed += char(0xC0 | c >> 6), typed += char(0x80 | (c & 0x3F));
+    }
+    EXPECT_EQ(typed, "Caf\xC3\xA9 50\xC2\xB0");
+}
+
+// A view of hidden lines on a sheet writes the curves its line pass made,
+// the hidden one dashed (line type 2), and not its body's own edges, which
+// would draw every edge of it solid.
+TEST_F(CgmWriterTest, AHiddenLineViewWritesItsLinePassCurvesWithTheHiddenOnesDashed)
+{
+    LFM_InitTable();
+    ASSERT_GT(LFM_Hidden_ID, 0);
+    topView(720, 10);
+    Pt3D corners[2] = {Pt3D(1, 6, 0), Pt3D(4, 4, 0)};
+    auto* v = new AuxViewClass(&view, corners, 0);
+    v->m_flags.SetSubType(AUXVIEW_Standard);
+    v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    v->renderMode = 7;
+    v->shadeMode = 0;
+    thelist->Insert(v);
+    AUXVIEW_UpdateWindowFrame(v);
+    EntData* box = solid(test_bodies::box(1, 1, 1), RGB8{0, 0, 0});
+    LINK_AddPCLink(v, box, LINK_AUXVIEW_CHILD, 0, 1);
+    LineClass* outline = polyline({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}});
+    LINK_AddPCLink(v, outline, LINK_AUXVIEW_CHILD, 0, 1);
+    LineClass* hidden = polyline({{0.5, 0, 0}, {0.5, 1, 0}});
+    hidden->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
+    LINK_AddPCLink(v, hidden, LINK_AUXVIEW_CHILD, 0, 1);
+    for (EntData* e : {static_cast<EntData*>(box), static_cast<EntData*>(outline), static_cast<EntData*>(hidden)})
+        e->m_flags.owningViewId = v->m_flags.id;
+    v->CenterObjects(0);
+    const CgmStream s = write();
+    int type = 1;
+    std::vector<int> polylineTypes;
+    for (const CgmElement& e : s.elements) {
+        if (e.is(5, 2)) type = e.word(0);
+        if (e.is(4, 1)) polylineTypes.push_back(type);
+    }
+    // The outline's four sides solid, the hidden edge dashed, no edge of
+    // the body's own.
+    EXPECT_EQ(polylineTypes, (std::vector<int>{1, 1, 1, 1, 2}));
 }
 
 TEST_F(CgmWriterTest, AClosedPolygonOfFivePointsIsAPolygonOfFour)

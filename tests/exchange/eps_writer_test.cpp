@@ -233,6 +233,50 @@ TEST_F(EpsWriterTest, TheDrawingLiesInsideItsBoundingBox)
     EXPECT_LE(marks[3], 55);
 }
 
+// A line drawn while another view is current, as a drawing view draws its
+// content through its own view in its frame on the sheet.
+class FramedLine : public LineClass {
+public:
+    void Draw(short mode) override
+    {
+        ViewClass* saved = curview;
+        curview = frame;
+        LineClass::Draw(mode);
+        curview = saved;
+    }
+    ViewClass* frame = nullptr;
+};
+
+// A drawing view's content lands in its frame: its own view's points go
+// through the window they share with the sheet, not to the sheet's origin.
+TEST_F(EpsWriterTest, ContentDrawnThroughAFramesOwnViewLandsInTheFrame)
+{
+    // The sheet: one unit a pixel; the frame's view shows 2 by 2 units in
+    // the window's pixels 400 to 600 across and 100 to 300 down.
+    topView(720, 720);
+    polyline({{0, 0, 0}, {700, 700, 0}});
+    ViewClass own;
+    own.MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    own.SetWinLimits(400, 100, 600, 300);
+    own.SetViewLimits(0, 0, -1000, 2, 2, 1000, 0);
+    auto* line = new FramedLine();
+    const Pt3D ends[2] = {{0.5, 1, 0}, {1.5, 1, 0}};
+    line->AssignPts(ends, 2);
+    line->m_flags.SetSubType(1);
+    line->Color(RGB8{0, 0, 0});
+    line->frame = &own;
+    line->Regen();
+    thelist->Insert(line);
+    const std::string eps = write();
+    // Window (450, 200) and (550, 200): the sheet's (450, 520) and (550, 520).
+    double wx = 0, wy = 0;
+    own.ModToWin(Pt3D(0.5, 1, 0), &wx, &wy);
+    ASSERT_NEAR(wx, 450, 1e-9);
+    ASSERT_NEAR(wy, 200, 1e-9);
+    EXPECT_NE(eps.find(" 450.000000 520.000000 moveto\n 550.000000 520.000000 lineto\n"), std::string::npos)
+        << body(eps);
+}
+
 TEST_F(EpsWriterTest, ALineACircleAPolygonATextAndAShadedSolidAllReachTheStream)
 {
     polyline({{0, 0, 0}, {2, 0, 0}});

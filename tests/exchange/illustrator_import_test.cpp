@@ -4,6 +4,8 @@
 // document written by the export and read back.
 #include "exchange/illustrator_import.h"
 
+#include "entities/core/line_patterns.h"
+
 #include <cmath>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
 #include "exchange/entity_creation.h"
@@ -397,6 +400,70 @@ TEST_F(IllustratorRoundTripTest, PolylinesPolygonsGroupsAndTextsOnThreeLayersCom
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_EQ(static_cast<PolyClass*>(polys[0])->Info().fillColor, (RGB8{0, 255, 0}));
     EXPECT_EQ(static_cast<PolyClass*>(polys[0])->Info().frame, 1);
+    const std::vector<EntData*> texts = live(ENT_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(static_cast<TextClass*>(texts[0])->GetHeight(nullptr, 1), 0.5, 1e-6);
+}
+
+// A sheet shown zoomed, as a window shows it at 86 pixels an inch: the
+// page is the drawing at its size whatever the zoom, so a border of 254 mm
+// comes back 254 mm long and a text 0.5 inch high as high, and a hidden
+// edge's dashes come back as its hidden-line pattern at its scale.
+TEST_F(IllustratorRoundTripTest, AZoomedSheetComesBackAtItsSizeWithItsHiddenEdgesDashed)
+{
+    LFM_InitTable();
+    ASSERT_GT(LFM_Hidden_ID, 0);
+    view.SetWinLimits(0, 0, 860, 860);
+    view.SetViewLimits(0, 0, -1000, 10, 10, 1000, 0);
+    ASSERT_NEAR(view.data.xScale, 86, 1e-9);
+    const std::vector<Pt3D> border = {{0, 0, 0}, {10, 0, 0}, {10, 7, 0}, {0, 7, 0}, {0, 0, 0}};
+    LineClass* frame = nullptr;
+    kx_PolyLine(border.data(), long(border.size()), &frame);
+    put(frame, "Sheet", RGB8{0, 0, 0});
+    LineClass* hidden = nullptr;
+    const Pt3D ends[2] = {{2, 2, 0}, {2, 5, 0}};
+    kx_PolyLine(ends, 2, &hidden);
+    hidden->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
+    hidden->m_flags.pen.SetScale(0.5f);
+    put(hidden, "Sheet", RGB8{0, 0, 0});
+    LineClass* visible = nullptr;
+    const Pt3D other[2] = {{3, 2, 0}, {3, 5, 0}};
+    kx_PolyLine(other, 2, &visible);
+    put(visible, "Sheet", RGB8{0, 0, 0});
+    TextClass* text = nullptr;
+    kx_Text(Pt3D(1, 6, 0), &text);
+    kx_strText("A1", text);
+    kx_heightText(0.5, text);
+    put(text, "Sheet", RGB8{0, 0, 0});
+
+    const FileNameSpec spec = specFor("sheet.ai");
+    ASSERT_EQ(AI_Write(&spec, 2), 1);
+    thelist->FreeList(1);
+    FileNameSpec in = specFor("sheet.ai");
+    ASSERT_EQ(AI_Read(&in, nullptr), 1);
+
+    const std::vector<EntData*> lines = live(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    const LineClass* back = nullptr;
+    std::vector<const EntData*> uprights;
+    for (EntData* e : lines) {
+        if (e->GetNumDefPts() == 5) back = static_cast<const LineClass*>(e);
+        else uprights.push_back(e);
+    }
+    ASSERT_NE(back, nullptr);
+    double length = 0;
+    for (long i = 0; i + 1 < back->GetNumDefPts(); ++i) length += (back->GetPts(i + 1) - back->GetPts(i)).length();
+    EXPECT_NEAR(length * 25.4, 2 * (254 + 177.8), 1e-6 * 2 * (254 + 177.8));
+    EXPECT_NEAR((back->GetPts(1) - back->GetPts(0)).length() * 25.4, 254, 254e-6);
+    EXPECT_EQ(back->m_flags.pen.GetLineStyle(), 0);
+    ASSERT_EQ(uprights.size(), 2u);
+    // Written in the order drawn: the hidden edge, then the visible one.
+    const EntData* dashed = uprights[0]->GetPts(0).x < uprights[1]->GetPts(0).x ? uprights[0] : uprights[1];
+    const EntData* solid = dashed == uprights[0] ? uprights[1] : uprights[0];
+    EXPECT_EQ(dashed->m_flags.pen.GetLineStyle(), LFM_Hidden_ID);
+    EXPECT_NEAR(dashed->m_flags.pen.GetScale(), 0.5, 1e-5);
+    EXPECT_EQ(solid->m_flags.pen.GetLineStyle(), 0) << "the dashes end with the hidden edge";
+    EXPECT_NEAR((dashed->GetPts(1) - dashed->GetPts(0)).length(), 3, 3e-6);
     const std::vector<EntData*> texts = live(ENT_TEXT);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NEAR(static_cast<TextClass*>(texts[0])->GetHeight(nullptr, 1), 0.5, 1e-6);

@@ -3,8 +3,10 @@
 // checked in the page's content stream of a file that qpdf accepts.
 #include "exchange/pdf_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "annotation/picture.h"
 #include "annotation/text.h"
@@ -26,6 +28,7 @@
 #include "dimensions/linear_dimension.h"
 #include "display/render_options.h"
 #include "drawing/auxview.h"
+#include "entities/curves/circle.h"
 #include "entities/surfaces/mesh.h"
 #include "kernel/bodies/test_bodies.h"
 #include "model_exchange_fixture.h"
@@ -396,6 +399,152 @@ TEST_F(PdfWriterTest, DrawingViewImageIsTwoPointsLargerThanItsFrame)
     EXPECT_NE(streams[0].find("q\n146 0 0 74 72 216 cm\n/Im1 Do\nQ\n"), std::string::npos) << streams[0];
 }
 
+// A sheet's drawing views print as the sheet shows them, whatever the
+// window's render mode, each in its frame: a view of hidden lines and a
+// section view show their bodies through the curves their line pass made
+// (visible edges solid, hidden ones dashed, the body's inside paper); a
+// shaded view shows its bodies in their shade, seen through its own view,
+// neither black nor paper, with its visible edges over them. Read by
+// poppler at 72 dpi: one pixel a point.
+TEST_F(PdfWriterTest, DrawingViewsOfEachKindPrintInTheirFramesAsTheSheetShowsThem)
+{
+    LFM_InitTable();
+    ASSERT_GT(LFM_Hidden_ID, 0);
+    // The window shows shaded faces; the views do not follow it.
+    RenderOptions->staticMode = 3;
+    ViewClass sheet;
+    sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    // A hundred window pixels an inch, the sheet the page's drawing view.
+    sheet.SetWinLimits(0, 0, 1000, 1000);
+    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(10, 10, 1000));
+    ViewClass* const drawView = curDrawView;
+    curDrawView = &sheet;
+    struct DrawView {
+        ViewClass* saved;
+        ~DrawView() { curDrawView = saved; }
+    } drawViewBack {drawView};
+    ASSERT_NE(curview, nullptr);
+    const Pt3D shownMin = curview->data.viewMin, shownMax = curview->data.viewMax;
+    curview->data.viewMin = Pt3D(-100, -100, -1000);
+    curview->data.viewMax = Pt3D(100, 100, 1000);
+    struct Restore {
+        Pt3D lo, hi;
+        ~Restore()
+        {
+            if (curview != nullptr) curview->data.viewMin = lo, curview->data.viewMax = hi;
+        }
+    } restore {shownMin, shownMax};
+    struct Framed {
+        AuxViewClass* view;
+        std::vector<EntData*> placed;
+    };
+    auto frame = [&](double left, double top, unsigned char kind, short shadeMode) {
+        Pt3D corners[2] = {Pt3D(left, top, 0), Pt3D(left + 3, top - 2, 0)};
+        auto* view = new AuxViewClass(&sheet, corners, 0);
+        view->m_flags.SetSubType(kind);
+        view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        view->renderMode = 7;
+        view->shadeMode = shadeMode;
+        thelist->Insert(view);
+        AUXVIEW_UpdateWindowFrame(view);
+        // A box of 1.2 with, as its line pass leaves them, its outline and
+        // one hidden edge across it.
+        EntData* box = solid(test_bodies::box(1.2, 1.2, 1.2), RGB8 {0, 0, 0});
+        LINK_AddPCLink(view, box, LINK_AUXVIEW_CHILD, 0, 1);
+        const Pt3D outline[5] = {Pt3D(0, 0, 1.2), Pt3D(1.2, 0, 1.2), Pt3D(1.2, 1.2, 1.2), Pt3D(0, 1.2, 1.2), Pt3D(0, 0, 1.2)};
+        LineClass* edges = line(std::vector<Pt3D>(outline, outline + 5));
+        (void)owned.back().release();
+        thelist->Insert(edges);
+        LINK_AddPCLink(view, edges, LINK_AUXVIEW_CHILD, 0, 1);
+        LineClass* hidden = line({Pt3D(0.3, 0, 0), Pt3D(0.3, 1.2, 0)});
+        (void)owned.back().release();
+        hidden->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
+        hidden->m_flags.pen.SetScale(1.0f);
+        thelist->Insert(hidden);
+        LINK_AddPCLink(view, hidden, LINK_AUXVIEW_CHILD, 0, 1);
+        // The content centred in the frame, as the sheet places it.
+        view->CenterObjects(0);
+        // Where they land on the sheet, as the view places them.
+        Framed f {view, {}};
+        qozList list;
+        view->ExplodeView(&list, 0);
+        for (long i = 0; i < list.Count(); ++i) f.placed.push_back(LINK_ListEntity(&list, i));
+        return f;
+    };
+    Framed lines = frame(0.5, 10, AUXVIEW_Standard, 0), shaded = frame(4.5, 10, AUXVIEW_Standard, 5),
+           section = frame(0.5, 7, AUXVIEW_Section, 0);
+    const std::vector<std::string> streams = pages({{lines.view, shaded.view, section.view}});
+    ASSERT_EQ(streams.size(), 1u);
+    const std::string image = folder.path("sheet");
+    ASSERT_EQ(kestro_test::runProgram({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdfPath, image}), 0);
+    const std::string pgm = readBytes(image + ".pgm");
+    ASSERT_EQ(pgm.compare(0, 3, "P5\n"), 0);
+    int width = 0, height = 0, maxValue = 0;
+    std::sscanf(pgm.c_str() + 3, "%d %d %d", &width, &height, &maxValue);
+    ASSERT_EQ(width, 612);
+    ASSERT_EQ(height, 792);
+    const size_t start = pgm.size() - size_t(width) * height;
+    // The darkest pixel within one of a page point.
+    auto at = [&](const Pt3D& sheetPoint) {
+        const int x = int(std::lround(72 * sheetPoint.x)), y = int(std::lround(792 - 72 * sheetPoint.y));
+        int darkest = 255;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = std::clamp(x + dx, 0, width - 1), py = std::clamp(y + dy, 0, height - 1);
+                darkest = std::min(darkest, int(static_cast<unsigned char>(pgm[start + size_t(py) * width + px])));
+            }
+        return darkest;
+    };
+    auto along = [&](const EntData* l, int* ink, int* paper) {
+        *ink = *paper = 0;
+        const Pt3D a = l->GetPts(0), b = l->GetPts(1);
+        for (int k = 10; k <= 90; ++k) {
+            const int v = at(a + (b - a) * (k / 100.0));
+            (v < 128 ? *ink : *paper) += 1;
+        }
+    };
+    for (const Framed* f : {&lines, &shaded, &section}) {
+        SCOPED_TRACE(std::to_string(f->view->m_flags.subType) + " shaded " + std::to_string(f->view->shadeMode));
+        const EntData* outline = nullptr;
+        const EntData* hidden = nullptr;
+        Pt3D lo(1e9, 1e9, 0), hi(-1e9, -1e9, 0);
+        for (const EntData* e : f->placed) {
+            if (e->m_flags.type != ENT_LINE) continue;
+            if (e->GetNumDefPts() == 5) outline = e;
+            else hidden = e;
+        }
+        ASSERT_NE(outline, nullptr);
+        ASSERT_NE(hidden, nullptr);
+        for (long i = 0; i < outline->GetNumDefPts(); ++i) {
+            const Pt3D p = outline->GetPts(i);
+            lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), 0);
+            hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), 0);
+        }
+        int ink = 0, paper = 0;
+        // The outline's bottom edge: solid.
+        const Pt3D bottom[2] = {outline->GetPts(0), outline->GetPts(1)};
+        LineClass edge(bottom[0], bottom[1]);
+        along(&edge, &ink, &paper);
+        EXPECT_EQ(paper, 0) << "a visible edge drawn solid";
+        // Inside the outline, away from its edges and the hidden one.
+        const Pt3D inside((lo.x + hi.x) / 2 + 0.2, (lo.y + hi.y) / 2, 0);
+        if (f->view->shadeMode == 0) {
+            along(hidden, &ink, &paper);
+            EXPECT_GT(ink, 10) << "the hidden edge is dashed: runs of ink";
+            EXPECT_GT(paper, 5) << "and of paper";
+            EXPECT_GE(at(inside), 250) << "a hidden-line view's body is paper inside its outline";
+        } else {
+            EXPECT_GT(at(inside), 30) << "a shaded view's body is its shade, not black";
+            EXPECT_LT(at(inside), 240) << "nor paper";
+        }
+        // Nothing of the view outside its frame: the body's copy, drawn
+        // unplaced, would stand at the sheet's origin.
+        EXPECT_GE(at(Pt3D(0.3, 0.3, 0)), 250);
+    }
+    for (const Framed* f : {&lines, &shaded, &section})
+        for (EntData* e : f->placed) delete e;
+}
+
 TEST_F(PdfWriterTest, PageOfEveryKindRendersWhereEachEntityStands)
 {
     DIMEN_InitDimenStruct(&gDimenData, 3);
@@ -583,6 +732,86 @@ TEST_F(PdfWriterTest, CurveIsOneBezierPathThroughItsPoints)
     EXPECT_GE(countOf(s, " c\n"), 3) << s;
     EXPECT_NE(s.find("0.000000 0.000000 m\n"), std::string::npos) << s;
     EXPECT_NE(s.find("216.000000 72.000000 c\nS\n"), std::string::npos) << s;
+}
+
+// Circles and arcs are Bezier arcs in closed form: a full circle four
+// cubic segments, a half circle two, every point of them within 3e-4 of
+// the radius of the true circle, ending where the arc ends.
+TEST_F(PdfWriterTest, CirclesAndArcsAreQuarterTurnBezierArcsCloseToTheCircle)
+{
+    auto* full = keep(new CircleClass(Pt3D(3, 4, 0), 2.0));
+    full->Regen();
+    auto* half = keep(new CircleClass(Pt3D(6, 4, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 30, 210));
+    half->Regen();
+    struct Case {
+        EntData* entity;
+        Pt3D centre;
+        double radius;
+        int segments;
+        Pt3D first, last;
+    } cases[] = {{full, Pt3D(3, 4, 0), 2.0, 4, Pt3D(5, 4, 0), Pt3D(5, 4, 0)},
+                 {half, Pt3D(6, 4, 0), 1.5, 2, Pt3D(6 + 1.5 * std::cos(M_PI / 6), 4 + 0.75, 0),
+                  Pt3D(6 - 1.5 * std::cos(M_PI / 6), 4 - 0.75, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segments);
+        const std::string s = page({c.entity});
+        EXPECT_EQ(countOf(s, " m\n"), 1) << s;
+        ASSERT_EQ(countOf(s, " c\n"), c.segments) << s;
+        // The path's numbers, in page points (72 a model inch).
+        std::vector<double> v;
+        std::istringstream in(s.substr(s.find(" m\n") - 40));
+        for (std::string word; in >> word;) {
+            if (word == "S") break;
+            char* end = nullptr;
+            const double d = std::strtod(word.c_str(), &end);
+            if (end != word.c_str() && *end == 0) v.push_back(d);
+        }
+        ASSERT_GE(v.size(), size_t(2 + 6 * c.segments)) << s;
+        v.erase(v.begin(), v.end() - (2 + 6 * c.segments));
+        const double cx = 72 * c.centre.x, cy = 72 * c.centre.y, r = 72 * c.radius;
+        EXPECT_NEAR(v[0], 72 * c.first.x, 1e-4);
+        EXPECT_NEAR(v[1], 72 * c.first.y, 1e-4);
+        EXPECT_NEAR(v[v.size() - 2], 72 * c.last.x, 1e-4);
+        EXPECT_NEAR(v[v.size() - 1], 72 * c.last.y, 1e-4);
+        double worst = 0;
+        for (int k = 0; k < c.segments; ++k) {
+            const double* p = &v[size_t(6 * k)];
+            for (int i = 0; i <= 100; ++i) {
+                const double t = i / 100.0, u = 1 - t;
+                const double bx = u * u * u * p[0] + 3 * u * u * t * p[2] + 3 * u * t * t * p[4] + t * t * t * p[6];
+                const double by = u * u * u * p[1] + 3 * u * u * t * p[3] + 3 * u * t * t * p[5] + t * t * t * p[7];
+                worst = std::max(worst, std::fabs(std::hypot(bx - cx, by - cy) - r));
+            }
+        }
+        EXPECT_LT(worst, 3e-4 * r) << s;
+    }
+}
+
+// A hidden arc takes its pen's pattern as its dashes, in the lengths its
+// lines are dashed with, not a fixed dash of its own.
+TEST_F(PdfWriterTest, AHiddenArcIsDashedInItsPensPattern)
+{
+    LFM_InitTable();
+    ASSERT_GT(LFM_Hidden_ID, 0);
+    auto* arc = keep(new CircleClass(Pt3D(3, 4, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 0, 180));
+    arc->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
+    arc->m_flags.pen.SetScale(0.5f);
+    arc->Regen();
+    double params[10] = {};
+    LFM_GetParams(LFM_Hidden_ID, 0.5 * 50.0, params);
+    ASSERT_GE(params[0], 1);
+    std::string want = "[";
+    const int n = int(params[0]);
+    for (int round = 0; round < (n % 2 == 1 ? 2 : 1); ++round)
+        for (int i = 1; i <= n; ++i) {
+            if (want.size() > 1) want += ' ';
+            pdf::appendFixed(want, std::fabs(params[i]));
+        }
+    want += "] 0 d\n";
+    const std::string s = page({arc});
+    EXPECT_NE(s.find(want), std::string::npos) << want << s;
+    EXPECT_EQ(s.find("[5 5] 0 d"), std::string::npos) << s;
+    EXPECT_EQ(countOf(s, " c\n"), 2) << s;
 }
 
 TEST_F(PdfWriterTest, OneDocumentAtATimeAndAnAbandonedOneIsClosed)

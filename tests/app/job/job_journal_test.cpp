@@ -23,7 +23,11 @@
 // the hole's circle); the saved part holds the material, and the saved
 // drawing holds the part with its material and volume, the driven sketch,
 // the diameter of 10 placed in the top view and a front view that leaves
-// the hole's hidden sides out.
+// the hole's hidden sides out. A sitting of its own then exports the
+// finished sheet to PDF, EPS and Illustrator with the dialogs' defaults:
+// qpdf and poppler, Ghostscript and the Illustrator import read them back
+// (the sheet's paper, its border, the shaded front view, every view in its
+// frame, the border's length).
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -50,6 +54,7 @@
 #include <vector>
 
 #include "app/app_journal.h"
+#include "../../exchange/ghostscript_runner.h"
 #include "../../tools/curves/e2e/tool_journal_support.h"
 
 using namespace app_testing;
@@ -965,6 +970,164 @@ TEST(JobJournal, ABlockMadeTallerThroughEditObjectTakesItsHoleAndFilletAlong)
     }
 }
 
+// The paper sitting: the finished sheet exported to PDF, EPS and
+// Illustrator through File > Export with the dialogs' defaults (the PDF not
+// opened afterwards), each read by a program that is not ours. The PDF
+// passes qpdf's check and, rendered by poppler at 72 dpi, is the sheet's
+// paper, the drawing size's, with nothing inked outside the sheet's border
+// and the front view's face in its shade; Ghostscript draws every view of
+// the EPS around its frame's centre; the Illustrator file, imported into a
+// new drawing, gives the border's length back within 1e-6.
+void checkPaperExports(const AppUser& user, const Layout& l, const std::string& saved)
+{
+    const std::string dialogs = user.file(".local/share/kestro/Environ/drDialogs.ini");
+    std::ofstream(dialogs, std::ios::app) << "\n[*.PDF]\nOpenResult=0\n";
+    JobJournal paper(l);
+    paper.exportAs("*.PDF", "Bracket").exportAs("*.EPS", "Bracket").exportAs("*.AI", "Bracket").quit();
+    play(user, paper, saved, "paper");
+
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
+    // The sheet's border: the horizontal line nearest below the views'
+    // frames that spans them all, and its box.
+    double borderLength = 0, left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    struct Frame {
+        std::string name;
+        double x0, y0, x1, y1;
+    };
+    std::vector<Frame> frames;
+    std::vector<std::array<std::array<double, 3>, 2>> sheetLines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<AppDumpedEntity> e = AppEntitiesOf(line);
+        if (e.size() != 1 || e[0].points.size() < 2) continue;
+        const auto& a = e[0].points[0];
+        const auto& b = e[0].points[1];
+        if (line.rfind("31 ", 0) == 0) {
+            const size_t name = line.find(" name \"");
+            frames.push_back({name == std::string::npos ? "" : line.substr(name + 7, line.find('"', name + 7) - name - 7),
+                              std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[0], b[0]), std::max(a[1], b[1])});
+        } else if (line.rfind("9 1 ", 0) == 0 && line.find(" inview ") == std::string::npos && e[0].points.size() == 2) {
+            sheetLines.push_back({a, b});
+        }
+    }
+    ASSERT_FALSE(frames.empty()) << dump;
+    double framesLeft = 1e9, framesRight = -1e9, framesBottom = 1e9;
+    for (const Frame& f : frames)
+        framesLeft = std::min(framesLeft, f.x0), framesRight = std::max(framesRight, f.x1), framesBottom = std::min(framesBottom, f.y0);
+    double borderY = -1e9;
+    for (const auto& [a, b] : sheetLines) {
+        if (std::fabs(a[1] - b[1]) > 1e-9 || a[1] > framesBottom || a[1] <= borderY) continue;
+        if (std::min(a[0], b[0]) > framesLeft || std::max(a[0], b[0]) < framesRight) continue;
+        borderY = a[1];
+        left = std::min(a[0], b[0]), right = std::max(a[0], b[0]);
+        borderLength = right - left;
+    }
+    for (const auto& [a, b] : sheetLines) {
+        if (std::fabs(a[0] - b[0]) > 1e-9 || (std::fabs(a[0] - left) > 1e-9 && std::fabs(a[0] - right) > 1e-9)) continue;
+        bottom = std::min({bottom, a[1], b[1]});
+        top = std::max({top, a[1], b[1]});
+    }
+    ASSERT_GT(borderLength, 0) << dump;
+    ASSERT_LT(bottom, top) << "the border's sides\n" << dump;
+
+    // The PDF on the sheet's paper.
+    const std::string pdf = user.file("Bracket.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "no PDF";
+    const AppRun check = AppRunProgram("/usr/bin/qpdf", {"--check", pdf}, user, 60);
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    std::istringstream size(AppRunProgram(KESTRO_APP_HELPER, {"pages", saved}, user).out);
+    std::string word;
+    double mode = 0, paperW = 0, paperH = 0;
+    while (size >> word && word != "size") {}
+    size >> mode >> paperW >> paperH;
+    ASSERT_GT(paperW, 0);
+    const AppRun rendered = AppRunProgram("/usr/bin/pdftoppm", {"-r", "72", "-singlefile", pdf, user.file("Bracket")}, user, 60);
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    const gs_testing::Picture page = gs_testing::readPpm(user.file("Bracket.ppm"));
+    EXPECT_EQ(page.width, std::lround(72 * paperW)) << "the page is the sheet's paper";
+    EXPECT_EQ(page.height, std::lround(72 * paperH));
+    auto darkest = [](const gs_testing::Picture& p, long col, long row) {
+        int d = 255;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int c : p.at(int(col + dx), int(row + dy))) d = std::min(d, c);
+        return d;
+    };
+    // The paper's lower-left corner is the drawing's origin, an inch 72
+    // pixels.
+    auto onPage = [&](double x, double y) { return darkest(page, std::lround(72 * x), std::lround(page.height - 72 * y)); };
+    int gaps = 0;
+    for (double x = left + 0.2; x < right - 0.2; x += 0.05) gaps += onPage(x, bottom) >= 128;
+    EXPECT_EQ(gaps, 0) << "the border's lower edge, a visible line, is solid";
+    long outside = 0;
+    for (int row = 0; row < page.height; ++row)
+        for (int col = 0; col < page.width; ++col) {
+            const double x = col / 72.0, y = (page.height - row) / 72.0;
+            if (x > left - 0.05 && x < right + 0.05 && y > bottom - 0.05 && y < top + 0.05) continue;
+            const auto c = page.at(col, row);
+            outside += std::min({c[0], c[1], c[2]}) < 200;
+        }
+    EXPECT_EQ(outside, 0) << "ink outside the border";
+    // The wizard's views are shaded: the front view's face, at its frame's
+    // centre, is in its shade, neither black nor paper.
+    for (const Frame& f : frames) {
+        if (f.name != "Front View") continue;
+        const int shade = onPage((f.x0 + f.x1) / 2, (f.y0 + f.y1) / 2);
+        EXPECT_GT(shade, 30) << "the front view's face is not black";
+        EXPECT_LT(shade, 240) << "nor paper";
+    }
+
+    // The EPS: each view around its frame's centre.
+    const std::string eps = user.file("Bracket.eps");
+    ASSERT_TRUE(std::filesystem::exists(eps)) << "no EPS";
+    const std::string text = AppReadFile(eps);
+    const size_t at = text.find("%%HiResBoundingBox:  ");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream box(text.substr(at + 21));
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+    box >> llx >> lly >> urx >> ury;
+    // The drawing's extents, the border, and a tenth more each side.
+    const double s = (urx - llx) / (1.2 * (right - left));
+    ASSERT_GT(s, 0.1);
+    const gs_testing::Run drawn = gs_testing::ghostscript(
+        {"-dEPSCrop", "-r72", "-sDEVICE=png16m", "-sOutputFile=" + user.file("BracketEps.png"), eps}, user.file("gs.log"));
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    const gs_testing::Picture picture = gs_testing::fromPng(user.file("BracketEps.png"), user.file("BracketEps.ppm"));
+    ASSERT_GT(picture.width, 0);
+    for (const Frame& f : frames) {
+        long ink = 0;
+        const double cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2, rx = (f.x1 - f.x0) / 3, ry = (f.y1 - f.y0) / 3;
+        for (double dx = -rx; dx <= rx; dx += 0.02)
+            for (double dy = -ry; dy <= ry; dy += 0.02)
+                ink += darkest(picture, std::lround((cx + dx - left) * s - std::floor(llx)),
+                               std::lround(std::ceil(ury) - (cy + dy - bottom) * s)) < 200;
+        EXPECT_GT(ink, 20) << "the view " << f.name << " drawn around its frame's centre";
+    }
+
+    // The Illustrator file imported into a new drawing.
+    ASSERT_TRUE(std::filesystem::exists(user.file("Bracket.ai"))) << "no Illustrator file";
+    const auto formats = AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"export-dialog-layout", "import"}, user).out);
+    ASSERT_TRUE(formats.count("format*.AI") && formats.count("ok")) << "the import dialog's layout";
+    const std::string journal = user.file("import.jnl");
+    std::ofstream(journal) << AppMenuChoice(kFileMenu, 9)
+                           << AppClickAt(formats.at("format*.AI").first, formats.at("format*.AI").second)
+                           << AppClickAt(formats.at("ok").first, formats.at("ok").second) << AppTabKey()
+                           << AppTypedText("Bracket.ai") << AppReturnKey() << AppMenuChoice(kFileMenu, kSaveItem)
+                           << AppTypedText("Back") << AppReturnKey() << AppMenuChoice(kFileMenu, kQuitItem);
+    const AppRun import = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 120);
+    ASSERT_FALSE(import.timedOut);
+    ASSERT_EQ(import.exitCode, 0) << import.err;
+    const std::string back = AppRunProgram(KESTRO_APP_HELPER, {"dump", user.file("Back.ke")}, user).out;
+    double longest = 0;
+    std::istringstream lines(back);
+    for (std::string line; std::getline(lines, line);)
+        for (const AppDumpedEntity& e : AppEntitiesOf(line))
+            for (size_t i = 0; e.kind.rfind("9 ", 0) == 0 && i + 1 < e.points.size(); ++i)
+                if (std::fabs(e.points[i][1] - e.points[i + 1][1]) < 1e-9)
+                    longest = std::max(longest, std::fabs(e.points[i + 1][0] - e.points[i][0]));
+    EXPECT_NEAR(longest, borderLength, 1e-6 * borderLength) << "the border's length\n" << back;
+}
+
 TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
 {
     AppUser user;
@@ -1175,6 +1338,9 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     EXPECT_GT(frontViewUprightsAt(regenerated, 70), 0u) << regenerated;
     for (const double side : {kHoleX - 5, kHoleX + 5})
         EXPECT_EQ(frontViewUprightsAt(regenerated, side), 0u) << "the hole's side at " << side << " drawn\n" << regenerated;
+
+    // The paper sitting, on the finished sheet.
+    checkPaperExports(user, l, saved);
 }
 
 // A sketch's Horizontal dimension typed from 40 to 60 in the running

@@ -141,3 +141,42 @@ TEST(PhotoRenderedViewOnScreen, AFramePartlyOutsideTheWindowCutsItsPictureRather
         EXPECT_EQ(onFace, 5) << "a pixel off the box's faces: " << lines[n];
     }
 }
+
+// A sheet of the drawing wizard, its views shaded, through File > Print:
+// the printed page shows the views' bodies in their shade, filled patches
+// of mid greys, not their outlines alone.
+TEST(ShadedViewPrintJournal, ThePrintedPageShowsTheShadedViewsInTheirShade)
+{
+    if (!std::filesystem::exists("/usr/bin/pdftoppm")) GTEST_FAIL() << "poppler-utils' pdftoppm is needed";
+    AppUser user;
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).exitCode, 0);
+    std::filesystem::create_directories(user.file("Drawings"));
+    std::filesystem::create_directories(user.file("bin"));
+    const std::string drawing = user.file("Drawings/Part.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-drilled-fillet-part", drawing}, user, 120).exitCode, 0);
+    const std::string printed = user.file("printed.pdf");
+    const std::string lp = user.file("bin/lp");
+    std::ofstream(lp) << "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" '" << printed << "'\n";
+    ::chmod(lp.c_str(), 0755);
+    user.extraEnvironment.push_back("PATH=" + user.file("bin") + ":/usr/bin:/bin");
+    constexpr long kEditMenu = 130, kSelectAllItem = 11, kLayoutMenu = 131, kDrawingWizardItem = 12, kSaveItem = 5;
+    const std::string journal = user.file("Print.jnl");
+    std::ofstream(journal) << AppMenuChoice(kEditMenu, kSelectAllItem) + AppMenuChoice(kLayoutMenu, kDrawingWizardItem) +
+                                  AppReturnKey() + AppMenuChoice(kFileMenu, kSaveItem) + AppMenuChoice(kFileMenu, kPrintItem) +
+                                  AppReturnKey() + AppMenuChoice(kFileMenu, kQuitItem);
+    const AppRun printing = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 120);
+    ASSERT_FALSE(printing.timedOut) << printing.err;
+    ASSERT_TRUE(std::filesystem::exists(printed)) << "the print command got no PDF" << printing.err;
+    const AppRun toPixels = AppRunProgram(
+        "/usr/bin/pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", "--", printed, user.file("page")}, user, 60);
+    ASSERT_EQ(toPixels.exitCode, 0) << toPixels.err;
+    const GreyPage page = readPgm(AppReadFile(user.file("page-1.pgm")));
+    ASSERT_GT(page.width, 0) << "pdftoppm wrote no grey page";
+    // Mid greys in patches: a pixel and its neighbours three points on.
+    const auto grey = [&](int x, int y) { return page.at(x, y) > 40 && page.at(x, y) < 220; };
+    long shaded = 0;
+    for (int y = 0; y + 3 < page.height; ++y)
+        for (int x = 0; x + 3 < page.width; ++x)
+            shaded += grey(x, y) && grey(x + 3, y) && grey(x, y + 3) && grey(x + 3, y + 3);
+    EXPECT_GT(shaded, 72 * 72) << "the shaded views cover at least a square inch of the page in their shade";
+}
