@@ -4,6 +4,8 @@
 // the preview as a link regeneration does (outside any undo command).
 #pragma once
 
+#include <string>
+
 #include "base/qoz_list.h"
 
 class AuxViewClass;
@@ -19,6 +21,10 @@ long AUXVIEW_PollRefinements();
 // Waits for every job (polling the abort key); an aborted wait leaves the
 // preview of the views still due. Returns the number left due.
 long AUXVIEW_FinishRefinements();
+// The progress the jobs show on the prompt line ("Hidden lines: view
+// NAME, N of M"), naming the view of the first job still running by its
+// name or, without one, by its kind and id; empty when none runs.
+std::string AUXVIEW_RefinementProgress();
 // Cancels the jobs (the previews stay).
 void AUXVIEW_CancelRefinements();
 // Stops the jobs and leaves their views due with their previews, so that

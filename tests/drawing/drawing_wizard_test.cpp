@@ -22,6 +22,9 @@
 #include "base/edition.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/pen_styles.h"
+#include "entities/curves/curve.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "entities/core/link_regen.h"
@@ -1088,4 +1091,86 @@ TEST_F(DrawingWizardTest, APartWithAMaterialLaidOutKeepsOneContainerAndLeavesNot
     KERNEL_FeatureFields() = fields;
     KERNEL_EntityUpcalls() = kernelUp;
     ENT_Hooks() = entities;
+}
+
+// The sides of the drilled box's hole, hidden behind its front face, seen
+// from the front and from the side with the wizard's default styles
+// (visible and tangent edges thick, hidden and hole edges in the default
+// pen, no outlines) and with hidden and hole edges in Green Dashed: each
+// side is drawn in the style's line pattern, although a hole's sides
+// are outlines of its face rather than edges.
+TEST_F(DrawingWizardTest, AHolesHiddenSidesAreDrawnInTheHiddenStyleWhateverStyleIsChosen)
+{
+    AUXVIEW_SetBackgroundRefinement(false);
+    struct Styles {
+        Styles() { InitStyleManager(); }
+        ~Styles() { CleanUpStyleManager(); }
+    } styles;
+    ASSERT_NE(StyleManager, nullptr);
+    const int32_t thick = StyleManager->GetStyleId(ISTR_Text(4782).c_str());
+    const int32_t greenDashed = StyleManager->GetStyleId(ISTR_Text(4785).c_str());
+    ASSERT_GT(thick, 0);
+    ASSERT_GT(greenDashed, 0);
+    const short dashed = StyleManager->GetStyle(static_cast<unsigned char>(greenDashed))->pattern;
+    const struct {
+        const char* name;
+        int32_t styles[5];
+        short pattern;
+    } cases[] = {{"the wizard's defaults", {thick, 1, 1, thick, 0}, LFM_Hidden_ID},
+                 {"Green Dashed", {thick, greenDashed, greenDashed, thick, 0}, dashed}};
+    // The box from (0, 0, 0) to (40, 20, 10), its hole of 8 through along
+    // z at (20, 10): from the front its sides run up at x = 16 and 24, from
+    // the right at y = 6 and 14.
+    const struct {
+        const char* name;
+        Pt3D eye;
+        bool alongX;
+    } looks[] = {{"front", Pt3D(20, -100, 5), true}, {"right", Pt3D(140, 10, 5), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.pattern, 0);
+        list.FreeList(1);
+        auto* part = new SolidClass();
+        GEI_AssignBody(part, test_bodies::drilledBox(), 0);
+        part->m_flags.selected = 1;
+        list.Insert(part);
+        std::vector<AuxViewClass*> views;
+        for (size_t k = 0; k < std::size(looks); ++k) {
+            AuxViewClass* v = standardFrame(50 + 500 * double(k), 950, 450 + 500 * double(k), 550);
+            v->view->MakeView(looks[k].eye, Pt3D(20, 10, 5), Pt3D(0, 0, 1));
+            views.push_back(v);
+        }
+        WizClass wiz;
+        wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 5;
+        for (int i = 0; i < 5; ++i) wiz.penStyles[i] = c.styles[i];
+        wiz.confirmed = 1;
+        rtiMgr.PushRuntimeFlavor(rtiKestro);
+        short total = 0;
+        const short made = CreateDrawing(part, &wiz, &total);
+        rtiMgr.PopRuntimeFlavor();
+        ASSERT_EQ(made, 1);
+        for (size_t k = 0; k < views.size(); ++k) {
+            SCOPED_TRACE(looks[k].name);
+            qozList children;
+            views[k]->GetChildren(LINK_AUXVIEW_CHILD, &children);
+            std::set<long> sides;  // by x or y in thousandths, in the pattern
+            long solid = 0;
+            for (long i = 0; i < children.Count(); ++i) {
+                auto* curve = dynamic_cast<CurveClass*>(LINK_ListEntity(&children, i));
+                Pt3D a, b;
+                if (curve == nullptr || curve->m_flags.deleted != 0 || !curve->CalcOnePoint(1, 0, &a, nullptr) ||
+                    !curve->CalcOnePoint(1, 1, &b, nullptr) || std::fabs(a.z - b.z) < 1e-6)
+                    continue;
+                const double at = looks[k].alongX ? a.x : a.y, to = looks[k].alongX ? b.x : b.y;
+                if (std::fabs(at - to) > 1e-6) continue;
+                const long key = std::lround(at * 1000);
+                if (curve->m_flags.pen.GetLineStyle() == c.pattern) sides.insert(key);
+                else if (curve->m_flags.pen.GetLineStyle() == 0) ++solid;
+            }
+            const std::set<long> expected =
+                looks[k].alongX ? std::set<long>{16000, 24000} : std::set<long>{6000, 14000};
+            EXPECT_EQ(sides, expected) << "the hole's hidden sides";
+            EXPECT_GE(solid, 2) << "the box's ends, drawn solid";
+        }
+    }
 }
