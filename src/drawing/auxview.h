@@ -239,6 +239,14 @@ void GetViewDiagonals(AuxViewClass* view, Pt3D* out2);
 Pt3D GetModelCenter(AuxViewClass* view);
 Pt3D ViewToSheet(AuxViewClass* view, const Pt3D& viewPoint);
 void AUXVIEW_UpdateWindowFrame(AuxViewClass* view);
+// Where a point of a view's content (in the view's model space) lies on the
+// sheet: through the view's projection and its frame.
+Pt3D AUXVIEW_ContentToSheet(AuxViewClass* view, const Pt3D& modelPoint);
+// Snapping on the sheet to the views' content without opening a view
+// (SnapPointsHooks::sheetViewPoint): the cached point of a curve of the
+// shown view whose frame holds the window point (x, y) nearest it, within
+// `radius` pixels and of a kind `mask` allows, as a point of the sheet.
+short AUXVIEW_SheetSnapPoint(short x, short y, int radius, const unsigned char* mask, Pt3D* point, short* kind);
 void AlignAuxView(AuxViewClass* view, AuxViewClass* other);
 void DetailCalcBoundingBox(AuxViewClass* view, double* xmin, double* ymin, double* xmax, double* ymax);
 void UpdateModelExtents();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -39,6 +40,7 @@
 #include "base/upcalls.h"
 #include "base/math/math_upcalls.h"
 #include "display/markers.h"
+#include "input/snap_engine.h"
 #include "entities/core/construction_plane.h"
 #include "document/undo.h"
 #include "kernel/bodies/reference_lines.h"
@@ -1173,4 +1175,59 @@ TEST_F(DrawingWizardTest, AHolesHiddenSidesAreDrawnInTheHiddenStyleWhateverStyle
             EXPECT_GE(solid, 2) << "the box's ends, drawn solid";
         }
     }
+}
+
+// A front view of a box 50 long laid out on a sheet, at a scale of its own:
+// on the sheet, without the view being opened, a pointer near a corner of
+// the box as the view draws it snaps to that corner's place on the sheet,
+// exactly where the view draws it, so that a dimension between the two
+// lower corners measures the 50 at the view's scale; away from the view's
+// frame nothing of it is offered.
+TEST_F(DrawingWizardTest, OnTheSheetAViewsCornersSnapWhereTheViewDrawsThem)
+{
+    AUXVIEW_SetBackgroundRefinement(false);
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::box(50, 20, 10), 0);
+    part->m_flags.selected = 1;
+    list.Insert(part);
+    AuxViewClass* front = standardFrame(100, 700, 500, 300);
+    front->view->MakeView(Pt3D(25, -100, 5), Pt3D(25, 10, 5), Pt3D(0, 0, 1));
+    WizClass wiz;
+    wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 0;
+    wiz.scale = 2.5;
+    for (int32_t& style : wiz.penStyles) style = 1;
+    wiz.confirmed = 1;
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    short total = 0;
+    const short made = CreateDrawing(part, &wiz, &total);
+    rtiMgr.PopRuntimeFlavor();
+    ASSERT_EQ(made, 1);
+    ASSERT_EQ(front->m_flags.deleted, 0);
+    AUXVIEW_UpdateWindowFrame(front);
+    unsigned char mask[SNAP_OPTION_COUNT];
+    std::fill(std::begin(mask), std::end(mask), static_cast<unsigned char>(1));
+    std::vector<Pt3D> snapped;
+    for (const Pt3D& corner : {Pt3D(0, 0, 0), Pt3D(50, 0, 0)}) {
+        double wx = 0, wy = 0;
+        front->view->ModToWin(corner.x, corner.y, corner.z, &wx, &wy);
+        Pt3D at;
+        short kind = 0;
+        ASSERT_EQ(AUXVIEW_SheetSnapPoint(short(std::lround(wx) + 3), short(std::lround(wy) - 2), 12, mask, &at, &kind), 1)
+            << "nothing offered near the corner at " << wx << ", " << wy;
+        EXPECT_EQ(kind, SK_EndPoint);
+        double sx = 0, sy = 0;
+        curDrawView->ModToWin(at, &sx, &sy);
+        EXPECT_NEAR(sx, wx, 1e-6) << "where the view draws the corner";
+        EXPECT_NEAR(sy, wy, 1e-6);
+        snapped.push_back(at);
+    }
+    EXPECT_NEAR((snapped[0] - snapped[1]).length(), 50 * front->scale, 1e-9) << "the edge at the view's scale";
+    Pt3D at;
+    short kind = 0;
+    EXPECT_EQ(AUXVIEW_SheetSnapPoint(20, 20, 12, mask, &at, &kind), 0) << "outside every frame";
+    mask[SK_EndPoint] = 0;
+    double wx = 0, wy = 0;
+    front->view->ModToWin(0, 0, 0, &wx, &wy);
+    if (AUXVIEW_SheetSnapPoint(short(std::lround(wx)), short(std::lround(wy)), 12, mask, &at, &kind) == 1)
+        EXPECT_NE(kind, SK_EndPoint) << "a kind the mask leaves out";
 }

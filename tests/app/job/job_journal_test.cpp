@@ -501,6 +501,21 @@ public:
         if (format == "*.STL") text += AppReturnKey();
         return *this;
     }
+    // A horizontal length on the sheet: the dimension tool, the two ends
+    // clicked where the screen shows them, the dimension line placed
+    // `below` pixels under the first.
+    JobJournal& lengthOnSheet(std::pair<long, long> from, std::pair<long, long> to, long below)
+    {
+        const auto [dh, dv] = l.at("tool8");
+        text += toolJournalSubPaletteChoice(dh, dv, kHorizontalDimension);
+        click(from);
+        click(to);
+        const long h = (from.first + to.first) / 2;
+        for (long v = from.second + 4; v < from.second + below; v += 4)
+            text += AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+        click({h, from.second + below});
+        return *this;
+    }
     // The note an export puts up when it writes nothing, put away.
     JobJournal& dismissNote()
     {
@@ -790,7 +805,7 @@ SheetPlaces sheetPlaces(const AppUser& user, const std::string& document)
 // the plane y = 0) that run up, from the dump of the sheet regenerated
 // with its exact hidden lines: where each runs (x in millimetres) and its
 // line pattern.
-std::vector<std::pair<double, int>> frontViewUprights(const std::string& dump)
+std::vector<std::pair<double, int>> frontViewUprights(const std::string& dump, long* frontView = nullptr)
 {
     struct Upright {
         std::array<std::array<double, 3>, 2> ends;
@@ -817,6 +832,7 @@ std::vector<std::pair<double, int>> frontViewUprights(const std::string& dump)
         bool front = true;
         for (const auto& s : lines) front = front && std::fabs(s.ends[0][1]) < 1e-9 && std::fabs(s.ends[1][1]) < 1e-9;
         if (!front) continue;
+        if (frontView != nullptr) *frontView = std::atol(view.c_str());
         std::vector<std::pair<double, int>> uprights;
         for (const auto& s : lines)
             if (std::fabs(s.ends[0][0] - s.ends[1][0]) < 1e-9 && std::fabs(s.ends[0][2] - s.ends[1][2]) > 1e-9)
@@ -1151,7 +1167,8 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     EXPECT_EQ(countOf(dump, "40 2 ", " pieces "), 1u) << "the table\n" << dump;
 
     const std::string regenerated = AppRunProgram(KESTRO_APP_HELPER, {"dump-regen", saved}, user, 120).out;
-    const std::vector<std::pair<double, int>> uprights = frontViewUprights(regenerated);
+    long frontView = 0;
+    const std::vector<std::pair<double, int>> uprights = frontViewUprights(regenerated, &frontView);
     // The part's ends, solid, and the hole's sides, hidden behind the front
     // face and drawn in the hidden style of the wizard's defaults: a line
     // pattern of their own, at two places a diameter apart within the part.
@@ -1168,17 +1185,45 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
         if (pattern != endPattern && std::none_of(hidden.begin(), hidden.end(), [&](double h) { return std::fabs(h - x) < 1e-6; }))
             hidden.push_back(x);
     // (The upright's edge at x = 30, behind the base, is hidden too.)
+    double holeLeft = 0;
     bool holeSides = false;
     for (const double a : hidden)
-        for (const double b : hidden) holeSides = holeSides || (a > 30 && b < 70 && std::fabs(b - a - 10) < 1e-6);
-    EXPECT_TRUE(holeSides) << "the hole's two hidden sides, a diameter apart\n" << regenerated;
+        for (const double b : hidden)
+            if (a > 30 && b < 70 && std::fabs(b - a - 10) < 1e-6) holeSides = true, holeLeft = a;
+    ASSERT_TRUE(holeSides) << "the hole's two hidden sides, a diameter apart\n" << regenerated;
 
     // The drawing reopened on its sheet, the part's layers hidden: a STEP
     // and an IGES export write nothing, say so, and leave no file.
+    // Before that, on the sheet and without opening the front view, the
+    // base's front edge (60 long) and the hole's floor (10 across) are
+    // dimensioned by clicks near their ends: each end snaps to the view's
+    // point, so the two measure exactly 6 to 1 whatever the view's scale.
+    const auto viewPixel = [&](double xMm, double zMm) {
+        return sheetPixel(user, saved, frontView, xMm / kInch, 0, zMm / kInch);
+    };
+    const double floor = kNewThickness - kHoleDepth;
+    const std::pair<long, long> ends[4] = {viewPixel(10, 0), viewPixel(70, 0), viewPixel(holeLeft, floor),
+                                           viewPixel(holeLeft + 10, floor)};
+    for (const auto& end : ends) ASSERT_GT(end.first, 0) << "a place of the front view on the screen";
     JobJournal onlySheet(l);
+    onlySheet.lengthOnSheet(ends[0], ends[1], 40).lengthOnSheet(ends[2], ends[3], 25).selectionTool().save();
     onlySheet.exportAs("*.STP,*.STEP", "OnlySheet").dismissNote().exportAs("*.IGS,*.IGES", "OnlySheet").dismissNote();
     onlySheet.quit();
     play(user, onlySheet, saved, "only-sheet");
     for (const char* name : {"OnlySheet.stp", "OnlySheet.igs"})
         EXPECT_FALSE(std::filesystem::exists(user.file(name))) << name << " was written of the sheet alone";
+    const std::string onSheet = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
+    std::vector<double> lengths;
+    static const std::regex kLength(" dimension kind 7[6-9] [^\\n]* value ([-0-9.e]+)");
+    std::istringstream dims(onSheet);
+    for (std::string line; std::getline(dims, line);) {
+        std::smatch m;
+        if (line.find(" inview ") == std::string::npos && std::regex_search(line, m, kLength))
+            lengths.push_back(std::stod(m[1]));
+    }
+    // The model's own (the sketch's, the part's length) come first.
+    ASSERT_GE(lengths.size(), 4u) << onSheet;
+    const double edge = lengths[lengths.size() - 2], across = lengths.back();
+    EXPECT_NEAR(edge / across, 6, 1e-9) << "the sheet's dimensions of the view's edges measure " << edge * kInch
+                                        << " and " << across * kInch;
 }
