@@ -172,9 +172,10 @@ public:
     void ShrinkView(const AuxViewGivenContent* given = nullptr);
     void CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given = nullptr);
     void ZoomExtents(double factor);
-    // The scale at which the content fills the frame, 0 when the view does
-    // not face the sheet or has nothing to measure.
-    double ExtentsScale();
+    // The scale at which the content (with `given`, that record's) fills
+    // the frame, 0 when the view does not face the sheet or has nothing to
+    // measure.
+    double ExtentsScale(const AuxViewGivenContent* given = nullptr);
     // Rescales the view's own content to `fresh` and centres it.
     void ZoomTo(double fresh);
     void Activate(short on);

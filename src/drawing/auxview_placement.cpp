@@ -394,7 +394,7 @@ void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewGivenConten
     frameLeft = cx - hw, frameRight = cx + hw, frameTop = cy - hh, frameBottom = cy + hh;
 }
 
-double AuxViewClass::ExtentsScale()
+double AuxViewClass::ExtentsScale(const AuxViewGivenContent* given)
 {
     if (!facesSheet(this) || view == nullptr) return 0;
     double xmin, ymin, xmax, ymax;
@@ -406,7 +406,7 @@ double AuxViewClass::ExtentsScale()
         ActiveGuard keepActive;
         curview = view;
         AUXVIEW_SetActive(this);
-        contentBox(this, false, nullptr, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, false, given, &xmin, &ymin, &xmax, &ymax);
     }
     const double w = xmax - xmin, h = ymax - ymin;
     double W = 0, H = 0;

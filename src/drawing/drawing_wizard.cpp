@@ -205,6 +205,15 @@ long tieTo(AuxViewClass* view, const std::vector<EntData*>& parents)
     return static_cast<long>(parents.size());
 }
 
+// Whether the view's content, as it shows at the view's scale, reaches
+// beyond its frame: the largest scale at which it fits is below the view's.
+bool contentOutgrowsFrame(AuxViewClass* view, const AuxViewGivenContent* given)
+{
+    AUXVIEW_UpdateWindowFrame(view);
+    const double fit = view->ExtentsScale(given);
+    return fit > 0 && fit < view->scale * (1 - 1e-9);
+}
+
 } // namespace
 
 long DRAWWIZ_TieSelection(AuxViewClass* view)
@@ -328,7 +337,12 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         if (unlinkedMade && v->Links() != nullptr) own = nullptr;
         if (!unlinkedMade && !own->linked) own = nullptr;
         v->CenterObjects(0, own);
-        if (v->autoShrink != 0) v->ShrinkView(own);
+        // A view whose content does not fit its frame at the sheet's scale
+        // (an isometric view spreads wider than the layout's frame) takes a
+        // frame fitted to what it shows, rather than cut it; zoom to extents
+        // fits the content to the frames instead.
+        const bool outgrows = wiz->zoomExtents == 0 && contentOutgrowsFrame(v, own);
+        if (v->autoShrink != 0 || outgrows) v->ShrinkView(own);
         if (unlinkedMade && own != nullptr) flatAtOnce.emplace_back(v, own);
         else linked.push_back(v);
     }

@@ -1231,3 +1231,56 @@ TEST_F(DrawingWizardTest, OnTheSheetAViewsCornersSnapWhereTheViewDrawsThem)
     if (AUXVIEW_SheetSnapPoint(short(std::lround(wx)), short(std::lround(wy)), 12, mask, &at, &kind) == 1)
         EXPECT_NE(kind, SK_EndPoint) << "a kind the mask leaves out";
 }
+
+// A layout's isometric view whose frame is smaller than the part shows at
+// the sheet's scale: the wizard fits the frame to what the view shows, so
+// that no line of it is cut; a front view that fits keeps its frame.
+TEST_F(DrawingWizardTest, AnIsometricViewWiderThanItsFrameTakesAFrameFittedToItsLines)
+{
+    AUXVIEW_SetBackgroundRefinement(false);
+    const Pt3D target(30, 20, 5);
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::lBracket(), 0);
+    BODY* body = static_cast<BODY*>(GEI_GetEntity(part));
+    part->m_flags.selected = 1;
+    list.Insert(part);
+    // The isometric lines are some 50 across and 55 high.
+    AuxViewClass* iso = standardFrame(100, 900, 130, 870);
+    iso->view->MakeView(target + Pt3D(100, -100, 100), target, Pt3D(0, 0, 1));
+    AuxViewClass* front = standardFrame(300, 900, 500, 700);
+    front->view->MakeView(target + Pt3D(0, -100, 0), target, Pt3D(0, 0, 1));
+    WizClass wiz;
+    wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 0;
+    for (int32_t& style : wiz.penStyles) style = 1;
+    wiz.confirmed = 1;
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    short total = 0;
+    const short made = CreateDrawing(part, &wiz, &total);
+    rtiMgr.PopRuntimeFlavor();
+    ASSERT_EQ(made, 1);
+    const struct {
+        const char* name;
+        AuxViewClass* view;
+        Pt3D eye;
+    } views[] = {{"isometric", iso, Pt3D(100, -100, 100)}, {"front", front, Pt3D(0, -100, 0)}};
+    for (const auto& c : views) {
+        SCOPED_TRACE(c.name);
+        AUXVIEW_UpdateWindowFrame(c.view);
+        qozList children;
+        c.view->GetChildren(LINK_AUXVIEW_CHILD, &children);
+        std::vector<EntData*> content;
+        for (long i = 0; i < children.Count(); ++i) content.push_back(LINK_ListEntity(&children, i));
+        const ReferenceLines ref(body, target + c.eye, target);
+        const ViewLines drawn = linesOf(c.view, content, ref);
+        ASSERT_FALSE(drawn.window.empty());
+        const ViewData& d = c.view->view->data;
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (const auto& [x, y] : drawn.window) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        EXPECT_GE(x0, d.sMinX - 0.5) << "cut on the left";
+        EXPECT_LE(x1, d.sMaxX + 0.5) << "cut on the right";
+        EXPECT_GE(y0, d.sMinY - 0.5) << "cut at the top";
+        EXPECT_LE(y1, d.sMaxY + 0.5) << "cut at the bottom";
+        EXPECT_DOUBLE_EQ(c.view->scale, 1.0) << "the sheet's scale stays";
+    }
+    EXPECT_EQ(front->view->data.sMaxX - front->view->data.sMinX, 200) << "the front view's frame stays";
+}
