@@ -24,6 +24,7 @@
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/curve_support.h"
+#include "kernel/kernel.h"
 #include "commands/prompt.h"
 #include "platform/journal_events.h"
 #include "ui/timers.h"
@@ -189,6 +190,7 @@ void settle(int32_t id, short status, qozList* finished = nullptr)
     if (it == s.jobs.end()) return;
     Refinement r = it->second;
     s.jobs.erase(it);
+    const AuxViewKernelErrors errors(r.view);
     qozList curves;
     if (finished != nullptr)
         for (EntData* e : entitiesOf(finished)) LINK_ListAdd(curves, e);
@@ -222,6 +224,23 @@ void timerFired(unsigned code)
 }
 
 }  // namespace
+
+AuxViewKernelErrors::AuxViewKernelErrors(AuxViewClass* view) : m_view(view)
+{
+    KernelErrorCollection* outer = KERNEL_CollectErrors(&m_errors);
+    if (outer != nullptr) KERNEL_CollectErrors(outer);
+    else m_own = true;
+}
+
+AuxViewKernelErrors::~AuxViewKernelErrors()
+{
+    if (!m_own) return;
+    KERNEL_CollectErrors(nullptr);
+    if (m_errors.count == 0) return;
+    std::string text = "The hidden lines of view " + viewName(m_view) + " met a kernel error: " + m_errors.first;
+    if (m_errors.count > 1) text += " (" + std::to_string(m_errors.count) + " times)";
+    ReportError(outcome{KERR_EXCEPTION, m_errors.first}, nullptr, text.c_str());
+}
 
 std::string AUXVIEW_RefinementProgress()
 {
@@ -295,6 +314,7 @@ long AUXVIEW_FinishRefinements()
         Refinement& r = s.jobs.begin()->second;
         // The wait polls the abort key; a stop leaves this and the other
         // views due with their previews.
+        const AuxViewKernelErrors errors(r.view);
         qozList curves;
         const short done = PHL_Finish(r.job, &curves);
         if (done != 1 && globals != nullptr && globals->errorCode == 333) {

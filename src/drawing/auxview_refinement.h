@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/qoz_list.h"
+#include "kernel/kernel_errors.h"
 
 class AuxViewClass;
 class ViewClass;
@@ -25,6 +26,22 @@ long AUXVIEW_FinishRefinements();
 // NAME, N of M"), naming the view of the first job still running by its
 // name or, without one, by its kind and id; empty when none runs.
 std::string AUXVIEW_RefinementProgress();
+// While it lives, the kernel's failures in the hidden-line work of one view
+// are kept, and shown once when it goes: a single alert that names the
+// view, with the first failure's text and how many there were. Inside
+// another such scope it leaves them to that one.
+class AuxViewKernelErrors {
+public:
+    explicit AuxViewKernelErrors(AuxViewClass* view);
+    ~AuxViewKernelErrors();
+    AuxViewKernelErrors(const AuxViewKernelErrors&) = delete;
+    AuxViewKernelErrors& operator=(const AuxViewKernelErrors&) = delete;
+
+private:
+    AuxViewClass* m_view;
+    KernelErrorCollection m_errors;
+    bool m_own = false;
+};
 // Cancels the jobs (the previews stay).
 void AUXVIEW_CancelRefinements();
 // Stops the jobs and leaves their views due with their previews, so that

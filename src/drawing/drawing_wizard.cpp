@@ -23,6 +23,7 @@
 #include "document/open.h"
 #include "document/undo.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_refinement.h"
 #include "drawing/auxview_regen.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
@@ -329,7 +330,14 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         // for the sheet, and on its linked content.
         own->linked = !unlinkedMade && v->Links() == nullptr;
         if (!unlinkedMade) tieTo(v, parents);
-        if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1, unlinkedMade ? own : nullptr) == 0) {
+        short regenerated = 0;
+        {
+            // A kernel error in the view's hidden lines is said once, naming
+            // the view, however many of its edges it met.
+            const AuxViewKernelErrors errors(v);
+            regenerated = DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1, unlinkedMade ? own : nullptr);
+        }
+        if (regenerated == 0) {
             result = 0;
             break;
         }

@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "kernel/kernel_errors.h"
 #include "kernel/kernel.h"
 #include "kernel/occt_body.h"
 #include "ui/dialog.h"
@@ -74,6 +75,17 @@ short GEI_GetEngineID() { return 1; }
 
 const char* GEI_KernelVersion() { return "Open CASCADE Technology " OCC_VERSION_COMPLETE; }
 
+namespace {
+KernelErrorCollection* g_collection = nullptr;
+}  // namespace
+
+KernelErrorCollection* KERNEL_CollectErrors(KernelErrorCollection* into)
+{
+    KernelErrorCollection* before = g_collection;
+    g_collection = into;
+    return before;
+}
+
 void ReportError(const outcome& result, EntData* entity, const char* text)
 {
     if (gShowErrorDlg == 0 || errorDlgIsBusy)
@@ -85,6 +97,11 @@ void ReportError(const outcome& result, EntData* entity, const char* text)
         message = std::string(find_err_mess(result.err)) + ": " + result.message;
     else
         message = find_err_mess(result.err);
+    if (g_collection != nullptr) {
+        if (g_collection->count++ == 0)
+            g_collection->first = message;
+        return;
+    }
     unsigned char ownerKind = 0;
     if (entity != nullptr) {
         char name[256] = {};

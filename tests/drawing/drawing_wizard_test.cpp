@@ -1284,3 +1284,57 @@ TEST_F(DrawingWizardTest, AnIsometricViewWiderThanItsFrameTakesAFrameFittedToIts
     }
     EXPECT_EQ(front->view->data.sMaxX - front->view->data.sMinX, 200) << "the front view's frame stays";
 }
+
+namespace {
+std::vector<std::string> gKernelAlertTexts;
+} // namespace
+
+// Kernel errors met while the wizard draws its views' hidden lines, ten a
+// view here (one an edge, as a large part meets them): each view says so
+// once, naming itself, with the first error's text and their number.
+TEST_F(DrawingWizardTest, KernelErrorsInAViewsHiddenLinesAreSaidOnceAViewNamingIt)
+{
+    drawing_testing::DrawingUndoScope scope;
+    gKernelAlertTexts.clear();
+    const auto savedAlert = KERNEL_Upcalls().alert;
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        gKernelAlertTexts.push_back(text != nullptr ? text : "");
+        return 1;
+    };
+    GEI_SetShowErrorDialog(1);
+    struct FailingEdges {
+        DrawWizardCalls saved = DRAWWIZ_Calls();
+        FailingEdges()
+        {
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewGivenContent*) {
+                for (int edge = 0; edge < 10; ++edge)
+                    ReportError(outcome{KERR_EXCEPTION, "Standard_ConstructionError"}, nullptr, nullptr);
+                return short(1);
+            };
+            DRAWWIZ_Calls().showStatus = [](const char*, long, long) {};
+            DRAWWIZ_Calls().clearStatus = [] {};
+        }
+        ~FailingEdges() { DRAWWIZ_Calls() = saved; }
+    } failing;
+    layers.AddDefaultPreset();
+    LineClass* model = line(true);
+    std::vector<AuxViewClass*> views;
+    for (const Pt3D& eye : {Pt3D(0, 0, 100), Pt3D(100, 100, 100)}) {
+        AuxViewClass* v = frame(100 + 200 * static_cast<short>(views.size()), 600, 280 + 200 * static_cast<short>(views.size()), 200);
+        v->view->MakeView(eye, Pt3D(0, 0, 0), eye.x == 0 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
+        views.push_back(v);
+    }
+    WizClass wiz;
+    wiz.lineMode = 0;
+    ASSERT_EQ(DRAWWIZ_MakeSheet(wiz, model), 1);
+    KERNEL_Upcalls().alert = savedAlert;
+    ASSERT_EQ(gKernelAlertTexts.size(), views.size()) << "one alert a view";
+    for (size_t k = 0; k < views.size(); ++k) {
+        char name[256] = {};
+        views[k]->GetName(name, sizeof name);
+        ASSERT_NE(name[0], 0);
+        EXPECT_NE(gKernelAlertTexts[k].find(std::string("view ") + name + " "), std::string::npos) << gKernelAlertTexts[k];
+        EXPECT_NE(gKernelAlertTexts[k].find("Standard_ConstructionError"), std::string::npos) << gKernelAlertTexts[k];
+        EXPECT_NE(gKernelAlertTexts[k].find("10 times"), std::string::npos) << gKernelAlertTexts[k];
+    }
+}
