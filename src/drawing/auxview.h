@@ -175,9 +175,10 @@ public:
     void ShrinkView(const AuxViewGivenContent* given = nullptr);
     void CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given = nullptr);
     void ZoomExtents(double factor);
-    // The scale at which the content fills the frame, 0 when the view does
-    // not face the sheet or has nothing to measure.
-    double ExtentsScale();
+    // The scale at which the content (with `given`, that record's) fills
+    // the frame, 0 when the view does not face the sheet or has nothing to
+    // measure.
+    double ExtentsScale(const AuxViewGivenContent* given = nullptr);
     // Rescales the view's own content to `fresh` and centres it.
     void ZoomTo(double fresh);
     void Activate(short on);
@@ -246,6 +247,14 @@ void AUXVIEW_UpdateWindowFrame(AuxViewClass* view);
 // rendered first when the view has none, and the normal of its sheet; null
 // for anything else.
 const PictClass* AUXVIEW_RenderedPicture(EntData* view, Pt3D* normal);
+// Where a point of a view's content (in the view's model space) lies on the
+// sheet: through the view's projection and its frame.
+Pt3D AUXVIEW_ContentToSheet(AuxViewClass* view, const Pt3D& modelPoint);
+// Snapping on the sheet to the views' content without opening a view
+// (SnapPointsHooks::sheetViewPoint): the cached point of a curve of the
+// shown view whose frame holds the window point (x, y) nearest it, within
+// `radius` pixels and of a kind `mask` allows, as a point of the sheet.
+short AUXVIEW_SheetSnapPoint(short x, short y, int radius, const unsigned char* mask, Pt3D* point, short* kind);
 void AlignAuxView(AuxViewClass* view, AuxViewClass* other);
 void DetailCalcBoundingBox(AuxViewClass* view, double* xmin, double* ymin, double* xmax, double* ymax);
 void UpdateModelExtents();

@@ -182,22 +182,69 @@ void drawLinePart(AuxViewClass* v, EntData* e)
     if (!shadedBody(v, e)) DrawOneCB(e, nullptr);
 }
 
-void drawLineContent(AuxViewClass* v)
+// The clip of a view's content: its frame, or the whole window or page.
+struct Clip {
+    short left, top, right, bottom;
+    void set() const { out().winClip(left, top, right, bottom); }
+};
+
+// While it lives, the view's box reaches over the whole window or page
+// (`area`) with the same mapping from the view to the window, so that what
+// is drawn through the view is not cut at its frame.
+class WholeAreaView {
+public:
+    WholeAreaView(ViewClass* view, const Clip& area) : m_view(view), m_saved(view->data)
+    {
+        ViewData& d = view->data;
+        if (!(d.xScale > 0) || !(d.yScale > 0)) return;
+        // Whole pixels, so that the window limits move with the box exactly.
+        const short left = std::min(d.sMinX, area.left), right = std::max(d.sMaxX, area.right);
+        const short top = std::min(d.sMinY, area.top), bottom = std::max(d.sMaxY, area.bottom);
+        d.viewMin.x -= (d.sMinX - left) / d.xScale;
+        d.viewMax.x += (right - d.sMaxX) / d.xScale;
+        d.viewMin.y -= (bottom - d.sMaxY) / d.yScale;
+        d.viewMax.y += (d.sMinY - top) / d.yScale;
+        d.sMinX = left, d.sMaxX = right, d.sMinY = top, d.sMaxY = bottom;
+    }
+    ~WholeAreaView() { m_view->data = m_saved; }
+    WholeAreaView(const WholeAreaView&) = delete;
+    WholeAreaView& operator=(const WholeAreaView&) = delete;
+
+private:
+    ViewClass* m_view;
+    ViewData m_saved;
+};
+
+// The line content, the frame clipping what the view makes; what was placed
+// in the view is clipped only by `whole`, the view reaching over `area`.
+void drawLineContent(AuxViewClass* v, const Clip& frame, const Clip& whole, const Clip& area)
 {
     const unsigned char k = v->m_flags.subType;
     if (k == AUXVIEW_Detail || k == AUXVIEW_Section || k == AUXVIEW_Auxiliary || k == AUXVIEW_Standard ||
         k == AUXVIEW_AlignedSection) {
         // One walk of the view's chain: the generated curves are drawn as
-        // they come, then the entities placed in the view and the copies.
+        // they come, then the copies, then the entities placed in the view.
         std::vector<EntData*> placed, copies;
-        for (const SmartStruct* r = v->Links(); r != nullptr; r = r->next) {
-            if (r->direction != LINK_DIR_CHILD) continue;
-            if (r->kind == LINK_AUXVIEW_CHILD) drawLinePart(v, r->partner);
-            else if (r->kind == LINK_AUXVIEW_VIEWDEPEND) placed.push_back(r->partner);
-            else if (r->kind == LINK_AUXVIEW_COPY) copies.push_back(r->partner);
+        for (const SmartStruct* link = v->Links(); link != nullptr; link = link->next) {
+            if (link->direction != LINK_DIR_CHILD) continue;
+            if (link->kind == LINK_AUXVIEW_CHILD) drawLinePart(v, link->partner);
+            else if (link->kind == LINK_AUXVIEW_VIEWDEPEND) placed.push_back(link->partner);
+            else if (link->kind == LINK_AUXVIEW_COPY) copies.push_back(link->partner);
         }
-        for (EntData* e : placed) drawLinePart(v, e);
         for (EntData* e : copies) drawLinePart(v, e);
+        // What was placed in the view (its dimensions and notes) belongs to
+        // the sheet as much as to the view: a dimension's text or leader
+        // may stand outside the frame, and is not cut by it.
+        if (!placed.empty() && v->view != nullptr) {
+            whole.set();
+            {
+                const WholeAreaView reach(v->view, area);
+                for (EntData* e : placed) drawLinePart(v, e);
+            }
+            frame.set();
+        } else {
+            for (EntData* e : placed) drawLinePart(v, e);
+        }
     }
     if (k == AUXVIEW_Detail) DrawDetailCircle(v);
 }
@@ -423,7 +470,12 @@ void AuxViewClass::Draw(short mode)
                 out().winClip(short(l), short(t), short(r), short(b));
                 if (drawBorder && !drawGuard) out().rect(1, short(l), short(t), short(r), short(b), 1);
                 drawGuard = 0;
-                drawLineContent(this);
+                // On screen (-1, -1, -1, -1) gives the window its whole
+                // drawing area; a page is clipped to itself.
+                const bool page = printing() || currentWindow() < 0;
+                const Clip area = page ? Clip{tl, tt, tr, tb} : Clip{0, 0, short(W), short(H)};
+                drawLineContent(this, Clip{short(l), short(t), short(r), short(b)}, page ? area : Clip{-1, -1, -1, -1},
+                                area);
             }
             if (mode == 1 || mode == 31) {
                 if (active || showFrame || (selected && !highlightAfter)) AUXVIEW_DrawFrame(this, 1, 1, 0);

@@ -19,8 +19,11 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
+#include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
+#include "input/snap_engine.h"
+#include "input/snap_points.h"
 
 namespace {
 
@@ -190,6 +193,62 @@ Pt3D ViewToSheet(AuxViewClass* v, const Pt3D& p)
 
 Pt3D GetModelCenter(AuxViewClass* v) { return ViewToSheet(v, Pt3D(0, 0, 0)); }
 
+Pt3D AUXVIEW_ContentToSheet(AuxViewClass* v, const Pt3D& modelPoint)
+{
+    if (v == nullptr || v->view == nullptr) return modelPoint;
+    Pt3D p = modelPoint;
+    v->view->ModToView(1, &p);
+    return ViewToSheet(v, p);
+}
+
+short AUXVIEW_SheetSnapPoint(short x, short y, int radius, const unsigned char* mask, Pt3D* point, short* kind)
+{
+    if (mask == nullptr || point == nullptr || kind == nullptr || curDrawView == nullptr) return 0;
+    AuxViewClass* bestView = nullptr;
+    Pt3D bestPoint;
+    short bestKind = 0;
+    double bestDistance = 0;
+    for (AuxViewClass* v : AUXVIEW_ListedViews()) {
+        if (v->view == nullptr || v->m_flags.deleted != 0 || v->m_flags.ownerKind != 0 || v->m_flags.shown == 0 ||
+            !facesSheet(v) || (layerlist != nullptr && !layerlist->IsVisible(v->LayerId())))
+            continue;
+        AUXVIEW_UpdateWindowFrame(v);
+        const ViewData& frame = v->view->data;
+        if (x < frame.sMinX || x > frame.sMaxX || y < frame.sMinY || y > frame.sMaxY) continue;
+        qozList children;
+        v->GetChildren(LINK_AUXVIEW_CHILD, &children);
+        for (EntData* e : auxview::entitiesOf(&children)) {
+            if (e->m_flags.deleted != 0 || e->m_flags.shown == 0 || e->ClassType() != 1) continue;
+            const SCObjectData* cache = SNAP_GetSCData(e, 0);
+            if (cache == nullptr || cache->slots == nullptr) continue;
+            const long slots = cache->slotCount;
+            for (long head = 0; head < slots;) {
+                // A header slot: the count and the kind of the points after it.
+                const long count = static_cast<long>(cache->slots[head].x);
+                const long k = static_cast<long>(cache->slots[head].y);
+                const long first = head + 1;
+                if (count < 0 || count > slots - first) break;
+                head = first + count;
+                if (k <= 0 || k >= SNAP_OPTION_COUNT || mask[k] == 0) continue;
+                for (long i = first; i < first + count; ++i) {
+                    const Pt3D& p = cache->slots[i];
+                    double wx = 0, wy = 0;
+                    v->view->ModToWin(p.x, p.y, p.z, &wx, &wy);
+                    const double dx = wx - x, dy = wy - y;
+                    if (std::fabs(dx) >= radius || std::fabs(dy) >= radius) continue;
+                    const double d = dx * dx + dy * dy;
+                    if (bestView != nullptr && d >= bestDistance) continue;
+                    bestView = v, bestPoint = p, bestKind = static_cast<short>(k), bestDistance = d;
+                }
+            }
+        }
+    }
+    if (bestView == nullptr) return 0;
+    *point = AUXVIEW_ContentToSheet(bestView, bestPoint);
+    *kind = bestKind;
+    return 1;
+}
+
 void AUXVIEW_UpdateWindowFrame(AuxViewClass* v)
 {
     if (v == nullptr || v->view == nullptr || curDrawView == nullptr || v->GetNumDefPts() < 2) return;
@@ -335,7 +394,7 @@ void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewGivenConten
     frameLeft = cx - hw, frameRight = cx + hw, frameTop = cy - hh, frameBottom = cy + hh;
 }
 
-double AuxViewClass::ExtentsScale()
+double AuxViewClass::ExtentsScale(const AuxViewGivenContent* given)
 {
     if (!facesSheet(this) || view == nullptr) return 0;
     double xmin, ymin, xmax, ymax;
@@ -347,7 +406,7 @@ double AuxViewClass::ExtentsScale()
         ActiveGuard keepActive;
         curview = view;
         AUXVIEW_SetActive(this);
-        contentBox(this, false, nullptr, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, false, given, &xmin, &ymin, &xmax, &ymax);
     }
     const double w = xmax - xmin, h = ymax - ymin;
     double W = 0, H = 0;

@@ -24,6 +24,7 @@
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/curve_support.h"
+#include "kernel/kernel.h"
 #include "commands/prompt.h"
 #include "platform/journal_events.h"
 #include "ui/timers.h"
@@ -163,19 +164,21 @@ void applyExact(Refinement& r, qozList* curves)
     view->CalcExtents(17);
 }
 
+// The view as the sheet names it: its own name, or its kind and id when it
+// has none (an isometric view of the drawing wizard, which matches no
+// standard view's name).
+std::string viewName(AuxViewClass* view)
+{
+    if (view == nullptr) return std::string();
+    char name[256] = {};
+    view->GetName(name, sizeof name);
+    return name;
+}
+
 void showProgress()
 {
-    State& s = state();
-    if (s.jobs.empty()) return;
-    long done = s.started - static_cast<long>(s.jobs.size());
-    const AuxViewClass* first = s.jobs.begin()->second.view;
-    char name[256] = {};
-    if (first != nullptr && first->StoredName() != nullptr) std::snprintf(name, sizeof name, "%s", first->StoredName());
-    // "Hidden lines: view %s, %ld of %ld"
-    const std::string format = ISTR_Text(kProgressText);
-    char text[400];
-    std::snprintf(text, sizeof text, format.c_str(), name, done + 1, s.started);
-    PROMPT_Message(2, 0, text);
+    const std::string text = AUXVIEW_RefinementProgress();
+    if (!text.empty()) PROMPT_Message(2, 0, text.c_str());
 }
 
 // One job ended (1) or failed (-1); `finished` holds its curves when the
@@ -187,6 +190,7 @@ void settle(int32_t id, short status, qozList* finished = nullptr)
     if (it == s.jobs.end()) return;
     Refinement r = it->second;
     s.jobs.erase(it);
+    const AuxViewKernelErrors errors(r.view);
     qozList curves;
     if (finished != nullptr)
         for (EntData* e : entitiesOf(finished)) LINK_ListAdd(curves, e);
@@ -199,8 +203,10 @@ void settle(int32_t id, short status, qozList* finished = nullptr)
         const bool stopped = globals != nullptr && globals->errorCode == 333;
         const std::string why = stopped ? std::string() : PHL_Failure(r.job);
         char text[400];
-        std::snprintf(text, sizeof text, "Drawing view %d keeps approximate hidden lines: the exact computation %s%s%s",
-                      static_cast<int>(id), stopped ? "was stopped" : "failed", why.empty() ? "" : ": ", why.c_str());
+        std::snprintf(text, sizeof text,
+                      "Drawing view %d (%s) keeps approximate hidden lines: the exact computation %s%s%s",
+                      static_cast<int>(id), viewName(r.view).c_str(), stopped ? "was stopped" : "failed",
+                      why.empty() ? "" : ": ", why.c_str());
         MSGLOG_AddErrorMsg(text, nullptr, -1);
     }
     PHL_Free(r.job);
@@ -218,6 +224,36 @@ void timerFired(unsigned code)
 }
 
 }  // namespace
+
+AuxViewKernelErrors::AuxViewKernelErrors(AuxViewClass* view) : m_view(view)
+{
+    KernelErrorCollection* outer = KERNEL_CollectErrors(&m_errors);
+    if (outer != nullptr) KERNEL_CollectErrors(outer);
+    else m_own = true;
+}
+
+AuxViewKernelErrors::~AuxViewKernelErrors()
+{
+    if (!m_own) return;
+    KERNEL_CollectErrors(nullptr);
+    if (m_errors.count == 0) return;
+    std::string text = "The hidden lines of view " + viewName(m_view) + " met a kernel error: " + m_errors.first;
+    if (m_errors.count > 1) text += " (" + std::to_string(m_errors.count) + " times)";
+    ReportError(outcome{KERR_EXCEPTION, m_errors.first}, nullptr, text.c_str());
+}
+
+std::string AUXVIEW_RefinementProgress()
+{
+    State& s = state();
+    if (s.jobs.empty()) return std::string();
+    const long done = s.started - static_cast<long>(s.jobs.size());
+    const std::string name = viewName(s.jobs.begin()->second.view);
+    // "Hidden lines: view %s, %ld of %ld"
+    const std::string format = ISTR_Text(kProgressText);
+    char text[400];
+    std::snprintf(text, sizeof text, format.c_str(), name.c_str(), done + 1, s.started);
+    return text;
+}
 
 void AUXVIEW_SetBackgroundRefinement(bool on) { state().background = on; }
 
@@ -278,6 +314,7 @@ long AUXVIEW_FinishRefinements()
         Refinement& r = s.jobs.begin()->second;
         // The wait polls the abort key; a stop leaves this and the other
         // views due with their previews.
+        const AuxViewKernelErrors errors(r.view);
         qozList curves;
         const short done = PHL_Finish(r.job, &curves);
         if (done != 1 && globals != nullptr && globals->errorCode == 333) {

@@ -4,7 +4,10 @@
 // the preview as a link regeneration does (outside any undo command).
 #pragma once
 
+#include <string>
+
 #include "base/qoz_list.h"
+#include "kernel/kernel_errors.h"
 
 class AuxViewClass;
 class ViewClass;
@@ -19,6 +22,26 @@ long AUXVIEW_PollRefinements();
 // Waits for every job (polling the abort key); an aborted wait leaves the
 // preview of the views still due. Returns the number left due.
 long AUXVIEW_FinishRefinements();
+// The progress the jobs show on the prompt line ("Hidden lines: view
+// NAME, N of M"), naming the view of the first job still running by its
+// name or, without one, by its kind and id; empty when none runs.
+std::string AUXVIEW_RefinementProgress();
+// While it lives, the kernel's failures in the hidden-line work of one view
+// are kept, and shown once when it goes: a single alert that names the
+// view, with the first failure's text and how many there were. Inside
+// another such scope it leaves them to that one.
+class AuxViewKernelErrors {
+public:
+    explicit AuxViewKernelErrors(AuxViewClass* view);
+    ~AuxViewKernelErrors();
+    AuxViewKernelErrors(const AuxViewKernelErrors&) = delete;
+    AuxViewKernelErrors& operator=(const AuxViewKernelErrors&) = delete;
+
+private:
+    AuxViewClass* m_view;
+    KernelErrorCollection m_errors;
+    bool m_own = false;
+};
 // Cancels the jobs (the previews stay).
 void AUXVIEW_CancelRefinements();
 // Stops the jobs and leaves their views due with their previews, so that

@@ -82,6 +82,8 @@ void DRAWING_InstallHooks()
     ent.drawingViewKeepsCurves = AUXVIEW_KeepsCurves;
     up.regenActiveDrawingView = AUXVIEW_RegenActive;
     SNAPPTS_Hooks().drawingViewEdgeType = AUXVIEW_EdgeType;
+    // On the sheet the views' curves snap without the view being opened.
+    SNAPPTS_Hooks().sheetViewPoint = AUXVIEW_SheetSnapPoint;
     // Reading without associativity flattens the views; a journal's player
     // waits for the views' background refinement, or stops it at an Escape.
     DOC_Hooks().flattenViews = AUXVIEW_FlattenFile;

@@ -25,6 +25,7 @@
 #include "document/open.h"
 #include "document/undo.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_refinement.h"
 #include "drawing/auxview_regen.h"
 #include "drawing/drawing_pages.h"
 #include "entities/core/entity.h"
@@ -208,6 +209,15 @@ long tieTo(AuxViewClass* view, const std::vector<EntData*>& parents)
     return static_cast<long>(parents.size());
 }
 
+// Whether the view's content, as it shows at the view's scale, reaches
+// beyond its frame: the largest scale at which it fits is below the view's.
+bool contentOutgrowsFrame(AuxViewClass* view, const AuxViewGivenContent* given)
+{
+    AUXVIEW_UpdateWindowFrame(view);
+    const double fit = view->ExtentsScale(given);
+    return fit > 0 && fit < view->scale * (1 - 1e-9);
+}
+
 } // namespace
 
 long DRAWWIZ_TieSelection(AuxViewClass* view)
@@ -356,7 +366,14 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         // for the sheet, and on its linked content.
         own->linked = !unlinkedMade && v->Links() == nullptr;
         if (!unlinkedMade) tieTo(v, parents);
-        if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1, unlinkedMade ? own : nullptr) == 0) {
+        short regenerated = 0;
+        {
+            // A kernel error in the view's hidden lines is said once, naming
+            // the view, however many of its edges it met.
+            const AuxViewKernelErrors errors(v);
+            regenerated = DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1, unlinkedMade ? own : nullptr);
+        }
+        if (regenerated == 0) {
             result = 0;
             break;
         }
@@ -364,7 +381,12 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         if (unlinkedMade && v->Links() != nullptr) own = nullptr;
         if (!unlinkedMade && !own->linked) own = nullptr;
         v->CenterObjects(0, own);
-        if (v->autoShrink != 0) v->ShrinkView(own);
+        // A view whose content does not fit its frame at the sheet's scale
+        // (an isometric view spreads wider than the layout's frame) takes a
+        // frame fitted to what it shows, rather than cut it; zoom to extents
+        // fits the content to the frames instead.
+        const bool outgrows = wiz->zoomExtents == 0 && contentOutgrowsFrame(v, own);
+        if (v->autoShrink != 0 || outgrows) v->ShrinkView(own);
         if (unlinkedMade && own != nullptr) flatAtOnce.emplace_back(v, own);
         else linked.push_back(v);
     }

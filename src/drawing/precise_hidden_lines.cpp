@@ -329,6 +329,17 @@ void style(EntData* curve, short cls, const Styling& st, const RGB8& bodyColour)
     }
 }
 
+// The id a stretch's curve carries: its model edge's; for an outline, which
+// lies on no model edge, the id of the face it outlines, so that the exact
+// outline takes the place of its polygonal preview, and what hangs on
+// either moves to the other. -1 for none.
+long idOf(const HiddenLineStretch& s)
+{
+    if (s.outline)
+        return s.face != nullptr ? GEI_GetId(s.face) : -1;
+    return s.edge != nullptr ? GEI_GetId(s.edge) : -1;
+}
+
 // One stretch as a curve on its model edge; null when the edge cannot be
 // rebuilt or converted.
 EntData* curveOf(const HiddenLineStretch& s, const Styling& st)
@@ -350,22 +361,21 @@ EntData* curveOf(const HiddenLineStretch& s, const Styling& st)
     }
     if (curve == nullptr)
         return nullptr;
-    long id = GEI_GetId(s.edge);
+    long id = idOf(s);
     if (id != -1)
         if (CurveClass* c = dynamic_cast<CurveClass*>(curve))
             c->SetEdgeId(id);
     return curve;
 }
 
-// A polygonal stretch as a line between its ends, with its model edge's id.
+// A polygonal stretch as a line between its ends, with its model edge's
+// (or outlined face's) id.
 EntData* lineOf(const HiddenLineStretch& s)
 {
     auto* line = new LineClass(s.start, s.end);
-    if (s.edge != nullptr && !s.outline) {
-        long id = GEI_GetId(s.edge);
-        if (id != -1)
-            line->SetEdgeId(id);
-    }
+    const long id = idOf(s);
+    if (id != -1)
+        line->SetEdgeId(id);
     return line;
 }
 
@@ -413,6 +423,22 @@ Styling stylingOf(double dashSize, const unsigned char* hlOptions)
     return st;
 }
 
+// What the scene is asked for by the view's switches. The sides of a hole
+// (of any curved face) seen across its axis are outlines of its face, not
+// edges: the scene finds them only when asked for outlines, so it is asked
+// whenever hidden or hole edges are drawn, and the visible outlines are
+// left out again by their own switch (classOf).
+HiddenLineOptions sceneOptionsOf(const unsigned char* hlOptions)
+{
+    HiddenLineOptions options;
+    options.outlines = hlOptions[4] != 0 || hlOptions[1] != 0 || hlOptions[2] != 0;
+    options.polygonalSmooth = true;
+    // A hidden line exactly behind a visible one is drawn as the visible
+    // one, when visible lines are drawn at all.
+    options.hiddenUnderVisible = hlOptions[0] == 0;
+    return options;
+}
+
 void deleteTemporaries(ENTITY_LIST& temporaries)
 {
     for (ENTITY* t : temporaries)
@@ -446,12 +472,7 @@ short GEI_PHLHidden(ViewClass* view, short, double dashSize, short perspective, 
         return 0;
     }
     HiddenLineView hv = PHL_ViewOf(view, perspective);
-    HiddenLineOptions options;
-    options.outlines = hlOptions[4] != 0;
-    options.polygonalSmooth = true;
-    // A hidden line exactly behind a visible one is drawn as the visible
-    // one, when visible lines are drawn at all.
-    options.hiddenUnderVisible = hlOptions[0] == 0;
+    const HiddenLineOptions options = sceneOptionsOf(hlOptions);
     Styling st = stylingOf(dashSize, hlOptions);
     std::vector<BODY*> list = bodiesOf(bodies);
     HiddenLineJob* job = GEI_HiddenLineJobStart(list, hv, options);
@@ -507,12 +528,7 @@ PHLJob* PHL_Begin(ViewClass* view, double dashSize, short perspective, qozList* 
         job->penSources.push_back(static_cast<EntData*>(lineweightlist.Data(i)));
     job->colours = g_bodyColours;
     HiddenLineView hv = PHL_ViewOf(view, perspective);
-    HiddenLineOptions options;
-    options.outlines = hlOptions[4] != 0;
-    options.polygonalSmooth = true;
-    // A hidden line exactly behind a visible one is drawn as the visible
-    // one, when visible lines are drawn at all.
-    options.hiddenUnderVisible = hlOptions[0] == 0;
+    const HiddenLineOptions options = sceneOptionsOf(hlOptions);
     if (polygonal != nullptr) {
         HiddenLineResult quick;
         if (GEI_PolyHiddenLines(job->bodies, hv, options, &quick))

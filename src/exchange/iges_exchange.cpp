@@ -24,6 +24,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
+#include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
 #include "entities/curves/line.h"
@@ -624,6 +625,16 @@ bool isProfile(const EntData* curve)
     return false;
 }
 
+// What lies on a layer of a drawing sheet (the sheet's border and title
+// block, the dimensions and notes drawn on it) is the sheet's, not the
+// model's: the sheet's layers, and every layer under them, carry its mark.
+bool onDrawingSheet(const EntData* e)
+{
+    if (layerlist == nullptr) return false;
+    const LayerItem* layer = layerlist->GetLayerItem(e->LayerId());
+    return layer != nullptr && layer->Sheet() != 0;
+}
+
 }  // namespace
 
 bool EXCH_WritesInModel(EntData* entity, bool withCurves)
@@ -631,6 +642,10 @@ bool EXCH_WritesInModel(EntData* entity, bool withCurves)
     if (entity == nullptr) return false;
     const FlagData& f = entity->m_flags;
     if (f.owningViewId != 0 || f.ChkBitFlag(FLAG_DrawingViewCurve, 1) != 0) return false;
+    if (onDrawingSheet(entity)) return false;
+    // Dimensions and hatches are the drawing's notes on the model, not its
+    // shape: their pieces go out only with the curves.
+    if (f.IsType(ENT_DIMENSION) || f.IsType(ENT_HATCH)) return withCurves;
     if (f.IsType(ENT_SOLID)) {
         if (f.subType == kHistoryContainer) return false;
         if (f.subType == kSketchSolid) return withCurves;

@@ -118,10 +118,11 @@ struct IgesGathering {
 // Whether an export of the model writes the entity (one whose flags let it
 // be written): each part once, as the last solid of its feature chain, so
 // not a part's history container (a copy of that solid) nor a solid that a
-// later feature was built on; nothing a drawing view makes on its sheet;
-// sketches, construction lines and the curves and points that solids and
-// surfaces were made from only `withCurves` (a wireframe export, or a
-// selection).
+// later feature was built on; nothing a drawing view makes on its sheet,
+// nor what lies on a drawing sheet's layers (its border, title block and
+// the dimensions drawn on it); sketches, dimensions, hatches, construction
+// lines and the curves and points that solids and surfaces were made from
+// only `withCurves` (a wireframe export, or a selection).
 bool EXCH_WritesInModel(EntData* entity, bool withCurves);
 // Whether a write of the whole model (`mode` not 3, a selection) leaves out
 // every solid and free-form surface it would write because none shows:

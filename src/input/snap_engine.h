@@ -174,6 +174,9 @@ public:
     short FindHardSnaps(short x, short y, Pt3D* pts, short* found, long* best);
     short FindProjectedSnaps(short x, short y, Pt3D* pts, short* found, long* best);
     short CheckPoint(short x, short y, EntData* e, short* found, Pt3D* pts, long* best);
+    // On the sheet, the cached points of the drawing views' curves where the
+    // pointer is (SnapPointsHooks::sheetViewPoint): the kind taken, 0 none.
+    short FindSheetViewSnap(short x, short y, short* found, Pt3D* pts, long* best);
     short CheckCrvProjection(short x, short y, EntData* e, short* found, Pt3D* pts, long* best, EntData** hit);
     short CheckPolygonProjection(short x, short y, EntData* e, short* found, Pt3D* pts);
     short CheckIntersections(short x, short y, short* found, Pt3D* pts, long* best);

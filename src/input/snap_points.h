@@ -72,6 +72,11 @@ struct SnapPointsHooks {
     void (*displayCurves)(EntData* body, std::vector<EntData*>* curves) = nullptr;
     // Computes the display points of a centre-mark dimension.
     void (*centerMarkDisplayPts)(EntData* dimension) = nullptr;
+    // On the sheet, with no drawing view open: the cached point of a view's
+    // curves nearest the window point (x, y), within `radius` pixels, of a
+    // kind `mask` allows, in the view whose frame holds (x, y). Its place
+    // on the sheet (sheet coordinates) and its kind; 0 when none lies there.
+    short (*sheetViewPoint)(short x, short y, int radius, const unsigned char* mask, Pt3D* point, short* kind) = nullptr;
 };
 SnapPointsHooks& SNAPPTS_Hooks();
 

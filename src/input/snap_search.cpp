@@ -230,8 +230,33 @@ short SCData::FindHardSnaps(short x, short y, Pt3D* pts, short* found, long* bes
         if (snapEntity == nullptr) snapEntity = e;
         else if (snapEntity2 == nullptr) snapEntity2 = e;
     }
+    if (FindSheetViewSnap(x, y, found, pts, best)) success = 1;
     if (success == 0) curSnap.point = saved;
     return success;
+}
+
+short SCData::FindSheetViewSnap(short x, short y, short* found, Pt3D* pts, long* best)
+{
+    // The views' curves lie in the views' own space, which the sheet's
+    // candidates leave out: the views say where their points lie on the
+    // sheet. No object is attached: what is placed on the sheet measures
+    // the sheet.
+    const auto sheetViewPoint = SNAPPTS_Hooks().sheetViewPoint;
+    if (sheetViewPoint == nullptr || ENT_State().activeDrawingViewId != 0 || curview != curDrawView) return 0;
+    if (selFilter != 0) return 0;
+    Pt3D p;
+    short kind = 0;
+    if (sheetViewPoint(x, y, hitRadius, maskOptions, &p, &kind) == 0) return 0;
+    if (kind <= 0 || kind >= SNAP_OPTION_COUNT) return 0;
+    const long d = hitDistance(x, y, p, hitRadius);
+    if (d < 0 || d > *best) return 0;
+    *best = d;
+    curSnap.point = p;
+    curSnap.kind = kind;
+    AddWakeUpPoint(p, nullptr);
+    found[kind] = kind;
+    pts[kind] = p;
+    return kind;
 }
 
 short SCData::CheckPoint(short x, short y, EntData* e, short* found, Pt3D* pts, long* best)

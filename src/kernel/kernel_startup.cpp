@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "kernel/kernel_errors.h"
 #include "kernel/kernel.h"
 #include "kernel/occt_body.h"
 #include "ui/dialog.h"
@@ -85,6 +86,8 @@ std::unordered_set<std::string>& shownWhileHeld()
     return shown;
 }
 
+KernelErrorCollection* g_collection = nullptr;
+
 }  // namespace
 
 void GEI_HoldRepeatedErrors(short hold)
@@ -95,6 +98,13 @@ void GEI_HoldRepeatedErrors(short hold)
     }
     if (repeatHolds > 0 && --repeatHolds == 0)
         shownWhileHeld().clear();
+}
+
+KernelErrorCollection* KERNEL_CollectErrors(KernelErrorCollection* into)
+{
+    KernelErrorCollection* before = g_collection;
+    g_collection = into;
+    return before;
 }
 
 void ReportError(const outcome& result, EntData* entity, const char* text)
@@ -108,6 +118,11 @@ void ReportError(const outcome& result, EntData* entity, const char* text)
         message = std::string(find_err_mess(result.err)) + ": " + result.message;
     else
         message = find_err_mess(result.err);
+    if (g_collection != nullptr) {
+        if (g_collection->count++ == 0)
+            g_collection->first = message;
+        return;
+    }
     unsigned char ownerKind = 0;
     if (entity != nullptr) {
         char name[256] = {};

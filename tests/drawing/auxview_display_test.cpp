@@ -312,3 +312,71 @@ TEST_F(DisplayTest, TheShadedDisplayLeavesTheLinePassHiddenEdgesHidden)
 }
 
 }  // namespace
+
+namespace {
+// The clips a draw sets, as words among the rest.
+void noteClip(short x1, short y1, short x2, short y2)
+{
+    note("clip " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2));
+}
+
+// A dimension placed in a view: it notes whether the view it is drawn
+// through reaches the page's far corner, and where the view's point (1, 2)
+// lands in the window.
+class PlacedDimension : public TestEntity {
+public:
+    PlacedDimension() : TestEntity(ENT_DIMENSION) {}
+    void Draw(short) override
+    {
+        note("placed");
+        const ViewData& page = curDrawView->data;
+        double vx = 0, vy = 0, vz = 0;
+        curview->WinToView(double(page.sMaxX), double(page.sMinY), &vx, &vy, &vz);
+        const ViewData& d = curview->data;
+        reaches = vx <= d.viewMax.x + 1e-9 && vy <= d.viewMax.y + 1e-9;
+        curview->ViewToWin(1.0, 2.0, 0.0, &at.first, &at.second);
+    }
+    bool reaches = false;
+    std::pair<double, double> at;
+};
+} // namespace
+
+// What the view makes is cut by its frame; a dimension placed in the view
+// while it was open is drawn over the page's (the window's) whole area, the
+// view's mapping unchanged, so that its text and leader outside the frame
+// show; the frame's clip and the view's box (which the frame's clip is
+// read from after the draw) come back after it.
+TEST_F(DisplayTest, ADimensionPlacedInAViewIsNotCutByTheViewsFrame)
+{
+    AUXVIEW_DrawCalls().winClip = noteClip;
+    AuxViewClass* v = shown(100, 300, 200, 200);
+    auto* placed = new PlacedDimension();
+    list.Insert(placed);
+    LINK_AddPCLink(v, placed, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+    v->shadeMode = 0;
+    v->lineMode = 7;
+    AUXVIEW_DrawAll(31);
+    const long content = first("content"), dimension = first("placed");
+    ASSERT_GE(content, 0);
+    ASSERT_GE(dimension, 0);
+    const auto clipBefore = [&](long at) {
+        for (long i = at; i >= 0; --i)
+            if (out[size_t(i)].rfind("clip ", 0) == 0) return out[size_t(i)];
+        return std::string();
+    };
+    const ViewData& d = v->view->data;
+    const std::string frameClip = clipBefore(content);
+    EXPECT_EQ(frameClip, "clip " + std::to_string(std::max<int>(d.sMinX, 1)) + " " + std::to_string(std::max<int>(d.sMinY, 0)) +
+                             " " + std::to_string(d.sMaxX) + " " + std::to_string(d.sMaxY))
+        << "the view's curves are cut by its frame";
+    const ViewData& page = curDrawView->data;
+    EXPECT_EQ(clipBefore(dimension), "clip " + std::to_string(page.sMinX) + " " + std::to_string(page.sMinY) + " " +
+                                         std::to_string(page.sMaxX) + " " + std::to_string(page.sMaxY))
+        << "the placed dimension is cut by the page alone";
+    EXPECT_EQ(clipBefore(long(out.size()) - 1), frameClip) << "the frame's clip comes back";
+    EXPECT_TRUE(placed->reaches) << "the view's box reaches over the page while the dimension is drawn";
+    double wx = 0, wy = 0;
+    v->view->ViewToWin(1.0, 2.0, 0.0, &wx, &wy);
+    EXPECT_NEAR(placed->at.first, wx, 1e-9) << "the view maps as ever";
+    EXPECT_NEAR(placed->at.second, wy, 1e-9);
+}

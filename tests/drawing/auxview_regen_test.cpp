@@ -4,6 +4,7 @@
 // the look-up from a view curve back to the model.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "base/globals.h"
+#include "base/international_strings.h"
 #include "base/qoz_list.h"
 #include "drawing/auxview_refinement.h"
 #include "drawing/auxview_regen.h"
@@ -540,7 +542,11 @@ TEST_F(ViewRegenTest, AKernelErrorInTheExactLinesIsSaidOnceAViewAndLeavesNoHelpe
         SCOPED_TRACE(k);
         EXPECT_TRUE(AUXVIEW_IsApproximate(views[k]));
         EXPECT_EQ(generated(views[k]), previews[k]) << "the polygonal curves stay";
-        const std::string note = "Drawing view " + std::to_string(views[k]->m_flags.id) + " keeps approximate";
+        char name[256] = {};
+        views[k]->GetName(name, sizeof name);
+        ASSERT_NE(name[0], 0);
+        const std::string note =
+            "Drawing view " + std::to_string(views[k]->m_flags.id) + " (" + name + ") keeps approximate";
         long said = 0;
         for (const std::string& line : log.lines())
             if (line.find(note) != std::string::npos) {
@@ -553,4 +559,33 @@ TEST_F(ViewRegenTest, AKernelErrorInTheExactLinesIsSaidOnceAViewAndLeavesNoHelpe
     EXPECT_LE(KERNEL_HiddenLineCacheStats().workerStarts - startsBefore, 1) << "one helper for the sheet";
     EXPECT_NE(KERNEL_HiddenLineWorkerPid(), 0) << "a kernel error does not end the helper";
     for (char state : childStates()) EXPECT_NE(state, 'Z') << "a helper nobody waited for";
+}
+
+// While views' exact hidden lines are being worked out, the prompt line
+// names the view whose job is first in line: by its name, or by its kind
+// and id when it has none (as an isometric view of the wizard has none).
+TEST_F(ViewRegenTest, TheRefinementsProgressNamesTheViewItWorksOn)
+{
+    AUXVIEW_SetBackgroundRefinement(true);
+    SolidClass* part = solid(test_bodies::drilledBox());
+    AuxViewClass* named = standardView({part});
+    named->SetName("Front");
+    AuxViewClass* unnamed = standardView({part});
+    ASSERT_EQ(named->Regen(1), 1);
+    ASSERT_EQ(unnamed->Regen(1), 1);
+    ASSERT_EQ(AUXVIEW_PendingRefinements(), 2);
+    char format[200];
+    std::snprintf(format, sizeof format, "%s", ISTR_Text(6471).c_str());
+    char expected[400];
+    std::snprintf(expected, sizeof expected, format, "Front", 1L, 2L);
+    EXPECT_EQ(AUXVIEW_RefinementProgress(), expected);
+    AUXVIEW_DropRefinement(named);
+    char kindAndId[256] = {};
+    unnamed->GetName(kindAndId, sizeof kindAndId);
+    ASSERT_NE(kindAndId[0], 0);
+    EXPECT_NE(std::string(kindAndId).find(std::to_string(unnamed->m_flags.id)), std::string::npos) << kindAndId;
+    std::snprintf(expected, sizeof expected, format, kindAndId, 2L, 2L);
+    EXPECT_EQ(AUXVIEW_RefinementProgress(), expected);
+    EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+    EXPECT_EQ(AUXVIEW_RefinementProgress(), "");
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,9 @@
 #include "base/edition.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/pen_styles.h"
+#include "entities/curves/curve.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "entities/core/link_regen.h"
@@ -36,6 +40,7 @@
 #include "base/upcalls.h"
 #include "base/math/math_upcalls.h"
 #include "display/markers.h"
+#include "input/snap_engine.h"
 #include "entities/core/construction_plane.h"
 #include "document/undo.h"
 #include "kernel/bodies/reference_lines.h"
@@ -1088,4 +1093,248 @@ TEST_F(DrawingWizardTest, APartWithAMaterialLaidOutKeepsOneContainerAndLeavesNot
     KERNEL_FeatureFields() = fields;
     KERNEL_EntityUpcalls() = kernelUp;
     ENT_Hooks() = entities;
+}
+
+// The sides of the drilled box's hole, hidden behind its front face, seen
+// from the front and from the side with the wizard's default styles
+// (visible and tangent edges thick, hidden and hole edges in the default
+// pen, no outlines) and with hidden and hole edges in Green Dashed: each
+// side is drawn in the style's line pattern, although a hole's sides
+// are outlines of its face rather than edges.
+TEST_F(DrawingWizardTest, AHolesHiddenSidesAreDrawnInTheHiddenStyleWhateverStyleIsChosen)
+{
+    AUXVIEW_SetBackgroundRefinement(false);
+    struct Styles {
+        Styles() { InitStyleManager(); }
+        ~Styles() { CleanUpStyleManager(); }
+    } styles;
+    ASSERT_NE(StyleManager, nullptr);
+    const int32_t thick = StyleManager->GetStyleId(ISTR_Text(4782).c_str());
+    const int32_t greenDashed = StyleManager->GetStyleId(ISTR_Text(4785).c_str());
+    ASSERT_GT(thick, 0);
+    ASSERT_GT(greenDashed, 0);
+    const short dashed = StyleManager->GetStyle(static_cast<unsigned char>(greenDashed))->pattern;
+    const struct {
+        const char* name;
+        int32_t styles[5];
+        short pattern;
+    } cases[] = {{"the wizard's defaults", {thick, 1, 1, thick, 0}, LFM_Hidden_ID},
+                 {"Green Dashed", {thick, greenDashed, greenDashed, thick, 0}, dashed}};
+    // The box from (0, 0, 0) to (40, 20, 10), its hole of 8 through along
+    // z at (20, 10): from the front its sides run up at x = 16 and 24, from
+    // the right at y = 6 and 14.
+    const struct {
+        const char* name;
+        Pt3D eye;
+        bool alongX;
+    } looks[] = {{"front", Pt3D(20, -100, 5), true}, {"right", Pt3D(140, 10, 5), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.pattern, 0);
+        list.FreeList(1);
+        auto* part = new SolidClass();
+        GEI_AssignBody(part, test_bodies::drilledBox(), 0);
+        part->m_flags.selected = 1;
+        list.Insert(part);
+        std::vector<AuxViewClass*> views;
+        for (size_t k = 0; k < std::size(looks); ++k) {
+            AuxViewClass* v = standardFrame(50 + 500 * double(k), 950, 450 + 500 * double(k), 550);
+            v->view->MakeView(looks[k].eye, Pt3D(20, 10, 5), Pt3D(0, 0, 1));
+            views.push_back(v);
+        }
+        WizClass wiz;
+        wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 5;
+        for (int i = 0; i < 5; ++i) wiz.penStyles[i] = c.styles[i];
+        wiz.confirmed = 1;
+        rtiMgr.PushRuntimeFlavor(rtiKestro);
+        short total = 0;
+        const short made = CreateDrawing(part, &wiz, &total);
+        rtiMgr.PopRuntimeFlavor();
+        ASSERT_EQ(made, 1);
+        for (size_t k = 0; k < views.size(); ++k) {
+            SCOPED_TRACE(looks[k].name);
+            qozList children;
+            views[k]->GetChildren(LINK_AUXVIEW_CHILD, &children);
+            std::set<long> sides;  // by x or y in thousandths, in the pattern
+            long solid = 0;
+            for (long i = 0; i < children.Count(); ++i) {
+                auto* curve = dynamic_cast<CurveClass*>(LINK_ListEntity(&children, i));
+                Pt3D a, b;
+                if (curve == nullptr || curve->m_flags.deleted != 0 || !curve->CalcOnePoint(1, 0, &a, nullptr) ||
+                    !curve->CalcOnePoint(1, 1, &b, nullptr) || std::fabs(a.z - b.z) < 1e-6)
+                    continue;
+                const double at = looks[k].alongX ? a.x : a.y, to = looks[k].alongX ? b.x : b.y;
+                if (std::fabs(at - to) > 1e-6) continue;
+                const long key = std::lround(at * 1000);
+                if (curve->m_flags.pen.GetLineStyle() == c.pattern) sides.insert(key);
+                else if (curve->m_flags.pen.GetLineStyle() == 0) ++solid;
+            }
+            const std::set<long> expected =
+                looks[k].alongX ? std::set<long>{16000, 24000} : std::set<long>{6000, 14000};
+            EXPECT_EQ(sides, expected) << "the hole's hidden sides";
+            EXPECT_GE(solid, 2) << "the box's ends, drawn solid";
+        }
+    }
+}
+
+// A front view of a box 50 long laid out on a sheet, at a scale of its own:
+// on the sheet, without the view being opened, a pointer near a corner of
+// the box as the view draws it snaps to that corner's place on the sheet,
+// exactly where the view draws it, so that a dimension between the two
+// lower corners measures the 50 at the view's scale; away from the view's
+// frame nothing of it is offered.
+TEST_F(DrawingWizardTest, OnTheSheetAViewsCornersSnapWhereTheViewDrawsThem)
+{
+    AUXVIEW_SetBackgroundRefinement(false);
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::box(50, 20, 10), 0);
+    part->m_flags.selected = 1;
+    list.Insert(part);
+    AuxViewClass* front = standardFrame(100, 700, 500, 300);
+    front->view->MakeView(Pt3D(25, -100, 5), Pt3D(25, 10, 5), Pt3D(0, 0, 1));
+    WizClass wiz;
+    wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 0;
+    wiz.scale = 2.5;
+    for (int32_t& style : wiz.penStyles) style = 1;
+    wiz.confirmed = 1;
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    short total = 0;
+    const short made = CreateDrawing(part, &wiz, &total);
+    rtiMgr.PopRuntimeFlavor();
+    ASSERT_EQ(made, 1);
+    ASSERT_EQ(front->m_flags.deleted, 0);
+    AUXVIEW_UpdateWindowFrame(front);
+    unsigned char mask[SNAP_OPTION_COUNT];
+    std::fill(std::begin(mask), std::end(mask), static_cast<unsigned char>(1));
+    std::vector<Pt3D> snapped;
+    for (const Pt3D& corner : {Pt3D(0, 0, 0), Pt3D(50, 0, 0)}) {
+        double wx = 0, wy = 0;
+        front->view->ModToWin(corner.x, corner.y, corner.z, &wx, &wy);
+        Pt3D at;
+        short kind = 0;
+        ASSERT_EQ(AUXVIEW_SheetSnapPoint(short(std::lround(wx) + 3), short(std::lround(wy) - 2), 12, mask, &at, &kind), 1)
+            << "nothing offered near the corner at " << wx << ", " << wy;
+        EXPECT_EQ(kind, SK_EndPoint);
+        double sx = 0, sy = 0;
+        curDrawView->ModToWin(at, &sx, &sy);
+        EXPECT_NEAR(sx, wx, 1e-6) << "where the view draws the corner";
+        EXPECT_NEAR(sy, wy, 1e-6);
+        snapped.push_back(at);
+    }
+    EXPECT_NEAR((snapped[0] - snapped[1]).length(), 50 * front->scale, 1e-9) << "the edge at the view's scale";
+    Pt3D at;
+    short kind = 0;
+    EXPECT_EQ(AUXVIEW_SheetSnapPoint(20, 20, 12, mask, &at, &kind), 0) << "outside every frame";
+    mask[SK_EndPoint] = 0;
+    double wx = 0, wy = 0;
+    front->view->ModToWin(0, 0, 0, &wx, &wy);
+    if (AUXVIEW_SheetSnapPoint(short(std::lround(wx)), short(std::lround(wy)), 12, mask, &at, &kind) == 1)
+        EXPECT_NE(kind, SK_EndPoint) << "a kind the mask leaves out";
+}
+
+// A layout's isometric view whose frame is smaller than the part shows at
+// the sheet's scale: the wizard fits the frame to what the view shows, so
+// that no line of it is cut; a front view that fits keeps its frame.
+TEST_F(DrawingWizardTest, AnIsometricViewWiderThanItsFrameTakesAFrameFittedToItsLines)
+{
+    AUXVIEW_SetBackgroundRefinement(false);
+    const Pt3D target(30, 20, 5);
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::lBracket(), 0);
+    BODY* body = static_cast<BODY*>(GEI_GetEntity(part));
+    part->m_flags.selected = 1;
+    list.Insert(part);
+    // The isometric lines are some 50 across and 55 high.
+    AuxViewClass* iso = standardFrame(100, 900, 130, 870);
+    iso->view->MakeView(target + Pt3D(100, -100, 100), target, Pt3D(0, 0, 1));
+    AuxViewClass* front = standardFrame(300, 900, 500, 700);
+    front->view->MakeView(target + Pt3D(0, -100, 0), target, Pt3D(0, 0, 1));
+    WizClass wiz;
+    wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 0;
+    for (int32_t& style : wiz.penStyles) style = 1;
+    wiz.confirmed = 1;
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    short total = 0;
+    const short made = CreateDrawing(part, &wiz, &total);
+    rtiMgr.PopRuntimeFlavor();
+    ASSERT_EQ(made, 1);
+    const struct {
+        const char* name;
+        AuxViewClass* view;
+        Pt3D eye;
+    } views[] = {{"isometric", iso, Pt3D(100, -100, 100)}, {"front", front, Pt3D(0, -100, 0)}};
+    for (const auto& c : views) {
+        SCOPED_TRACE(c.name);
+        AUXVIEW_UpdateWindowFrame(c.view);
+        qozList children;
+        c.view->GetChildren(LINK_AUXVIEW_CHILD, &children);
+        std::vector<EntData*> content;
+        for (long i = 0; i < children.Count(); ++i) content.push_back(LINK_ListEntity(&children, i));
+        const ReferenceLines ref(body, target + c.eye, target);
+        const ViewLines drawn = linesOf(c.view, content, ref);
+        ASSERT_FALSE(drawn.window.empty());
+        const ViewData& d = c.view->view->data;
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (const auto& [x, y] : drawn.window) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        EXPECT_GE(x0, d.sMinX - 0.5) << "cut on the left";
+        EXPECT_LE(x1, d.sMaxX + 0.5) << "cut on the right";
+        EXPECT_GE(y0, d.sMinY - 0.5) << "cut at the top";
+        EXPECT_LE(y1, d.sMaxY + 0.5) << "cut at the bottom";
+        EXPECT_DOUBLE_EQ(c.view->scale, 1.0) << "the sheet's scale stays";
+    }
+    EXPECT_EQ(front->view->data.sMaxX - front->view->data.sMinX, 200) << "the front view's frame stays";
+}
+
+namespace {
+std::vector<std::string> gKernelAlertTexts;
+} // namespace
+
+// Kernel errors met while the wizard draws its views' hidden lines, ten a
+// view here (one an edge, as a large part meets them): each view says so
+// once, naming itself, with the first error's text and their number.
+TEST_F(DrawingWizardTest, KernelErrorsInAViewsHiddenLinesAreSaidOnceAViewNamingIt)
+{
+    drawing_testing::DrawingUndoScope scope;
+    gKernelAlertTexts.clear();
+    const auto savedAlert = KERNEL_Upcalls().alert;
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        gKernelAlertTexts.push_back(text != nullptr ? text : "");
+        return 1;
+    };
+    GEI_SetShowErrorDialog(1);
+    struct FailingEdges {
+        DrawWizardCalls saved = DRAWWIZ_Calls();
+        FailingEdges()
+        {
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewGivenContent*) {
+                for (int edge = 0; edge < 10; ++edge)
+                    ReportError(outcome{KERR_EXCEPTION, "Standard_ConstructionError"}, nullptr, nullptr);
+                return short(1);
+            };
+            DRAWWIZ_Calls().showStatus = [](const char*, long, long) {};
+            DRAWWIZ_Calls().clearStatus = [] {};
+        }
+        ~FailingEdges() { DRAWWIZ_Calls() = saved; }
+    } failing;
+    layers.AddDefaultPreset();
+    LineClass* model = line(true);
+    std::vector<AuxViewClass*> views;
+    for (const Pt3D& eye : {Pt3D(0, 0, 100), Pt3D(100, 100, 100)}) {
+        AuxViewClass* v = frame(100 + 200 * static_cast<short>(views.size()), 600, 280 + 200 * static_cast<short>(views.size()), 200);
+        v->view->MakeView(eye, Pt3D(0, 0, 0), eye.x == 0 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
+        views.push_back(v);
+    }
+    WizClass wiz;
+    wiz.lineMode = 0;
+    ASSERT_EQ(DRAWWIZ_MakeSheet(wiz, model), 1);
+    KERNEL_Upcalls().alert = savedAlert;
+    ASSERT_EQ(gKernelAlertTexts.size(), views.size()) << "one alert a view";
+    for (size_t k = 0; k < views.size(); ++k) {
+        char name[256] = {};
+        views[k]->GetName(name, sizeof name);
+        ASSERT_NE(name[0], 0);
+        EXPECT_NE(gKernelAlertTexts[k].find(std::string("view ") + name + " "), std::string::npos) << gKernelAlertTexts[k];
+        EXPECT_NE(gKernelAlertTexts[k].find("Standard_ConstructionError"), std::string::npos) << gKernelAlertTexts[k];
+        EXPECT_NE(gKernelAlertTexts[k].find("10 times"), std::string::npos) << gKernelAlertTexts[k];
+    }
 }

@@ -124,8 +124,9 @@ TEST_F(HiddenLinesTest, ABoxGivesItsVisibleAndHiddenEdgesAsCurvesWithTheirEdgeId
     }
 }
 
-// Every precise curve lies on the model edge whose id it carries: points
-// along it are within 1e-6 of that whole edge's curve (an isometric view,
+// Every precise curve lies on the model edge whose id it carries (the
+// hole's hidden outlines carry its face's): points along it are within
+// 1e-6 of that whole edge's curve (an isometric view,
 // where nothing is flattened), for the lines and circles of a drilled block.
 TEST_F(HiddenLinesTest, EveryCurveLiesOnTheModelEdgeWhoseIdItCarries)
 {
@@ -139,7 +140,13 @@ TEST_F(HiddenLinesTest, EveryCurveLiesOnTheModelEdgeWhoseIdItCarries)
     for (CurveClass* c : curvesOf()) {
         SCOPED_TRACE(c->EdgeId());
         EDGE* edge = ACISIdToEdge(body, c->EdgeId(), 0);
-        ASSERT_NE(edge, nullptr) << "the id names a model edge";
+        if (edge == nullptr) {
+            // The hole's sides, hidden, are outlines of its face and carry
+            // the face's id.
+            EXPECT_NE(ACISIdToFace(body, c->EdgeId(), 0), nullptr) << "the id names a model edge or face";
+            EXPECT_EQ(c->m_flags.pen.GetLineStyle(), LFM_Hidden_ID) << "an outline drawn visible";
+            continue;
+        }
         EntData* whole = nullptr;
         ASSERT_TRUE(GEI_ConvertEdge(edge, nullptr, 4, 3, &whole));
         auto* wholeCurve = dynamic_cast<CurveClass*>(whole);

@@ -6,8 +6,12 @@
 #include "exchange/iges_exchange.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
+#include "dimensions/dimension.h"
+#include "dimensions/dimension_standards.h"
+#include "dimensions/linear_dimension.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
@@ -476,27 +480,69 @@ TEST_F(IgesExchangeTest, ThePartGoesOutOnceAndItsCurvesOnlyInTheWireframeFlavour
 }
 
 // A part hidden with its layer, as a drawing sheet leaves it, is not
-// written beside the sheet's line that shows, and the export says so; a
-// part that shows goes out without a note.
-TEST_F(IgesExchangeTest, AnExportThatLeavesEveryPartHiddenSaysSo)
+// written, nor are the curves on the sheet's layers: the export writes no
+// file and says that the parts are hidden. A line of the model that shows
+// goes out beside the note; a part that shows goes out alone, without one.
+TEST_F(IgesExchangeTest, AnExportThatLeavesEveryPartHiddenSaysSoAndWritesNothingOfTheSheet)
 {
+    ASSERT_NE(layerlist, nullptr);
+    const uint16_t sheet = layerlist->AddLayerUser("Sheet 1", 0, 0, 1);
+    const uint16_t dimensions = layerlist->AddLayerUser("Dimensions 1", sheet, 0);
+    ASSERT_NE(dimensions, LAYER_None);
     EntData* part = solid(test_bodies::box(2, 2, 2), kRed);
     part->m_flags.shown = 0;
-    LineClass* line = nullptr;
-    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), 0);
-    insert(line, kGreen);
+    LineClass* border = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(11, 0, 0), &border), 0);
+    insert(border, kGreen)->SetLayerId(sheet);
+    CircleClass* mark = nullptr;
+    ASSERT_EQ(kx_Arc(Pt3D{5, 5, 0}, 1, 0, M_PI, &mark), 0);
+    insert(mark, kBlue)->SetLayerId(dimensions);
     script.notes.clear();
-    ASSERT_EQ(writeWith("sheet.igs", 1), 1);
-    EXPECT_EQ(step_occt::bareReadIges(pathOf("sheet.igs")).solids, 0);
+    EXPECT_EQ(writeWith("sheet.igs", 1), 0);
+    EXPECT_FALSE(std::filesystem::exists(pathOf("sheet.igs"))) << "the sheet's curves were written";
     ASSERT_EQ(script.notes.size(), 1u);
     EXPECT_EQ(script.notes[0].first, ISTR_Text(6508));
     EXPECT_EQ(script.notes[0].second, ISTR_Text(6510));
 
+    LineClass* line = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), 0);
+    insert(line, kGreen);
+    script.notes.clear();
+    ASSERT_EQ(writeWith("line.igs", 1), 1);
+    const step_occt::BareRead lineOnly = step_occt::bareReadIges(pathOf("line.igs"));
+    EXPECT_EQ(lineOnly.solids, 0);
+    EXPECT_EQ(lineOnly.edges, 1) << "the model's line alone";
+    ASSERT_EQ(script.notes.size(), 1u);
+    EXPECT_EQ(script.notes[0].first, ISTR_Text(6508));
+
+    // The part dimensioned in the model: the dimension's pieces stay out
+    // of the model's file, and go out with a selection of it.
+    const DimenStruct savedDimension = gDimenData;
+    DIMEN_InitDimenStruct(&gDimenData, 3);
+    gDimenData.textHeight = 0.25;
+    gDimenData.font = 32000;
+    auto* length = new HVPDim(&gDimenData);
+    thelist->Insert(length);
+    length->m_flags.SetSubType(77);
+    length->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D ends[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, -1, 0)};
+    length->AssignPts(ends, 3);
+    length->SetText("#");
+    length->Regen();
+    line->m_flags.deleted = 1;
     part->m_flags.shown = 1;
     script.notes.clear();
     ASSERT_EQ(writeWith("model.igs", 1), 1);
-    EXPECT_EQ(step_occt::bareReadIges(pathOf("model.igs")).solids, 1);
+    const step_occt::BareRead model = step_occt::bareReadIges(pathOf("model.igs"));
+    EXPECT_EQ(model.solids, 1);
+    EXPECT_EQ(model.edges, 0) << "a curve of the sheet or of the dimension went out";
     EXPECT_TRUE(script.notes.empty());
+    length->m_flags.SetSelected(1);
+    qozIGSFilterC filter(nullptr, nullptr);
+    ASSERT_EQ(IGES_Write(igesFile("picked.igs"), 3, &filter), 1);
+    EXPECT_GT(step_occt::bareReadIges(pathOf("picked.igs")).edges, 0) << "the picked dimension's pieces";
+    gDimenData = savedDimension;
+    line->m_flags.deleted = 0;
 }
 
 TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)

@@ -21,6 +21,7 @@
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
+#include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
@@ -457,14 +458,26 @@ TEST_F(StepExchangeTest, TextsAloneWriteNothingAndNoFile)
 }
 
 // A part hidden with its layer, as a drawing sheet leaves it, is not
-// written; the export says so, whether what shows (a sheet's line) was
-// written or nothing was, and says nothing while a body shows.
-TEST_F(StepExchangeTest, AnExportThatLeavesEveryPartHiddenSaysSo)
+// written, nor is what lies on the sheet's layers (its border, title block
+// and the dimensions drawn on it): the export writes no file and says that
+// the parts are hidden; a line of the model that shows goes out beside the
+// note. With the part shown, the part alone goes out, without a note.
+TEST_F(StepExchangeTest, AnExportWhileOnlyTheSheetShowsWritesNoFileAndSaysThePartsAreHidden)
 {
+    ASSERT_NE(layerlist, nullptr);
+    const uint16_t sheet = layerlist->AddLayerUser("Sheet 1", 0, 0, 1);
+    const uint16_t titleBlock = layerlist->AddLayerUser("Title Block 1", sheet, 0);
+    ASSERT_NE(titleBlock, LAYER_None);
     EntData* part = solid(test_bodies::box(1, 2, 3), kRed);
     part->m_flags.shown = 0;
+    for (const auto& [a, b] : {std::pair{Pt3D(0, 0, 0), Pt3D(11, 0, 0)}, {Pt3D(11, 0, 0), Pt3D(11, 8.5, 0)}}) {
+        LineClass* border = nullptr;
+        ASSERT_EQ(kx_Line(a, b, &border), 0);
+        insert(border, kGreen)->SetLayerId(titleBlock);
+    }
     script.notes.clear();
-    EXPECT_EQ(writeAll("hidden.stp"), 0);
+    EXPECT_EQ(writeAll("sheet.stp"), 0);
+    EXPECT_FALSE(std::filesystem::exists(pathOf("sheet.stp"))) << "the sheet's lines were written";
     ASSERT_EQ(script.notes.size(), 1u);
     EXPECT_EQ(script.notes[0].first, ISTR_Text(6508));
     EXPECT_EQ(script.notes[0].second, ISTR_Text(6509));
@@ -473,16 +486,22 @@ TEST_F(StepExchangeTest, AnExportThatLeavesEveryPartHiddenSaysSo)
     ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 0, 0}, &line), 0);
     insert(line, kGreen);
     script.notes.clear();
-    ASSERT_EQ(writeAll("sheet.stp"), 1);
-    EXPECT_EQ(bareRead(pathOf("sheet.stp")).solids, 0);
+    ASSERT_EQ(writeAll("line.stp"), 1);
+    const BareRead lineOnly = bareRead(pathOf("line.stp"));
+    EXPECT_EQ(lineOnly.solids, 0);
+    EXPECT_EQ(lineOnly.edges, 1) << "the model's line alone";
     ASSERT_EQ(script.notes.size(), 1u) << "the line went out, the part did not";
     EXPECT_EQ(script.notes[0].first, ISTR_Text(6508));
 
+    line->m_flags.deleted = 1;
     part->m_flags.shown = 1;
     script.notes.clear();
     ASSERT_EQ(writeAll("model.stp"), 1);
-    EXPECT_EQ(bareRead(pathOf("model.stp")).solids, 1);
+    const BareRead model = bareRead(pathOf("model.stp"));
+    EXPECT_EQ(model.solids, 1);
+    EXPECT_EQ(model.edges, 0) << "a line of the sheet went out";
     EXPECT_TRUE(script.notes.empty());
+    line->m_flags.deleted = 0;
 }
 
 TEST_F(StepExchangeTest, AGroupWritesEveryUndeletedMemberAndFollowsNestedGroups)

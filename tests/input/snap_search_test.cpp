@@ -9,6 +9,7 @@
 
 #include "base/prefs.h"
 #include "base/qoz_list.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/group.h"
 #include "snap_engine_test_support.h"
 
@@ -577,3 +578,49 @@ TEST_F(SnapEngStepTest, SnapsFollowAMovedOrDeletedObject)
 }
 
 } // namespace
+
+namespace {
+// The point a drawing view says lies under the pointer on the sheet, and
+// the mask it was asked with.
+Pt3D gSheetViewPoint;
+bool gSheetViewAsked = false;
+short sheetViewPointAt(short, short, int, const unsigned char* mask, Pt3D* point, short* kind)
+{
+    gSheetViewAsked = true;
+    if (mask[SK_EndPoint] == 0) return 0;
+    *point = gSheetViewPoint;
+    *kind = SK_EndPoint;
+    return 1;
+}
+} // namespace
+
+// On the sheet, with no drawing view open, a point of a view's curves that
+// the views report under the pointer is snapped to exactly, with no object
+// attached; nearer points of the sheet's own objects win; in a view being
+// edited the views are not asked.
+TEST_F(SnapEngStepTest, OnTheSheetAViewsPointIsSnappedToWithoutOpeningTheView)
+{
+    const SnapPointsHooks saved = SNAPPTS_Hooks();
+    SNAPPTS_Hooks().sheetViewPoint = sheetViewPointAt;
+    // Somewhere between pixels, as a view's vertex lies on the sheet.
+    gSheetViewPoint = Pt3D(-12.3456789, 20.0123456, 0);
+    gSheetViewAsked = false;
+    EXPECT_EQ(step(at(gSheetViewPoint, 2, -1)), SK_EndPoint);
+    EXPECT_TRUE(gSheetViewAsked);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), gSheetViewPoint), 0, 1e-12) << "the view's point itself";
+    EXPECT_EQ(sc->GetSnapEntity(), nullptr) << "no curve of the view's space is attached";
+    // The sheet's own end point under the pointer is nearer.
+    gSheetViewPoint = Pt3D(25.4, 5.3, 0);
+    SCData::ClearOldLocations();
+    EXPECT_EQ(step(at(Pt3D(25, 5, 0))), SK_EndPoint);
+    EXPECT_NEAR(distance(sc->GetCurSnap(), Pt3D(25, 5, 0)), 0, 1e-12);
+    EXPECT_EQ(sc->GetSnapEntity(), l1);
+    // Inside a view being edited its own objects are snapped to as ever.
+    ENT_State().activeDrawingViewId = 9;
+    gSheetViewAsked = false;
+    SCData::ClearOldLocations();
+    step(at(Pt3D(-12, 20, 0)));
+    EXPECT_FALSE(gSheetViewAsked);
+    ENT_State().activeDrawingViewId = 0;
+    SNAPPTS_Hooks() = saved;
+}

@@ -184,7 +184,13 @@ void qozDrawWizDlgC::RestoreSettings()
     useLayoutSettings = ini.GetBool(kSection, "UseLayoutSettings", false) ? 1 : 0;
     zoomExtents = ini.GetBool(kSection, "ZoomExtents", false) ? 1 : 0;
     const std::string defaultStyle = text(kDefaultStyleString);
-    const char* defaults[5] = {defaultStyle.c_str(), "", "", defaultStyle.c_str(), ""};
+    // Hidden and hole edges are drawn by default, in the hidden line style
+    // of the default pen: the list's "Default Style" stands for style 1,
+    // which is stored under its name.
+    const classStyle* first = StyleManager != nullptr ? StyleManager->GetStyle(1) : nullptr;
+    const std::string hiddenStyle = first != nullptr ? first->name : "";
+    const char* defaults[5] = {defaultStyle.c_str(), hiddenStyle.c_str(), hiddenStyle.c_str(), defaultStyle.c_str(),
+                               ""};
     for (int i = 0; i < 5; ++i) {
         char name[128] = "";
         ini.GetStr(kSection, kStyleKeys[i], defaults[i], name, sizeof name);

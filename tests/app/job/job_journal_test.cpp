@@ -17,17 +17,19 @@
 // diameter with the dimension tool, saved, and the drawing exported to DXF.
 // Readers that are not the program's check the files: ImageMagick (a PNG
 // of the offered size whose middle is not all background), OCCT's STEP and
-// IGES readers (one valid solid of the closed-form volume), admesh (the
+// IGES readers (one product, one valid solid of the closed-form volume and
+// no curve beside it), admesh (the
 // volume, no facet reversed) and ezdxf (read without errors, as many lines,
 // dimensions and texts as the drawing holds, the diameter measuring 10 on
 // the hole's circle); the saved part holds the material, and the saved
 // drawing holds the part with its material and volume, the driven sketch,
-// the diameter of 10 placed in the top view and a front view that leaves
-// the hole's hidden sides out. A sitting of its own then exports the
-// finished sheet to PDF, EPS and Illustrator with the dialogs' defaults:
-// qpdf and poppler, Ghostscript and the Illustrator import read them back
-// (the sheet's paper, its border, the shaded front view, every view in its
-// frame, the border's length).
+// the diameter of 10 placed in the top view and a front view that draws
+// the hole's hidden sides in the hidden style. A sitting of its own then
+// exports the finished sheet to PDF, EPS and Illustrator with the dialogs'
+// defaults: qpdf and poppler, Ghostscript and the Illustrator import read
+// them back (the sheet's paper, its border, the shaded front view, every
+// view in its frame, the border's length). Reopened once more on its
+// sheet, the drawing exports nothing to STEP or IGES and leaves no file.
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -550,6 +552,27 @@ public:
         if (format == "*.STL") text += AppReturnKey();
         return *this;
     }
+    // A horizontal length on the sheet: the dimension tool, the two ends
+    // clicked where the screen shows them, the dimension line placed
+    // `below` pixels under the first.
+    JobJournal& lengthOnSheet(std::pair<long, long> from, std::pair<long, long> to, long below)
+    {
+        const auto [dh, dv] = l.at("tool8");
+        text += toolJournalSubPaletteChoice(dh, dv, kHorizontalDimension);
+        click(from);
+        click(to);
+        const long h = (from.first + to.first) / 2;
+        for (long v = from.second + 4; v < from.second + below; v += 4)
+            text += AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+        click({h, from.second + below});
+        return *this;
+    }
+    // The note an export puts up when it writes nothing, put away.
+    JobJournal& dismissNote()
+    {
+        text += AppReturnKey();
+        return *this;
+    }
     JobJournal& quit()
     {
         text += AppMenuChoice(kFileMenu, kQuitItem);
@@ -639,6 +662,8 @@ struct ReadBack {
     int solids = 0;
     bool valid = true;
     double volume = 0; // cubic millimetres
+    int roots = 0;      // the file's products (its roots)
+    int freeEdges = 0;  // curves outside every face
 };
 
 template <typename Reader>
@@ -646,7 +671,10 @@ ReadBack readBack(Reader& reader, const std::string& path)
 {
     ReadBack out;
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
+    out.roots = reader.NbRootsForTransfer();
     reader.TransferRoots();
+    for (int i = 1; i <= reader.NbShapes(); ++i)
+        for (TopExp_Explorer e(reader.Shape(i), TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) ++out.freeEdges;
     for (int i = 1; i <= reader.NbShapes(); ++i)
         for (TopExp_Explorer e(reader.Shape(i), TopAbs_SOLID); e.More(); e.Next()) {
             ++out.solids;
@@ -825,11 +853,16 @@ SheetPlaces sheetPlaces(const AppUser& user, const std::string& document)
 }
 
 // The straight lines of the front view (the view whose lines all lie in
-// the plane y = 0) that run up at x, in millimetres, from the dump of the
-// sheet regenerated with its exact hidden lines.
-size_t frontViewUprightsAt(const std::string& dump, double xMm)
+// the plane y = 0) that run up, from the dump of the sheet regenerated
+// with its exact hidden lines: where each runs (x in millimetres) and its
+// line pattern.
+std::vector<std::pair<double, int>> frontViewUprights(const std::string& dump, long* frontView = nullptr)
 {
-    std::map<std::string, std::vector<std::array<std::array<double, 3>, 2>>> byView;
+    struct Upright {
+        std::array<std::array<double, 3>, 2> ends;
+        int pattern;
+    };
+    std::map<std::string, std::vector<Upright>> byView;
     std::istringstream in(dump);
     for (std::string line; std::getline(in, line);) {
         const size_t at = line.find(" inview ");
@@ -837,21 +870,27 @@ size_t frontViewUprightsAt(const std::string& dump, double xMm)
         std::istringstream id(line.substr(at + 8));
         std::string view;
         id >> view;
-        for (const AppDumpedEntity& e : AppEntitiesOf(line))
-            if (e.points.size() == 2) byView[view].push_back({e.points[0], e.points[1]});
+        for (const AppDumpedEntity& e : AppEntitiesOf(line)) {
+            if (e.points.size() != 2) continue;
+            std::istringstream pen(e.pen);
+            double width = 0;
+            int red = 0, green = 0, blue = 0, pattern = -1;
+            pen >> width >> red >> green >> blue >> pattern;
+            byView[view].push_back({{e.points[0], e.points[1]}, pattern});
+        }
     }
     for (const auto& [view, lines] : byView) {
         bool front = true;
-        for (const auto& s : lines) front = front && std::fabs(s[0][1]) < 1e-9 && std::fabs(s[1][1]) < 1e-9;
+        for (const auto& s : lines) front = front && std::fabs(s.ends[0][1]) < 1e-9 && std::fabs(s.ends[1][1]) < 1e-9;
         if (!front) continue;
-        size_t n = 0;
+        if (frontView != nullptr) *frontView = std::atol(view.c_str());
+        std::vector<std::pair<double, int>> uprights;
         for (const auto& s : lines)
-            if (std::fabs(s[0][0] * kInch - xMm) < 1e-6 && std::fabs(s[1][0] * kInch - xMm) < 1e-6 &&
-                std::fabs(s[0][2] - s[1][2]) > 1e-9)
-                ++n;
-        return n;
+            if (std::fabs(s.ends[0][0] - s.ends[1][0]) < 1e-9 && std::fabs(s.ends[0][2] - s.ends[1][2]) > 1e-9)
+                uprights.emplace_back(s.ends[0][0] * kInch, s.pattern);
+        return uprights;
     }
-    return 0;
+    return {};
 }
 
 // ezdxf's recovering reader: its errors, then "KIND COUNT" per kind of the
@@ -1256,13 +1295,19 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     EXPECT_TRUE(std::regex_search(dump, std::regex(" dimension kind 7[6-9] .* 0:\"60\".* name \"D[0-9]+\" driving ")))
         << "a driving dimension with the typed value\n" << dump;
 
+    // The model's part alone: one product, one solid, no curve beside it
+    // (not the sketch's, the dimensions' nor the profile's).
     const ReadBack step = stepReadBack(user.file("Bracket.stp"));
     EXPECT_EQ(step.solids, 1) << "the STEP file holds the part once";
+    EXPECT_EQ(step.roots, 1) << "the STEP file holds one product";
+    EXPECT_EQ(step.freeEdges, 0) << "the STEP file holds curves beside the part";
     EXPECT_TRUE(step.valid);
     EXPECT_NEAR(step.volume, expected, 1e-6 * expected);
 
     const ReadBack iges = igesReadBack(user.file("Bracket.igs"));
     EXPECT_EQ(iges.solids, 1) << "the IGES file holds the part once";
+    EXPECT_EQ(iges.roots, 1) << "the IGES file holds one root";
+    EXPECT_EQ(iges.freeEdges, 0) << "the IGES file holds curves beside the part";
     EXPECT_TRUE(iges.valid);
     EXPECT_NEAR(iges.volume, expected, 1e-6 * expected);
 
@@ -1330,17 +1375,69 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     EXPECT_EQ(countOf(dump, "40 0 ", " Part Number:7:0:\"BRK-1\" Description:7:0:\"Bracket\" "), 1u) << dump;
     EXPECT_EQ(countOf(dump, "40 2 ", " pieces "), 1u) << "the table\n" << dump;
 
-    // The sheet's front view draws the part's ends and leaves out the
-    // hole's sides, hidden behind its front face (the wizard leaves hidden
-    // edges out).
     const std::string regenerated = AppRunProgram(KESTRO_APP_HELPER, {"dump-regen", saved}, user, 120).out;
-    EXPECT_GT(frontViewUprightsAt(regenerated, 10), 0u) << regenerated;
-    EXPECT_GT(frontViewUprightsAt(regenerated, 70), 0u) << regenerated;
-    for (const double side : {kHoleX - 5, kHoleX + 5})
-        EXPECT_EQ(frontViewUprightsAt(regenerated, side), 0u) << "the hole's side at " << side << " drawn\n" << regenerated;
+    long frontView = 0;
+    const std::vector<std::pair<double, int>> uprights = frontViewUprights(regenerated, &frontView);
+    // The part's ends, solid, and the hole's sides, hidden behind the front
+    // face and drawn in the hidden style of the wizard's defaults: a line
+    // pattern of their own, at two places a diameter apart within the part.
+    int endPattern = -1;
+    bool leftEnd = false, rightEnd = false;
+    for (const auto& [x, pattern] : uprights) {
+        if (std::fabs(x - 10) < 1e-6) leftEnd = true, endPattern = pattern;
+        if (std::fabs(x - 70) < 1e-6) rightEnd = true;
+    }
+    ASSERT_TRUE(leftEnd) << regenerated;
+    EXPECT_TRUE(rightEnd) << regenerated;
+    std::vector<double> hidden;
+    for (const auto& [x, pattern] : uprights)
+        if (pattern != endPattern && std::none_of(hidden.begin(), hidden.end(), [&](double h) { return std::fabs(h - x) < 1e-6; }))
+            hidden.push_back(x);
+    // (The upright's edge at x = 30, behind the base, is hidden too.)
+    double holeLeft = 0;
+    bool holeSides = false;
+    for (const double a : hidden)
+        for (const double b : hidden)
+            if (a > 30 && b < 70 && std::fabs(b - a - 10) < 1e-6) holeSides = true, holeLeft = a;
+    ASSERT_TRUE(holeSides) << "the hole's two hidden sides, a diameter apart\n" << regenerated;
 
     // The paper sitting, on the finished sheet.
     checkPaperExports(user, l, saved);
+
+    // The drawing reopened on its sheet, the part's layers hidden: a STEP
+    // and an IGES export write nothing, say so, and leave no file.
+    // Before that, on the sheet and without opening the front view, the
+    // base's front edge (60 long) and the hole's floor (10 across) are
+    // dimensioned by clicks near their ends: each end snaps to the view's
+    // point, so the two measure exactly 6 to 1 whatever the view's scale.
+    const auto viewPixel = [&](double xMm, double zMm) {
+        return sheetPixel(user, saved, frontView, xMm / kInch, 0, zMm / kInch);
+    };
+    const double floor = kNewThickness - kHoleDepth;
+    const std::pair<long, long> ends[4] = {viewPixel(10, 0), viewPixel(70, 0), viewPixel(holeLeft, floor),
+                                           viewPixel(holeLeft + 10, floor)};
+    for (const auto& end : ends) ASSERT_GT(end.first, 0) << "a place of the front view on the screen";
+    JobJournal onlySheet(l);
+    onlySheet.lengthOnSheet(ends[0], ends[1], 40).lengthOnSheet(ends[2], ends[3], 25).selectionTool().save();
+    onlySheet.exportAs("*.STP,*.STEP", "OnlySheet").dismissNote().exportAs("*.IGS,*.IGES", "OnlySheet").dismissNote();
+    onlySheet.quit();
+    play(user, onlySheet, saved, "only-sheet");
+    for (const char* name : {"OnlySheet.stp", "OnlySheet.igs"})
+        EXPECT_FALSE(std::filesystem::exists(user.file(name))) << name << " was written of the sheet alone";
+    const std::string onSheet = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
+    std::vector<double> lengths;
+    static const std::regex kLength(" dimension kind 7[6-9] [^\\n]* value ([-0-9.e]+)");
+    std::istringstream dims(onSheet);
+    for (std::string line; std::getline(dims, line);) {
+        std::smatch m;
+        if (line.find(" inview ") == std::string::npos && std::regex_search(line, m, kLength))
+            lengths.push_back(std::stod(m[1]));
+    }
+    // The model's own (the sketch's, the part's length) come first.
+    ASSERT_GE(lengths.size(), 4u) << onSheet;
+    const double edge = lengths[lengths.size() - 2], across = lengths.back();
+    EXPECT_NEAR(edge / across, 6, 1e-9) << "the sheet's dimensions of the view's edges measure " << edge * kInch
+                                        << " and " << across * kInch;
 }
 
 // A sketch's Horizontal dimension typed from 40 to 60 in the running

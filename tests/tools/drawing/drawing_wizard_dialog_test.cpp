@@ -18,6 +18,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "drawing/drawing_wizard.h"
+#include "entities/core/pen_styles.h"
 #include "platform/controls.h"
 #include "platform/event_pump.h"
 #include "platform/launching.h"
@@ -88,6 +89,28 @@ TEST_F(DrawingWizardDialogTest, AStoredMethodOfSevenShowsAsPreciseHiddenLinesAnd
     EXPECT_EQ(ini.GetUINT32("Model To Sheet", "Method", 0), 7u);
     EXPECT_EQ(ini.GetUINT32("Model To Sheet", "WireframeMode", 0), 7u);
     EXPECT_TRUE(ini.LookupSection("Model To Sheet"));
+}
+
+// On a fresh home the hidden and hole edges are drawn in the default pen
+// (kept as style 1, which a view takes as its hidden line style), the
+// visible and tangent ones in the shipped thick style, the outlines not.
+TEST_F(DrawingWizardDialogTest, FreshSettingsDrawHiddenAndHoleEdgesInTheDefaultPen)
+{
+    struct Styles {
+        Styles() { InitStyleManager(); }
+        ~Styles() { CleanUpStyleManager(); }
+    } styles;
+    ASSERT_NE(StyleManager, nullptr);
+    WizClass wiz;
+    EXPECT_EQ(run(wiz, [&](qozDialog& d) { push(d, SYS_OID_OK); }), 1);
+    const int32_t thick = StyleManager->GetStyleId(ISTR_Text(4782).c_str());
+    ASSERT_GT(thick, 1);
+    const int32_t expected[5] = {thick, 1, 1, thick, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(wiz.penStyles[i], expected[i]) << "class " << i;
+    // Stored and read back the same.
+    WizClass again;
+    EXPECT_EQ(run(again, [&](qozDialog& d) { push(d, SYS_OID_OK); }), 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(again.penStyles[i], expected[i]) << "class " << i;
 }
 
 TEST_F(DrawingWizardDialogTest, LayoutSettingsDisableTheModeAndPenListsWhateverTheLineMode)
