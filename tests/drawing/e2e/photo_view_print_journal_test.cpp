@@ -113,7 +113,8 @@ TEST(PhotoRenderedViewPrintJournal, ThePrintedPageShowsTheViewsSolidsDarkOnWhite
 // sheet opens: the part inside shows its picture at the picture's full size
 // and place, cut by the window, so that the box's middle and its far bottom
 // corner, mapped through the view, lie on its shaded faces. Squeezed into
-// the part inside, the picture left white paper there.
+// the part inside, the picture left white paper there. The view, read back
+// without its picture, renders it when it is first drawn.
 TEST(PhotoRenderedViewOnScreen, AFramePartlyOutsideTheWindowCutsItsPictureRatherThanSqueezingIt)
 {
     AppUser user;
@@ -137,7 +138,9 @@ TEST(PhotoRenderedViewOnScreen, AFramePartlyOutsideTheWindowCutsItsPictureRather
         std::istringstream fields(lines[n].substr(7));
         int onFace = 0;
         for (int r = 0, g = 0, b = 0; fields >> r >> g >> b;)
-            if (r == g && g == b && r > 60 && r < 220) ++onFace;
+            // A face of the grey box: the rendered picture's darker side
+            // reads about 55, paper 255.
+            if (r == g && g == b && r > 30 && r < 220) ++onFace;
         EXPECT_EQ(onFace, 5) << "a pixel off the box's faces: " << lines[n];
     }
 }
