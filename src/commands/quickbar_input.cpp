@@ -444,9 +444,12 @@ short QuickBarClass::TypeKey(char key)
     if (f < 0)
         return 0;
     StatusPort port;
-    const char text[2] = {key, 0};
-    SYS_SetEditBox(valueBoxes[f], text, kValueBox);
-    SYS_ActivateEditBox(valueBoxes[f], 1);
+    // Typed as the box's own typing takes it: a field just made current
+    // (by Tab, a click or the tool) has its text selected and the key
+    // replaces it; in a field being typed into the key goes on at the
+    // caret. Setting the text first and giving the box the focus after
+    // would leave the key selected, and the next key would replace it.
+    SYS_TypeIntoEditBox(valueBoxes[f], key);
     SYS_ShowEditBox(valueBoxes[f], 1, kValueBox);
     lastEdited = static_cast<unsigned char>(f);
     updateFieldsFlag = 1;
