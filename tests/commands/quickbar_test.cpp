@@ -289,6 +289,29 @@ TEST_F(QBarTest, QBarBadExpressionAlertsWithTheRestAndCallsNoCallback)
     EXPECT_EQ(gQBar->GetValue(0), 3.0);
 }
 
+// After a refused value the next value typed over the drawing goes into
+// the refused field in its place and is taken.
+TEST_F(QBarTest, QBarAfterARefusedValueTheNextTypedValueIsTaken)
+{
+    for (const std::vector<unsigned char>& types : {std::vector<unsigned char>{11, 11}, {5, 6, 7}}) {
+        SCOPED_TRACE(types.size());
+        gCalls.clear();
+        gAlerts.clear();
+        loadFields(types, std::vector<double>(types.size(), 1));
+        QBAR_SetCurrentEdit(0);
+        type(1, "2+)");
+        gQBar->ReturnKey(0);
+        ASSERT_TRUE(gCalls.empty());
+        ASSERT_EQ(gAlerts.size(), 1u);
+        ASSERT_TRUE(WINDOW_Hooks().qbarTypeKey('4'));
+        gQBar->ReturnKey(0);
+        ASSERT_EQ(gCalls.size(), 1u) << "the next value is taken";
+        EXPECT_DOUBLE_EQ(number(gCalls[0].texts[1]), 4.0);
+        EXPECT_DOUBLE_EQ(number(gCalls[0].texts[0]), 1.0);
+        EXPECT_EQ(gAlerts.size(), 1u);
+    }
+}
+
 TEST_F(QBarTest, QBarBadExpressionInAPointOrAnAngleStopsTheEvaluation)
 {
     const struct {
