@@ -364,17 +364,24 @@ void QuickBarClass::ReturnKey(short live)
         return;
     char texts[kQBarFields][kQBarTextSize] = {};
     bool ok = true;
+    int refused = -1;
     for (int i = 0; ok && i < fieldCount && qbar_IsValidFieldType(fieldTypes[i]); ++i) {
         const bool point = startsTriple(fieldTypes, fieldCount, i, QBAR_PointX);
         const bool vector = startsTriple(fieldTypes, fieldCount, i, QBAR_VectorX);
         if (!point && !vector) {
             // A lone point or vector coordinate reads as a single length.
             ok = GetValue(static_cast<short>(i), texts[i]) != 0;
+            if (!ok)
+                refused = i;
             continue;
         }
         double x = 0, y = 0, z = 0;
-        ok = readNumber(static_cast<short>(i + 2), z) && readNumber(static_cast<short>(i + 1), y) &&
-             readNumber(static_cast<short>(i), x);
+        ok = true;
+        for (int k = 2; ok && k >= 0; --k) {
+            ok = readNumber(static_cast<short>(i + k), k == 2 ? z : k == 1 ? y : x);
+            if (!ok)
+                refused = i + k;
+        }
         if (!ok)
             break;
         Pt3D p(x, y, z);
@@ -395,6 +402,15 @@ void QuickBarClass::ReturnKey(short live)
         editFocus[i] = 0;
     }
     switchLabel(currentField, true);
+    // A refused value's field becomes current with its text selected, so
+    // that the next value typed replaces it and is taken.
+    if (!ok && refused >= 0 && refused < fieldCount && live == 0) {
+        switchLabel(currentField, false);
+        currentField = static_cast<unsigned char>(refused);
+        editFocus[refused] = 1;
+        switchValue(refused, true);
+        SYS_ActivateEditBox(valueBoxes[refused], 1);
+    }
     if (live == 0)
         Hilite(short(0));
     updateFieldsFlag = 0;
@@ -444,9 +460,12 @@ short QuickBarClass::TypeKey(char key)
     if (f < 0)
         return 0;
     StatusPort port;
-    const char text[2] = {key, 0};
-    SYS_SetEditBox(valueBoxes[f], text, kValueBox);
-    SYS_ActivateEditBox(valueBoxes[f], 1);
+    // Typed as the box's own typing takes it: a field just made current
+    // (by Tab, a click or the tool) has its text selected and the key
+    // replaces it; in a field being typed into the key goes on at the
+    // caret. Setting the text first and giving the box the focus after
+    // would leave the key selected, and the next key would replace it.
+    SYS_TypeIntoEditBox(valueBoxes[f], key);
     SYS_ShowEditBox(valueBoxes[f], 1, kValueBox);
     lastEdited = static_cast<unsigned char>(f);
     updateFieldsFlag = 1;

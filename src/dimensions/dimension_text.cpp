@@ -206,9 +206,17 @@ double DIMEN_GetDimensionValue(DimenClass* dim, TextClass** valueText, short hal
     TextClass* item = dim->GetTextPtr(DIMEN_ItemValue);
     if (valueText != nullptr) *valueText = item;
     if ((dim->Settings().dimFlags & DIMFLAG_Driving) == 0 || item == nullptr) return value;
+    const unsigned char kind = dim->Kind();
     char text[kRoom] = "";
-    if (DIMEN_Hooks().equationOf == nullptr || !DIMEN_Hooks().equationOf(dim, text))
+    if (DIMEN_Hooks().equationOf == nullptr || !DIMEN_Hooks().equationOf(dim, text)) {
+        // Without an equation, a driving dimension whose text is the
+        // automatic one drives to what it measures, to the last digit: its
+        // shown text is rounded to its decimals and would move the geometry
+        // by the rounding.
+        if (dim->Settings().autoText != 0)
+            return (kind == 94 || kind == 95) && halveDiameter != 0 ? value / 2 : value;
         copyBounded(text, item->GetText(), kRoom);
+    }
     for (char* c = text; *c != 0; ++c)
         if (*c == 'R' || *c == DIMEN_DiameterSign) *c = ' ';
     char lines[20][STR_TokenSize];
@@ -229,7 +237,6 @@ double DIMEN_GetDimensionValue(DimenClass* dim, TextClass** valueText, short hal
             break;
         }
     }
-    const unsigned char kind = dim->Kind();
     if ((kind == 94 || kind == 95) && halveDiameter != 0) value /= 2;
     return value;
 }

@@ -274,8 +274,10 @@ bool EVT_DAClass::GetDownPoint()
 {
     Pt3D candidate;
     for (;;) {
-        const long slot = CheckRange(numPts) ? numPts : 0;
         m_button = GetDig(&candidate);
+        // The slot after the wait: a point typed into the QuickBar during it
+        // was added to the input, and the candidate goes after it.
+        const long slot = CheckRange(numPts) ? numPts : 0;
         if (ptBuffer != nullptr && allocPts > 0)
             ptBuffer[slot] = candidate;
         if (dblClick != 0 || NewOption != 0)

@@ -298,6 +298,20 @@ bool SYS_EditBoxActive(long handle)
     return box && box->active;
 }
 
+void SYS_TypeIntoEditBox(long handle, char key)
+{
+    EditBox* box = boxOf(handle);
+    if (!box)
+        return;
+    if (!box->active)
+        SYS_ActivateEditBox(handle, 1);
+    host::EventRecord event;
+    event.what = host::kKeyDown;
+    event.message = static_cast<unsigned char>(key);
+    box->set.handleEvent(event, {});
+    keepNonEmpty(*box);
+}
+
 short SYS_HandleTextEdit(EventRecord& event, SysWindowRecord* window)
 {
     const EditBoxHooks& bar = SYS_EditBoxHooks();

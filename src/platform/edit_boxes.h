@@ -59,6 +59,10 @@ short SYS_PtInTextEdit(long box, short x, short y);
 // The box's rectangle in the status window (an empty one for a null box).
 qozRect SYS_EditBoxRect(long box);
 bool SYS_EditBoxActive(long box);
+// A key typed into a box as its own typing takes it: the box takes the
+// focus when it has none (which selects its text), then the key replaces
+// the selection or goes in at the caret.
+void SYS_TypeIntoEditBox(long box, char key);
 // The texts of the boxes in the status window that did not fit their box
 // when last drawn, each as "box HANDLE: "TEXT"" (labels and values at rest).
 std::vector<std::string> SYS_ClippedEditBoxTexts();

@@ -289,6 +289,29 @@ TEST_F(QBarTest, QBarBadExpressionAlertsWithTheRestAndCallsNoCallback)
     EXPECT_EQ(gQBar->GetValue(0), 3.0);
 }
 
+// After a refused value the next value typed over the drawing goes into
+// the refused field in its place and is taken.
+TEST_F(QBarTest, QBarAfterARefusedValueTheNextTypedValueIsTaken)
+{
+    for (const std::vector<unsigned char>& types : {std::vector<unsigned char>{11, 11}, {5, 6, 7}}) {
+        SCOPED_TRACE(types.size());
+        gCalls.clear();
+        gAlerts.clear();
+        loadFields(types, std::vector<double>(types.size(), 1));
+        QBAR_SetCurrentEdit(0);
+        type(1, "2+)");
+        gQBar->ReturnKey(0);
+        ASSERT_TRUE(gCalls.empty());
+        ASSERT_EQ(gAlerts.size(), 1u);
+        ASSERT_TRUE(WINDOW_Hooks().qbarTypeKey('4'));
+        gQBar->ReturnKey(0);
+        ASSERT_EQ(gCalls.size(), 1u) << "the next value is taken";
+        EXPECT_DOUBLE_EQ(number(gCalls[0].texts[1]), 4.0);
+        EXPECT_DOUBLE_EQ(number(gCalls[0].texts[0]), 1.0);
+        EXPECT_EQ(gAlerts.size(), 1u);
+    }
+}
+
 TEST_F(QBarTest, QBarBadExpressionInAPointOrAnAngleStopsTheEvaluation)
 {
     const struct {
@@ -390,6 +413,41 @@ TEST_F(QBarTest, QBarTypedDigitsReplaceTheCurrentFieldsText)
     ASSERT_EQ(gCalls.size(), 1u);
     EXPECT_DOUBLE_EQ(number(gCalls[0].texts[1]), 5.0);
     EXPECT_EQ(gCalls[0].lastEdited, 1);
+}
+
+// However the keys reach the field (each over the drawing, or the first
+// there and the next through the focused box), a field made current by
+// Tab, by the tool or by a click keeps every digit typed into it.
+TEST_F(QBarTest, QBarEveryDigitTypedIntoAFieldJustMadeCurrentIsKept)
+{
+    const auto throughTheBox = [](char c) {
+        host::EventRecord key;
+        key.what = host::kKeyDown;
+        key.message = static_cast<unsigned char>(c);
+        return SYS_HandleTextEdit(key, nullptr) != 0;
+    };
+    globals->curWindowId = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const bool secondThroughBox : {false, true}) {
+            SCOPED_TRACE(secondThroughBox ? "the second key through the box" : "both keys over the drawing");
+            loadFields({1, 1, 1}, {1, 2, 3});
+            QBAR_SetCurrentEdit(0);
+            switch (round) {
+            case 0: gQBar->TabKey(), gQBar->TabKey(); break;  // Tab: field 0 takes the focus, then field 1
+            case 1: QBAR_SetCurrentEdit(1); break;           // the tool makes field 1 current
+            default: gQBar->SetHiliteEdit(&gQBar->valueBoxes[1]); break;  // a click in field 1's box
+            }
+            ASSERT_TRUE(WINDOW_Hooks().qbarTypeKey('1'));
+            if (secondThroughBox)
+                ASSERT_TRUE(throughTheBox('0'));
+            else
+                ASSERT_TRUE(WINDOW_Hooks().qbarTypeKey('0'));
+            EXPECT_EQ(shown(1), "10");
+            EXPECT_EQ(shown(0), "1.000");
+            gQBar->ReturnKey(0);
+        }
+    }
 }
 
 TEST_F(QBarTest, QBarTypedDigitsTakeOnlyNumberKeysAndOnlyFromAnActiveBar)

@@ -176,9 +176,26 @@ TEST_F(ValueTextTest, DrivingValuesAreEvaluatedInDocumentUnits)
         d.m_flags.SetSubType(c.kind);
         d.Settings().dimFlags |= DIMFLAG_Driving;
         d.SetTextStr(0, c.text.c_str());
+        d.Settings().autoText = 0;  // a typed value
         TextClass* item = nullptr;
         EXPECT_NEAR(DIMEN_GetDimensionValue(&d, &item, c.halve), c.value, 1e-9) << c.text;
         EXPECT_EQ(item, d.GetTextPtr(0));
+    }
+}
+
+// The automatic text shows the measure rounded to the dimension's decimals:
+// a driving dimension showing it drives to the measure itself.
+TEST_F(ValueTextTest, ADrivingDimensionWithTheAutomaticTextDrivesToItsMeasure)
+{
+    setDocumentUnit(1);
+    for (const short halve : {0, 1}) {
+        FixedValueDim d(1.98754305856);
+        d.m_flags.SetSubType(halve != 0 ? 94 : 77);
+        d.Settings().dimFlags |= DIMFLAG_Driving;
+        d.SetText("#");
+        d.SetTextStr(0, "1.988");
+        ASSERT_NE(d.Settings().autoText, 0);
+        EXPECT_NEAR(DIMEN_GetDimensionValue(&d, nullptr, halve), halve != 0 ? 1.98754305856 / 2 : 1.98754305856, 1e-12);
     }
 }
 
@@ -187,6 +204,7 @@ TEST_F(ValueTextTest, OnlyDigitsAndArithmeticReachTheEvaluator)
     FixedValueDim d(5);
     d.m_flags.SetSubType(77);
     d.Settings().dimFlags |= DIMFLAG_Driving;
+    d.Settings().autoText = 0;  // typed values
     // Names and commands are stripped: what is left evaluates as digits.
     d.SetTextStr(0, "system(1)+2");
     EXPECT_DOUBLE_EQ(DIMEN_GetDimensionValue(&d, nullptr, 0), 3);

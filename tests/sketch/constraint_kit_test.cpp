@@ -347,6 +347,7 @@ TEST_F(ConstraintKitTest, ADrivingDimensionWithATypedValueSetsTheLength)
     dim->m_flags.subType = DIMKIND_Parallel;
     dim->Settings().dimFlags |= DIMFLAG_Driving;
     ASSERT_NE(dim->SetTextStr(DIMEN_ItemValue, "10"), nullptr);
+    dim->Settings().autoText = 0;  // a typed value
     LINK_AddPCLink(l, dim, LINK_DIM_TEXT, 0, 1);
     thelist->Insert(dim);
 

@@ -695,6 +695,17 @@ void QBPolyArb(char fields[][255], const unsigned char*, unsigned char, short li
     if (!curvetools::readFields(fields, 3, v)) return;
     const Pt3D t(v[0], v[1], v[2]);
     EVT_DAClass* input = gPolyDA;
+    // Before any click the typed point is the first one, as a click's is.
+    if (input != nullptr && input->numPts == 0 && input->CheckRange(0)) {
+        input->SetPts(0, t);
+        if (input->IncrementPtCount() && SmartCursor != nullptr) {
+            SmartCursor->InitCursor(1);
+            SmartCursor->SetPreviousPoint(t, 1);
+            SmartCursor->AssignInputPts(input->AccessPts(-99), 1);
+        }
+        QBLoadPolyArb(&t);
+        return;
+    }
     if (input != nullptr && input->numPts > 0) {
         const long count = input->numPts;
         input->SetPts(count - 1, t);

@@ -383,6 +383,7 @@ qozDcmVcrDlgC::_enumStates qozDcmVcrDlgC::_SetStateFromStop(unsigned requested)
 void qozDcmVcrDlgC::_StartPlaying()
 {
     _savedText = _pDimText->GetText() != nullptr ? _pDimText->GetText() : "";
+    _savedAutoText = _pDim != nullptr ? _pDim->Settings().autoText : 0;
     DCM_SaveSketchStatus(_pSketchSurf);
     // The dimension's data and the sketch's geometry go into a list of our
     // own, closed at once: the document's undo list keeps its last command.
@@ -455,6 +456,8 @@ void qozDcmVcrDlgC::_CalcFrame()
     if (_pDimText == nullptr) return;
     char value[64];
     std::snprintf(value, sizeof value, "%lf", _curVal);
+    // Each frame's value is typed: the dimension drives to it.
+    if (_pDim != nullptr) _pDim->Settings().autoText = 0;
     _pDimText->SetText(value);
     _pDimText->Regen();
     _ResolveAnimation(_pDim, _pSketchSurf);
@@ -466,6 +469,7 @@ void qozDcmVcrDlgC::_DoStop()
     if (_pVcrTimer != nullptr) _pVcrTimer->Disable();
     if (_pDim != nullptr && _pSketchSurf != nullptr && _pDimText != nullptr) {
         _pDimText->SetText(_savedText.c_str());
+        _pDim->Settings().autoText = _savedAutoText;
         _pDimText->Regen();
         _pDim->Regen();
         _ResolveAnimation(_pDim, _pSketchSurf);

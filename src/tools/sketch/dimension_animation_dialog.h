@@ -117,6 +117,8 @@ private:
     TextClass* _pDimText = nullptr;
     EntData* _pSketchSurf = nullptr;
     std::string _savedText;
+    // Whether the dimension showed its automatic text before the frames.
+    uint8_t _savedAutoText = 0;
     // The sketch's geometry and the dimension's data as they were when
     // playing started, kept in a list of the dialog's own.
     std::unique_ptr<UndoList> _saved;

@@ -4,6 +4,7 @@
 // while Option is held.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "commands/prompt.h"
@@ -122,6 +123,29 @@ TEST_F(Poly2ToolTest, ATypedPointReplacesTheLastPlacedPoint)
     // Without a running input only the QuickBar shows the typed point.
     typeReturn(QBPolyArb, {"7", "8", "0"}, 0);
     EXPECT_EQ(polygons().size(), 1u);
+}
+
+// The first point typed before any click (X, Tab, Y, Return) starts the
+// outline, as a click there would: the clicks after it and the click back
+// on it close the polygon through it.
+TEST_F(Poly2ToolTest, TheFirstPointTypedBeforeAnyClickStartsTheOutline)
+{
+    choose(4);
+    const Pt3D typed = planePointAt(100, 300);
+    static Pt3D first;
+    first = typed;
+    static char x[255], y[255];
+    std::snprintf(x, sizeof x, "%.17g", typed.x);
+    std::snprintf(y, sizeof y, "%.17g", typed.y);
+    // The pointer rests first: the tool waits for its first point.
+    then([] {});
+    then([] { typeReturn(QBPolyArb, {x, y, "0"}, 0); });
+    clickAll({{250, 120}, {400, 300}, {100, 300}});
+    run(POLY_uio);
+    const std::vector<PolyClass*> made = polygons();
+    ASSERT_EQ(made.size(), 1u);
+    expectPoints(pointsOf(made[0]), {first, planePointAt(250, 120), planePointAt(400, 300), first},
+                 "the typed first point, two clicks and the click back on it");
 }
 
 // The rectangle tool's prompt line shows the four method pictures with

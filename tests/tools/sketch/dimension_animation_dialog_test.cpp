@@ -57,6 +57,7 @@ protected:
         thelist->Insert(d);
         d->Regen();
         EXPECT_NE(d->SetTextStr(DIMEN_ItemValue, value), nullptr);
+        d->Settings().autoText = 0;  // a typed value
         return d;
     }
     static void settings(double start, double end, unsigned steps, double delay, bool loop = false,
@@ -339,6 +340,7 @@ TEST_F(DimensionAnimationTest, TheFeaturesASketchDrivesFollowEveryFrame)
     width->m_flags.subType = DIMKIND_Parallel;
     width->Settings().dimFlags |= DIMFLAG_Driving;
     ASSERT_NE(width->SetTextStr(DIMEN_ItemValue, "2"), nullptr);
+    width->Settings().autoText = 0;  // a typed value
     LINK_AddPCLink(sides[0], width, LINK_DIM_TEXT, 0, 1);
     thelist->Insert(width);
     constexpr int kFeatures = 20;

@@ -113,6 +113,7 @@ struct DrivenSide {
     const char* typed;
     double length;
     bool horizontalSide;  // the bottom side, else the right one
+    bool refused = false;  // a value the solver cannot meet
 };
 
 void PrintTo(const DrivenSide& c, std::ostream* out) { *out << c.name; }
@@ -168,6 +169,18 @@ TEST_P(SketchDimensionKinds, AValueTypedForTheDimensionMovesTheSideItMeasures)
         if (key > best) measured = &s;
     }
     ASSERT_NE(measured, nullptr) << dump;
+    if (c.refused) {
+        // The side stays as drawn (to a pixel of the clicked corners), the
+        // value is not taken, and the dimension still drives.
+        const auto a = at(-1.0, -0.5), b = at(1.0, -0.5);
+        const auto ma = layout.model(a.first - layout.left, a.second - layout.top);
+        const auto mb = layout.model(b.first - layout.left, b.second - layout.top);
+        EXPECT_NEAR(lengthOf(*measured), std::hypot(mb.first - ma.first, mb.second - ma.second), kTolerance)
+            << "the side as the rectangle was drawn\n" << dump;
+        EXPECT_EQ(dump.find(std::string(" 0:\"") + c.typed + "\""), std::string::npos) << dump;
+        EXPECT_TRUE(std::regex_search(dump, std::regex(" dimension kind 77 .* name \"D[0-9]+\" driving "))) << dump;
+        return;
+    }
     EXPECT_NEAR(lengthOf(*measured), c.length, kTolerance) << "the typed value moves the side\n" << dump;
     EXPECT_TRUE(std::regex_search(dump, std::regex(std::string(" dimension kind 7[6-9] .* 0:\"") + c.typed +
                                                    "\".* name \"D[0-9]+\" driving ")))
@@ -178,5 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
     Tools, SketchDimensionKinds,
     ::testing::Values(DrivenSide{"Horizontal", 1, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3}, "3", 3.0, true},
                       DrivenSide{"Vertical", 2, {1.0, -0.5}, {1.0, 0.5}, {1.8, 0.0}, "2", 2.0, false},
-                      DrivenSide{"Oblique", 3, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3}, "3", 3.0, true}),
+                      DrivenSide{"Oblique", 3, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3}, "3", 3.0, true},
+                      DrivenSide{"Refused", 1, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3}, "-3", 2.0, true, true}),
     [](const ::testing::TestParamInfo<DrivenSide>& info) { return std::string(info.param.name); });
