@@ -62,12 +62,12 @@ bool framePlacement(const Pt3D& centre, const Pt3D& xAxis, const Pt3D& yAxis, gp
         const double mx = x.Magnitude(), my = y.Magnitude();
         if (!std::isfinite(mx) || !std::isfinite(my) || mx < 1e-12 || my < 1e-12)
             return false;
-        x /= mx;
-        y /= my;
         gp_Vec z = x.Crossed(y);
-        if (!(z.Magnitude() >= 1e-12))
+        const double mz = z.Magnitude();
+        if (!std::isfinite(mz) || mz < 1e-12)
             return false;
-        z.Normalize();
+        x /= mx;
+        z /= mz;
         y = z.Crossed(x);
         gp_Trsf made;
         made.SetValues(x.X(), y.X(), z.X(), centre.x, x.Y(), y.Y(), z.Y(), centre.y, x.Z(), y.Z(), z.Z(), centre.z);

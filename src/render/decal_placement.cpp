@@ -10,6 +10,7 @@
 #include "base/math/scalar_math.h"
 #include "base/math/transforms.h"
 #include "entities/core/entity_flags.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
 #include "entities/solids/feature_history.h"
@@ -123,7 +124,9 @@ short qozRenderDecal::Regen(const Pt3D& point, Pt3D& normal, double k1, double k
     CalcDisplayPts(0, 0.0);
     CalcExtents(17);
     _SetShaderData(points[0], points[1]);
-    SNAP_UpdateEntity(this);
+    // Through the slot, as every entity does: the snap cache it makes is
+    // freed with the decal by the slot that goes with it.
+    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.SetRegenDue(0);
     return 1;

@@ -30,6 +30,7 @@
 #include "entities/surfaces/plane_surface.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
+#include "input/snap_points.h"
 #include "kernel/kernel.h"
 #include "platform/controls.h"
 #include "ui/standard_controls.h"
@@ -52,6 +53,10 @@ protected:
         prefs = userPrefs.get();
         if (SmartCursor != savedCursor) madeCursor = SmartCursor;
         SmartCursor = &snaps;
+        // With a snap engine, entities make snap caches: the slots that free
+        // them with their entities are in, as the program installs them
+        // (the solid fixture puts the entity slots back after the test).
+        SNAPPTS_InstallHooks();
         savedSelect = gSelect;
         gSelect = &selection;
         globals->curWindowId = 0;

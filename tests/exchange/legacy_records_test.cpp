@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <numbers>
 
 #include "legacy_fixture.h"
@@ -25,6 +26,9 @@ struct Seen {
     std::vector<int> counts;
     std::vector<_textObj> texts;
     std::vector<std::vector<std::string>> styleNames;  // text, line, run
+    // Copies of the styles the texts kept point to: the reader's own go
+    // when its file is closed.
+    std::deque<SarnixStyle> styles;
     std::vector<ldimen> linear;
     std::vector<rdimen> radial;
     std::vector<adimen> angular;
@@ -62,6 +66,17 @@ void record(unsigned short classId, void* r, int depth)
     case kClassText: {
         auto* t = static_cast<_textObj*>(r);
         s.texts.push_back(*t);
+        auto keep = [&s](SarnixStyle*& style) {
+            if (style == nullptr) return;
+            s.styles.push_back(*style);
+            style = &s.styles.back();
+        };
+        _textObj& kept = s.texts.back();
+        keep(kept.style);
+        for (auto& l : kept.lines) {
+            keep(l.style);
+            for (auto& run : l.runs) keep(run.style);
+        }
         std::vector<std::string> names = {nameOf(t->style)};
         for (const auto& l : t->lines) {
             names.push_back(nameOf(l.style));
@@ -308,7 +323,7 @@ vspline splineOf(int order, int n, std::vector<double> knots)
     s.count = s.room = n;
     for (int i = 0; i < n; ++i) {
         s.x.push_back(i);
-        s.y.push_back(i * i);
+        s.y.push_back(double(i) * i);
         s.z.push_back(-i);
     }
     s.knots = std::move(knots);
@@ -618,13 +633,15 @@ TEST_F(LegacyRecordsTest, AnOldGroupTakesColour254AndHasNoTransform)
     EXPECT_EQ(seen.lines[0].end[2], 6);
 }
 
-TEST_F(LegacyRecordsTest, GroupsNestedTenThousandDeepAreRefusedAtDepthSixtyFour)
+TEST_F(LegacyRecordsTest, GroupsNestedAThousandDeepAreRefusedAtDepthSixtyFour)
 {
+    // The writer nests by recursion: a thousand levels are far beyond the
+    // limit and within the stack of a sanitized build.
     std::function<void(io_buf*, int)> nest;
     int depth = 0;
     nest = [&](io_buf* w, int) {
         clump inner;
-        inner.count = ++depth < 10000 ? 1 : 0;
+        inner.count = ++depth < 1000 ? 1 : 0;
         inner.writeMember = nest;
         SARNIX_WriteRecord(w, kClassClump, &inner, clumpIO);
     };

@@ -268,6 +268,7 @@ TEST_F(KOps1PrimitivesTest, AFrameOCCTRefusesIsRefusedWithOneAlertAndNothingThro
         Pt3D x, y, centre;
     } frames[] = {
         {"axes beyond a double's square", Pt3D(1e200, 0, 0), Pt3D(0, 1e200, 0), Pt3D()},
+        {"axes whose cross product is beyond a double's square", Pt3D(1e150, 0, 0), Pt3D(0, 1e150, 0), Pt3D()},
         {"an infinite axis", Pt3D(inf, 0, 0), Pt3D(0, 1, 0), Pt3D()},
         {"an axis that is no number", Pt3D(nan, 0, 0), Pt3D(0, 1, 0), Pt3D()},
         {"a centre that is no number", Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(nan, 0, 0)},

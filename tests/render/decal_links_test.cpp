@@ -131,6 +131,9 @@ TEST_F(DecalLinks, APlacedDecalSnapsAtItsLocationAndWithShowPointsAtItsWrapCentr
             EXPECT_EQ(centre, nullptr);
         }
     }
+    // Made here without the snap slots that free it with the decal.
+    SC_FreeSCData(static_cast<SCObjectData*>(decal->m_snapData));
+    decal->m_snapData = nullptr;
 }
 
 } // namespace
