@@ -126,7 +126,11 @@ short RENSPEC_IsRenderableEnt(unsigned char type)
 bool RENSPEC_IsSafeName(const char* text, size_t limit)
 {
     if (text == nullptr || text[0] == '\0' || std::strlen(text) > limit) return false;
-    return std::strchr(text, '/') == nullptr && std::strchr(text, '\\') == nullptr && std::strstr(text, "..") == nullptr;
+    // A name is one part of a file's name: without a separator, only a name
+    // that is itself a step ("." or "..") could lead elsewhere; dots inside
+    // a name ("Mr..Gold") are its own.
+    if (std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0) return false;
+    return std::strchr(text, '/') == nullptr && std::strchr(text, '\\') == nullptr;
 }
 
 // --- Construction ---------------------------------------------------------------

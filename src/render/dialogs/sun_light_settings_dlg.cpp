@@ -458,6 +458,10 @@ void qozSunLightSettingsDlgC::evtDLG_SunLightSettings(qozEvent& event)
         return;
     }
     if (event.reason != EVT_DLG_INIT) return;
+    // The record's index is one into the list of whoever saved it: the city
+    // is the one at the record's place, and a place this list lacks reads as
+    // the custom place with the record's values.
+    work.city = SUN_CityOfRecord(work.city, work.latitude, work.longitude, SUN_CityNames());
     _SetCities();
     if (work.city == 0) m_customLatitude = work.latitude, m_customLongitude = work.longitude, m_customZone = work.timeZone;
     _ShowCity();
