@@ -450,6 +450,37 @@ TEST_F(SunLightSettingsDialog, TheOrientationConfirmedStaysWhenTheDialogIsCancel
     EXPECT_EQ(window->Changed, 1);
 }
 
+// The sun animation's settings fit a screen 1000 pixels high with the menu
+// bar, the title and room to spare, every control within the dialog and
+// the end's date and time clear of the colour below it.
+TEST_F(SunLightSettingsDialog, TheAnimationSettingsFitAThousandPixelHighScreen)
+{
+    for (bool animation : {false, true}) {
+        SCOPED_TRACE(animation);
+        Dlg dialog(0, QOZ_DLG_MODAL, animation);
+        qozRect shown{};
+        script([&](qozDialog& d) {
+            SYS_GetBounds(d.GetSysObj(), shown, 1);
+            push(d, SYS_OID_CANCEL);
+        });
+        dialog.Manage();
+        const int height = shown.bottom - shown.top;
+        EXPECT_LE(height, 830) << "with a title and a menu bar of 30 pixels each, well within 1000";
+        qozRect sky{}, colour{}, end{};
+        ASSERT_NE(dialog.GetControlBounds(Dlg::kSkyGroup, sky), 0);
+        ASSERT_NE(dialog.GetControlBounds(Dlg::kColourGroup, colour), 0);
+        EXPECT_LE(sky.bottom, height) << "the sky's group inside";
+        EXPECT_GE(sky.bottom, height - 60) << "no empty band at the bottom";
+        if (animation) {
+            ASSERT_NE(dialog.GetControlBounds(Dlg::kEndGroup, end), 0);
+            EXPECT_LE(end.bottom, colour.top);
+            qozRect endDay{};
+            ASSERT_NE(dialog.GetControlBounds(Dlg::kEnd.day, endDay), 0);
+            EXPECT_LE(endDay.bottom, end.bottom) << "the end's fields within its group";
+        }
+    }
+}
+
 TEST_F(SunLightSettingsDialog, AnAddedCityIsListedInOrderAndChosen)
 {
     openDocument();
