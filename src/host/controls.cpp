@@ -434,7 +434,8 @@ void ControlSet::notify(Notice notice, Control* control, Point where, uint16_t m
 
 void ControlSet::setFocus(Control* control)
 {
-    if (control == m_focus)
+    // A disabled control takes no focus, whoever gives it: the focus stays.
+    if (control == m_focus || (control && !control->enabled))
         return;
     Control* old = m_focus;
     m_focus = control;
@@ -845,6 +846,10 @@ bool ControlSet::keyDown(const EventRecord& event)
         setFocus(nullptr);
         return true;
     }
+    // A field disabled while it had the focus takes no typing.
+    if (f && f->kind == ControlKind::EditText && !f->enabled && ch != kTabKey && ch != kEscapeKey &&
+        ch != kReturnKey && ch != kEnterKey)
+        return true;
     if (f && f->kind == ControlKind::EditText && !(f->multiLine && (ch == kReturnKey)))
         if (ch != kReturnKey && ch != kEnterKey && ch != kEscapeKey)
             return editKey(*f, ch, event.keyCode(), mods);

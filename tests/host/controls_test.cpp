@@ -85,6 +85,32 @@ TEST_F(ControlsTest, TabAndShiftTabWalkTheFocusChainSkippingHiddenDisabledAndSta
     EXPECT_EQ(notices[1].control, &a);
 }
 
+// A disabled field (the environment map's centre while it is fixed) takes
+// neither the focus, from a click or from the program, nor typing, also
+// when it was disabled while it had the focus.
+TEST_F(ControlsTest, ADisabledFieldTakesNeitherTheFocusNorTyping)
+{
+    Control& open = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 100, 24), "1");
+    Control& fixed = set.add(ControlKind::EditText, 2, Rect::fromSize(10, 40, 100, 24), "0");
+    fixed.enabled = false;
+    set.setFocus(&open);
+    set.setFocus(&fixed);
+    EXPECT_EQ(set.focus(), &open) << "the program cannot give it the focus";
+    click({20, 50});
+    EXPECT_EQ(set.focus(), &open) << "nor a click";
+    type("5");
+    EXPECT_EQ(fixed.title, "0");
+
+    fixed.enabled = true;
+    set.setFocus(&fixed);
+    ASSERT_EQ(set.focus(), &fixed);
+    fixed.enabled = false;
+    type("7");
+    EXPECT_EQ(fixed.title, "0") << "disabled while it had the focus";
+    set.handleEvent(key('\t'), {});
+    EXPECT_EQ(set.focus(), &open) << "Tab still leaves it";
+}
+
 TEST_F(ControlsTest, EditingKeysMoveTheCaretSelectAndDelete)
 {
     Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));
