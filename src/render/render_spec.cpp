@@ -213,7 +213,9 @@ const char* qozRenderSpec::_MakeFileName(const char* ext, const char* subFolder,
         copyCut(result, size, fileName.c_str());
         return result;
     }
-    if (fileName.find('/') != std::string::npos || fileName.find("..") != std::string::npos) return nullptr;
+    // The name of one file of the folder, as the entry's own names make it
+    // (dots inside them are theirs): never a path.
+    if (!RENSPEC_IsSafeName(fileName.c_str(), 250)) return nullptr;
     qozFolder folder(static_cast<short>(m_folderKind), subPath(subFolder), "", 1, 31);
     std::string full;
     if (!folder.GetFullName(fileName, full) && !folder.BuildFullName(fileName, full)) return nullptr;

@@ -443,6 +443,12 @@ TEST_F(RenderUtils, LibraryFileNamesStayInTheMaterialsFolder)
     char shape[32] = "";
     entry.GetStr("Preview", "Shape", "", shape, sizeof shape);
     EXPECT_STREQ(shape, "Flat");
+    // Its preview has a file of its own beside the entry.
+    qozMaterialSpec listed(path.c_str());
+    ASSERT_NE(listed.IsValidSpec(), 0);
+    const char* preview = listed._MakeFileName("bmp", "kxi", nullptr, nullptr, 0);
+    ASSERT_NE(preview, nullptr) << "the preview of a name with dots inside";
+    EXPECT_EQ(fs::path(preview).parent_path().filename().string(), "kxi");
 }
 
 TEST_F(RenderUtils, DocumentSettingsAndTheirUndo)
