@@ -1369,9 +1369,20 @@ void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut)
         break;
     }
     case ControlKind::ScrollBar: {
+        // The track is drawn the whole length, framed, so that the bar reads
+        // as one also when it has nothing to scroll; the thumb only when it
+        // can move.
         fill(port, b, kSurface);
-        Rect thumb = thumbRect(c).inset(3, 3);
-        fill(port, thumb, m_tracking == &c ? kDisabledText : kBorder, 6);
+        const Rect track = b.inset(1, 1);
+        const int radius = std::min(track.width(), track.height()) / 2 * 2;
+        fill(port, track, kTrack, radius);
+        port.setForeColor(kBorder);
+        port.frameRoundRect(track, radius, radius);
+        port.penNormal();
+        if (c.enabled && c.maximum > c.minimum) {
+            Rect thumb = thumbRect(c).inset(3, 3);
+            fill(port, thumb, m_tracking == &c ? kAccent : kDisabledText, 6);
+        }
         break;
     }
     case ControlKind::OwnerDrawn:

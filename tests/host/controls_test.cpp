@@ -529,6 +529,33 @@ TEST_F(ControlsTest, DrawingAListCostsOnlyItsVisibleRowsAndLeavesAFocusRing)
     EXPECT_EQ(port->pixel(10, 50), 0x2563EBu); // the focus ring in the accent colour
 }
 
+// A scroll bar draws its track the whole length, framed, whether it can
+// scroll or not; the thumb only when it can move, darker than the track.
+TEST_F(ControlsTest, AScrollBarDrawsItsTrackAndItsThumbOnlyWhenItCanMove)
+{
+    for (bool can : {false, true}) {
+        SCOPED_TRACE(can);
+        auto port = Port::create(240, 40);
+        ControlSet bars;
+        Control& bar = bars.add(ControlKind::ScrollBar, 1, Rect::fromSize(10, 10, 200, 15));
+        bar.minimum = 0;
+        bar.maximum = can ? 10 : 0;
+        bar.pageSize = 5;
+        bar.enabled = can;
+        bars.draw(*port);
+        const uint32_t surface = 0xF3F3F5u, track = 0xD6D8DDu;
+        EXPECT_EQ(port->pixel(150, 17), track) << "the track beyond the thumb";
+        EXPECT_NE(port->pixel(150, 11), surface) << "its frame";
+        EXPECT_NE(port->pixel(150, 11), track);
+        int darker = 0;
+        for (int x = 12; x < 208; ++x) {
+            const uint32_t p = port->pixel(x, 17);
+            darker += (p & 0xFF) < 0xC0;
+        }
+        EXPECT_EQ(darker > 0, can) << "a thumb only when it can move";
+    }
+}
+
 // The drawing tells which texts it had to cut: a dialog whose labels do not
 // fit their controls is found by drawing it once.
 // Four tab titles in a tab control as wide as the object editing dialog's:
