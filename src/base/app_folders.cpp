@@ -197,12 +197,22 @@ bool isSettingsFile(const std::string& name)
            ::strcasecmp(name.c_str() + name.size() - kSuffix.size(), kSuffix.data()) == 0;
 }
 
+// Files whose sections are entries of the user's own (the render presets):
+// an entry the user deleted or renamed stays so, and only the entries of
+// the sections the user has gain the keys a newer installation brings.
+bool isListOfEntries(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name == "RenderPresets.ini";
+}
+
 void mergeDefaults(const std::string& userFile, const std::string& installedFile)
 {
     if (userFile == installedFile || !isSettingsFile(userFile) || !fileExists(installedFile)) return;
     IniFile user(userFile, true);
     const IniFile installed(installedFile, false);
-    user.MergeWith(installed);
+    user.MergeWith(installed, !isListOfEntries(userFile));
 }
 
 }  // namespace

@@ -685,13 +685,14 @@ void IniFile::PurgeFile()
     changed();
 }
 
-void IniFile::MergeWith(const IniFile& other)
+void IniFile::MergeWith(const IniFile& other, bool newSections)
 {
     // A merge that brings nothing new leaves the file as it is: no write,
     // no new modification time.
     bool added = false;
     for (const Ini::Section& theirs : other.m_desc->profile.Sections()) {
         const bool known = m_desc->profile.GetSection(theirs.GetName()) != nullptr;
+        if (!known && !newSections) continue;
         Ini::Section& ours = m_desc->profile[theirs.GetName()];
         if (!known) {
             ours.SetValue("importded", "true");

@@ -103,8 +103,9 @@ public:
     void PurgeEntry(const char* section, const char* entry);
     // Removes every section; the entries before the first header stay.
     void PurgeFile();
-    // Adds the sections and entries of the other file that this one lacks.
-    void MergeWith(const IniFile& other);
+    // Adds the sections and entries of the other file that this one lacks;
+    // without `newSections`, only entries of the sections this one has.
+    void MergeWith(const IniFile& other, bool newSections = true);
 
     // A component as a fraction: below 0 gives 0, above 255 gives 1 (both
     // logged as errors), above 1 counts as a byte, else it is a fraction.

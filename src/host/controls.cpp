@@ -434,7 +434,8 @@ void ControlSet::notify(Notice notice, Control* control, Point where, uint16_t m
 
 void ControlSet::setFocus(Control* control)
 {
-    if (control == m_focus)
+    // A disabled control takes no focus, whoever gives it: the focus stays.
+    if (control == m_focus || (control && !control->enabled))
         return;
     Control* old = m_focus;
     m_focus = control;
@@ -845,6 +846,10 @@ bool ControlSet::keyDown(const EventRecord& event)
         setFocus(nullptr);
         return true;
     }
+    // A field disabled while it had the focus takes no typing.
+    if (f && f->kind == ControlKind::EditText && !f->enabled && ch != kTabKey && ch != kEscapeKey &&
+        ch != kReturnKey && ch != kEnterKey)
+        return true;
     if (f && f->kind == ControlKind::EditText && !(f->multiLine && (ch == kReturnKey)))
         if (ch != kReturnKey && ch != kEnterKey && ch != kEscapeKey)
             return editKey(*f, ch, event.keyCode(), mods);
@@ -1364,9 +1369,20 @@ void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut)
         break;
     }
     case ControlKind::ScrollBar: {
+        // The track is drawn the whole length, framed, so that the bar reads
+        // as one also when it has nothing to scroll; the thumb only when it
+        // can move.
         fill(port, b, kSurface);
-        Rect thumb = thumbRect(c).inset(3, 3);
-        fill(port, thumb, m_tracking == &c ? kDisabledText : kBorder, 6);
+        const Rect track = b.inset(1, 1);
+        const int radius = std::min(track.width(), track.height()) / 2 * 2;
+        fill(port, track, kTrack, radius);
+        port.setForeColor(kBorder);
+        port.frameRoundRect(track, radius, radius);
+        port.penNormal();
+        if (c.enabled && c.maximum > c.minimum) {
+            Rect thumb = thumbRect(c).inset(3, 3);
+            fill(port, thumb, m_tracking == &c ? kAccent : kDisabledText, 6);
+        }
         break;
     }
     case ControlKind::OwnerDrawn:

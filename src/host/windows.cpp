@@ -364,6 +364,20 @@ void WindowStack::hide(Window* window)
     if (!owns(window) || !window->visible())
         return;
     window->m_spec.visible = false;
+    // A modal dialog that goes leaves the one it came up over (its parent)
+    // active again, as it was before: the front visible one of the layer.
+    if (window->m_hilited && window->layer() == WindowLayer::Modal) {
+        window->m_hilited = false;
+        for (const auto& w : m_windows)
+            if (w.get() != window && w->visible() && w->layer() == WindowLayer::Modal &&
+                w->style() != WindowStyle::Tooltip) {
+                if (!w->m_hilited) {
+                    w->m_hilited = true;
+                    postActivate(w.get(), true);
+                }
+                break;
+            }
+    }
     touch();
 }
 

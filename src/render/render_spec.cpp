@@ -126,7 +126,11 @@ short RENSPEC_IsRenderableEnt(unsigned char type)
 bool RENSPEC_IsSafeName(const char* text, size_t limit)
 {
     if (text == nullptr || text[0] == '\0' || std::strlen(text) > limit) return false;
-    return std::strchr(text, '/') == nullptr && std::strchr(text, '\\') == nullptr && std::strstr(text, "..") == nullptr;
+    // A name is one part of a file's name: without a separator, only a name
+    // that is itself a step ("." or "..") could lead elsewhere; dots inside
+    // a name ("Mr..Gold") are its own.
+    if (std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0) return false;
+    return std::strchr(text, '/') == nullptr && std::strchr(text, '\\') == nullptr;
 }
 
 // --- Construction ---------------------------------------------------------------
@@ -209,7 +213,9 @@ const char* qozRenderSpec::_MakeFileName(const char* ext, const char* subFolder,
         copyCut(result, size, fileName.c_str());
         return result;
     }
-    if (fileName.find('/') != std::string::npos || fileName.find("..") != std::string::npos) return nullptr;
+    // The name of one file of the folder, as the entry's own names make it
+    // (dots inside them are theirs): never a path.
+    if (!RENSPEC_IsSafeName(fileName.c_str(), 250)) return nullptr;
     qozFolder folder(static_cast<short>(m_folderKind), subPath(subFolder), "", 1, 31);
     std::string full;
     if (!folder.GetFullName(fileName, full) && !folder.BuildFullName(fileName, full)) return nullptr;

@@ -391,9 +391,11 @@ std::string RENU_LibraryMaterialPath(const std::string& category, const std::str
     if (category.size() > 31 || name.size() > 63) return refuse("The category or the name is too long.");
     const std::string file = category + name + ".kxm";
     // The typed texts make the file's name only: nothing may lead out of the
-    // materials folder.
-    if (name.empty() || TEXTURE_BareName(file) != file || file.find("..") != std::string::npos)
-        return refuse("The category and the name may not hold \"/\", \"\\\" or \"..\".");
+    // materials folder, nor be a step or a hidden file. Dots inside a name
+    // ("Mr..Gold") are the name's own.
+    const auto isStep = [](const std::string& t) { return t == "." || t == ".."; };
+    if (name.empty() || TEXTURE_BareName(file) != file || file[0] == '.' || isStep(category) || isStep(name))
+        return refuse("The category and the name may not hold \"/\" or \"\\\", nor be \".\" or \"..\".");
     qozFolder folder(kMaterialsFolder, "", "", 1, 31);
     std::string path;
     if (!folder.BuildFullName(file, path) || path.empty()) {
@@ -412,21 +414,18 @@ short RENU_AddMaterialToLib(qozRenderMaterial& material, const std::string& cate
         return 0;
     }
     // Category and name are joined without a separator, so two entries can
-    // meet in one file ("Metal" + "Gold", "MetalG" + "old"): an existing
-    // file of another entry is left alone.
-    if (SYS_FileExists(path.c_str(), nullptr) != 0) {
-        const IniFile existing(path, false);
-        char category_[64] = "", name_[128] = "";
-        existing.GetStr(RENSPEC_MaterialSection, "Category", "", category_, sizeof category_);
-        existing.GetStr(RENSPEC_MaterialSection, "Name", "", name_, sizeof name_);
-        if (category != category_ || name != name_) {
-            MSGLOG_AddErrorMsg(("The library file " + path + " belongs to another material").c_str(), kSource, -1);
-            return 0;
-        }
+    // meet in one file ("Metal" + "Gold", "MetalG" + "old"): as for every
+    // library entry, a file of another entry is left alone and this one
+    // takes a name of its own beside it ("MetalGold~1.kxm").
+    const std::string target = RENSPEC_SpecFileForWriting(kMaterialsFolder, RENSPEC_MaterialSection,
+                                                          category.c_str(), name.c_str(), "kxm");
+    if (target.empty()) {
+        MSGLOG_AddErrorMsg(("The library has no free file for " + category + "." + name).c_str(), kSource, -1);
+        return 0;
     }
     material.SetSysDefined(0);
     material.SetImgAllowed(1);
-    return material.WriteSpecFile(path.c_str(), category.c_str(), name.c_str()) != 0 ? 1 : 0;
+    return material.WriteSpecFile(target.c_str(), category.c_str(), name.c_str()) != 0 ? 1 : 0;
 }
 
 short RENU_AddMaterialToLibDlg(qozRenderMaterial& material)

@@ -261,9 +261,11 @@ qozRenderWorld::~qozRenderWorld()
 
 void qozRenderWorld::RestoreUserSettings()
 {
+    std::string confirmed;
     if (const std::string path = iniPath(kRenderIni); !path.empty()) {
         const IniFile ini(path, false);
         _CurrentSketchPreset = readText(ini, kSketchSection, "Preset", "");
+        confirmed = readText(ini, kRealSection, "Preset", "");
         _Projection = ini.GetBool(kRealSection, "UsePerspective", false) ? 1 : 2;
         _OrthoFieldOfView = ini.GetDFLOAT(kRealSection, "OrthoFieldOfView", 12.0);
         _PerspFieldOfView = ini.GetDFLOAT(kRealSection, "PerspFieldOfView", 65.0);
@@ -274,6 +276,10 @@ void qozRenderWorld::RestoreUserSettings()
     }
     if (const std::string path = iniPath(kPresetsIni); !path.empty()) {
         const IniFile ini(path, false);
+        // The preset the user last confirmed, while the presets still hold
+        // it; else the custom entry.
+        if (_CurrentRenderPreset.empty() && !confirmed.empty() && ini.LookupSection(confirmed.c_str()))
+            _CurrentRenderPreset = confirmed;
         const std::string section = !_CurrentRenderPreset.empty() ? _CurrentRenderPreset : text(kDefaultPresetText);
         readPreset(*this, ini, section.c_str());
         // The clipping switch of the settings' own section, when it has one.
@@ -290,6 +296,7 @@ void qozRenderWorld::SaveUserSettings()
     if (path.empty()) return;
     IniFile ini(path, true);
     ini.PutStr(kSketchSection, "Preset", _CurrentSketchPreset.c_str());
+    ini.PutStr(kRealSection, "Preset", _CurrentRenderPreset.c_str());
     ini.PutBool(kRealSection, "UsePerspective", _Projection == 1);
     ini.PutDFLOAT(kRealSection, "SampleCutoff", _Settings->sample_cutoff);
     ini.PutDFLOAT(kRealSection, "OrthoFieldOfView", _OrthoFieldOfView);

@@ -135,6 +135,10 @@ public:
     short HasRange(const char* name, short flag) const;
     // The listed values: without room, their count; else the number copied.
     unsigned int GetArgRange(const char* name, short flag, unsigned int* values, unsigned int capacity) const;
+    // The class (SHADER_Color to SHADER_Light) a shader argument takes as
+    // its prototype declares it, whether it holds a shader or is empty; 0
+    // when it takes any class or is no shader argument (library mode).
+    unsigned int GetArgShaderClass(const char* name) const;
     short GetArgRange(const char* name, double& low, short& lowOpen, double& high, short& highOpen,
                       short flag) const;
     short GetArgRange(const char* name, float& low, short& lowOpen, float& high, short& highOpen, short flag) const;

@@ -137,6 +137,19 @@ unsigned int qozShader::GetArgRange(const char* name, short flag, unsigned int* 
     return n;
 }
 
+unsigned int qozShader::GetArgShaderClass(const char* name) const
+{
+    char prototype[64];
+    const unsigned int classId = GetClassId(prototype, sizeof prototype);
+    if (classId == 0 || name == nullptr || GetShPtr() == nullptr) return 0;
+    const engine::Prototype* proto = engine::prototypeFindFromName(LibraryClass(classId), prototype);
+    Value v;
+    if (engine::parameterEnquire(engine::argFindFromName(proto, name), 2, v) != engine::kOk || v.u32 == 0) return 0;
+    for (unsigned int id = SHADER_Color; id <= SHADER_Light; ++id)
+        if (LibraryClass(id) == v.u32) return id;
+    return 0;
+}
+
 short qozShader::GetArgRange(const char* name, double& low, short& lowOpen, double& high, short& highOpen,
                              short flag) const
 {

@@ -379,6 +379,11 @@ Status parameterEnquire(const ArgDef* def, uint32_t code, Value& value)
     if (def == nullptr) return kBadArgument;
     switch (code) {
     case 1: value = Value::ofEnum(def->type); return kOk;
+    case 2:
+        // The class a shader argument takes (0: any), held or empty.
+        if (def->type != kShader) return kFailed;
+        value = Value::ofUInt32(def->nestedClass);
+        return kOk;
     case 3:
     case 4:
         if (def->constraint == nullptr) return kFailed;

@@ -272,6 +272,28 @@ TEST_F(AppFolders, LaterRunMergesNewInstalledEntriesIntoTheUserCopy)
     EXPECT_TRUE(merged.LookupSection("Mouse"));
 }
 
+// The shipped render presets are the user's to delete or rename: a later run
+// brings no shipped preset back, and only keys into the presets the user has.
+TEST_F(AppFolders, LaterRunKeepsThePresetsTheUserDeletedOrRenamed)
+{
+    writeFile(install + "Environ/RenderPresets.ini", "[Default]\r\nA=1\r\n[Studio]\r\nA=2\r\n");
+    const std::string path = FILE_BuildIniFile(2, 32);
+    writeFile(path, "[Default]\r\nA=mine\r\n[My Studio]\r\nA=2\r\n");
+    writeFile(install + "Environ/RenderPresets.ini", "[Default]\r\nA=1\r\nB=3\r\n[Studio]\r\nA=2\r\n");
+
+    FILE_ResetFolderState();  // the next run
+    EXPECT_EQ(FILE_BuildIniFile(2, 32), path);
+    IniFile::ForgetCopy(path);
+    const IniFile merged(path, false);
+    EXPECT_FALSE(merged.LookupSection("Studio")) << "renamed by the user";
+    EXPECT_TRUE(merged.LookupSection("My Studio"));
+    char value[32];
+    merged.GetStr("Default", "A", "", value, sizeof value);
+    EXPECT_STREQ(value, "mine");
+    merged.GetStr("Default", "B", "", value, sizeof value);
+    EXPECT_STREQ(value, "3") << "a new key of a preset the user has";
+}
+
 // The user's copies of the line patterns and of the colour list are not
 // settings files: a later run leaves them as they are, and reports nothing.
 TEST_F(AppFolders, LaterRunLeavesTheUsersFilesOfOtherFormsAlone)

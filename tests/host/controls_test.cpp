@@ -85,6 +85,32 @@ TEST_F(ControlsTest, TabAndShiftTabWalkTheFocusChainSkippingHiddenDisabledAndSta
     EXPECT_EQ(notices[1].control, &a);
 }
 
+// A disabled field (the environment map's centre while it is fixed) takes
+// neither the focus, from a click or from the program, nor typing, also
+// when it was disabled while it had the focus.
+TEST_F(ControlsTest, ADisabledFieldTakesNeitherTheFocusNorTyping)
+{
+    Control& open = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 100, 24), "1");
+    Control& fixed = set.add(ControlKind::EditText, 2, Rect::fromSize(10, 40, 100, 24), "0");
+    fixed.enabled = false;
+    set.setFocus(&open);
+    set.setFocus(&fixed);
+    EXPECT_EQ(set.focus(), &open) << "the program cannot give it the focus";
+    click({20, 50});
+    EXPECT_EQ(set.focus(), &open) << "nor a click";
+    type("5");
+    EXPECT_EQ(fixed.title, "0");
+
+    fixed.enabled = true;
+    set.setFocus(&fixed);
+    ASSERT_EQ(set.focus(), &fixed);
+    fixed.enabled = false;
+    type("7");
+    EXPECT_EQ(fixed.title, "0") << "disabled while it had the focus";
+    set.handleEvent(key('\t'), {});
+    EXPECT_EQ(set.focus(), &open) << "Tab still leaves it";
+}
+
 TEST_F(ControlsTest, EditingKeysMoveTheCaretSelectAndDelete)
 {
     Control& field = set.add(ControlKind::EditText, 1, Rect::fromSize(10, 10, 200, 24));
@@ -501,6 +527,33 @@ TEST_F(ControlsTest, DrawingAListCostsOnlyItsVisibleRowsAndLeavesAFocusRing)
     set.setFocus(&list);
     set.draw(*port);
     EXPECT_EQ(port->pixel(10, 50), 0x2563EBu); // the focus ring in the accent colour
+}
+
+// A scroll bar draws its track the whole length, framed, whether it can
+// scroll or not; the thumb only when it can move, darker than the track.
+TEST_F(ControlsTest, AScrollBarDrawsItsTrackAndItsThumbOnlyWhenItCanMove)
+{
+    for (bool can : {false, true}) {
+        SCOPED_TRACE(can);
+        auto port = Port::create(240, 40);
+        ControlSet bars;
+        Control& bar = bars.add(ControlKind::ScrollBar, 1, Rect::fromSize(10, 10, 200, 15));
+        bar.minimum = 0;
+        bar.maximum = can ? 10 : 0;
+        bar.pageSize = 5;
+        bar.enabled = can;
+        bars.draw(*port);
+        const uint32_t surface = 0xF3F3F5u, track = 0xD6D8DDu;
+        EXPECT_EQ(port->pixel(150, 17), track) << "the track beyond the thumb";
+        EXPECT_NE(port->pixel(150, 11), surface) << "its frame";
+        EXPECT_NE(port->pixel(150, 11), track);
+        int darker = 0;
+        for (int x = 12; x < 208; ++x) {
+            const uint32_t p = port->pixel(x, 17);
+            darker += (p & 0xFF) < 0xC0;
+        }
+        EXPECT_EQ(darker > 0, can) << "a thumb only when it can move";
+    }
 }
 
 // The drawing tells which texts it had to cut: a dialog whose labels do not

@@ -118,6 +118,31 @@ TEST_F(WindowStackTest, SelectingADocumentActivatesItAndDeactivatesTheOther)
     EXPECT_TRUE(e3.modifiers & kModActive);
 }
 
+// A child dialog over a modal one: while it is up the parent's title is
+// inactive; once it goes the parent's is active again, and told so.
+TEST_F(WindowStackTest, AChildDialogsCloseLeavesItsParentsTitleActive)
+{
+    Window* parent = stack.create(spec(WindowStyle::Dialog, WindowLayer::Modal, Rect::fromSize(100, 100, 300, 200)));
+    Window* child = stack.create(spec(WindowStyle::Dialog, WindowLayer::Modal, Rect::fromSize(150, 150, 100, 60)));
+    Window* palette = stack.create(spec(WindowStyle::Floating, WindowLayer::Floating, Rect::fromSize(0, 0, 40, 200)));
+    stack.select(palette);
+    stack.select(parent);
+    stack.select(child);
+    EXPECT_FALSE(parent->hilited());
+    EXPECT_TRUE(child->hilited());
+    for (EventRecord e; events.next(e, 0);) {
+    }
+    stack.hide(child);
+    EXPECT_TRUE(parent->hilited()) << "the parent's title active again";
+    EXPECT_FALSE(child->hilited());
+    EXPECT_TRUE(palette->hilited()) << "the palette's layer is left alone";
+    EventRecord e;
+    ASSERT_TRUE(events.next(e, 0));
+    EXPECT_EQ(e.what, kActivateEvent);
+    EXPECT_EQ(e.message, parent->id());
+    EXPECT_TRUE(e.modifiers & kModActive);
+}
+
 TEST_F(WindowStackTest, HitTestNamesEveryPartOfADocumentWindow)
 {
     Window* w = stack.create(spec(WindowStyle::Document, WindowLayer::Document, Rect::fromSize(100, 100, 300, 200)));

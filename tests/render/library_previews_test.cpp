@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -518,4 +519,36 @@ TEST_F(LibraryPreviews, EveryInstalledEntryFindsItsShippedPreview)
     qozRenderSpec* courtyard = cases[3].db->FindSpec("Courtyards", "Cobble Sphere");
     ASSERT_NE(courtyard, nullptr);
     EXPECT_GE(middleBrightness(*courtyard->GetPreviewImg(nullptr, 0)), 60);
+}
+
+// The shipped materials of one kind stand in one category: no two of their
+// categories name the same kind in the singular and the plural, or in
+// another letter case, and each entry's file is named after its category.
+TEST_F(LibraryPreviews, TheShippedMaterialsStandInOneCategoryPerKind)
+{
+    LibraryHome shipped(true);
+    qozRenderMaterialDB db(1);
+    ASSERT_GE(db.CategoryCount(), 5u);
+    const auto kind = [](std::string c) {
+        for (char& ch : c) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (!c.empty() && c.back() == 's') c.pop_back();
+        return c;
+    };
+    std::vector<std::string> categories;
+    char name[64] = "";
+    unsigned cursor = 0;
+    for (const char* c = db.FindFirstCategory(name, sizeof name, &cursor); c != nullptr;
+         c = db.FindNextCategory(name, sizeof name, &cursor))
+        categories.emplace_back(c);
+    for (size_t i = 0; i < categories.size(); ++i)
+        for (size_t j = i + 1; j < categories.size(); ++j)
+            EXPECT_NE(kind(categories[i]), kind(categories[j])) << categories[i] << " and " << categories[j];
+    EXPECT_NE(db.FindSpec("Metals", "Aluminium"), nullptr);
+    EXPECT_NE(db.FindSpec("Metals", "Tessoran"), nullptr);
+    EXPECT_NE(db.FindSpec("Metals", "Chrome"), nullptr);
+    for (unsigned i = 0; i < db.Count(); ++i) {
+        const std::string file = std::filesystem::path(db.Spec(i)->GetPath()).filename().string();
+        const std::string category = db.Spec(i)->Category();
+        if (category != "<None>") EXPECT_EQ(file.rfind(category, 0), 0u) << file;
+    }
 }

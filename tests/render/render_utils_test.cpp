@@ -378,7 +378,8 @@ TEST_F(RenderUtils, LibraryFileNamesStayInTheMaterialsFolder)
     const Case cases[] = {
         {"Metal", "Gold", "MetalGold.kxm"}, {"", "Plain", "Plain.kxm"},    {"Metal", "../x", nullptr},
         {"../..", "x", nullptr},             {"a/b", "c", nullptr},         {"Metal", "C:\\x", nullptr},
-        {"Metal", "", nullptr},              {"..", ".", nullptr},
+        {"Metal", "", nullptr},              {"..", ".", nullptr},          {"Metal", "..", nullptr},
+        {"", ".x", nullptr},                 {"Mr..", "Gold", "Mr..Gold.kxm"}, {"Metal", "1..2", "Metal1..2.kxm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.category << " + " << c.name);
@@ -398,14 +399,56 @@ TEST_F(RenderUtils, LibraryFileNamesStayInTheMaterialsFolder)
     EXPECT_TRUE(fs::exists(home.file(".local/share/kestro/PhotoRender/Materials/MetalGold.kxm")));
     EXPECT_EQ(gold.IsSysDefined(), 0);
     EXPECT_EQ(RENU_AddMaterialToLib(gold, "Metal", "Gold"), 1) << "saved again over its own file";
+    // "MetalG" + "old" joins to the same file as "Metal" + "Gold": the
+    // second entry gets a file of its own and the first keeps its.
     qozRenderMaterial other = coloured(0.3);
-    EXPECT_EQ(RENU_AddMaterialToLib(other, "MetalG", "old"), 0) << "the same file, another entry";
-    const IniFile saved(home.file(".local/share/kestro/PhotoRender/Materials/MetalGold.kxm"), false);
-    char savedName[64] = "";
-    saved.GetStr("Material", "Name", "", savedName, sizeof savedName);
-    EXPECT_STREQ(savedName, "Gold");
+    EXPECT_EQ(RENU_AddMaterialToLib(other, "MetalG", "old"), 1) << "the same joined name, another entry";
+    const struct {
+        const char* file;
+        const char* name;
+    } files[] = {{"MetalGold.kxm", "Gold"}, {"MetalGold~1.kxm", "old"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const IniFile saved(home.file(".local/share/kestro/PhotoRender/Materials/") + f.file, false);
+        char savedName[64] = "";
+        saved.GetStr("Material", "Name", "", savedName, sizeof savedName);
+        EXPECT_STREQ(savedName, f.name);
+    }
     EXPECT_EQ(RENU_AddMaterialToLib(gold, "Metal", "../Gold"), 0);
     EXPECT_FALSE(fs::exists(home.file(".local/share/kestro/PhotoRender/Gold.kxm")));
+
+    // Dots inside a name are the name's own, and the entry reads back with
+    // what the material held: its shaders' values and its preview shape.
+    qozRenderMaterial dotted = coloured(0.6);
+    dotted.SetPreviewShapeType("Flat");
+    ASSERT_EQ(RENU_AddMaterialToLib(dotted, "Metals", "Mr..Gold"), 1);
+    const std::string path = home.file(".local/share/kestro/PhotoRender/Materials/MetalsMr..Gold.kxm");
+    ASSERT_TRUE(fs::exists(path));
+    qozRenderMaterial back(path.c_str());
+    EXPECT_STREQ(back.Name(), "Mr..Gold");
+    EXPECT_STREQ(back.Category(), "Metals");
+    for (unsigned id : {SHADER_Color, SHADER_Reflectance, SHADER_Transparency, SHADER_Displacement}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(back.GetShader(id), nullptr);
+        char a[64] = "", b[64] = "";
+        dotted.GetShader(id)->GetTypeName(a, sizeof a);
+        back.GetShader(id)->GetTypeName(b, sizeof b);
+        EXPECT_STREQ(a, b);
+    }
+    RGBFloat colour{};
+    back.GetShader(SHADER_Color)->GetArg("colour", colour);
+    EXPECT_NEAR(colour.green, 0.6, 1e-6);
+    EXPECT_EQ(back.UseEntityColor(), dotted.UseEntityColor());
+    const IniFile entry(path, false);
+    char shape[32] = "";
+    entry.GetStr("Preview", "Shape", "", shape, sizeof shape);
+    EXPECT_STREQ(shape, "Flat");
+    // Its preview has a file of its own beside the entry.
+    qozMaterialSpec listed(path.c_str());
+    ASSERT_NE(listed.IsValidSpec(), 0);
+    const char* preview = listed._MakeFileName("bmp", "kxi", nullptr, nullptr, 0);
+    ASSERT_NE(preview, nullptr) << "the preview of a name with dots inside";
+    EXPECT_EQ(fs::path(preview).parent_path().filename().string(), "kxi");
 }
 
 TEST_F(RenderUtils, DocumentSettingsAndTheirUndo)

@@ -39,7 +39,8 @@ constexpr unsigned kReplaceText = 5704, kReplaceTitle = 5705;
 constexpr unsigned kNotWrittenText = 6287;
 
 // The preview of an entry: the environment seen in a mirror sphere (the
-// library's own mirror material) over a graduated olive background.
+// library's own mirror material) over a graduated olive background. Only a
+// traced render shows the map in the mirror, as in the shipped entries.
 constexpr const char* kPreviewShape = "Sphere";
 constexpr const char* kPreviewMaterial = "MetalsChrome.kxm";
 struct PreviewValue {
@@ -49,6 +50,7 @@ struct PreviewValue {
 };
 constexpr PreviewValue kPreviewValues[] = {
     {"Preview", "GeomKXMFile", kPreviewMaterial},
+    {"Preview", "RenderRaytrace", "TRUE"},
     {"PreviewBackground", "Type", "graduated"},
     {"PreviewBackground", "top colour", "128/1.5,128/1.5,0/1.5"},
     {"PreviewBackground", "bottom colour", "128,128,0"},

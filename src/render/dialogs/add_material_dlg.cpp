@@ -54,8 +54,9 @@ std::string dialogsSetting()
 
 bool ADDMAT_TextIsSafe(const char* text)
 {
+    // No hidden file and no step out of the folder ("." and ".." begin with
+    // a dot); dots inside a name are its own.
     if (text == nullptr || text[0] == '\0' || text[0] == '.') return false;
-    if (std::strstr(text, "..") != nullptr) return false;
     for (const char* c = text; *c != '\0'; ++c) {
         const auto u = static_cast<unsigned char>(*c);
         if (u < 0x20 || u == 0x7F || *c == '/' || *c == '\\') return false;

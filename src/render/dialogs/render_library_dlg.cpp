@@ -37,6 +37,7 @@
 #include "ui/list_controls.h"
 #include "ui/message_box.h"
 #include "ui/standard_controls.h"
+#include "ui/timers.h"
 
 namespace {
 
@@ -232,10 +233,27 @@ struct qozRenderLibraryDlgC::PaintedCells {
     std::unordered_map<const qozRenderSpec*, Pixels> kept, next;
 };
 
+class qozRenderLibraryDlgC::PointerWatch : public qozTimer {
+  public:
+    explicit PointerWatch(qozRenderLibraryDlgC& dialog) : qozTimer(nullptr, 0), m_dialog(dialog)
+    {
+        oneShot = 1;
+        Tenths(2u);
+    }
+    void Trigger(unsigned code) override
+    {
+        if (code == TIMER_FIRED) m_dialog._WatchPointer(SYS_PeekMousePos());
+    }
+
+  private:
+    qozRenderLibraryDlgC& m_dialog;
+};
+
 qozRenderLibraryDlgC::qozRenderLibraryDlgC(unsigned flags)
     : qozDialog(kDialogId, text(kTitleText).c_str(), {0, 0, 440, 111}, flags, 0, kSection), m_backgrounds(1),
       m_decals(1), m_foregrounds(1), m_materials(1), m_envMaps(1),
-      m_postEffects(kPostEffectsKind, "Post Effects", RENSPECDB_Scene, 1), m_painted(std::make_unique<PaintedCells>())
+      m_postEffects(kPostEffectsKind, "Post Effects", RENSPECDB_Scene, 1), m_painted(std::make_unique<PaintedCells>()),
+      m_pointerWatch(std::make_unique<PointerWatch>(*this))
 {
     qozRenderSpecDB* const order[] = {&m_backgrounds, &m_decals, &m_foregrounds, &m_materials, &m_envMaps};
     for (qozRenderSpecDB* db : order)
@@ -473,8 +491,10 @@ void qozRenderLibraryDlgC::setCurSpec(qozRenderSpec* spec)
     m_curSpec = spec;
     if (spec == nullptr) {
         SetTitle(text(kTitleText).c_str());
+        m_pointerWatch->Disable();
         return;
     }
+    if (m_pointerWatch->IsEnabled() == 0) m_pointerWatch->Enable(1);
     const std::string title = text(kTitleText) + " -- " + spec->FullName();
     SetTitle(title.c_str());
 }
@@ -485,6 +505,39 @@ short qozRenderLibraryDlgC::_CheckSpecUnderMouse(const qozPoint& screen)
     qozRenderSpec* spec = ScreenToClient(local) != 0 ? _MapMousePosToSpec(local) : nullptr;
     setCurSpec(spec);
     return spec != nullptr ? 1 : 0;
+}
+
+void qozRenderLibraryDlgC::_WatchPointer(const qozPoint& screen)
+{
+    if (m_curSpec == nullptr) return;
+    qozPoint local = screen;
+    qozRenderSpec* under =
+        IsManaged() != 0 && ScreenToClient(local) != 0 ? _MapMousePosToSpec(local) : nullptr;
+    if (under == nullptr && DLGC_Hooks().hideToolTip != nullptr) DLGC_Hooks().hideToolTip(1);
+    setCurSpec(under);
+    if (m_curSpec != nullptr) m_pointerWatch->Enable(1);
+}
+
+bool qozRenderLibraryDlgC::WatchingPointer() const { return m_pointerWatch->IsEnabled() != 0; }
+
+// The grid's box is hidden, so that the pointer over the grid is the
+// dialog's: its tooltip is shown from here, after the usual delay, one for
+// each cell, and hidden off the grid.
+void qozRenderLibraryDlgC::showGridToolTip(const qozEvent& event)
+{
+    qozPoint local = event.position;
+    const bool onGrid = ScreenToClient(local) != 0 && local.x >= m_grid.left && local.x < m_grid.right &&
+                        local.y >= m_grid.top && local.y < m_grid.bottom;
+    if (!onGrid) {
+        if (DLGC_Hooks().hideToolTip != nullptr) DLGC_Hooks().hideToolTip(1);
+        return;
+    }
+    if (DLGC_Hooks().showToolTip == nullptr) return;
+    qozRenderSpecDB* db = CurrentLibrary();
+    const std::string tip = RENLIBDLG_GridToolTip(m_curSpec, db != nullptr ? db->FolderKind() : -1);
+    const long cell = RENLIBDLG_CellAt(m_layout, m_grid, m_rows, m_cols, ScrollValue(), local);
+    DLGC_Hooks().showToolTip(event.source, static_cast<unsigned>(kGrid * 1000 + cell + 1), event.position.x,
+                             event.position.y, tip.c_str());
 }
 
 // --- Painting
@@ -664,6 +717,7 @@ void qozRenderLibraryDlgC::evtDLG_RenderLibrary(qozEvent& event)
             event.SetHandled();
         } else if (event.reason == EVT_MOUSEMOVE && (event.modifiers & EVTMOD_LBUTTON_DOWN) == 0) {
             _CheckSpecUnderMouse(event.position);
+            showGridToolTip(event);
             m_press = event.position;
         } else if (event.reason == EVT_MOUSEMOVE) {
             // The button is down over an entry: it is dragged into the

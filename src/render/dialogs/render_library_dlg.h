@@ -116,6 +116,12 @@ class qozRenderLibraryDlgC : public qozDialog {
     // The entry under a screen point becomes the current one, named in the
     // title; whether there is one.
     short _CheckSpecUnderMouse(const qozPoint& screen);
+    // While an entry is named, the pointer is looked at every fifth of a
+    // second, since its moves beyond the dialog never reach it: the pointer
+    // at a screen point off the entry names the one there, or none.
+    void _WatchPointer(const qozPoint& screen);
+    void showGridToolTip(const qozEvent& event);
+    bool WatchingPointer() const;
 
     void _TypeChange(short force);
     void _CatChange(short force);
@@ -176,6 +182,8 @@ class qozRenderLibraryDlgC : public qozDialog {
     // The pixels of the cells painted last, by entry (see _DoPaint).
     struct PaintedCells;
     std::unique_ptr<PaintedCells> m_painted;
+    class PointerWatch;
+    std::unique_ptr<PointerWatch> m_pointerWatch;
 };
 
 // The Window menu's Render Library (user values 0, 0): mode 0 makes the

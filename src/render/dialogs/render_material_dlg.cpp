@@ -14,6 +14,7 @@
 #include "render/dialogs/material_preview.h"
 #include "render/dialogs/shader_arg_pages.h"
 #include "render/render_material.h"
+#include "render/render_world.h"
 #include "render/role_shaders.h"
 #include "render/shader.h"
 #include "ui/dialog_buttons.h"
@@ -191,6 +192,8 @@ qozRenderMaterialDlgC::~qozRenderMaterialDlgC()
     m_schedule->Stop();
     if (m_noSavePos == 0) SavePosition();
     _DeactivatePage();
+    // No refinement outlives the editor whose shaders it was made with.
+    if (REN2_pRenderWorld != nullptr) REN2_pRenderWorld->ClearIIR();
 }
 
 ShArgCtlPage* qozRenderMaterialDlgC::Page(ShArgPageKind kind) const
@@ -337,6 +340,9 @@ void qozRenderMaterialDlgC::_UpdatePreview()
         subject.shader = m_curWorkShader;
         subject.entity = m_entity;
         m_preview->RenderLocal(subject, _ShapeItem(), m_previewStyleKey);
+        // The refinement of the last scene preview shows the loaned shaders,
+        // which went back: the next render of the scene starts afresh.
+        if (REN2_pRenderWorld != nullptr) REN2_pRenderWorld->ClearIIR();
     }
     m_needsUpdate = 0;
     m_schedule->SetNeedsUpdate(0, false);

@@ -1,7 +1,9 @@
 // The advanced render settings dialog and its presets.
 #include "render/dialogs/render_settings_dlg.h"
 
+#include <algorithm>
 #include <list>
+#include <strings.h>
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
@@ -248,6 +250,15 @@ void qozRenSettingsDlgC::LoadRenderPresets()
     ini.SortSections(true);
     std::list<std::string> sections;
     ini.GetSections(sections);
+    // The custom entry is always offered, stored or not yet, so that the
+    // list shows what is current from the first opening on.
+    const std::string custom = CustomName();
+    if (std::none_of(sections.begin(), sections.end(),
+                     [&](const std::string& s) { return SPD_SameName(s.c_str(), custom.c_str()); })) {
+        auto at = std::find_if(sections.begin(), sections.end(),
+                               [&](const std::string& s) { return strcasecmp(s.c_str(), custom.c_str()) > 0; });
+        sections.insert(at, custom);
+    }
     for (const std::string& section : sections) list->AddItem(section.c_str());
 }
 
@@ -653,5 +664,7 @@ short RENSETDLG_MenuAdvSettingsCB(unsigned, unsigned)
     RPK_ToWorld(dialog.values, *world);
     world->_CurrentRenderPreset = dialog.presetName;
     if (RenderOptions != nullptr) RenderOptions->renderPreset = dialog.presetName;
+    // The confirmed preset is the next run's too, whatever ends this one.
+    world->SaveUserSettings();
     return 1;
 }

@@ -35,9 +35,11 @@ void ShaderCtlPage::Activate(short show, short setFocus)
     m_index = Shader()->GetArgRange(m_argName, 0, &index, 1) == 1 ? index : ~0u;
     if (m_index == ~0u) {
         // No class in the argument's range: the class of the shader it
-        // holds.
+        // holds, else the class its prototype declares (an empty argument
+        // is filled with that class's default prototype by Edit).
         qozShader held;
-        const unsigned classId = Shader()->GetArg(m_argName, held) != 0 ? held.GetClassId() : 0;
+        unsigned classId = Shader()->GetArg(m_argName, held) != 0 ? held.GetClassId() : 0;
+        if (classId < 1 || classId > 8) classId = Shader()->GetArgShaderClass(m_argName);
         if (classId >= 1 && classId <= 8) m_index = classId - 1;
     }
     m_editor->SetHelpText(ISTR_Text(m_index < 8 ? kClassHelp[m_index] : kOtherClassHelp).c_str());

@@ -116,8 +116,8 @@ qozSketchSettingsDlgC::qozSketchSettingsDlgC(unsigned, unsigned)
     m_background = std::make_unique<qozShaderBGround>("graduated");
     m_background->SetArg("top colour", RGB8{158, 158, 255});
     m_background->SetArg("bottom colour", RGB8{255, 255, 255});
-    m_coneMaterial = previewMaterial("MetalTessoran.kxm");
-    m_cylinderMaterial = previewMaterial("MetalAluminium.kxm");
+    m_coneMaterial = previewMaterial("MetalsTessoran.kxm");
+    m_cylinderMaterial = previewMaterial("MetalsAluminium.kxm");
     m_cubeMaterial = previewMaterial("WoodBlackLimb.kxm");
 
     RestorePosition(QOZ_REF_SCREEN, 0);

@@ -45,7 +45,7 @@ constexpr unsigned kCheckStyle = 0x10000000u;
 constexpr short kPictureUnderSlider = 24001;
 constexpr int32_t kYearFallback = 1984, kDayFallback = 1;
 constexpr short kFirstUnits = 5, kLastUnits = 7;
-constexpr short kWidth = 440, kHeight = 691, kAnimationWidth = 445, kAnimationHeight = 891, kAnimationDrop = 170;
+constexpr short kWidth = 440, kHeight = 691, kAnimationWidth = 445, kAnimationHeight = 802, kAnimationDrop = 146;
 constexpr unsigned short kSteps = 100;
 constexpr qozRect kSwatch{0, 0, 20, 20};
 constexpr short kFieldChars = 64;
@@ -192,8 +192,11 @@ qozSunLightSettingsDlgC::qozSunLightSettingsDlgC(unsigned userData, unsigned fla
     if (animation) {
         AddControl(new qozCheckBtnControl(this, kUseTimeLine, kCheckStyle, text(kUseTimeLineText).c_str(),
                                           rect(16, 310, 300, 326)));
-        AddControl(new qozGroupControl(this, kEndGroup, 0, text(kEndText).c_str(), rect(8, 330, 430, 466)));
-        addDateTime(kEnd, 350);
+        // The end takes no more room than its date and time: with it the
+        // dialog fits a screen 1000 pixels high with its title and the menu
+        // bar.
+        AddControl(new qozGroupControl(this, kEndGroup, 0, text(kEndText).c_str(), rect(8, 330, 430, 446)));
+        addDateTime(kEnd, 346);
         drop = kAnimationDrop;
     }
 
@@ -458,6 +461,10 @@ void qozSunLightSettingsDlgC::evtDLG_SunLightSettings(qozEvent& event)
         return;
     }
     if (event.reason != EVT_DLG_INIT) return;
+    // The record's index is one into the list of whoever saved it: the city
+    // is the one at the record's place, and a place this list lacks reads as
+    // the custom place with the record's values.
+    work.city = SUN_CityOfRecord(work.city, work.latitude, work.longitude, SUN_CityNames());
     _SetCities();
     if (work.city == 0) m_customLatitude = work.latitude, m_customLongitude = work.longitude, m_customZone = work.timeZone;
     _ShowCity();

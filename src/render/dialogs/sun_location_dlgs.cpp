@@ -2,6 +2,7 @@
 #include "render/dialogs/sun_location_dlgs.h"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -62,6 +63,15 @@ std::string numberText(double value)
     char text[kFieldChars] = "";
     std::snprintf(text, sizeof text, "%.15g", value == 0.0 ? 0.0 : value);
     return text;
+}
+
+// The shortest text that reads back as the same number: 50.7753 typed is
+// written 50.7753, not with all of a double's seventeen digits.
+std::string shortestText(double value)
+{
+    char text[32] = "";
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value == 0.0 ? 0.0 : value);
+    return error == std::errc() ? std::string(text, end) : numberText(value);
 }
 
 double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -160,8 +170,8 @@ bool SUN_AddCity(const std::string& name, const SunCity& city)
     IniFile ini(path, true);
     std::string section = exactSection(ini, name);
     if (section.empty()) section = name;
-    if (!ini.PutDFLOAT(section.c_str(), kLatitudeKey, city.latitude) ||
-        !ini.PutDFLOAT(section.c_str(), kLongitudeKey, city.longitude) ||
+    if (!ini.PutStr(section.c_str(), kLatitudeKey, shortestText(city.latitude).c_str()) ||
+        !ini.PutStr(section.c_str(), kLongitudeKey, shortestText(city.longitude).c_str()) ||
         !ini.PutINT32(section.c_str(), kTimeZoneKey, city.timeZone))
         return false;
     ini.SortSections(true);
@@ -185,6 +195,24 @@ std::string SUN_CityOfIndex(uint32_t index, const std::vector<std::string>& name
 {
     if (index == 0 || index > names.size()) return std::string();
     return names[index - 1];
+}
+
+uint32_t SUN_CityOfRecord(uint32_t index, double latitude, double longitude, const std::vector<std::string>& names)
+{
+    if (index == 0) return 0;
+    const IniFile ini(SUN_CitiesFileToRead(), false);
+    const auto atPlace = [&](const std::string& name) {
+        // The place went through the cities file's text and the document's
+        // doubles: the same city is the same place to far below a metre.
+        constexpr double kSame = 1e-7;
+        return ini.LookupSection(name.c_str()) &&
+               std::fabs(ini.GetDFLOAT(name.c_str(), kLatitudeKey, 0.0) - latitude) < kSame &&
+               std::fabs(ini.GetDFLOAT(name.c_str(), kLongitudeKey, 0.0) - longitude) < kSame;
+    };
+    if (index <= names.size() && atPlace(names[index - 1])) return index;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (atPlace(names[i])) return static_cast<uint32_t>(i + 1);
+    return 0;
 }
 
 uint32_t SUN_FollowCityIndex(uint32_t index, const std::vector<std::string>& before,

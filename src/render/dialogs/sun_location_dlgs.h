@@ -59,6 +59,11 @@ uint32_t SUN_FollowCityIndex(uint32_t index, const std::vector<std::string>& bef
                              const std::vector<std::string>& after);
 // The city of a list item index (1-based); empty for 0 and beyond the list.
 std::string SUN_CityOfIndex(uint32_t index, const std::vector<std::string>& names);
+// The index in `names` of the city a sun record holds: a record keeps the
+// index into the list of the user who saved it, and the city's place. The
+// city of that index when it lies at the place, else the first city of the
+// list at the place, else 0: the custom place, with the record's values.
+uint32_t SUN_CityOfRecord(uint32_t index, double latitude, double longitude, const std::vector<std::string>& names);
 
 // The dialog that asks for a new city.
 class qozAddCitySunLightSettingsDlgC : public qozDialog {

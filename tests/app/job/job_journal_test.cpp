@@ -90,7 +90,7 @@ constexpr double kHoleDepth = kThickness;
 constexpr double kNewThickness = 12;
 
 // A shipped material in the render library grid's first row.
-constexpr const char* kMaterial = "Metal.Aluminium";
+constexpr const char* kMaterial = "Metals.Aluminium";
 
 double partVolume(double holeDiameter, double thickness = kThickness)
 {

@@ -467,6 +467,51 @@ TEST_F(EnvMapDialog, ANameInAnotherCaseAsksAndReplacingLeavesOneEntryAndOneFile)
     EXPECT_EQ(read.imageNames[0], "b.bmp") << "the replacing map";
 }
 
+// A new entry's preview is traced as the shipped entries' are, so that the
+// library's mirror sphere shows the map: a picture half red, half blue puts
+// both colours on the ball, which the olive background has neither of.
+TEST_F(EnvMapDialog, ANewEntrysPreviewShowsTheMapsColoursOnTheBall)
+{
+    std::filesystem::create_directories(user("Materials"));
+    std::filesystem::copy_file(std::string(KESTRO_RESOURCES) + "/PhotoRender/Materials/MetalsChrome.kxm",
+                               user("Materials/MetalsChrome.kxm"));
+    {
+        FIBITMAP* b = FreeImage_Allocate(64, 32, 24, 0, 0, 0);
+        ASSERT_NE(b, nullptr);
+        for (unsigned x = 0; x < 64; ++x)
+            for (unsigned y = 0; y < 32; ++y) {
+                RGBQUAD c{};
+                (x < 32 ? c.rgbRed : c.rgbBlue) = 230;
+                FreeImage_SetPixelColor(b, x, y, &c);
+            }
+        ASSERT_TRUE(FreeImage_Save(FIF_BMP, b, user("Textures/halves.bmp").c_str(), 0));
+        FreeImage_Unload(b);
+    }
+    Dlg parent(0, QOZ_DLG_MODAL);
+    qozLwEnvMap map;
+    map.mapType = ENVMAP_SPHERE;
+    map.imageNames[0] = "halves.bmp";
+    answer({typeInto(Name::kNameField, "Halves"), pressButton(SYS_OID_OK)});
+    ASSERT_EQ(ENVMAPLIB_AddToLibrary(parent, map), 1);
+    IniFile ini(entryFile("Sphere - Halves.kxe"), false);
+    EXPECT_TRUE(ini.GetBool("Preview", "RenderRaytrace", false));
+    qozRenderSpec* entry = RENLIBDLG_GetEnvMapDB()->FindSpec("Sphere", "Halves");
+    ASSERT_NE(entry, nullptr);
+    const qozRenderImage* image = entry->GetPreviewImg(nullptr, 0);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->IsValid());
+    int red = 0, blue = 0;
+    for (unsigned y = 0; y < image->Height(); ++y)
+        for (unsigned x = 0; x < image->Width(); ++x) {
+            RGB8 c{};
+            ASSERT_EQ(image->GetRGB(x, y, c), 1);
+            if (c.red > c.green + 60 && c.red > c.blue + 60) ++red;
+            if (c.blue > c.green + 60 && c.blue > c.red + 60) ++blue;
+        }
+    EXPECT_GT(red, 40) << "the map's red half on the ball";
+    EXPECT_GT(blue, 40) << "the map's blue half on the ball";
+}
+
 TEST_F(EnvMapDialog, BothSpellingsOfTheFixedCubeReadAsItsType)
 {
     const struct {

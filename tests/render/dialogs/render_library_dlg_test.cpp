@@ -252,6 +252,68 @@ TEST_F(RenderLibrary, HoveringNamesTheEntryInTheTitleAndTheTooltipByLibrary)
     EXPECT_FALSE(text(6597).empty());
 }
 
+// The pointer over the grid is the dialog's (the grid's box is hidden): its
+// moves show the entry's tooltip through the tooltip of the program, one
+// tooltip a cell, and off the grid hide it. Moves beyond the dialog never
+// reach it: while an entry is named the pointer is watched, and the title
+// clears once it has left the grid.
+struct ShownTip {
+    unsigned id = 0;
+    std::string text;
+    int hidden = 0;
+};
+ShownTip gTip;
+
+TEST_F(RenderLibrary, TheGridShowsItsTooltipsAndTheTitleClearsOnceThePointerLeaves)
+{
+    gTip = {};
+    const auto savedShow = DLGC_Hooks().showToolTip;
+    const auto savedHide = DLGC_Hooks().hideToolTip;
+    DLGC_Hooks().showToolTip = [](unsigned, unsigned id, short, short, const char* text) {
+        gTip.id = id;
+        gTip.text = text;
+    };
+    DLGC_Hooks().hideToolTip = [](short) { ++gTip.hidden; };
+    {
+        RLD d(0x8000008);
+        d.Manage();
+        choose(d, RLD::kType, "Materials");
+        choose(d, RLD::kCat, text(2688));
+        const auto move = [&](qozPoint local) {
+            d.ClientToScreen(local);
+            qozEvent moved(EVT_MOUSEMOVE, EVTGRP_MOUSEKEY, nullptr);
+            moved.position = local;
+            moved.modifiers = EVTMOD_BUTTON_UP;
+            moved.source = d.GetSysObj();
+            d.SysDispatchEvent(&d, RLD::kDialogId, moved);
+            return local;
+        };
+        move({10 + 75, 10 + 5});
+        ASSERT_NE(d.CurSpec(), nullptr);
+        EXPECT_EQ(gTip.text, "Metals.Steel / " + text(4770) + " / " + text(6597));
+        const unsigned steelTip = gTip.id;
+        move({10 + 5, 10 + 5});
+        EXPECT_NE(gTip.id, steelTip) << "another cell, another tooltip";
+        const int hidden = gTip.hidden;
+        const qozPoint outside = move({420, 100});
+        EXPECT_GT(gTip.hidden, hidden) << "off the grid";
+
+        move({10 + 75, 10 + 5});
+        EXPECT_TRUE(d.WatchingPointer());
+        qozPoint beyond{2000, 2000};
+        d._WatchPointer(beyond);
+        char title[128] = "";
+        d.GetText(title, sizeof title);
+        EXPECT_EQ(std::string(title), text(2680)) << "the pointer left for elsewhere";
+        EXPECT_EQ(d.CurSpec(), nullptr);
+        EXPECT_FALSE(d.WatchingPointer());
+        (void)outside;
+        d.Unmanage();
+    }
+    DLGC_Hooks().showToolTip = savedShow;
+    DLGC_Hooks().hideToolTip = savedHide;
+}
+
 TEST_F(RenderLibrary, AddSpecRefusesWhatItCannotHoldAndRegeneratesADuplicatesPreview)
 {
     RLD d(0x8000008);

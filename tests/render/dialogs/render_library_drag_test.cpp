@@ -37,7 +37,7 @@ using namespace render_testing;
 namespace {
 
 const char* const kPlain = KESTRO_RESOURCES "/PhotoRender/Materials/MiscPlain.kxm";
-const char* const kAluminium = KESTRO_RESOURCES "/PhotoRender/Materials/MetalAluminium.kxm";
+const char* const kAluminium = KESTRO_RESOURCES "/PhotoRender/Materials/MetalsAluminium.kxm";
 const char* const kBand = KESTRO_RESOURCES "/PhotoRender/Decals/RedBand.kxd";
 const char* const kCobble = KESTRO_RESOURCES "/PhotoRender/EnvMaps/CourtyardsCobbleSphere.kxe";
 

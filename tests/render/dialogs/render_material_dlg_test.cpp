@@ -6,6 +6,8 @@
 #include "render/dialogs/material_preview.h"
 #include "render/dialogs/shader_page.h"
 #include "render/render_image.h"
+#include "render/render_world.h"
+#include "ui/timers.h"
 #include "render/display_material.h"
 #include "support/log_capture.h"
 
@@ -321,4 +323,43 @@ TEST_F(EditorDialog, ThePreviewRendersOnOpeningAndAChangeWaitsForUpdateOrTheCoun
         select(d, RMD::kPreviewQuality, item);
         EXPECT_EQ(d.PreviewStyleKey(), keys[item]) << item;
     }
+}
+
+// The scene's refinement was made with shaders the editor lent and took
+// back: a local preview by the Update button or by the countdown, and the
+// editor's close, each drop it, so that the user's next render of the scene
+// shows the document's own materials.
+TEST_F(EditorDialog, ALocalPreviewTheCountdownAndTheCloseDropTheScenesRefinement)
+{
+    qozRenderWorld scene;
+    qozRenderWorld* saved = REN2_pRenderWorld;
+    REN2_pRenderWorld = &scene;
+    qozRenderMaterial material("");
+    {
+        RMD d(&material, nullptr, nullptr, 1, 0);
+        init(d);
+        choose(d, SHADER_Reflectance, "mirror", "diffuse factor");
+
+        ASSERT_EQ(scene.CreateIIR(9), 1);
+        type(d, 123, "0.2");
+        push(d, RMD::kUpdateButton);
+        EXPECT_EQ(scene._IIRObject, nullptr) << "the Update button";
+
+        auto* automatic = dynamic_cast<qozCheckBtnControl*>(d.FindControl(RMD::kAutoUpdate));
+        automatic->SetChecked(1);
+        qozEvent check(EVT_CHECKBTN_HIT, EVTGRP_CHECKBTN, automatic);
+        d.SysDispatchEvent(&d, RMD::kAutoUpdate, check);
+        ASSERT_EQ(scene.CreateIIR(9), 1);
+        type(d, 123, "0.3");
+        for (int i = 0; i < 60 && d.NeedsUpdate(); ++i) {
+            clock.advanceTicks(1);
+            qozTimer::Timers().TickTock();
+        }
+        EXPECT_FALSE(d.NeedsUpdate()) << "the countdown fired";
+        EXPECT_EQ(scene._IIRObject, nullptr) << "the countdown";
+
+        ASSERT_EQ(scene.CreateIIR(9), 1);
+    }
+    EXPECT_EQ(scene._IIRObject, nullptr) << "the close";
+    REN2_pRenderWorld = saved;
 }

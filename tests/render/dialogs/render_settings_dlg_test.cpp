@@ -221,9 +221,11 @@ TEST_F(RenderSettingsDialog, TheCustomEntryAndThePresetButtons)
     const Case cases[] = {
         {"[Default]\n[Mine]\n[Custom]\n", "Default", "Custom", false, false, true, false},
         {"[Default]\n[Mine]\n[Custom]\n", "Mine", "Custom", true, true, true, false},
-        {"[Default]\n[Mine]\n", "Mine", "Mine", true, true, true, true},
-        {"[Default]\n[Mine]\n", "Default", "Default", false, false, false, false},
+        // The custom entry is listed before its section is stored.
+        {"[Default]\n[Mine]\n", "Mine", "Custom", true, true, true, false},
+        {"[Default]\n[Mine]\n", "Default", "Custom", false, false, true, false},
         {"[Default]\n[Mine]\n[Custom]\n", "", "Custom", true, false, true, false},
+        {"[Default]\n[Mine]\n", "", "Custom", true, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " on " << c.preset);
@@ -249,6 +251,41 @@ TEST_F(RenderSettingsDialog, TheCustomEntryAndThePresetButtons)
         EXPECT_EQ(saveAfter, c.saveAfter);
         EXPECT_EQ(renameAfter, c.renameAfter);
     }
+}
+
+// At the first opening the user's presets are the shipped ones and no
+// custom section is stored yet: the list offers them and the custom entry,
+// and shows the custom entry as current, which cannot be renamed or deleted.
+TEST_F(RenderSettingsDialog, TheFirstOpeningListsTheShippedPresetsAndShowsTheCustomEntry)
+{
+    fs::remove(presets);
+    IniFile::ForgetCopy(presets);
+    fs::copy_file(KESTRO_RESOURCES "/RenderPresets.ini", home.file("install/Environ/RenderPresets.ini"));
+    FILE_ResetFolderState();
+    ASSERT_EQ(FILE_BuildIniFile(2, 32), presets);
+    world->_CurrentRenderPreset.clear();
+    std::vector<std::string> listed;
+    std::string current;
+    bool rename = true, remove = true;
+    script([&](qozDialog& d) {
+        auto* list = dynamic_cast<qozDropDownControl*>(d.FindControl(Dlg::kPresetList));
+        unsigned n = 0;
+        list->GetItemCount(&n);
+        for (unsigned i = 0; i < n; ++i) {
+            char item[64] = "";
+            SYS_GetDropDownItem(list->GetSysObj(), i, item, 1, nullptr);
+            listed.emplace_back(item);
+        }
+        current = shown(d, Dlg::kPresetList);
+        rename = enabled(d, Dlg::kRenamePreset);
+        remove = enabled(d, Dlg::kDeletePreset);
+        push(d, SYS_OID_CANCEL);
+    });
+    EXPECT_EQ(RENSETDLG_MenuAdvSettingsCB(0, 0), 1);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Custom", "Default", "Draft", "High Quality"}));
+    EXPECT_EQ(current, "Custom");
+    EXPECT_FALSE(rename);
+    EXPECT_FALSE(remove);
 }
 
 TEST_F(RenderSettingsDialog, ChoosingAPresetKeepsTheCustomValuesForTheirReturn)
@@ -370,6 +407,47 @@ TEST_F(RenderSettingsDialog, OkWithTheCustomEntryWritesItsSectionAndSetsTheWorld
     EXPECT_EQ(world->_Settings->oversampling_level, 7u);
     EXPECT_EQ(world->_Settings->max_ray_bounces, 9u);
     EXPECT_EQ(entry("Custom", "oversampling_level"), "7");
+}
+
+// The preset chosen and confirmed is the next run's: a world made after the
+// program's restart starts on it with its values, until the presets lose it.
+TEST_F(RenderSettingsDialog, AConfirmedPresetIsCurrentAfterARestartWithItsValues)
+{
+    writePresets(kThree);
+    world->_CurrentRenderPreset.clear();
+    script([&](qozDialog& d) {
+        choose(d, Dlg::kPresetList, "Mine");
+        push(d, SYS_OID_OK);
+    });
+    EXPECT_EQ(RENSETDLG_MenuAdvSettingsCB(0, 0), 1);
+    EXPECT_EQ(world->_CurrentRenderPreset, "Mine");
+
+    // The restart: every world gone, then the program's first one.
+    REN2_pRenderWorld = nullptr;
+    world.reset();
+    IniFile::ForgetCopy(FILE_BuildIniFile(2, 7));
+    world = std::make_unique<qozRenderWorld>();
+    REN2_pRenderWorld = world.get();
+    EXPECT_EQ(world->_CurrentRenderPreset, "Mine");
+    EXPECT_EQ(world->_Settings->max_ray_bounces, 2u) << "the preset's values";
+
+    // The dialog opens on it.
+    std::string opened;
+    script([&](qozDialog& d) {
+        opened = shown(d, Dlg::kPresetList);
+        push(d, SYS_OID_CANCEL);
+    });
+    EXPECT_EQ(RENSETDLG_MenuAdvSettingsCB(0, 0), 1);
+    EXPECT_EQ(opened, "Mine");
+
+    // A preset that is gone by the next start leaves the custom entry.
+    writePresets("[Default]\nmax_ray_bounces=6\n[Custom]\nmax_ray_bounces=5\n");
+    REN2_pRenderWorld = nullptr;
+    world.reset();
+    world = std::make_unique<qozRenderWorld>();
+    REN2_pRenderWorld = world.get();
+    EXPECT_EQ(world->_CurrentRenderPreset, "");
+    EXPECT_EQ(world->_Settings->max_ray_bounces, 5u);
 }
 
 // Values keep their full precision: shown with the preferences' decimals,

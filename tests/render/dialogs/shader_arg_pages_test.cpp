@@ -46,6 +46,7 @@ flag = BOOLEAN | 1
 where = POINT | 1 2 3 | range -100 100 -100 100 -100 100
 file name = STRING |
 inner = SHADER | Color.plain
+hollow = SHADER | TextureSpace
 up = VECTOR | 0 1 0 | range -1 1 -1 1 -1 1
 box = BOUNDS | 0 0 0 1 2 3
 )";
@@ -363,6 +364,35 @@ TEST_F(PagesTest, ANestedEditorsOkPutsTheEditedShaderIntoTheArgument)
         char type[64] = "";
         held.GetTypeName(type, sizeof type);
         EXPECT_STREQ(type, result == 1 ? "checker" : "plain");
+    }
+}
+
+// An empty nested argument (its prototype names the class only, as the
+// shipped decal reflectance's do) is edited as its class's default
+// prototype; Cancel empties it again, OK keeps the edited shader.
+TEST_F(PagesTest, EditOnAnEmptyNestedArgumentOpensTheClasssDefaultPrototype)
+{
+    show("hollow");
+    ASSERT_EQ(d().CurrentPage(), ShArgPageKind::Shader);
+    EXPECT_EQ(help(d()), text(2872)) << "a texture space shader";
+    for (short result : {0, 1}) {
+        SCOPED_TRACE(result);
+        unsigned opened = 0;
+        std::string type;
+        answer({[&](qozDialog& nested) {
+                    auto& editor = static_cast<RMD&>(nested);
+                    opened = editor.ClassId();
+                    char name[64] = "";
+                    if (editor.GetWorkShader() != nullptr) editor.GetWorkShader()->GetTypeName(name, sizeof name);
+                    type = name;
+                },
+                clickOn(result == 1 ? SYS_OID_OK : SYS_OID_CANCEL)});
+        push(d(), ShaderCtlPage::kEdit);
+        EXPECT_EQ(opened, unsigned(SHADER_TextureSpace)) << "the nested editor opened";
+        EXPECT_EQ(type, "auto axis");
+        qozShaderTxSpace held;
+        ASSERT_NE(work().GetArg("hollow", held), 0);
+        EXPECT_EQ(held.GetShPtr() != nullptr, result == 1);
     }
 }
 

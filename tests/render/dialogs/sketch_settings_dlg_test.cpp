@@ -58,7 +58,7 @@ class SketchSettings : public kestro_test::DialogAnswerTest {
         // The shipped stand-ins of the preview materials.
         const fs::path materials = home.file("install/PhotoRender/Materials");
         fs::create_directories(materials);
-        for (const char* m : {"MetalTessoran.kxm", "MetalAluminium.kxm", "WoodBlackLimb.kxm"})
+        for (const char* m : {"MetalsTessoran.kxm", "MetalsAluminium.kxm", "WoodBlackLimb.kxm"})
             fs::copy_file(fs::path(KESTRO_RESOURCES) / "PhotoRender/Materials" / m, materials / m);
         answers.clear();
         asked.clear();

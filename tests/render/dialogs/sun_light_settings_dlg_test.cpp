@@ -306,11 +306,61 @@ TEST_F(SunLightSettingsDialog, ACityShowsItsValuesAndCustomBringsTheLastBack)
     EXPECT_DOUBLE_EQ(dialog.work.longitude, 8.54);
 }
 
+// A document keeps the index of its city in the list of whoever saved it,
+// and the city's place: the city shown is the one at that place in this
+// user's list, and a place the list lacks shows as Custom with the
+// document's latitude and longitude (a document saved with Aachen, first of
+// another user's list, does not open as Berlin).
+TEST_F(SunLightSettingsDialog, ADocumentsCityIsTheOneAtItsPlace)
+{
+    const struct {
+        const char* what;
+        uint32_t index;
+        double latitude, longitude;
+        unsigned shown;
+        const char* latitudeText;
+        const char* longitudeText;
+        bool editable;
+    } cases[] = {
+        {"Zurich saved as the first city", 1, 47.37, 8.54, 2, "47.37", "8.54", false},
+        {"Berlin at its own index", 1, 52.52, 13.405, 1, "52.52", "13.405", false},
+        {"Aachen, which this list lacks", 1, 50.7753, 6.0839, 0, "50.7753", "6.0839", true},
+        {"beyond the list", 9, 47.37, 8.54, 2, "47.37", "8.54", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dlg dialog(0, QOZ_DLG_MODAL, false);
+        dialog.work.year = 2027;
+        dialog.work.city = c.index;
+        dialog.work.latitude = c.latitude;
+        dialog.work.longitude = c.longitude;
+        dialog.work.timeZone = 1;
+        unsigned shown = 99;
+        std::string latitude, longitude;
+        bool editable = false;
+        run(dialog, [&](qozDialog& d) {
+            shown = current(d, Dlg::kCity);
+            latitude = text(d, Dlg::kLatitude);
+            longitude = text(d, Dlg::kLongitude);
+            editable = enabled(d, Dlg::kLatitude) && enabled(d, Dlg::kLongitude);
+            push(d, SYS_OID_OK);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(latitude, c.latitudeText);
+        EXPECT_EQ(longitude, c.longitudeText);
+        EXPECT_EQ(editable, c.editable);
+        EXPECT_EQ(dialog.work.city, c.shown);
+        EXPECT_DOUBLE_EQ(dialog.work.latitude, c.latitude) << "the place kept";
+    }
+}
+
 TEST_F(SunLightSettingsDialog, ADocumentWithACityAndNoStartYearOpensWithTheClocksZone)
 {
     zone("EST5");
     Dlg dialog(0, QOZ_DLG_MODAL, false);
     dialog.work.city = 1;  // Berlin, one hour ahead
+    dialog.work.latitude = 52.52;
+    dialog.work.longitude = 13.405;
     std::string shownZone, shownLatitude;
     run(dialog, [&](qozDialog& d) {
         shownZone = text(d, Dlg::kTimeZone);
@@ -400,12 +450,45 @@ TEST_F(SunLightSettingsDialog, TheOrientationConfirmedStaysWhenTheDialogIsCancel
     EXPECT_EQ(window->Changed, 1);
 }
 
+// The sun animation's settings fit a screen 1000 pixels high with the menu
+// bar, the title and room to spare, every control within the dialog and
+// the end's date and time clear of the colour below it.
+TEST_F(SunLightSettingsDialog, TheAnimationSettingsFitAThousandPixelHighScreen)
+{
+    for (bool animation : {false, true}) {
+        SCOPED_TRACE(animation);
+        Dlg dialog(0, QOZ_DLG_MODAL, animation);
+        qozRect shown{};
+        script([&](qozDialog& d) {
+            SYS_GetBounds(d.GetSysObj(), shown, 1);
+            push(d, SYS_OID_CANCEL);
+        });
+        dialog.Manage();
+        const int height = shown.bottom - shown.top;
+        EXPECT_LE(height, 830) << "with a title and a menu bar of 30 pixels each, well within 1000";
+        qozRect sky{}, colour{}, end{};
+        ASSERT_NE(dialog.GetControlBounds(Dlg::kSkyGroup, sky), 0);
+        ASSERT_NE(dialog.GetControlBounds(Dlg::kColourGroup, colour), 0);
+        EXPECT_LE(sky.bottom, height) << "the sky's group inside";
+        EXPECT_GE(sky.bottom, height - 60) << "no empty band at the bottom";
+        if (animation) {
+            ASSERT_NE(dialog.GetControlBounds(Dlg::kEndGroup, end), 0);
+            EXPECT_LE(end.bottom, colour.top);
+            qozRect endDay{};
+            ASSERT_NE(dialog.GetControlBounds(Dlg::kEnd.day, endDay), 0);
+            EXPECT_LE(endDay.bottom, end.bottom) << "the end's fields within its group";
+        }
+    }
+}
+
 TEST_F(SunLightSettingsDialog, AnAddedCityIsListedInOrderAndChosen)
 {
     openDocument();
     SunLightRenderProperties* record = RENU_GetSunLightRenderProperties(1);
     record->year = 2027;
     record->city = 1;  // Berlin
+    record->latitude = 52.52;
+    record->longitude = 13.405;
     std::vector<std::string> cities;
     unsigned chosen = 99;
     std::string latitude;

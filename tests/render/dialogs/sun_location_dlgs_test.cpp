@@ -95,6 +95,14 @@ TEST_F(SunLocationTest, AddedCitiesGoToTheUsersCopyInOrder)
     EXPECT_DOUBLE_EQ(aachen.longitude, 6.084);
     EXPECT_EQ(aachen.timeZone, 1);
     EXPECT_EQ(contents(installed), kBerlinZurich) << "the installed file is never written";
+    {
+        const IniFile written(user, false);
+        char latitude[32] = "", longitude[32] = "";
+        written.GetStr("Aachen", "Latitude", "", latitude, sizeof latitude);
+        written.GetStr("Aachen", "Longitude", "", longitude, sizeof longitude);
+        EXPECT_STREQ(latitude, "50.776") << "written as typed";
+        EXPECT_STREQ(longitude, "6.084");
+    }
 
     // Another letter case names the same city: its values change, the list
     // does not grow.

@@ -2,9 +2,11 @@
 // drawing of a block and a light: the sphere type and the first picture of
 // the textures folder chosen, the map added to the library as Studio,
 // confirmed and saved. The saved document's map has that type and picture,
-// and the user's environment-map folder holds the entry's file.
+// and the user's environment-map folder holds the entry's file, whose
+// preview the program rendered shows the map on its mirror ball.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -118,4 +120,26 @@ TEST(EnvMapJournal, ASphereMapAddedToTheLibraryAsStudioIsSavedWithTheDocument)
     const std::string text = AppReadFile(entry);
     EXPECT_NE(text.find("Name=Studio"), std::string::npos) << text;
     EXPECT_NE(text.find("image1=" + picture), std::string::npos) << text;
+    EXPECT_NE(text.find("RenderRaytrace=TRUE"), std::string::npos) << "traced, as the shipped entries\n" << text;
+
+    // The entry's preview, rendered by the program, shows the map on the
+    // mirror ball: read by ImageMagick, the ball's middle is neither black
+    // (an untraced mirror) nor the olive background, which has no blue.
+    std::vector<std::string> previews;
+    const std::string kxi = user.file(".local/share/kestro/PhotoRender/EnvMaps/kxi");
+    if (std::filesystem::exists(kxi))
+        for (const auto& e : std::filesystem::directory_iterator(kxi))
+            if (e.path().extension() == ".bmp") previews.push_back(e.path().string());
+    ASSERT_EQ(previews.size(), 1u) << "the new entry's preview";
+    std::string convert;
+    for (const char* c : {"/usr/bin/convert", "/usr/local/bin/convert"})
+        if (convert.empty() && std::filesystem::exists(c)) convert = c;
+    ASSERT_FALSE(convert.empty()) << "ImageMagick's convert reads the preview";
+    const AppRun read = AppRunProgram(convert, {previews[0], "-crop", "9x9+28+28", "-resize", "1x1!", "-format",
+                                                  "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"},
+                                      user);
+    int red = -1, green = -1, blue = -1;
+    ASSERT_EQ(std::sscanf(read.out.c_str(), "%d %d %d", &red, &green, &blue), 3) << read.out << read.err;
+    EXPECT_GE(red + green + blue, 3 * 40) << "not black: " << read.out;
+    EXPECT_GE(blue, 20) << "not the olive background: " << read.out;
 }

@@ -31,7 +31,7 @@ namespace {
 
 constexpr long kStillDown = 22227;
 // A shipped material in the grid's first row.
-constexpr const char* kEntry = "Metal.Aluminium";
+constexpr const char* kEntry = "Metals.Aluminium";
 constexpr long kFileMenu = 129, kSave = 5, kQuit = 22, kEditMenu = 130, kUndo = 1;
 constexpr long kWindowMenu = 138;
 

@@ -7,7 +7,8 @@
 // "RenderPresets.ini" then holds the preset under the keys the render
 // world's loader reads, the loader, run by the program, loads it with the
 // values of the file, and the PNG, read back by FreeImage, is 320 pixels
-// wide and as high as the view's aspect ratio gives.
+// wide and as high as the view's aspect ratio gives. Started again, the
+// program opens the settings on the preset confirmed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -172,4 +173,21 @@ TEST(RenderPresetsJournal, APresetSavedInTheAdvancedSettingsLoadsBackAndAPngRend
     ASSERT_EQ(std::sscanf(seen.out.c_str(), "size %d %d", &w, &h), 2) << seen.out << seen.err;
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, int(320.0 / aspect)) << "the height kept to the aspect ratio " << aspect;
+
+    // The confirmed preset is the next run's: the program, started again,
+    // opens the settings on Studio, so that OK stores no custom entry, and
+    // it is still the one confirmed when this run ends.
+    const std::string settings = user.file(".local/share/kestro/Environ/Render.ini");
+    EXPECT_EQ(sectionOf(AppReadFile(settings), "PhotoRealRenderSettings")["Preset"], "Studio");
+    ASSERT_EQ(sectionOf(file, "Custom").size(), 0u) << "no custom entry stored by the first run";
+    const std::string again = user.file("render_presets_again.jnl");
+    std::ofstream(again) << AppMenuChoice(kRenderMenu, kAdvancedSettings) + AppClickAt(ok.h(), ok.v()) +
+                                AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kFileMenu, kQuit);
+    const AppRun second = AppRunProgram(KESTRO_PROGRAM, {"--journal", again, drawing}, user, 120);
+    ASSERT_FALSE(second.timedOut) << "the program did not end";
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const std::string after = AppReadFile(user.file(".local/share/kestro/Environ/RenderPresets.ini"));
+    EXPECT_EQ(sectionOf(after, "Custom").size(), 0u) << "the second run opened on Studio:\n" << after;
+    EXPECT_EQ(sectionOf(after, "Studio"), studio) << "its values as stored";
+    EXPECT_EQ(sectionOf(AppReadFile(settings), "PhotoRealRenderSettings")["Preset"], "Studio");
 }
