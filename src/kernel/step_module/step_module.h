@@ -9,6 +9,7 @@
 #include <Interface_CheckTool.hxx>
 #include <Interface_EntityIterator.hxx>
 #include <Interface_Graph.hxx>
+#include <Interface_HGraph.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <Message_ProgressRange.hxx>
 #include <TDocStd_Document.hxx>
@@ -39,7 +40,11 @@ inline std::string XLATE_CheckMessages(Interface_CheckIterator checks)
 inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & model)
 {
     if (model.IsNull()) return std::string();
-    Interface_CheckTool tool(model);
+    // One graph of the references serves the check and the walk below; the
+    // check would build its own from the model, as long again as a fifth of
+    // the file's loading.
+    const Handle(Interface_HGraph) references = new Interface_HGraph(model);
+    Interface_CheckTool tool(references);
     Interface_CheckIterator checks = tool.CompleteCheckList();
     for (checks.Start(); checks.More(); checks.Next()) {
         const Handle(Interface_Check) & check = checks.Value();
@@ -49,7 +54,7 @@ inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & mod
         return where + " is damaged (" + check->CFail(1) + ")";
     }
     const int count = model->NbEntities();
-    Interface_Graph graph(model, Standard_False);
+    const Interface_Graph& graph = references->Graph();
     enum : char { kUnseen, kOpen, kDone };
     std::vector<char> state(static_cast<size_t>(count) + 1, kUnseen);
     std::vector<std::pair<int, Interface_EntityIterator>> stack;
