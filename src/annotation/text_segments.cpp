@@ -62,10 +62,13 @@ void drawPolyline(std::vector<Pt3D>& pts)
 void fillPolygon(const std::vector<Pt3D>& pts, bool inner, short colour)
 {
     if (pts.size() < 3 || curview == nullptr) return;
+    // All the contour's points through the view's matrix at once.
+    static std::vector<Pt3D> view;
     static std::vector<short> xs, ys;
+    view.assign(pts.begin(), pts.end());
     xs.resize(pts.size());
     ys.resize(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) curview->ModToWin(pts[i], &xs[i], &ys[i]);
+    curview->ModToWin(static_cast<long>(view.size()), view.data(), xs.data(), ys.data());
     // An outer contour is filled solid; a hole is cleared to white again
     // (the outer contour of a character comes first).
     DSP_2DCalls().drawPoly(inner ? -1 : 1, static_cast<long>(pts.size()), xs.data(), ys.data(), colour);
@@ -142,7 +145,8 @@ void text_DrawBezierPts(const CharContours* store, long count, short mode, short
             // One polyline a contour: the walk's segments run end to end.
             if (mode == 1) fillPolygon(g.contour, c.inner != 0, colour);
             else if (mode == 2 || mode == 3) drawPolyline(g.contour);
-            g.points.insert(g.points.end(), g.contour.begin(), g.contour.end());
+            // Only a gathering keeps the points; a drawing has drawn them.
+            if (mode == 0) g.points.insert(g.points.end(), g.contour.begin(), g.contour.end());
             g.counts[k] = static_cast<long>(g.contour.size());
         }
     }

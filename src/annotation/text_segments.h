@@ -58,8 +58,9 @@ long TEXT_WalkContour(const ContourRecord* c, bool strokes, F&& segment)
 // `open` the contours are walked as strokes whatever the mode (the stick
 // font's glyphs are strokes, never closed outlines).
 void text_DrawBezierPts(const CharContours* store, long count, short mode, short colour, bool open = false);
-// The points gathered by the last drawing, contour after contour, and the
-// point counts of its first 12 contours.
+// The points gathered by the last call in mode 0, contour after contour (a
+// drawing mode leaves none), and the point counts of the last call's first
+// 12 contours.
 const Pt3D* TEXT_OutlinePoints(long* count);
 // One character's outline for the conversion tool; the low byte of the
 // answer is 1 when the character has fewer than 12 contours.

@@ -122,6 +122,9 @@ public:
     // Rounded to pixels and kept within -32736..32735; outputs required.
     void ModToWin(Pt3D p, short* wx, short* wy) const;
     void ModToWin(double x, double y, double z, short* wx, short* wy) const;
+    // The same for n points at once, into wx[0..n-1] and wy[0..n-1]; `pts`
+    // is left holding the view points.
+    void ModToWin(long n, Pt3D* pts, short* wx, short* wy) const;
     // Unrounded and unclamped.
     void ModToWin(double x, double y, double z, double* wx, double* wy) const;
     void ModToWin(Pt3D p, double* wx, double* wy) const;

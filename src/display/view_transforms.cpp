@@ -38,7 +38,9 @@ short clampPixel(double v)
     if (std::isnan(v)) return static_cast<short>(kWinMin);
     if (v > kWinMax) return static_cast<short>(kWinMax);
     if (v < kWinMin) return static_cast<short>(kWinMin);
-    return static_cast<short>(std::trunc(v));
+    // The conversion truncates toward zero as std::trunc does, without its
+    // call.
+    return static_cast<short>(v);
 }
 
 short screenLimit() { return (globals != nullptr && globals->printing) ? kRecordLimit : kScreenLimit; }
@@ -103,6 +105,15 @@ void ViewClass::ModToWin(Pt3D p, short* wx, short* wy) const
     ModToView(1, &p);
     if (wx != nullptr) *wx = clampPixel(winX(data, p.x));
     if (wy != nullptr) *wy = clampPixel(winY(data, p.y));
+}
+
+void ViewClass::ModToWin(long n, Pt3D* pts, short* wx, short* wy) const
+{
+    ModToView(n, pts);
+    for (long i = 0; i < n; ++i) {
+        wx[i] = clampPixel(winX(data, pts[i].x));
+        wy[i] = clampPixel(winY(data, pts[i].y));
+    }
 }
 
 void ViewClass::ModToWin(double x, double y, double z, short* wx, short* wy) const

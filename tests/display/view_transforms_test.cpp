@@ -94,6 +94,11 @@ TEST_F(ViewTransformsTest, WindowPositionsAreTruncatedTowardsZeroAndClampedPerOu
         v.ViewToWin(0.0, c.modelX, 0.0, static_cast<short*>(nullptr), &y);
         EXPECT_EQ(xs[0], c.viewToWin) << c.modelX << " printing " << c.printing;
         EXPECT_EQ(ys[1], y) << c.modelX << " printing " << c.printing;
+        Pt3D model[2] = {Pt3D(c.modelX, 0, 0), Pt3D(0, c.modelX, 0)};
+        v.ModToWin(2, model, xs, ys);
+        v.ModToWin(Pt3D(0, c.modelX, 0), &x, &y);
+        EXPECT_EQ(xs[0], c.modToWin) << c.modelX;
+        EXPECT_EQ(ys[1], y) << c.modelX;
     }
 }
 

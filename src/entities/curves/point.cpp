@@ -315,6 +315,12 @@ short POINT_CheckNext(short h, short v)
         const size_t n = watched->size();
         for (size_t i = 0; i < n; ++i) {
             if (i + kAhead < n) __builtin_prefetch((*watched)[i + kAhead].entity);
+            const EntData* p = (*watched)[i].entity;
+            // Most are plain points, which take no click: two bytes of the
+            // flags tell, without a call.
+            if (p != nullptr && p->m_flags.type == ENT_POINT && p->m_flags.subType != POINT_SUBKIND_LAYER_UP &&
+                p->m_flags.subType != POINT_SUBKIND_LAYER_DOWN)
+                continue;
             look((*watched)[i].element, (*watched)[i].entity);
         }
     } else {

@@ -9,6 +9,7 @@
 #include <Interface_CheckTool.hxx>
 #include <Interface_EntityIterator.hxx>
 #include <Interface_Graph.hxx>
+#include <Interface_HGraph.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <Message_ProgressRange.hxx>
 #include <TDocStd_Document.hxx>
@@ -33,11 +34,14 @@ inline std::string XLATE_CheckMessages(Interface_CheckIterator checks)
 
 // The loader's fails on a model read from a file, entity by entity (0
 // for the file as a whole), the first fail of each (IGES and STEP alike).
-inline std::vector<std::pair<int, std::string>> XLATE_LoaderFails(const Handle(Interface_InterfaceModel) & model)
+// The check runs on the graph of references the caller walks too: built by
+// the check itself, it costs again a fifth of the file's loading.
+inline std::vector<std::pair<int, std::string>> XLATE_LoaderFails(const Handle(Interface_InterfaceModel) & model,
+                                                                 const Handle(Interface_HGraph) & references)
 {
     std::vector<std::pair<int, std::string>> fails;
-    if (model.IsNull()) return fails;
-    Interface_CheckTool tool(model);
+    if (model.IsNull() || references.IsNull()) return fails;
+    Interface_CheckTool tool(references);
     Interface_CheckIterator checks = tool.CompleteCheckList();
     for (checks.Start(); checks.More(); checks.Next()) {
         const Handle(Interface_Check) & check = checks.Value();
@@ -95,10 +99,10 @@ inline std::string XLATE_CycleFault(const Handle(Interface_InterfaceModel) & mod
 inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & model)
 {
     if (model.IsNull()) return std::string();
-    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(model);
+    const Handle(Interface_HGraph) references = new Interface_HGraph(model);
+    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(model, references);
     if (!fails.empty()) return XLATE_FailText(fails.front());
-    Interface_Graph graph(model, Standard_False);
-    return XLATE_CycleFault(model, graph);
+    return XLATE_CycleFault(model, references->Graph());
 }
 
 struct StepModuleApi {
