@@ -143,6 +143,26 @@ void rotatedSides(EntLine* sides, const EntBase& owner, const Box& b, int64_t dx
     for (int i = 0; i < 4; ++i) sideTo(sides[i], owner, v[i], h[i], v[(i + 1) % 4], h[(i + 1) % 4]);
 }
 
+bool extensionOf(const DBaseRec& document, const DPObj& obj, Cursor* record)
+{
+    return ExtRecord(document.ExtData(), obj.ObjData(), record);
+}
+
+// The four sides of a rectangle of the box `b` turned by the object's
+// extension, `rotated` set; a plain object leaves them to the caller.
+bool rotatedRectSides(const DBaseRec& document, const DPObj& obj, const Box& b, EntLine* sides, const EntBase& owner,
+                      bool* rotated)
+{
+    *rotated = false;
+    if (!obj.Extended()) return true;
+    RctExt ext;
+    Cursor record;
+    if (!extensionOf(document, obj, &record) || !ext.Read(record)) return false;
+    rotatedSides(sides, owner, b, ext.dx, ext.dy);
+    *rotated = true;
+    return true;
+}
+
 }  // namespace
 
 ClarisCADFile::ClarisCADFile(const char* path) { m_open = readWhole(path, &m_bytes, &m_size); }
@@ -168,10 +188,7 @@ bool ClarisCADFile::add(std::unique_ptr<EntBase> record, OwningList* target)
     return (target != nullptr ? target : &m_records)->Own(std::move(record));
 }
 
-bool ClarisCADFile::extension(const DPObj& obj, Cursor* record) const
-{
-    return ExtRecord(m_document.ExtData(), obj.ObjData(), record);
-}
+bool ClarisCADFile::extension(const DPObj& obj, Cursor* record) const { return extensionOf(m_document, obj, record); }
 
 void* EntBase::operator new(std::size_t size)
 {
@@ -304,16 +321,10 @@ bool ClarisCADFile::tRectRead(const DPObj& obj, int layer, OwningList* target)
 {
     if (obj.IsDeleted()) return true;
     auto rect = made<EntRect>(obj, layer, m_document);
-    const int64_t w = m_document.PenWidth(obj);
-    const Box b = inset(obj.extents, w);
-    if (obj.Extended()) {
-        RctExt ext;
-        Cursor record;
-        if (!extension(obj, &record) || !ext.Read(record)) return false;
-        rotatedSides(rect->sides, *rect, b, ext.dx, ext.dy);
-    } else {
-        uprightSides(rect->sides, *rect, spanOf(b), 0);
-    }
+    const Box b = inset(obj.extents, m_document.PenWidth(obj));
+    bool rotated = false;
+    if (!rotatedRectSides(m_document, obj, b, rect->sides, *rect, &rotated)) return false;
+    if (!rotated) uprightSides(rect->sides, *rect, spanOf(b), 0);
     return add(std::move(rect), target);
 }
 
@@ -321,13 +332,10 @@ bool ClarisCADFile::tRoundRectRead(const DPObj& obj, int layer, OwningList* targ
 {
     if (obj.IsDeleted()) return true;
     auto rect = made<EntRoundRect>(obj, layer, m_document);
-    const int64_t w = m_document.PenWidth(obj);
-    const Box b = inset(obj.extents, w);
-    if (obj.Extended()) {
-        RctExt ext;
-        Cursor record;
-        if (!extension(obj, &record) || !ext.Read(record)) return false;
-        rotatedSides(rect->sides, *rect, b, ext.dx, ext.dy);
+    const Box b = inset(obj.extents, m_document.PenWidth(obj));
+    bool rotated = false;
+    if (!rotatedRectSides(m_document, obj, b, rect->sides, *rect, &rotated)) return false;
+    if (rotated) {
         rect->hasArcs = false;
         return add(std::move(rect), target);
     }
@@ -468,7 +476,8 @@ bool polyRecord(ClarisCADFile& file, const DPObj& obj, int layer, const std::vec
 
 }  // namespace
 
-bool ClarisCADFile::tPolyRead(const DPObj& obj, int layer, OwningList* target)
+template <class Poly>
+bool ClarisCADFile::polyRead(const DPObj& obj, int layer, OwningList* target)
 {
     if (obj.IsDeleted()) return true;
     std::vector<Pt3D> pts;
@@ -476,18 +485,18 @@ bool ClarisCADFile::tPolyRead(const DPObj& obj, int layer, OwningList* target)
     if (!polyVertices(obj, &pts, &closed)) return false;
     if (pts.empty()) return true;
     std::unique_ptr<EntBase> record;
-    return polyRecord<EntPoly>(*this, obj, layer, pts, closed, &record) && add(std::move(record), target);
+    return polyRecord<Poly>(*this, obj, layer, pts, closed, &record) && add(std::move(record), target);
 }
 
+bool ClarisCADFile::tPolyRead(const DPObj& obj, int layer, OwningList* target)
+{
+    return polyRead<EntPoly>(obj, layer, target);
+}
+
+// A freehand curve is never closed: polyRecord reads `closed` for polygons only.
 bool ClarisCADFile::tFreeRead(const DPObj& obj, int layer, OwningList* target)
 {
-    if (obj.IsDeleted()) return true;
-    std::vector<Pt3D> pts;
-    bool closed = false;
-    if (!polyVertices(obj, &pts, &closed)) return false;
-    if (pts.empty()) return true;
-    std::unique_ptr<EntBase> record;
-    return polyRecord<EntFree>(*this, obj, layer, pts, false, &record) && add(std::move(record), target);
+    return polyRead<EntFree>(obj, layer, target);
 }
 
 bool ClarisCADFile::tTextRead(const DPObj& obj, int layer, OwningList* target)

@@ -204,6 +204,9 @@ public:
 private:
     bool extension(const DPObj& obj, Cursor* record) const;
     bool polyVertices(const DPObj& obj, std::vector<Pt3D>* vertices, bool* closed) const;
+    // A polygon or freehand object read as a point, a line or a `Poly`.
+    template <class Poly>
+    bool polyRead(const DPObj& obj, int layer, OwningList* target);
     bool add(std::unique_ptr<EntBase> record, OwningList* target);
     bool parseLayer(const Layer& layer, int number, QList& stack, OwningList*& target);
 

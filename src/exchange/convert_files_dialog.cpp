@@ -34,9 +34,7 @@ namespace {
 constexpr unsigned kOkText = 128, kCancelText = 129, kTitle = 5343;
 constexpr unsigned kInputGroups[2] = {5344, 5345}, kOutputGroups[2] = {5346, 5347};
 constexpr unsigned kFormatsTabText = 5487, kSoftwareTabText = 5488;
-constexpr unsigned kLineEndGroupText = 2698, kNoOptionsText = 2699;
-constexpr unsigned kLineEndTexts[3] = {2702, 2703, 2704};
-constexpr unsigned kLFItem = 2;
+constexpr unsigned kNoOptionsText = 2699;
 constexpr unsigned kFolderModeText = 5579;
 constexpr unsigned kOneConverted = 5584, kManyConverted = 5585, kFailedHead = 5586;
 constexpr unsigned kNoneTitle = 3986, kDoneTitle = 6524;
@@ -65,12 +63,6 @@ std::string extensionOf(const std::string& name)
 bool sameExtension(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && ::strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
 std::string baseName(const std::string& path)
@@ -298,7 +290,7 @@ short EXCH_ConvertFiles(qozFileFilterC& in, qozFileFilterC& out, bool folderMode
         }
         if (imageToImage) {
             FileNameSpec target;
-            target.path = folderOf(path);
+            target.path = EXCH_FolderOf(path);
             target.name = name.substr(0, name.find('.')) + EXCH_PictureExtension(out.GetFileType());
             if (!chooseOutput(target, out.GetFileType(), name)) return 0;
             if (PictClass::Convert(path, target.FullName()) != 0) ++report.converted;
@@ -321,7 +313,7 @@ short EXCH_ConvertFiles(qozFileFilterC& in, qozFileFilterC& out, bool folderMode
                 if (outputFolder.empty()) return 0;
             } else {
                 FileNameSpec target;
-                target.path = folderOf(path);
+                target.path = EXCH_FolderOf(path);
                 target.name = name.substr(0, name.find('.')) + outputExtension;
                 if (!chooseOutput(target, out.GetFileType(), name)) return 0;
                 singleOutput = target.FullName();
@@ -331,7 +323,7 @@ short EXCH_ConvertFiles(qozFileFilterC& in, qozFileFilterC& out, bool folderMode
         std::string target = singleOutput;
         if (folderMode) {
             target = outputFolder + name.substr(0, name.size() - extension.size()) + outputExtension;
-            CheckPathExist(folderOf(target));
+            CheckPathExist(EXCH_FolderOf(target));
             if (::access(target.c_str(), F_OK) == 0) {
                 // Asked once a run: replace every existing file, or keep them.
                 if (replaceExisting < 0)
@@ -384,11 +376,7 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
         listControls[i] = new qozListControl(this, kConvertInputFormats + i, 0, {10, 18, 139, 207});
         pages[i]->AddControl(listControls[i], 1);
     }
-    AddControl(new qozGroupControl(this, kLineEndGroup, 0, ISTR_Text(kLineEndGroupText).c_str(), {414, 370, 576, 412}));
-    lineEnds = new qozDropDownControl(this, kLineEnds, 0, {418, 385, 572, 403});
-    AddControl(lineEnds);
-    for (unsigned text : kLineEndTexts) lineEnds->AddItem(ISTR_Text(text).c_str());
-    lineEnds->SetCurItem(kLFItem);
+    lineEnds = AddLineEnds(kLineEndGroup, {414, 370, 576, 412}, kLineEnds, {418, 385, 572, 403});
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {414, 440, 506, 462}));
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {414, 470, 506, 492}));
     folderBox = new qozCheckBtnControl(this, kFolderMode, 0, ISTR_Text(kFolderModeText).c_str(), {414, 30, 512, 62});

@@ -179,6 +179,7 @@ private:
     }
     void paint(char op);
     void fill(char op);
+    void insertPath(bool groupJoinsOpenGroup);
     void text(std::string_view line);
     void layerName(std::string_view line);
     struct OpenGroup {
@@ -299,6 +300,34 @@ void Reader::curvePiece(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3, const Pt
     piece(curve.release());
 }
 
+// Inserts the path's pieces and empties it: more than one piece, with
+// groupCurveSegs, as a group of them (itself put in the open group when
+// `groupJoinsOpenGroup`, as a filled path's is), else each piece in the
+// group it is drawn in, so that a group written as a group comes back as one.
+void Reader::insertPath(bool groupJoinsOpenGroup)
+{
+    if (path.size() > 1 && groupCurveSegs) {
+        GroupClass* g = nullptr;
+        if (kx_Group(nullptr, &g) == 0 && g != nullptr) {
+            for (EntData* e : path) {
+                insert(e);
+                kx_GroupAdd(e, g);
+            }
+            layerOf(g);
+            g->Regen();
+            if (groupJoinsOpenGroup) addToOpenGroup(g);
+            insert(g);
+            path.clear();
+            return;
+        }
+    }
+    for (EntData* e : path) {
+        addToOpenGroup(e);
+        insert(e);
+    }
+    path.clear();
+}
+
 void Reader::fill(char op)
 {
     if (createPolyFromFills) {
@@ -340,26 +369,7 @@ void Reader::fill(char op)
             for (long i = 0; i < out.Count(); ++i) path.push_back(static_cast<EntData*>(out.Data(i)));
         }
     }
-    if (path.size() > 1 && groupCurveSegs) {
-        GroupClass* g = nullptr;
-        if (kx_Group(nullptr, &g) == 0 && g != nullptr) {
-            for (EntData* e : path) {
-                insert(e);
-                kx_GroupAdd(e, g);
-            }
-            layerOf(g);
-            g->Regen();
-            addToOpenGroup(g);
-            insert(g);
-            path.clear();
-            return;
-        }
-    }
-    for (EntData* e : path) {
-        addToOpenGroup(e);
-        insert(e);
-    }
-    path.clear();
+    insertPath(true);
 }
 
 void Reader::paint(char op)
@@ -388,27 +398,7 @@ void Reader::paint(char op)
             piece(polyline);
         }
     }
-    if (path.size() > 1 && groupCurveSegs) {
-        GroupClass* g = nullptr;
-        if (kx_Group(nullptr, &g) == 0 && g != nullptr) {
-            for (EntData* e : path) {
-                insert(e);
-                kx_GroupAdd(e, g);
-            }
-            layerOf(g);
-            g->Regen();
-            insert(g);
-            path.clear();
-            return;
-        }
-    }
-    // A single stroked piece belongs to the group it is drawn in, so that a
-    // group written as a group comes back as one.
-    for (EntData* e : path) {
-        addToOpenGroup(e);
-        insert(e);
-    }
-    path.clear();
+    insertPath(false);
 }
 
 void Reader::text(std::string_view line)

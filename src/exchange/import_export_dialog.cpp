@@ -31,26 +31,19 @@ namespace {
 
 constexpr unsigned kOkText = 128, kCancelText = 129, kUntitled = 605;
 constexpr unsigned kImportTitle = 2694, kExportTitle = 2695, kAttachTitle = 5711;
-constexpr unsigned kLineEndGroupText = 2698, kNoOptionsText = 2699;
+constexpr unsigned kNoOptionsText = 2699;
 constexpr unsigned kInsertText = 2700, kSelectedOnlyText = 2701;
-constexpr unsigned kLineEndTexts[3] = {2702, 2703, 2704};
 constexpr unsigned kImportGroups[2] = {2974, 2975};
 constexpr unsigned kExportGroups[2] = {2976, 2977};
 constexpr unsigned kPerObjectText = 5069;
 constexpr unsigned kSoftwareTabText = 5488;
 constexpr unsigned kWriteFailedText = 6550, kReplaceText = 6551;
-constexpr unsigned kCRLFItem = 1, kLFItem = 2;
+constexpr unsigned kCRLFItem = 1;
 constexpr size_t kNameMax = 63;
 
 const char* const kCurFilterKey = "CurFilter";
 
 qozFileFilterC* filterAt(const qozList& list, long i) { return static_cast<qozFileFilterC*>(list.Data(i)); }
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
 
 // The current document's file name, as the preferences keep it.
 bool documentFile(FileNameSpec* out)
@@ -120,11 +113,7 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
     AddControl(optionBox);
     perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(), {406, 54, 580, 72});
     AddControl(perObjectBox);
-    AddControl(new qozGroupControl(this, kLineEndGroup, 0, ISTR_Text(kLineEndGroupText).c_str(), {410, 165, 580, 207}));
-    lineEnds = new qozDropDownControl(this, kLineEnds, 0, {418, 182, 572, 200});
-    AddControl(lineEnds);
-    for (unsigned text : kLineEndTexts) lineEnds->AddItem(ISTR_Text(text).c_str());
-    lineEnds->SetCurItem(kLFItem);
+    lineEnds = AddLineEnds(kLineEndGroup, {410, 165, 580, 207}, kLineEnds, {418, 182, 572, 200});
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {445, 370, 545, 392}));
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {445, 400, 545, 422}));
 
@@ -424,7 +413,7 @@ short EXCH_ExportEachObject(qozFileFilterC& filter, const FileNameSpec& file, co
         e->m_flags.SetSelected(0);
     }
     const std::string path = file.FullName();
-    const std::string folder = folderOf(path);
+    const std::string folder = EXCH_FolderOf(path);
     const std::string suffix = std::string(".") + filter.PostFix();
     std::string base = path.substr(folder.size());
     const size_t at = base.find(suffix);

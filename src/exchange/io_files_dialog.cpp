@@ -16,6 +16,9 @@
 namespace {
 
 constexpr unsigned kNoOptionsText = 2699;
+constexpr unsigned kLineEndGroupText = 2698;
+constexpr unsigned kLineEndTexts[3] = {2702, 2703, 2704};
+constexpr unsigned kLFItem = 2;
 
 }  // namespace
 
@@ -69,6 +72,23 @@ void qozIOFilesDlgC::_SetNoOptsTextExtension(qozTextControl* text, qozFileFilter
     if (text == nullptr || filter == nullptr) return;
     const std::string label = ISTR_Text(kNoOptionsText) + " (*." + filter->PostFix() + ")";
     text->SetText(label.c_str());
+}
+
+qozDropDownControl* qozIOFilesDlgC::AddLineEnds(unsigned groupId, const qozRect& groupBounds, unsigned listId,
+                                                const qozRect& listBounds)
+{
+    AddControl(new qozGroupControl(this, groupId, 0, ISTR_Text(kLineEndGroupText).c_str(), groupBounds));
+    qozDropDownControl* lineEnds = new qozDropDownControl(this, listId, 0, listBounds);
+    AddControl(lineEnds);
+    for (unsigned text : kLineEndTexts) lineEnds->AddItem(ISTR_Text(text).c_str());
+    lineEnds->SetCurItem(kLFItem);
+    return lineEnds;
+}
+
+std::string EXCH_FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
 const char* EXCH_LineEndOfItem(long item, char* buffer, unsigned size)

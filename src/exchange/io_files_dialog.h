@@ -44,6 +44,10 @@ public:
     // builds on its page forms a set of controls of its own there, held by
     // its own frames or the page's, never by another filter's.
     short ActivateFilter(qozFileFilterC* filter, short import);
+    // Adds the line-end group `groupId` and inside it the drop-down
+    // `listId` of the three line ends (CR, CR LF, LF), on LF.
+    qozDropDownControl* AddLineEnds(unsigned groupId, const qozRect& groupBounds, unsigned listId,
+                                    const qozRect& listBounds);
     // String 2699 followed by " (*.", the filter's extension and ")".
     void _SetNoOptsTextExtension(qozTextControl* text, qozFileFilterC* filter);
 
@@ -56,6 +60,9 @@ private:
 
     std::vector<qozCtlPage*> filterPages;
 };
+
+// The folder part of a path with its last '/', "./" for a bare name.
+std::string EXCH_FolderOf(const std::string& path);
 
 // The line end of drop-down item `item` (0 CR, 2 LF, 1 and any other CR
 // LF), copied into `buffer` (at most size - 1 characters) when one is

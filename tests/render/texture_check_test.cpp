@@ -14,41 +14,17 @@
 #include "base/prefs.h"
 #include "document/document_file.h"
 #include "render/render_install.h"
+#include "render/shipped_strings_support.h"
 #include "ui/dialog_answerer.h"
 #include "ui/file_dialog.h"
 
 using namespace kestro_test;
+using namespace shipped_files;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr short kTextures = 12, kPictures = 34;
-
-InternationalString& shipped()
-{
-    static InternationalString strings;
-    static const bool loaded = strings.LoadFile(KESTRO_SHIPPED_STRINGS);
-    EXPECT_TRUE(loaded);
-    return strings;
-}
-
-std::string shippedText(unsigned n)
-{
-    const char* text = shipped().Str(n);
-    return text != nullptr ? text : "";
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class TextureCheck : public DialogAnswerTest {
 protected:

@@ -17,65 +17,22 @@
 #include "base/optional_library.h"
 #include "render_engine/embree_library.h"
 #include "render_engine/render_engine.h"
+#include "render_engine/ray_render_fixture.h"
 #include "support/log_capture.h"
 
 using namespace engine;
+using namespace ray_render;
 
 namespace {
 
-const std::string kRegistry = KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini";
-
-Value point(double x, double y, double z)
-{
-    Value v;
-    v.type = kPoint;
-    v.vec[0] = x;
-    v.vec[1] = y;
-    v.vec[2] = z;
-    return v;
-}
-
-using Args = std::vector<std::pair<const char*, Value>>;
-
-class RayShading : public testing::Test {
+class RayShading : public RayRenderTest {
   protected:
     void SetUp() override
     {
-        setRegistryPath(kRegistry);
-        ownsSystem = !systemRunning();
-        if (ownsSystem) initialise();
+        RayRenderTest::SetUp();
         lights = shaderListCreate();
         ASSERT_NE(lights, nullptr);
         ASSERT_EQ(lightListSet(lights), kOk);
-    }
-    void TearDown() override
-    {
-        driverSetControl(driverFind("lidrvimg"), kDriverImage, Value::ofPointer(nullptr));
-        if (target != nullptr) imageDestroy(target);
-        primitiveListSet(nullptr);
-        if (list != nullptr) primitiveReferenceDestroy(list, 0);
-        for (Primitive* p : primitives)
-            primitiveDestroy(p);
-        for (Material* m : materials)
-            materialDestroy(m);
-        lightListSet(nullptr);
-        for (Shader* s : owned)
-            shaderDestroy(s);
-        shaderListDestroy(lights);
-        backgroundSet(nullptr);
-        viewReset(0);
-        if (ownsSystem) terminate();
-    }
-
-    Shader* shader(uint32_t cls, const char* prototype, const Args& args)
-    {
-        Shader* s = shaderCreate(cls, prototype);
-        EXPECT_NE(s, nullptr) << prototype;
-        if (s == nullptr) return nullptr;
-        for (const auto& [name, value] : args)
-            EXPECT_EQ(shaderSetArg(s, name, value), kOk) << prototype << ": " << name;
-        owned.push_back(s);
-        return s;
     }
     void light(const char* prototype, const Args& args)
     {
@@ -126,31 +83,13 @@ class RayShading : public testing::Test {
         shaderDestroy(s);
         return result;
     }
-    std::vector<int> pixel(int x, int y) const
-    {
-        const uint8_t* p = imageData(target) + y * imageBytesPerRow(target) + x * 3;
-        return {p[0], p[1], p[2]};
-    }
     static bool near(const std::vector<int>& got, const std::vector<int>& want, int tolerance = 3)
     {
         for (size_t i = 0; i < 3; ++i)
             if (std::abs(got[i] - want[i]) > tolerance) return false;
         return true;
     }
-
-    bool ownsSystem = false;
-    ShaderList* lights = nullptr;
-    Image* target = nullptr;
-    PrimitiveReference* list = nullptr;
-    std::vector<Primitive*> primitives;
-    std::vector<Material*> materials;
-    std::vector<Shader*> owned;
 };
-
-std::string show(const std::vector<int>& rgb)
-{
-    return std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]);
-}
 
 TEST_F(RayShading, ASphereShowsItsSilhouetteOverThePlainBackgroundInEitherCamera)
 {

@@ -14,22 +14,13 @@
 
 #include "render_engine/ray_textures.h"
 #include "render_engine/render_engine.h"
+#include "render_engine/ray_render_fixture.h"
 
 using namespace engine;
+using namespace ray_render;
 
 namespace {
 
-const std::string kRegistry = KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini";
-
-Value point(double x, double y, double z)
-{
-    Value v;
-    v.type = kPoint;
-    v.vec[0] = x;
-    v.vec[1] = y;
-    v.vec[2] = z;
-    return v;
-}
 Value vector(double x, double y, double z)
 {
     Value v = point(x, y, z);
@@ -37,59 +28,11 @@ Value vector(double x, double y, double z)
     return v;
 }
 
-using Args = std::vector<std::pair<const char*, Value>>;
-using Rgb = std::vector<int>;
-
 const Rgb kRed = {255, 0, 0}, kGreen = {0, 255, 0}, kBlue = {0, 0, 255}, kWhite = {255, 255, 255},
           kBlack = {0, 0, 0};
 
-std::string show(const Rgb& rgb)
-{
-    return std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]);
-}
-
-class RayTextures : public testing::Test {
+class RayTextures : public RayRenderTest {
   protected:
-    void SetUp() override
-    {
-        setRegistryPath(kRegistry);
-        ownsSystem = !systemRunning();
-        if (ownsSystem) initialise();
-    }
-    void TearDown() override
-    {
-        driverSetControl(driverFind("lidrvimg"), kDriverImage, Value::ofPointer(nullptr));
-        if (target != nullptr) imageDestroy(target);
-        primitiveListSet(nullptr);
-        if (list != nullptr) primitiveReferenceDestroy(list, 0);
-        for (Primitive* p : primitives)
-            primitiveDestroy(p);
-        for (Material* m : materials)
-            materialDestroy(m);
-        for (Shader* s : owned)
-            shaderDestroy(s);
-        for (Image* i : images)
-            imageDestroy(i);
-        for (const std::string& f : files)
-            std::remove(f.c_str());
-        backgroundSet(nullptr);
-        lightListSet(nullptr);
-        if (lights != nullptr) shaderListDestroy(lights);
-        viewReset(0);
-        if (ownsSystem) terminate();
-    }
-
-    // A shader of the registry with the arguments; the test destroys it.
-    Shader* shader(uint32_t cls, const char* prototype, const Args& args)
-    {
-        Shader* s = shaderCreate(cls, prototype);
-        EXPECT_NE(s, nullptr) << prototype;
-        if (s == nullptr) return nullptr;
-        for (const auto& [name, value] : args)
-            EXPECT_EQ(shaderSetArg(s, name, value), kOk) << prototype << ": " << name;
-        owned.push_back(s);
-        return s;
-    }
     // A picture of the rows of pixels given, top row first.
     Image* picture(const std::vector<std::vector<Rgb>>& rows)
     {
@@ -188,21 +131,6 @@ class RayTextures : public testing::Test {
         shaderDestroy(style);
         return result;
     }
-    Rgb pixel(int x, int y) const
-    {
-        const uint8_t* p = imageData(target) + y * imageBytesPerRow(target) + x * 3;
-        return {p[0], p[1], p[2]};
-    }
-
-    bool ownsSystem = false;
-    ShaderList* lights = nullptr;
-    Image* target = nullptr;
-    PrimitiveReference* list = nullptr;
-    std::vector<Primitive*> primitives;
-    std::vector<Material*> materials;
-    std::vector<Shader*> owned;
-    std::vector<Image*> images;
-    std::vector<std::string> files;
 };
 
 // A picture of four quarters: red at the top left, green at the top right,

@@ -44,10 +44,7 @@ CylinderClass::CylinderClass(Pt3D const& p0, Pt3D const& p1, double radius, doub
 CylinderClass::CylinderClass(Pt3D const& p0, Pt3D const& p1, double height, Pt3D const& x, Pt3D const& y)
 {
     m_flags.SetSubType(142);
-    const Pt3D pts[3] = {p0, p1, p1 + (x ^ y) * height};
-    AssignPts(pts, 3);
-    data.xAxis = x;
-    data.yAxis = y;
+    solids::placeOnAxes(*this, p0, p1, height, x, y);
     data.values[1] = 1.0;
     data.values[3] = height;
     Regen();

@@ -115,6 +115,14 @@ PrimitiveDefaults primitiveDefaults(PrimitiveKind kind, unsigned char t)
     return lookUp(kind, t, false);
 }
 
+void placeOnAxes(SolidClass& solid, const Pt3D& p0, const Pt3D& p1, double height, const Pt3D& x, const Pt3D& y)
+{
+    const Pt3D pts[3] = {p0, p1, p1 + (x ^ y) * height};
+    solid.AssignPts(pts, 3);
+    solid.data.xAxis = x;
+    solid.data.yAxis = y;
+}
+
 void applyPrimitiveDefaults(SolidClass& solid, PrimitiveKind kind, unsigned char t)
 {
     // The constructor without arguments is the sub-type form of the kind's

@@ -75,6 +75,9 @@ PrimitiveDefaults primitiveDefaults(PrimitiveKind kind, unsigned char t);
 // Gives the solid sub-type t and the defaults of `kind` for it (no
 // regeneration).
 void applyPrimitiveDefaults(SolidClass& solid, PrimitiveKind kind, unsigned char t);
+// The points and axes of a primitive placed on the axes x and y: p0, p1,
+// and p1 moved height along x ^ y.
+void placeOnAxes(SolidClass& solid, const Pt3D& p0, const Pt3D& p1, double height, const Pt3D& x, const Pt3D& y);
 
 // The base frame of a primitive, read once from its points and axes.
 struct PrimitiveFrame {

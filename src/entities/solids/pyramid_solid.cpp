@@ -45,10 +45,7 @@ PyramidClass::PyramidClass(Pt3D const& p0, Pt3D const& p1, double height, Pt3D c
                            short sides)
 {
     m_flags.SetSubType(132);
-    const Pt3D pts[3] = {p0, p1, p1 + (x ^ y) * height};
-    AssignPts(pts, 3);
-    data.xAxis = x;
-    data.yAxis = y;
+    solids::placeOnAxes(*this, p0, p1, height, x, y);
     data.options[0] = sides;
     data.values[0] = height;
     data.values[2] = 1.0;

@@ -7,6 +7,8 @@
 #include <new>
 
 #include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/last_tool_options.h"
 #include "base/prefs.h"
 #include "base/qoz_list.h"
 #include "commands/prompt.h"
@@ -197,6 +199,24 @@ bool readMagnitudes(char (*texts)[255], int n, double* out, bool strictly)
         ok = ok && (strictly ? out[i] > kTinyValue : out[i] >= kTinyValue);
     }
     return ok;
+}
+
+MethodPrompt methodPrompt(const MethodGroup& constant, const MethodGroup& variable)
+{
+    return {{constant.picture, variable.picture},
+            {ISTR_Text(constant.help), ISTR_Text(variable.help)},
+            {constant.menu, variable.menu},
+            {ISTR_Text(constant.menuHelp), ISTR_Text(variable.menuHelp)},
+            {constant.methods, variable.methods}};
+}
+
+void bindMethodChoice(MethodChoice choice, const char* groupKey, const char* constantKey, const char* variableKey,
+                      const char* combinedKey)
+{
+    STORE_Bind(groupKey, &choice.group);
+    STORE_Bind(constantKey, &choice.constant);
+    STORE_Bind(variableKey, &choice.variable);
+    STORE_Bind(combinedKey, &choice.combined);
 }
 
 void showMethodPrompts(const MethodPrompt& prompt, MethodChoice choice)

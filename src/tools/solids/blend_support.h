@@ -102,6 +102,20 @@ struct MethodChoice {
     int16_t& variable;
     uint16_t& combined;
 };
+// One group of the prompt line: its button's picture, its help text, its
+// methods' pop-up menu, that menu's help text and how many methods it has.
+struct MethodGroup {
+    short picture;
+    unsigned help;
+    unsigned char menu;
+    unsigned menuHelp;
+    short methods;
+};
+// The prompt of the constant and the variable group, their texts read now.
+MethodPrompt methodPrompt(const MethodGroup& constant, const MethodGroup& variable);
+// Binds the four remembered choices to their keys in the last tool options.
+void bindMethodChoice(MethodChoice choice, const char* groupKey, const char* constantKey, const char* variableKey,
+                      const char* combinedKey);
 // Reads the remembered choices within their ranges, sets the combination
 // and shows the prompt line.
 void showMethodPrompts(const MethodPrompt& prompt, MethodChoice choice);

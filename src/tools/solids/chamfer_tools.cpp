@@ -40,9 +40,8 @@ SolidToolValues& V() { return SOLIDTOOLS_Values(); }
 
 constexpr short kConstantMethods = 4, kVariableMethods = 5;
 
-constexpr short kConstantPicture = 265, kVariablePicture = 266;
-constexpr unsigned kConstantHelp = 3362, kVariableHelp = 3363, kConstantMenuHelp = 3364, kVariableMenuHelp = 3365;
-constexpr unsigned char kConstantMenu = 53, kVariableMenu = 54;
+constexpr MethodGroup kConstantGroup = {265, 3362, 53, 3364, kConstantMethods};
+constexpr MethodGroup kVariableGroup = {266, 3363, 54, 3365, kVariableMethods};
 
 constexpr unsigned char kChamfer = 211, kAngleChamfer = 175, kVariableChamfer = 176;
 constexpr short kCornerKind = 21, kFixedWidthKind = 51, kStartEndMethod = 4;
@@ -345,24 +344,9 @@ void storeAndEdit(const double* f, int n, double SolidToolValues::*const* fields
 
 } // namespace
 
-void CHAMFERTOOLS_BindOptions()
-{
-    STORE_Bind("gLastChamferSelect", &gLastChamferSelect);
-    STORE_Bind("gConstChamferType", &gConstChamferType);
-    STORE_Bind("gVarChamferType", &gVarChamferType);
-    STORE_Bind("gChamferType", &gChamferType);
-}
-
 namespace {
 
-MethodPrompt chamferPrompt()
-{
-    return {{kConstantPicture, kVariablePicture},
-            {ISTR_Text(kConstantHelp), ISTR_Text(kVariableHelp)},
-            {kConstantMenu, kVariableMenu},
-            {ISTR_Text(kConstantMenuHelp), ISTR_Text(kVariableMenuHelp)},
-            {kConstantMethods, kVariableMethods}};
-}
+MethodPrompt chamferPrompt() { return methodPrompt(kConstantGroup, kVariableGroup); }
 
 MethodChoice chamferChoice() { return {gLastChamferSelect, gConstChamferType, gVarChamferType, gChamferType}; }
 
@@ -383,6 +367,11 @@ void runChosenChamfer()
 }
 
 } // namespace
+
+void CHAMFERTOOLS_BindOptions()
+{
+    bindMethodChoice(chamferChoice(), "gLastChamferSelect", "gConstChamferType", "gVarChamferType", "gChamferType");
+}
 
 void SetSolidChamferPrompts() { showMethodPrompts(chamferPrompt(), chamferChoice()); }
 

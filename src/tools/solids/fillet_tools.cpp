@@ -50,9 +50,8 @@ constexpr uint16_t kConstantRadial = 0, kFixedWidth = 259, kHoldLine = 260;
 constexpr short kConstantMethods = 3, kVariableMethods = 5;
 
 // The prompt line: the group buttons and the methods' pop-up.
-constexpr short kConstantPicture = 133, kVariablePicture = 160;
-constexpr unsigned kConstantHelp = 1197, kVariableHelp = 1199, kConstantMenuHelp = 3047, kVariableMenuHelp = 3048;
-constexpr unsigned char kConstantMenu = 27, kVariableMenu = 28;
+constexpr MethodGroup kConstantGroup = {133, 1197, 27, 3047, kConstantMethods};
+constexpr MethodGroup kVariableGroup = {160, 1199, 28, 3048, kVariableMethods};
 
 // Feature fields.
 constexpr unsigned char kEdgeBlend = 235, kVertexBlend = 222, kFaceFillet = 221, kAdvancedBlend = 236;
@@ -352,24 +351,9 @@ FilletCurvePick& FILLETTOOLS_CurvePick()
     return pick;
 }
 
-void FILLETTOOLS_BindOptions()
-{
-    STORE_Bind("gLastFilletSelect", &gLastFilletSelect);
-    STORE_Bind("gConstFilletType", &gConstFilletType);
-    STORE_Bind("gVarFilletType", &gVarFilletType);
-    STORE_Bind("gFilletType", &gFilletType);
-}
-
 namespace {
 
-MethodPrompt filletPrompt()
-{
-    return {{kConstantPicture, kVariablePicture},
-            {ISTR_Text(kConstantHelp), ISTR_Text(kVariableHelp)},
-            {kConstantMenu, kVariableMenu},
-            {ISTR_Text(kConstantMenuHelp), ISTR_Text(kVariableMenuHelp)},
-            {kConstantMethods, kVariableMethods}};
-}
+MethodPrompt filletPrompt() { return methodPrompt(kConstantGroup, kVariableGroup); }
 
 MethodChoice filletChoice() { return {gLastFilletSelect, gConstFilletType, gVarFilletType, gFilletType}; }
 
@@ -387,6 +371,11 @@ void runChosenFillet()
 }
 
 } // namespace
+
+void FILLETTOOLS_BindOptions()
+{
+    bindMethodChoice(filletChoice(), "gLastFilletSelect", "gConstFilletType", "gVarFilletType", "gFilletType");
+}
 
 void SetSolidFilletPrompts() { showMethodPrompts(filletPrompt(), filletChoice()); }
 

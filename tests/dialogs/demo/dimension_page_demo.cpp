@@ -31,27 +31,14 @@
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    double seconds = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0)
-            png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[++i]);
-    }
+    const demo::DialogDemoOptions options = demo::dialogDemoOptions(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("dimension_page_demo", screen, strings, 520, 620, "Kestro Edit Object")) return 1;
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     rtiMgr.PushRuntimeFlavor(rtiKestro);
     rgbTable = new RGBTableClass();
-    EntListClass doc;
-    thelist = &doc;
-    LayerClass layers(1);
-    layerlist = &layers;
-    SelectClass selection;
-    gSelect = &selection;
-    globals->curWindowId = 0;
+    demo::DialogDemoDocument world;
     if (!TEXT_LoadStickFont(std::string(KESTRO_RESOURCES) + "/plotter.txt")) return 1;
     TEXT_InstallKind();
 
@@ -67,15 +54,11 @@ int main(int argc, char** argv)
     d->m_flags.SetSubType(77);
     const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
     d->AssignPts(pts, 3);
-    doc.Insert(d);
+    world.doc.Insert(d);
     d->Regen();
-    selection.SelectOne(d, 0, 1, 0);
-    const int result = EditObjectDemoShot(screen, ISTR_Text(3989).c_str(), seconds, png);
-    selection.DeSelect(0);
-    gSelect = nullptr;
-    doc.FreeList(1);
-    thelist = nullptr;
-    layerlist = nullptr;
+    world.selection.SelectOne(d, 0, 1, 0);
+    const int result = EditObjectDemoShot(screen, ISTR_Text(3989).c_str(), options.seconds, options.png);
+    world.close();
     TEXT_CleanUp();
     delete rgbTable;
     rgbTable = nullptr;

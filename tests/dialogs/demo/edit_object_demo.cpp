@@ -25,14 +25,7 @@
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    double seconds = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0)
-            png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[++i]);
-    }
+    const demo::DialogDemoOptions options = demo::dialogDemoOptions(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("edit_object_demo", screen, strings, 520, 560, "Kestro Edit Object")) return 1;
@@ -40,34 +33,24 @@ int main(int argc, char** argv)
     rtiMgr.PushRuntimeFlavor(rtiKestro);
     rgbTable = new RGBTableClass();
     CURVE_InstallHooks();
-    EntListClass doc;
-    thelist = &doc;
-    LayerClass layers(1);
-    layerlist = &layers;
-    const uint16_t walls = layers.AddLayerUser("Walls", 0, 0);
-    const uint16_t doors = layers.AddLayerUser("Doors", walls, 0);
-    SelectClass selection;
-    gSelect = &selection;
-    globals->curWindowId = 0;
+    demo::DialogDemoDocument world;
+    const uint16_t walls = world.layers.AddLayerUser("Walls", 0, 0);
+    const uint16_t doors = world.layers.AddLayerUser("Doors", walls, 0);
 
     auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(5, 8, 0));
     auto* b = new LineClass(Pt3D(10, 0, 0), Pt3D(15, 8, 0));
-    doc.Insert(a);
-    doc.Insert(b);
+    world.doc.Insert(a);
+    world.doc.Insert(b);
     a->SetLayerId(walls);
     b->SetLayerId(doors);
     short ok = 0;
     a->Color(rgbTable->IndexToRGB(2, &ok));
     b->Color(rgbTable->IndexToRGB(4, &ok));
-    selection.SelectOne(a, 0, 1, 0);
-    selection.SelectOne(b, 0, 1, 0);
+    world.selection.SelectOne(a, 0, 1, 0);
+    world.selection.SelectOne(b, 0, 1, 0);
     // The lines' geometry tab comes first: the attributes tab is chosen.
-    const int result = EditObjectDemoShot(screen, ISTR_Text(3990).c_str(), seconds, png);
-    selection.DeSelect(0);
-    gSelect = nullptr;
-    doc.FreeList(1);
-    thelist = nullptr;
-    layerlist = nullptr;
+    const int result = EditObjectDemoShot(screen, ISTR_Text(3990).c_str(), options.seconds, options.png);
+    world.close();
     delete rgbTable;
     rgbTable = nullptr;
     SS = nullptr;

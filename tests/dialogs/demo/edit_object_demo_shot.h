@@ -2,13 +2,9 @@
 // screen's centre, on one tab, drawn for a while and the screen written out.
 #pragma once
 
-#include <cstdint>
-
+#include "dialogs/demo/dialog_demo_document.h"
 #include "dialogs/edit_object/edit_dialog.h"
-#include "host/clock.h"
-#include "host/events.h"
 #include "host/screen.h"
-#include "platform/event_pump.h"
 #include "ui/control_pages.h"
 
 // Opens the dialog on the selection on the tab named `tab` (none: the
@@ -22,17 +18,7 @@ inline int EditObjectDemoShot(host::Screen& screen, const char* tab, double seco
         pTheEntEditDlg->MoveCenter(0);
         if (tab != nullptr) pTheEntEditDlg->getTabPageMgr()->SetCurTab(tab);
     }
-    int result = 0;
-    host::EventQueue& events = screen.events();
-    const uint32_t start = host::ticks();
-    do {
-        short ex = 0, ey = 0, button = 0, window = 0;
-        char key = 0;
-        SYS_GetEvent(&ex, &ey, &key, &button, &window, 0);
-    } while (!events.quitRequested() &&
-             ((host::ticks() - start) < 10 || (host::ticks() - start) / 60.0 < seconds));
-    screen.present();
-    if (png != nullptr) result = screen.writePng(png) ? 0 : 1;
+    const int result = demo::pumpAndShoot(screen, seconds, png);
     DLG_EditEntity(0);
     return result;
 }

@@ -20,6 +20,7 @@
 #include "host/clock.h"
 #include "host/events.h"
 #include "support/demo_start.h"
+#include "dialogs/demo/dialog_demo_document.h"
 #include "ui/picture_resources.h"
 
 namespace {
@@ -41,14 +42,7 @@ SolidClass* feature(EntListClass& doc, SolidClass* after, unsigned char sub, con
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    double seconds = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0)
-            png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[++i]);
-    }
+    const demo::DialogDemoOptions options = demo::dialogDemoOptions(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("feature_tree_demo", screen, strings, 800, 330, "Kestro Feature Tree"))
@@ -57,48 +51,28 @@ int main(int argc, char** argv)
     PICTRES_InstallHooks();
     rtiMgr.PushRuntimeFlavor(rtiKestro);
     rgbTable = new RGBTableClass();
-    EntListClass doc;
-    thelist = &doc;
-    LayerClass layers(1);
-    layerlist = &layers;
-    SelectClass selection;
-    gSelect = &selection;
-    globals->curWindowId = 0;
+    demo::DialogDemoDocument world;
 
-    SolidClass* block = feature(doc, nullptr, 120, "Block");
-    SolidClass* fillet = feature(doc, block, 235, "Fillet");
-    SolidClass* hole = feature(doc, fillet, 212, "Hole");
-    SolidClass* boss = feature(doc, hole, 215, "Boss");
-    SolidClass* shell = feature(doc, boss, 230, "Shell");
+    SolidClass* block = feature(world.doc, nullptr, 120, "Block");
+    SolidClass* fillet = feature(world.doc, block, 235, "Fillet");
+    SolidClass* hole = feature(world.doc, fillet, 212, "Hole");
+    SolidClass* boss = feature(world.doc, hole, 215, "Boss");
+    SolidClass* shell = feature(world.doc, boss, 230, "Shell");
     boss->data.featureState = 1;
     shell->data.featureState = 3;
     SOLIDU_GetHistoryContainer(block, 1)->SetName("Bracket");
 
     DLG_DesExplorer(1, qozDesignExplorerDlgC::kObjectsPageId);
-    selection.SelectOne(shell, 0, 1, 0);
+    world.selection.SelectOne(shell, 0, 1, 0);
     _pDEObjectsPg->Update(0);
     if (qozDEObjsTreeItem* row = _pDEObjectsPg->RowsOf(fillet).empty() ? nullptr : _pDEObjectsPg->RowsOf(fillet).front())
         _pDEObjectsPg->GetTree()->SetCurSelect(row);
     _pDEObjectsPg->GetTree()->InvalidateRect(1);
 
-    int result = 0;
-    host::EventQueue& events = screen.events();
-    const uint32_t start = host::ticks();
     // A few events first, so that the dialog and its tree are drawn.
-    do {
-        short ex = 0, ey = 0, button = 0, window = 0;
-        char key = 0;
-        SYS_GetEvent(&ex, &ey, &key, &button, &window, 0);
-    } while (!events.quitRequested() && ((host::ticks() - start) < 10 || (host::ticks() - start) / 60.0 < seconds));
-    screen.present();
-    if (png != nullptr)
-        result = screen.writePng(png) ? 0 : 1;
+    const int result = demo::pumpAndShoot(screen, options.seconds, options.png);
     DLG_DesExplorer(0, 0);
-    selection.DeSelect(0);
-    gSelect = nullptr;
-    doc.FreeList(1);
-    thelist = nullptr;
-    layerlist = nullptr;
+    world.close();
     SS = nullptr;
     return result;
 }

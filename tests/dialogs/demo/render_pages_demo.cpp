@@ -30,17 +30,7 @@
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    std::string pageName = "light";
-    double seconds = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0)
-            png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--page") == 0)
-            pageName = argv[++i];
-    }
+    const demo::DialogDemoOptions options = demo::dialogDemoOptions(argc, argv, "light");
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("render_pages_demo", screen, strings, 520, 560, "Kestro Edit Object")) return 1;
@@ -53,20 +43,14 @@ int main(int argc, char** argv)
     SHADER_SetFixFilePath(KESTRO_RESOURCES "/RenderFix.ini");
     rgbTable = new RGBTableClass();
     CURVE_InstallHooks();
-    EntListClass doc;
-    thelist = &doc;
-    LayerClass layers(1);
-    layerlist = &layers;
-    SelectClass selection;
-    gSelect = &selection;
-    globals->curWindowId = 0;
+    demo::DialogDemoDocument world;
 
     EntData* shown = nullptr;
     unsigned tab = 3989;
-    if (pageName == "material") {
+    if (options.page == "material") {
         auto* block = new SolidClass();
         block->m_flags.SetSubType(120);
-        doc.Insert(block);
+        world.doc.Insert(block);
         qozRenderMaterial material(KESTRO_RESOURCES "/PhotoRender/Materials/GlassClear.kxm");
         RENU_SetEntMaterial(block, material, nullptr);
         shown = block;
@@ -77,16 +61,12 @@ int main(int argc, char** argv)
         spot->EditData().coneDeltaAngle = 6;
         spot->EditData().beamDistribution = 2;
         spot->SetImgFile("Checker.tga");
-        doc.Insert(spot);
+        world.doc.Insert(spot);
         shown = spot;
     }
-    selection.SelectOne(shown, 0, 1, 0);
-    const int result = EditObjectDemoShot(screen, ISTR_Text(tab).c_str(), seconds, png);
-    selection.DeSelect(0);
-    gSelect = nullptr;
-    doc.FreeList(1);
-    thelist = nullptr;
-    layerlist = nullptr;
+    world.selection.SelectOne(shown, 0, 1, 0);
+    const int result = EditObjectDemoShot(screen, ISTR_Text(tab).c_str(), options.seconds, options.png);
+    world.close();
     delete rgbTable;
     rgbTable = nullptr;
     SS = nullptr;

@@ -26,17 +26,7 @@
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    std::string pageName = "skin";
-    double seconds = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0)
-            png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--page") == 0)
-            pageName = argv[++i];
-    }
+    const demo::DialogDemoOptions options = demo::dialogDemoOptions(argc, argv, "skin");
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("surface_pages_demo", screen, strings, 520, 560, "Kestro Edit Object")) return 1;
@@ -44,16 +34,10 @@ int main(int argc, char** argv)
     rtiMgr.PushRuntimeFlavor(rtiKestro);
     rgbTable = new RGBTableClass();
     CURVE_InstallHooks();
-    EntListClass doc;
-    thelist = &doc;
-    LayerClass layers(1);
-    layerlist = &layers;
-    SelectClass selection;
-    gSelect = &selection;
-    globals->curWindowId = 0;
+    demo::DialogDemoDocument world;
 
     EntData* shown = nullptr;
-    if (pageName == "display") {
+    if (options.page == "display") {
         auto* solid = new SolidClass();
         solid->m_flags.SetSubType(120);
         solid->data.isoU = 4;
@@ -71,14 +55,10 @@ int main(int argc, char** argv)
         b.axisX = Pt3D(1, 1.5, 0);
         shown = skin;
     }
-    doc.Insert(shown);
-    selection.SelectOne(shown, 0, 1, 0);
-    const int result = EditObjectDemoShot(screen, ISTR_Text(pageName == "display" ? 3499 : 3989).c_str(), seconds, png);
-    selection.DeSelect(0);
-    gSelect = nullptr;
-    doc.FreeList(1);
-    thelist = nullptr;
-    layerlist = nullptr;
+    world.doc.Insert(shown);
+    world.selection.SelectOne(shown, 0, 1, 0);
+    const int result = EditObjectDemoShot(screen, ISTR_Text(options.page == "display" ? 3499 : 3989).c_str(), options.seconds, options.png);
+    world.close();
     delete rgbTable;
     rgbTable = nullptr;
     SS = nullptr;

@@ -16,33 +16,18 @@
 #include "app/app_journal.h"
 #include "dialogs/e2e/edit_object_journal_support.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppDrawingLayout;
-using app_testing::AppJournalEvent;
-using app_testing::AppLayoutOf;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
-using app_testing::kJournalButtonUp;
-using app_testing::kJournalMouseDown;
-using app_testing::kJournalMouseUp;
+using namespace app_testing;
 
 namespace {
 
-using edit_object_journal::placeDialog;
-using edit_object_journal::Rect;
-using edit_object_journal::clickOn;
-using edit_object_journal::retype;
+using namespace edit_object_journal;
 
-constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
+constexpr long kEditMenu = 130, kWindowMenu = 138;
 constexpr double kPi = 3.14159265358979323846;
 
-// The words of the helper's answer: "control ID L T R B", "row H V",
-// "windowitem N", "record ID VALUE", "volume V".
-struct Layout {
-    std::map<unsigned, Rect> controls;
-    long rowH = -1, rowV = -1, windowItem = -1;
+// The helper's answer: the page's layout with "row H V" as its mark, and
+// "record ID VALUE" and "volume V".
+struct Layout : PageLayout {
     std::vector<double> radii;
     double volume = -1;
 };
@@ -50,18 +35,8 @@ struct Layout {
 Layout read(const std::string& out)
 {
     Layout l;
-    std::istringstream in(out);
-    for (std::string word; in >> word;) {
-        if (word == "windowitem") {
-            in >> l.windowItem;
-        } else if (word == "row") {
-            in >> l.rowH >> l.rowV;
-        } else if (word == "control") {
-            unsigned id = 0;
-            Rect r;
-            in >> id >> r.left >> r.top >> r.right >> r.bottom;
-            l.controls[id] = r;
-        } else if (word == "record") {
+    static_cast<PageLayout&>(l) = readPageLayout(out, "row", [&l](const std::string& word, std::istream& in) {
+        if (word == "record") {
             long id = 0;
             double v = 0;
             in >> id >> v;
@@ -69,7 +44,7 @@ Layout read(const std::string& out)
         } else if (word == "volume") {
             in >> l.volume;
         }
-    }
+    });
     return l;
 }
 
@@ -78,15 +53,7 @@ Layout read(const std::string& out)
 Layout play(const std::string& journal, bool* ended)
 {
     AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/Fillet.ke");
-    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-two-edge-fillet", drawing}, user).exitCode, 0);
-    placeDialog(user, 600, 100);
-    const std::string path = user.file("fillet.jnl");
-    std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
-    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
-    *ended = !session.timedOut && session.exitCode == 0;
-    EXPECT_TRUE(*ended) << session.err;
+    const std::string drawing = playAndSave(user, "write-two-edge-fillet", "Fillet.ke", journal, ended);
     return read(AppRunProgram(KESTRO_APP_HELPER, {"blend-records", drawing}, user).out);
 }
 
@@ -106,20 +73,20 @@ TEST(BlendPagesJournal, ARadiusTypedForTheSecondRowIsSavedOnThatEdgeOnlyAndOneUn
     const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
     ASSERT_TRUE(l.mapped);
     placeDialog(layoutUser, 600, 100);
-    const long windowItem = read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, layoutUser).out).windowItem;
+    const long windowItem = windowItemOf(layoutUser);
     ASSERT_GT(windowItem, 0);
     std::filesystem::create_directories(layoutUser.file("Drawings"));
     const std::string drawing = layoutUser.file("Drawings/Fillet.ke");
     ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-two-edge-fillet", drawing}, layoutUser).exitCode, 0);
     const Layout page = read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-blend-layout", drawing}, layoutUser).out);
-    ASSERT_GT(page.rowH, 0) << "the second row of the edge list";
+    ASSERT_GT(page.markH, 0) << "the second row of the edge list";
     ASSERT_EQ(page.controls.count(1401u), 1u);
     ASSERT_EQ(page.controls.count(97u), 1u);
     const Rect apply = page.controls.at(97);
 
     const std::string edit = clickOn(l, -7, -1.75)                         // the fillet's front round
                              + AppMenuChoice(kWindowMenu, windowItem)       // Edit Object
-                             + AppClickAt(page.rowH, page.rowV)             // the second edge
+                             + AppClickAt(page.markH, page.markV)             // the second edge
                              + retype(page.controls.at(1401), "1")          // radius 1
                              + AppClickAt((apply.left + apply.right) / 2, apply.v());
     bool ended = false;

@@ -17,27 +17,13 @@
 #include "app/app_journal.h"
 #include "dialogs/e2e/edit_object_journal_support.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppDrawingLayout;
-using app_testing::AppEntitiesOf;
-using app_testing::AppJournalEvent;
-using app_testing::AppLayoutOf;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
-using app_testing::kJournalButtonUp;
-using app_testing::kJournalMouseDown;
-using app_testing::kJournalMouseUp;
+using namespace app_testing;
 
 namespace {
 
-using edit_object_journal::placeDialog;
-using edit_object_journal::Rect;
-using edit_object_journal::clickOn;
-using edit_object_journal::retype;
+using namespace edit_object_journal;
 
-constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
+constexpr long kEditMenu = 130, kWindowMenu = 138;
 
 std::map<unsigned, Rect> controlsOf(const std::string& out, long* windowItem = nullptr)
 {
@@ -64,16 +50,8 @@ struct Played {
 Played play(const std::string& journal)
 {
     AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/Curves.ke");
-    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-arcs-and-spline", drawing}, user).exitCode, 0);
-    placeDialog(user, 600, 100);
-    const std::string path = user.file("curves.jnl");
-    std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
-    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
     Played p;
-    p.ended = !session.timedOut && session.exitCode == 0;
-    EXPECT_TRUE(p.ended) << session.err;
+    const std::string drawing = playAndSave(user, "write-arcs-and-spline", "Curves.ke", journal, &p.ended);
     p.dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
     return p;
 }

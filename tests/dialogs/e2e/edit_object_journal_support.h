@@ -1,11 +1,17 @@
 // What the Edit Object dialog's journals share: where the dialog opens, the
-// rectangles the helper prints, a click on a model point of the drawing and
-// a field's text typed anew.
+// rectangles and places the helper prints, a click on a model point of the
+// drawing, a field's text typed anew, and a journal played over a new copy
+// of a drawing and saved.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "app/app_journal.h"
@@ -60,6 +66,91 @@ inline std::string retype(const Rect& field, const std::string& text)
     for (unsigned char c : text)
         out += AppJournalEvent(22222, c, 0, h, v);
     return out;
+}
+
+// The helper's layout words: "control ID L T R B", "windowitem N" and
+// `mark` H V, the place of a page's tab or of a list's row; every other word
+// goes to `other` with the stream after it.
+struct PageLayout {
+    std::map<unsigned, Rect> controls;
+    long markH = -1, markV = -1, windowItem = -1;
+};
+
+template <class Other>
+PageLayout readPageLayout(const std::string& out, const std::string& mark, Other other)
+{
+    PageLayout l;
+    std::istringstream in(out);
+    for (std::string word; in >> word;) {
+        if (word == "windowitem") {
+            in >> l.windowItem;
+        } else if (word == mark) {
+            in >> l.markH >> l.markV;
+        } else if (word == "control") {
+            unsigned id = 0;
+            Rect r;
+            in >> id >> r.left >> r.top >> r.right >> r.bottom;
+            l.controls[id] = r;
+        } else {
+            other(word, in);
+        }
+    }
+    return l;
+}
+
+inline PageLayout readPageLayout(const std::string& out, const std::string& mark)
+{
+    return readPageLayout(out, mark, [](const std::string&, std::istream&) {});
+}
+
+// Calls `each` with every line of the helper's dump, every word of the line
+// and the stream after that word.
+template <class Each>
+void forEachDumpWord(const std::string& out, Each each)
+{
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        for (std::string word; in >> word;)
+            each(line, word, in);
+    }
+}
+
+// The Edit Object dialog's item in the Window menu, as the helper places it
+// for the user.
+inline long windowItemOf(const app_testing::AppUser& user)
+{
+    return readPageLayout(app_testing::AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, user).out, "")
+        .windowItem;
+}
+
+// The journal, then File > Save and File > Quit, played over a new copy of
+// the helper's drawing `fixture` saved as Drawings/`name` of the user, the
+// dialog placed beside the drawing; `ended` when the program ended by itself
+// with 0. The drawing's path.
+inline std::string playAndSave(const app_testing::AppUser& user, const std::string& fixture, const std::string& name,
+                               const std::string& journal, bool* ended)
+{
+    using namespace app_testing;
+    constexpr long kFileMenu = 129;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/" + name);
+    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {fixture, drawing}, user).exitCode, 0);
+    placeDialog(user, 600, 100);
+    const std::string path = user.file("edit.jnl");
+    std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    *ended = !session.timedOut && session.exitCode == 0;
+    EXPECT_TRUE(*ended) << session.err;
+    return drawing;
+}
+
+// The edit followed by `undos` Edit > Undo.
+inline std::string withUndos(std::string edit, int undos)
+{
+    for (int i = 0; i < undos; ++i)
+        edit += app_testing::AppMenuChoice(130, 1);
+    return edit;
 }
 
 }  // namespace edit_object_journal

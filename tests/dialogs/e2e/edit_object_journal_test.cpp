@@ -20,12 +20,7 @@
 #include "app/app_journal.h"
 #include "dialogs/e2e/edit_object_journal_support.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppEntitiesOf;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 

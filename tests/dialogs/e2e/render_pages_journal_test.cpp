@@ -15,50 +15,15 @@
 #include "app/app_journal.h"
 #include "dialogs/e2e/edit_object_journal_support.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppDrawingLayout;
-using app_testing::AppLayoutOf;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 
-using edit_object_journal::clickOn;
-using edit_object_journal::placeDialog;
-using edit_object_journal::Rect;
-using edit_object_journal::retype;
+using namespace edit_object_journal;
 
-constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
+constexpr long kWindowMenu = 138;
 constexpr unsigned kIntensity = 2453, kTransparency = 3154, kApply = 97;
 constexpr const char* kFixture = "write-light-and-glass-block";
-
-// The helper's words: "control ID L T R B", "materialtab H V",
-// "windowitem N".
-struct Layout {
-    std::map<unsigned, Rect> controls;
-    long tabH = -1, tabV = -1, windowItem = -1;
-};
-
-Layout read(const std::string& out)
-{
-    Layout l;
-    std::istringstream in(out);
-    for (std::string word; in >> word;) {
-        if (word == "windowitem") {
-            in >> l.windowItem;
-        } else if (word == "materialtab") {
-            in >> l.tabH >> l.tabV;
-        } else if (word == "control") {
-            unsigned id = 0;
-            Rect r;
-            in >> id >> r.left >> r.top >> r.right >> r.bottom;
-            l.controls[id] = r;
-        }
-    }
-    return l;
-}
 
 // The saved light's intensity and the block's material transparency.
 struct Saved {
@@ -69,19 +34,15 @@ struct Saved {
 Saved dumped(const std::string& out)
 {
     Saved s;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        for (std::string word; in >> word;) {
-            if (word == "intensity" && line.rfind("25 ", 0) == 0) {
-                in >> s.intensity;
-                ++s.lights;
-            } else if (word == "transparency" && line.rfind("34 ", 0) == 0) {
-                in >> s.transparency;
-                ++s.props;
-            }
+    forEachDumpWord(out, [&s](const std::string& line, const std::string& word, std::istream& in) {
+        if (word == "intensity" && line.rfind("25 ", 0) == 0) {
+            in >> s.intensity;
+            ++s.lights;
+        } else if (word == "transparency" && line.rfind("34 ", 0) == 0) {
+            in >> s.transparency;
+            ++s.props;
         }
-    }
+    });
     return s;
 }
 
@@ -89,15 +50,7 @@ Saved dumped(const std::string& out)
 Saved play(const std::string& journal, bool* ended)
 {
     AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/Lit.ke");
-    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {kFixture, drawing}, user).exitCode, 0);
-    placeDialog(user, 600, 100);
-    const std::string path = user.file("lit.jnl");
-    std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
-    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
-    *ended = !session.timedOut && session.exitCode == 0;
-    EXPECT_TRUE(*ended) << session.err;
+    const std::string drawing = playAndSave(user, kFixture, "Lit.ke", journal, ended);
     return dumped(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
 }
 
@@ -109,8 +62,7 @@ TEST(RenderPagesJournal, ATypedIntensityAndTransparencyAreSavedAndEachApplyUndoe
     const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
     ASSERT_TRUE(l.mapped);
     placeDialog(layoutUser, 600, 100);
-    const long windowItem =
-        read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, layoutUser).out).windowItem;
+    const long windowItem = windowItemOf(layoutUser);
     ASSERT_GT(windowItem, 0);
     std::filesystem::create_directories(layoutUser.file("Drawings"));
     const std::string drawing = layoutUser.file("Drawings/Lit.ke");
@@ -118,11 +70,12 @@ TEST(RenderPagesJournal, ATypedIntensityAndTransparencyAreSavedAndEachApplyUndoe
     const Saved fixture = dumped(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, layoutUser).out);
     ASSERT_EQ(fixture.lights, 1);
     ASSERT_EQ(fixture.props, 1) << "the block's glass";
-    const Layout page = read(
-        AppRunProgram(KESTRO_APP_HELPER, {"edit-object-light-material-layout", drawing}, layoutUser).out);
+    const PageLayout page = readPageLayout(
+        AppRunProgram(KESTRO_APP_HELPER, {"edit-object-light-material-layout", drawing}, layoutUser).out,
+        "materialtab");
     ASSERT_EQ(page.controls.count(kIntensity), 1u) << "the light page's intensity";
     ASSERT_EQ(page.controls.count(kApply), 1u);
-    ASSERT_GT(page.tabH, 0) << "the material page's tab";
+    ASSERT_GT(page.markH, 0) << "the material page's tab";
     ASSERT_EQ(page.controls.count(kTransparency), 1u) << "the material page's transparency";
     const Rect apply = page.controls.at(kApply);
 
@@ -131,7 +84,7 @@ TEST(RenderPagesJournal, ATypedIntensityAndTransparencyAreSavedAndEachApplyUndoe
                              + retype(page.controls.at(kIntensity), "0.4") // intensity 0.4
                              + AppClickAt(apply.h(), apply.v())            // Apply
                              + clickOn(l, 3, 2)                            // the block, clear of the dialog
-                             + AppClickAt(page.tabH, page.tabV)            // its material page
+                             + AppClickAt(page.markH, page.markV)            // its material page
                              + retype(page.controls.at(kTransparency), "0.3") // transparency 0.3
                              + AppClickAt(apply.h(), apply.v());              // Apply
     struct Case {
@@ -146,11 +99,8 @@ TEST(RenderPagesJournal, ATypedIntensityAndTransparencyAreSavedAndEachApplyUndoe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string journal = edit;
-        for (int i = 0; i < c.undos; ++i)
-            journal += AppMenuChoice(kEditMenu, 1);
         bool ended = false;
-        const Saved saved = play(journal, &ended);
+        const Saved saved = play(withUndos(edit, c.undos), &ended);
         ASSERT_TRUE(ended);
         ASSERT_EQ(saved.lights, 1);
         ASSERT_EQ(saved.props, 1);

@@ -16,53 +16,14 @@
 #include "app/app_journal.h"
 #include "dialogs/e2e/edit_object_journal_support.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppDrawingLayout;
-using app_testing::AppJournalEvent;
-using app_testing::AppLayoutOf;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
-using app_testing::kJournalButtonUp;
-using app_testing::kJournalMouseDown;
-using app_testing::kJournalMouseUp;
+using namespace app_testing;
 
 namespace {
 
-using edit_object_journal::placeDialog;
-using edit_object_journal::Rect;
-using edit_object_journal::clickOn;
-using edit_object_journal::retype;
+using namespace edit_object_journal;
 
-constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
+constexpr long kWindowMenu = 138;
 constexpr unsigned kNormalX = 703, kApply = 97, kCurvature = 907;
-
-// The helper's words: "control ID L T R B", "displaytab H V",
-// "windowitem N".
-struct Layout {
-    std::map<unsigned, Rect> controls;
-    long tabH = -1, tabV = -1, windowItem = -1;
-};
-
-Layout read(const std::string& out)
-{
-    Layout l;
-    std::istringstream in(out);
-    for (std::string word; in >> word;) {
-        if (word == "windowitem") {
-            in >> l.windowItem;
-        } else if (word == "displaytab") {
-            in >> l.tabH >> l.tabV;
-        } else if (word == "control") {
-            unsigned id = 0;
-            Rect r;
-            in >> id >> r.left >> r.top >> r.right >> r.bottom;
-            l.controls[id] = r;
-        }
-    }
-    return l;
-}
 
 // The saved plane's normal and the block's overlay switches, from the
 // helper's dump.
@@ -75,20 +36,16 @@ struct Saved {
 Saved dumped(const std::string& out)
 {
     Saved s;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        for (std::string word; in >> word;) {
-            if (word == "plane") {
-                std::string n;
-                in >> n >> s.nx >> s.ny >> s.nz;
-                s.plane = n == "n";
-            } else if (word == "overlays") {
-                in >> s.overlays[0] >> s.overlays[1] >> s.overlays[2];
-                s.block = true;
-            }
+    forEachDumpWord(out, [&s](const std::string&, const std::string& word, std::istream& in) {
+        if (word == "plane") {
+            std::string n;
+            in >> n >> s.nx >> s.ny >> s.nz;
+            s.plane = n == "n";
+        } else if (word == "overlays") {
+            in >> s.overlays[0] >> s.overlays[1] >> s.overlays[2];
+            s.block = true;
         }
-    }
+    });
     return s;
 }
 
@@ -96,15 +53,7 @@ Saved dumped(const std::string& out)
 Saved play(const std::string& journal, bool* ended)
 {
     AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/Plane.ke");
-    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-split-cutters", drawing}, user).exitCode, 0);
-    placeDialog(user, 600, 100);
-    const std::string path = user.file("plane.jnl");
-    std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
-    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
-    *ended = !session.timedOut && session.exitCode == 0;
-    EXPECT_TRUE(*ended) << session.err;
+    const std::string drawing = playAndSave(user, "write-split-cutters", "Plane.ke", journal, ended);
     return dumped(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
 }
 
@@ -116,16 +65,17 @@ TEST(SurfaceDisplayJournal, ATypedNormalTurnsThePlaneAndTheCurvatureOverlayIsSav
     const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
     ASSERT_TRUE(l.mapped);
     placeDialog(layoutUser, 600, 100);
-    const long windowItem = read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, layoutUser).out).windowItem;
+    const long windowItem = windowItemOf(layoutUser);
     ASSERT_GT(windowItem, 0);
     std::filesystem::create_directories(layoutUser.file("Drawings"));
     const std::string drawing = layoutUser.file("Drawings/Plane.ke");
     ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-split-cutters", drawing}, layoutUser).exitCode, 0);
-    const Layout page =
-        read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-plane-display-layout", drawing}, layoutUser).out);
+    const PageLayout page = readPageLayout(
+        AppRunProgram(KESTRO_APP_HELPER, {"edit-object-plane-display-layout", drawing}, layoutUser).out,
+        "displaytab");
     ASSERT_EQ(page.controls.count(kNormalX), 1u) << "the plane page's normal X";
     ASSERT_EQ(page.controls.count(kApply), 1u);
-    ASSERT_GT(page.tabH, 0) << "the display page's tab";
+    ASSERT_GT(page.markH, 0) << "the display page's tab";
     ASSERT_EQ(page.controls.count(kCurvature), 1u) << "the curvature overlay's box";
     const Rect apply = page.controls.at(kApply), curvature = page.controls.at(kCurvature);
 
@@ -134,7 +84,7 @@ TEST(SurfaceDisplayJournal, ATypedNormalTurnsThePlaneAndTheCurvatureOverlayIsSav
                              + retype(page.controls.at(kNormalX), "1")    // normal X 1
                              + AppClickAt(apply.h(), apply.v())           // Apply
                              + clickOn(l, 3, 2)                           // the block, clear of the dialog
-                             + AppClickAt(page.tabH, page.tabV)           // its display page
+                             + AppClickAt(page.markH, page.markV)           // its display page
                              + AppClickAt(curvature.left + 6, curvature.v()) // curvature on
                              + AppClickAt(apply.h(), apply.v());          // Apply
     const double half = std::sqrt(0.5);
@@ -151,11 +101,8 @@ TEST(SurfaceDisplayJournal, ATypedNormalTurnsThePlaneAndTheCurvatureOverlayIsSav
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string journal = edit;
-        for (int i = 0; i < c.undos; ++i)
-            journal += AppMenuChoice(kEditMenu, 1);
         bool ended = false;
-        const Saved saved = play(journal, &ended);
+        const Saved saved = play(withUndos(edit, c.undos), &ended);
         ASSERT_TRUE(ended);
         ASSERT_TRUE(saved.plane);
         ASSERT_TRUE(saved.block);

@@ -32,6 +32,7 @@
 #include "kernel/kernel.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "dimensions/demo/annotated_drawing_demo.h"
 
 namespace {
 
@@ -219,11 +220,7 @@ int main(int argc, char** argv)
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("dimension_kinds_demo", screen, strings, 1280, 900, "Kestro dimension kinds")) return 1;
-    demo::installDrawingWindows();
-    GEI_Init();
-    CURVE_InstallHooks();
-    ANNOT_InstallHooks();
-    TEXT_LoadStickFont(KESTRO_DEMO_RESOURCES "/plotter.txt");
+    demo::startAnnotatedDrawing();
     qozWindowClass* w = demo::openDrawingWindow(1280);
     if (w == nullptr) return 1;
     fillAnnotating();
@@ -233,12 +230,5 @@ int main(int argc, char** argv)
     WINDOW_SetCurrentWindow(w->WindowId, 0);
     w->UpdateGlobalPtrs(1);
     demo::fitTopView(Pt3D(0, 0, 0), Pt3D(200, kUpper + 90, 0), 4);
-    RenderOptions->drawMode = 1;
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
-    w->Update();
-    WINDOW_DrawName(w->WindowId);
-    const int result = demo::showOrWrite(screen, options);
-    SYS_3DLibExit();
-    demo::finish();
-    return result;
+    return demo::showAnnotatedDrawing(screen, options, w);
 }

@@ -24,6 +24,7 @@
 #include "platform/fonts.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "dimensions/demo/annotated_drawing_demo.h"
 
 namespace {
 
@@ -114,11 +115,7 @@ int main(int argc, char** argv)
     SYS_SetAppPath(KESTRO_DEMO_INSTALL);
     SYS_InitFonts();
     CharIdTable::Forget();
-    demo::installDrawingWindows();
-    GEI_Init();
-    CURVE_InstallHooks();
-    ANNOT_InstallHooks();
-    TEXT_LoadStickFont(KESTRO_DEMO_RESOURCES "/plotter.txt");
+    demo::startAnnotatedDrawing();
     qozWindowClass* w = demo::openDrawingWindow(1280);
     if (w == nullptr) return 1;
     if (GDT_GetFontId() == 0) std::fprintf(stderr, "gdt_frame_demo: the symbol font is not installed\n");
@@ -126,12 +123,5 @@ int main(int argc, char** argv)
     SYS_3DLibInit(curDrawView);
     WINDOW_Tile();
     demo::fitTopView(Pt3D(0, 0, 0), Pt3D(200, 110, 0), 6);
-    RenderOptions->drawMode = 1;
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
-    w->Update();
-    WINDOW_DrawName(w->WindowId);
-    const int result = demo::showOrWrite(screen, options);
-    SYS_3DLibExit();
-    demo::finish();
-    return result;
+    return demo::showAnnotatedDrawing(screen, options, w);
 }

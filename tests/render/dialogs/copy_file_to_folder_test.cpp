@@ -12,43 +12,19 @@
 #include <vector>
 
 #include "platform/control_utilities.h"
+#include "render/shipped_strings_support.h"
 #include "ui/dialog_answerer.h"
 #include "ui/file_dialog.h"
 #include "ui/files_drop_down.h"
 
 using namespace kestro_test;
+using namespace shipped_files;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr short kTextures = 12;
 constexpr int kStringPage = 0, kFilteredDropDown = 66, kPlainDropDown = 80;
-
-InternationalString& shipped()
-{
-    static InternationalString strings;
-    static const bool loaded = strings.LoadFile(KESTRO_SHIPPED_STRINGS);
-    EXPECT_TRUE(loaded);
-    return strings;
-}
-
-std::string shippedText(unsigned n)
-{
-    const char* text = shipped().Str(n);
-    return text != nullptr ? text : "";
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Bytes of every value, a zero among them, so that a copy through text
 // would show.

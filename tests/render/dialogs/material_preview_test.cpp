@@ -20,6 +20,7 @@
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_testing.h"
+#include "render/shipped_strings_support.h"
 #include "render/render_utils.h"
 #include "render/render_world.h"
 #include "render/role_shaders.h"
@@ -29,18 +30,11 @@
 #include "ui/ui_fixture.h"
 
 using namespace kestro_test;
+using namespace shipped_files;
 
 namespace {
 
 constexpr unsigned kUpdateText = 2837, kUpdateButton = 116;
-
-InternationalString& shipped()
-{
-    static InternationalString strings;
-    static const bool loaded = strings.LoadFile(KESTRO_SHIPPED_STRINGS);
-    EXPECT_TRUE(loaded);
-    return strings;
-}
 
 RGB8 colourOf(const qozRenderMaterial& material)
 {

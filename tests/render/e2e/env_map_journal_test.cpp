@@ -15,16 +15,11 @@
 #include <vector>
 
 #include "app/app_journal.h"
+#include "render/e2e/render_journal_support.h"
 #include "app/app_program.h"
 
-using app_testing::AppDumpLines;
-using app_testing::AppJournalEvent;
-using app_testing::AppLinesStarting;
-using app_testing::AppMenuChoice;
-using app_testing::AppReadFile;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
+using namespace render_journal;
 
 namespace {
 
@@ -37,25 +32,7 @@ constexpr long kEnvMapSettings = 20;
 // name dialog's field and OK.
 constexpr unsigned kType = 103, kFirstImage = 106, kAddToLibrary = 127, kOk = 98, kNameField = 102;
 constexpr long kSphereItem = 4, kFirstPictureItem = 2;
-// A drop-down's open list: 20 pixels a row, 6 pixels below its box.
-constexpr long kRowHeight = 20, kDropGap = 6;
 
-struct Rect {
-    long left = 0, top = 0, right = 0, bottom = 0;
-    long h() const { return (left + right) / 2; }
-    long v() const { return (top + bottom) / 2; }
-};
-
-std::string clickOn(const Rect& r)
-{
-    return app_testing::AppClickAt(r.h(), r.v());
-}
-
-std::string chooseItem(const Rect& box, long item)
-{
-    return clickOn(box) +
-           app_testing::AppClickAt(box.h(), box.bottom + kDropGap + item * kRowHeight + kRowHeight / 2);
-}
 
 // A click in the field and the text typed, each key with the pointer over
 // the field.

@@ -15,12 +15,7 @@
 #include "app/app_program.h"
 #include "../../tools/curves/e2e/tool_journal_support.h"
 
-using app_testing::AppDumpLines;
-using app_testing::AppJournalEvent;
-using app_testing::AppLinesStarting;
-using app_testing::AppMenuChoice;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 

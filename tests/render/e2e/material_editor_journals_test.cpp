@@ -21,13 +21,7 @@
 #include "app/app_journal.h"
 #include "dialogs/e2e/edit_object_journal_support.h"
 
-using app_testing::AppDumpLines;
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
-using app_testing::kJournalButtonUp;
+using namespace app_testing;
 using edit_object_journal::Rect;
 
 namespace {

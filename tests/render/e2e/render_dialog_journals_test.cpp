@@ -20,17 +20,11 @@
 #include <vector>
 
 #include "app/app_journal.h"
+#include "render/e2e/render_journal_support.h"
 #include "app/app_program.h"
 
-using app_testing::AppDumpLines;
-using app_testing::AppJournalEvent;
-using app_testing::AppLinesStarting;
-using app_testing::AppMenuChoice;
-using app_testing::AppReadFile;
-using app_testing::AppReturnKey;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
+using namespace render_journal;
 
 namespace {
 
@@ -45,33 +39,7 @@ constexpr unsigned kCity = 103, kAddCity = 110, kOrientation = 109, kYear = 116,
 constexpr unsigned kName = 102, kLatitude = 104, kLongitude = 106, kTimeZone = 108;
 constexpr unsigned kNorthX = 103, kNorthY = 105, kNorthZ = 107, kEastX = 110, kEastY = 112, kEastZ = 114;
 constexpr unsigned kEdgeWeight = 119, kTypeList = 101, kOk = 98;
-// A drop-down's open list: 20 pixels a row, 6 pixels below its box.
-constexpr long kRowHeight = 20, kDropGap = 6;
 
-struct Rect {
-    long left = 0, top = 0, right = 0, bottom = 0;
-    long h() const { return (left + right) / 2; }
-    long v() const { return (top + bottom) / 2; }
-};
-
-std::string clickOn(const Rect& r) { return app_testing::AppClickAt(r.h(), r.v()); }
-
-// A drop-down opened and its item chosen.
-std::string chooseItem(const Rect& box, long item)
-{
-    return clickOn(box) + app_testing::AppClickAt(box.h(), box.bottom + kDropGap + item * kRowHeight + kRowHeight / 2);
-}
-
-// A drop-down opened by a click on its box (the top of its rectangle),
-// stepped down `steps` items with the arrow key and closed with Return: a
-// dialog too small for the whole open list cuts its items off.
-std::string stepDown(const Rect& box, long steps)
-{
-    const long h = box.h(), v = box.top + 10;
-    std::string out = app_testing::AppClickAt(h, v);
-    for (long i = 0; i < steps; ++i) out += AppJournalEvent(22222, 31 | (0x7D << 8), 0, h, v);  // Down
-    return out + AppJournalEvent(22222, 13 | (0x24 << 8), 0, h, v);                            // Return
-}
 
 // A click in the field, the caret taken to the end, the text rubbed out and
 // `text` typed, each key with the pointer over the field.

@@ -17,17 +17,11 @@
 #include <vector>
 
 #include "app/app_journal.h"
+#include "render/e2e/render_journal_support.h"
 #include "app/app_program.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppReadFile;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
-using app_testing::kJournalButtonUp;
-using app_testing::kJournalMouseDown;
-using app_testing::kJournalMouseUp;
+using namespace app_testing;
+using namespace render_journal;
 
 namespace {
 
@@ -45,36 +39,11 @@ constexpr unsigned kType = 102, kGrid = 101;
 constexpr unsigned kDecalName = 102, kDecalCategory = 104, kMask = 107, kLogo = 116;
 constexpr unsigned kMatCategory = 103, kMatName = 105, kOk = 98;
 constexpr long kFactorMask = 1, kCell = 70;
-// A drop-down's open list: 20 pixels a row, 6 pixels below its box.
-constexpr long kRowHeight = 20, kDropGap = 6;
+// Drop-down items are chosen by a click near their row's upper edge: the
+// open list of a list low in its dialog reaches past the dialog, which
+// takes no clicks there.
+constexpr long kNearRowTop = 3;
 
-struct Rect {
-    long left = 0, top = 0, right = 0, bottom = 0;
-    long h() const { return (left + right) / 2; }
-    long v() const { return (top + bottom) / 2; }
-};
-
-std::string clickOn(const Rect& r)
-{
-    return app_testing::AppClickAt(r.h(), r.v());
-}
-// A drop-down opened and its item chosen by a click near the row's upper
-// edge: the open list of a list low in its dialog reaches past the dialog,
-// which takes no clicks there.
-std::string chooseItem(const Rect& box, long item)
-{
-    return clickOn(box) + app_testing::AppClickAt(box.h(), box.bottom + kDropGap + item * kRowHeight + 3);
-}
-// A drop-down opened by a click on its box, stepped down `steps` items
-// with the arrow key and closed with Return.
-std::string stepDown(const Rect& box, long steps)
-{
-    const long h = box.h(), v = box.top + 10;
-    std::string out = app_testing::AppClickAt(h, v);
-    for (long i = 0; i < steps; ++i)
-        out += AppJournalEvent(22222, 31 | (0x7D << 8), 0, h, v);   // Down
-    return out + AppJournalEvent(22222, 13 | (0x24 << 8), 0, h, v); // Return
-}
 std::string typedAnew(const Rect& field, const std::string& text)
 {
     return app_testing::AppTypedAnew(field.h(), field.v(), text, 0);
@@ -162,8 +131,8 @@ TEST(RenderLibraryJournal, ADecalFromTheGridsMenuAndASolidsMaterialAddedToTheLib
     const std::string journal =
         AppMenuChoice(kWindowMenu, windowItem) + stepDown(at("library", kType), decalsItem) +
         menuClick(cellH, cellV, kLibraryMenu, kNewPlace) + typedAnew(at("decal", kDecalName), "Arrow") +
-        typedAnew(at("decal", kDecalCategory), "Signs") + chooseItem(at("decal", kMask), kFactorMask) +
-        chooseItem(at("decal", kLogo), logoItem) + clickOn(at("decal", kOk)) +
+        typedAnew(at("decal", kDecalCategory), "Signs") + chooseItem(at("decal", kMask), kFactorMask, kNearRowTop) +
+        chooseItem(at("decal", kLogo), logoItem, kNearRowTop) + clickOn(at("decal", kOk)) +
         AppMenuChoice(kWindowMenu, windowItem) +
         objectMenuClick(edgeH, edgeV, kObjectMenu, kAddToLibraryPlace) +
         typedAnew(at("addmat", kMatCategory), "Mine") + typedAnew(at("addmat", kMatName), "Red") +

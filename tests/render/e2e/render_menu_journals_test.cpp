@@ -29,18 +29,7 @@
 #include "app/app_journal.h"
 #include "app/app_program.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppDumpLines;
-using app_testing::AppJournalEvent;
-using app_testing::AppLinesStarting;
-using app_testing::AppMenuChoice;
-using app_testing::AppReadFile;
-using app_testing::AppReturnKey;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppTypedAnew;
-using app_testing::AppTypedText;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 
@@ -315,8 +304,6 @@ constexpr long kKeyboardShortcuts = 15;
 constexpr long kRenderCategory = 4340, kAreaPreviewCommand = 4797;
 constexpr char kAreaKey = 'z';
 
-using app_testing::AppJournalEvent;
-using app_testing::kJournalButtonUp;
 
 std::string clickAt(std::pair<long, long> at)
 {

@@ -15,14 +15,11 @@
 #include <string>
 
 #include "app/app_journal.h"
+#include "render/e2e/render_journal_support.h"
 #include "app/app_program.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppReturnKey;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
+using namespace render_journal;
 
 namespace {
 
@@ -30,21 +27,6 @@ constexpr long kFileMenu = 129, kRenderMenu = 139;
 constexpr long kQuit = 22, kToFile = 9;
 constexpr unsigned kTypeList = 102, kWidth = 103, kOk = 98;
 
-struct Rect {
-    long left = 0, top = 0, right = 0, bottom = 0;
-    long h() const { return (left + right) / 2; }
-    long v() const { return (top + bottom) / 2; }
-};
-
-// A drop-down opened by a click on its box, stepped down `steps` items
-// with the arrow key and closed with Return.
-std::string stepDown(const Rect& box, long steps)
-{
-    const long h = box.h(), v = box.top + 10;
-    std::string out = app_testing::AppClickAt(h, v);
-    for (long i = 0; i < steps; ++i) out += AppJournalEvent(22222, 31 | (0x7D << 8), 0, h, v);  // Down
-    return out + AppJournalEvent(22222, 13 | (0x24 << 8), 0, h, v);                            // Return
-}
 
 }  // namespace
 

@@ -19,15 +19,7 @@
 #include "app/app_journal.h"
 #include "app/app_program.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppMenuChoice;
-using app_testing::AppReadFile;
-using app_testing::AppReturnKey;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppTypedAnew;
-using app_testing::AppTypedText;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace fs = std::filesystem;
 
