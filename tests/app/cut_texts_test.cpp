@@ -29,7 +29,6 @@ using app_testing::AppUser;
 // The cuts known today, each to be taken out as its dialog is mended: the
 // test fails for a cut not listed here, and for a listed one that is gone.
 const std::set<std::string> kKnownCuts = {
-    "Angle: control 102: \"360-A:\"",
     "Area: control 103: \"0.3611111111111111\"",
     "Area: control 104: \"0.0401234567901235\"",
     "Dimension Line Weight: field 101: \"0.014 \"\"",
@@ -37,7 +36,6 @@ const std::set<std::string> kKnownCuts = {
     "Edit Object: control 905: \"Precise facets and silhouettes\"",
     "Environment Map: control 1014: \"Update automatically\"",
     "Environment Map: control 1019: \"Choose an image of the environment map folder.\"",
-    "Keyboard Shortcuts: list 106: \"Surface Creation\"",
     "Line Pattern of Selection: list 101: \"Border     __ __ . __ __ . _\"",
     "Line Pattern of Selection: list 101: \"Center     ____ _ ____ _ ___\"",
     "Line Pattern of Selection: list 101: \"Dash dot   __ . __ . __ . __\"",
@@ -49,19 +47,12 @@ const std::set<std::string> kKnownCuts = {
     "Line Pattern of Selection: list 101: \"Short dash _ _ _ _ _ _ _ _ _\"",
     "Line Pattern of Selection: list 101: \"Solid      __________________\"",
     "Line weight of the selected objects:: field 101: \"0.014 \"\"",
-    "Object Counts: control 147: \"Display points:\"",
     "Pen Arrow Sizes: field 101: \"0.25\"",
     "Pen Arrow Sizes: field 102: \"0.25\"",
     "Pen Arrow Sizes: field 104: \"0.255\"",
     "Pen Arrow Sizes: field 105: \"22.62\"",
-    "Preferences, 3D Mouse: field 1111: \"0.050\"",
-    "Preferences, 3D Mouse: field 1114: \"0.050\"",
-    "Preferences: list 102: \"Drafting Assistant\"",
     "Render Library: control 102: \"Backgrounds\"",
     "Shader Settings: control 118: \"Shaded Hidden Lines\"",
-    "Shader Settings: field 127: \"255\"",
-    "Shader Settings: field 130: \"255\"",
-    "Shader Settings: field 133: \"255\"",
     "Standards Settings: field 102: \"0.088\"",
     "Standards Settings: field 106: \"0.050\"",
     "Standards Settings: field 107: \"0.375\"",
@@ -69,7 +60,6 @@ const std::set<std::string> kKnownCuts = {
     "Standards Settings: field 111: \"0.375\"",
     "Standards Settings: field 112: \"0.050\"",
     "Sun Light Settings: list 164: \"Aerosol optical depth\"",
-    "Wireframe Geometry Settings: control 118: \"Edge weight:\"",
     // Every row of these lists (an entry ending in "*" stands for all
     // that begin with it).
     "Selection Mask: list 106: *",
