@@ -146,15 +146,16 @@ void qozVerifyXYZDlgC::evtSYS_OID_OK(qozEvent& event)
 // The area dialog.
 
 qozVerifyAreaDlgC::qozVerifyAreaDlgC(unsigned userValue, unsigned flags)
-    : qozDialog(SYS_OID_DIALOG, text(kAreaTitle).c_str(), {0, 0, 167, 126}, flags, userValue, "Verify Area")
+    : qozDialog(SYS_OID_DIALOG, text(kAreaTitle).c_str(), {0, 0, 267, 126}, flags, userValue, "Verify Area")
 {
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, kDefaultButton, text(kOkText).c_str(), {46, 92, 121, 115}));
-    AddControl(new qozGroupControl(this, kGroupId, 0, text(kAreaGroup).c_str(), {10, 11, 157, 84}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, kDefaultButton, text(kOkText).c_str(), {96, 92, 171, 115}));
+    AddControl(new qozGroupControl(this, kGroupId, 0, text(kAreaGroup).c_str(), {10, 11, 257, 84}));
+    // The values as wide as sixteen decimals.
     const short tops[3] = {29, 46, 64};
     for (unsigned i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
-        addText(this, kFirstValueId + i, kValueText, "Val" + n, {19, tops[i], 91, short(tops[i] + 13)});
-        addText(this, kFirstLabelId + i, kUnitText, "Units" + n, {103, tops[i], 149, short(tops[i] + 13)});
+        addText(this, kFirstValueId + i, kValueText, "Val" + n, {19, tops[i], 191, short(tops[i] + 13)});
+        addText(this, kFirstLabelId + i, kUnitText, "Units" + n, {203, tops[i], 249, short(tops[i] + 13)});
     }
     RestorePosition(kPlacement, 0);
 }
