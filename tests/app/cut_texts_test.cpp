@@ -37,7 +37,6 @@ const std::set<std::string> kKnownCuts = {
     "Shader Settings: control 118: \"Shaded Hidden Lines\"",
     // Every row of these lists (an entry ending in "*" stands for all
     // that begin with it).
-    "Selection Mask: list 106: *",
     "Convert Files, Target Application: list 3: *",
     "Convert Files, Target Application, Target Application: list 5: *",
     "Export, Target Application: list 9: *",

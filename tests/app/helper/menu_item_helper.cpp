@@ -519,6 +519,12 @@ void measureDialog(unsigned handle, const std::string& fallback)
     const std::string saved = gDialogName;
     gDialogName = title.empty() ? fallback : title;
     walkDialog(*dialog, gDialogName, {}, 0);
+    // For a look at the dialog as drawn: its pixels in the folder named.
+    if (const char* folder = std::getenv("KESTRO_CUTS_PICTURES")) {
+        SYS_DialogClippedTexts(handle);
+        const std::string file = std::string(folder) + "/" + std::to_string(handle) + ".png";
+        dialog->window->port().writePng(file.c_str());
+    }
     gDialogName = saved;
 }
 
