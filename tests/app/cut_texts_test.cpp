@@ -34,7 +34,6 @@ const std::set<std::string> kKnownCuts = {
     "Environment Map: control 1014: \"Update automatically\"",
     "Environment Map: control 1019: \"Choose an image of the environment map folder.\"",
     "Render Library: control 102: \"Backgrounds\"",
-    "Shader Settings: control 118: \"Shaded Hidden Lines\"",
     // Every row of these lists (an entry ending in "*" stands for all
     // that begin with it).
     "Convert Files, Target Application: list 3: *",
