@@ -50,9 +50,10 @@ constexpr const char* kArrow = " --> ";
 constexpr unsigned kOkId = 98, kCancelId = 99;
 
 // The categories' and the commands' columns are wider than the classic
-// layout's, so that the longest names and their keys show whole.
+// layout's, so that the longest names and their keys show whole; the
+// categories' by 20 more, the commands' column starting 20 further right.
 constexpr short kWide = 130;
-const qozRect kPreviewRect{238, 232, 344, 306};
+const qozRect kPreviewRect{258, 232, 364, 306};
 
 std::string text(unsigned id) { return ISTR_Text(id); }
 
@@ -98,17 +99,17 @@ qozShortCutMgrDlgC::qozShortCutMgrDlgC(uintptr_t userData, unsigned flags)
     AddControl(keySetList);
     AddControl(new qozPushBtnControl(this, kNewKeySet, 0x20000000, text(kNewKeySetText).c_str(), {246, 16, 336, 37}));
     AddControl(new qozPushBtnControl(this, kDeleteKeySet, 0x20000000, text(kDeleteText).c_str(), {342, 16, 308 + kWide, 37}));
-    AddControl(new qozGroupControl(this, kCategoryGroup, 0x20000000, text(kCategoriesText).c_str(), {4, 46, 151, 315}));
-    categoryList = new qozListControl(this, kCategories, 0, {10, 62, 143, 309});
+    AddControl(new qozGroupControl(this, kCategoryGroup, 0x20000000, text(kCategoriesText).c_str(), {4, 46, 171, 315}));
+    categoryList = new qozListControl(this, kCategories, 0, {10, 62, 163, 309});
     AddControl(categoryList);
-    AddControl(new qozGroupControl(this, kCommandGroup, 0x20000000, text(kCommandsText).c_str(), {155, 46, 314 + kWide, 215}));
-    commandList = new qozListControl(this, kCommands, 0, {161, 62, 308 + kWide, 183});
+    AddControl(new qozGroupControl(this, kCommandGroup, 0x20000000, text(kCommandsText).c_str(), {175, 46, 314 + kWide, 215}));
+    commandList = new qozListControl(this, kCommands, 0, {181, 62, 308 + kWide, 183});
     AddControl(commandList);
-    AddControl(new qozGroupControl(this, kStrokeGroup, 0x20000000, text(kStrokesText).c_str(), {155, 216, 314 + kWide, 316}));
-    strokeList = new qozListControl(this, kStrokes, 0, {161, 232, 238, 306});
+    AddControl(new qozGroupControl(this, kStrokeGroup, 0x20000000, text(kStrokesText).c_str(), {175, 216, 314 + kWide, 316}));
+    strokeList = new qozListControl(this, kStrokes, 0, {181, 232, 258, 306});
     AddControl(strokeList);
-    AddControl(new qozTextControl(this, kKeyCaption, 0x20000000, text(kKeyText).c_str(), {185, 192, 248, 205}));
-    AddControl(new qozEditControl(this, kKeyEdit, 0, "", {252, 189, 290, 210}));
+    AddControl(new qozTextControl(this, kKeyCaption, 0x20000000, text(kKeyText).c_str(), {205, 192, 268, 205}));
+    AddControl(new qozEditControl(this, kKeyEdit, 0, "", {272, 189, 310, 210}));
     AddControl(new qozGroupControl(this, kDescriptionGroup, 0x20000000, text(kDescriptionText).c_str(), {4, 316, 314 + kWide, 376}));
     AddControl(new qozTextControl(this, kDescription, 0x20000000, "", {13, 331, 305 + kWide, 373}));
     AddControl(new qozPushBtnControl(this, kOkId, 0x20000000, text(kOkText).c_str(), {320 + kWide, 8, 415 + kWide, 29}));

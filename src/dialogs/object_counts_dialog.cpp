@@ -27,7 +27,7 @@ constexpr unsigned kDimensionsLabel = 6592;
 constexpr int kDimensionsRow = 5;
 constexpr const char* kSection = "Object Counts";
 constexpr const char* kModeKey = "CntMode";
-constexpr short kWidth = 200, kHeight = 467, kMargin = 3, kBoxTop = 26, kBoxHeight = 307, kRowStep = 16,
+constexpr short kWidth = 230, kHeight = 467, kMargin = 3, kBoxTop = 26, kBoxHeight = 307, kRowStep = 16,
                 kRowHeight = 13, kGroupHeight = 67;
 // Bytes a display point and a facet vertex and a facet take.
 constexpr uint64_t kPointBytes = 12, kVertexBytes = 24, kFacetBytes = 40;
@@ -157,9 +157,11 @@ qozObjectCountDlgC::qozObjectCountDlgC(unsigned userValue, unsigned flags)
     const short right = kWidth - kMargin;
     AddControl(new qozDropDownControl(this, kModeId, 0, {kMargin, kMargin, right, short(kHeight / 2)}));
     AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, {kMargin, kBoxTop, right, short(kBoxTop + kBoxHeight)}));
+    // The labels as wide as the longest ("Display points:"), the counts
+    // and memory figures beside them.
     auto row = [&](unsigned labelId, unsigned labelString, short top) {
-        AddControl(new qozTextControl(this, labelId, 0, ISTR_Text(labelString).c_str(), {9, top, 80, short(top + kRowHeight)}));
-        AddControl(new qozTextControl(this, labelId + 1, 0, "0", {85, top, 191, short(top + kRowHeight)}));
+        AddControl(new qozTextControl(this, labelId, 0, ISTR_Text(labelString).c_str(), {9, top, 110, short(top + kRowHeight)}));
+        AddControl(new qozTextControl(this, labelId + 1, 0, "0", {115, top, short(right - 6), short(top + kRowHeight)}));
     };
     for (int i = 0; i < ObjectCountRow::kKinds; ++i)
         row(kFirstLabelId + 2 * unsigned(i), i == kDimensionsRow ? kDimensionsLabel : kFirstLabel + unsigned(i),
@@ -170,7 +172,7 @@ qozObjectCountDlgC::qozObjectCountDlgC(unsigned userValue, unsigned flags)
     row(kMachineId - 1, kMachineLabel, short(groupTop + kRowStep));
     row(kFacetsId - 1, kFacetsLabel, short(groupTop + 2 * kRowStep));
     row(kPointsId - 1, kPointsLabel, short(groupTop + 3 * kRowStep));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOk).c_str(), {66, kHeight - 27, 133, kHeight - 5}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOk).c_str(), {kWidth / 2 - 34, kHeight - 27, kWidth / 2 + 33, kHeight - 5}));
 
     _LoadModeDropDown();
     char stored[65] = "";

@@ -146,15 +146,16 @@ void qozVerifyXYZDlgC::evtSYS_OID_OK(qozEvent& event)
 // The area dialog.
 
 qozVerifyAreaDlgC::qozVerifyAreaDlgC(unsigned userValue, unsigned flags)
-    : qozDialog(SYS_OID_DIALOG, text(kAreaTitle).c_str(), {0, 0, 167, 126}, flags, userValue, "Verify Area")
+    : qozDialog(SYS_OID_DIALOG, text(kAreaTitle).c_str(), {0, 0, 267, 126}, flags, userValue, "Verify Area")
 {
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, kDefaultButton, text(kOkText).c_str(), {46, 92, 121, 115}));
-    AddControl(new qozGroupControl(this, kGroupId, 0, text(kAreaGroup).c_str(), {10, 11, 157, 84}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, kDefaultButton, text(kOkText).c_str(), {96, 92, 171, 115}));
+    AddControl(new qozGroupControl(this, kGroupId, 0, text(kAreaGroup).c_str(), {10, 11, 257, 84}));
+    // The values as wide as sixteen decimals.
     const short tops[3] = {29, 46, 64};
     for (unsigned i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
-        addText(this, kFirstValueId + i, kValueText, "Val" + n, {19, tops[i], 91, short(tops[i] + 13)});
-        addText(this, kFirstLabelId + i, kUnitText, "Units" + n, {103, tops[i], 149, short(tops[i] + 13)});
+        addText(this, kFirstValueId + i, kValueText, "Val" + n, {19, tops[i], 191, short(tops[i] + 13)});
+        addText(this, kFirstLabelId + i, kUnitText, "Units" + n, {203, tops[i], 249, short(tops[i] + 13)});
     }
     RestorePosition(kPlacement, 0);
 }
@@ -203,15 +204,16 @@ short DLG_VerifyArea(const char* title, const char* label1, const char* label2, 
 // The three-point angle dialog.
 
 qozVerify3PtAngleDlgC::qozVerify3PtAngleDlgC(unsigned userValue, unsigned flags)
-    : qozDialog(SYS_OID_DIALOG, text(kAngleTitle).c_str(), {291, 85, 431, 188}, flags, userValue,
+    : qozDialog(SYS_OID_DIALOG, text(kAngleTitle).c_str(), {291, 85, 456, 188}, flags, userValue,
                 "Verify3PtAngleDlg")
 {
-    AddControl(new qozGroupControl(this, 101, 0, text(kAngleGroup).c_str(), {5, 3, 135, 71}));
-    addText(this, 102, kLabelText, text(kOppositeLabel), {10, 22, 32, 35});
-    numericField(this, 103, kShownField, {37, 19, 130, 42});
-    addText(this, 104, kLabelText, text(kAngleLabel), {10, 46, 32, 59});
-    numericField(this, 105, kShownField, {37, 43, 130, 66});
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, kDefaultButton, text(kOkText).c_str(), {35, 77, 105, 100}));
+    // The labels as wide as "360-A:", the fields as wide as before.
+    AddControl(new qozGroupControl(this, 101, 0, text(kAngleGroup).c_str(), {5, 3, 160, 71}));
+    addText(this, 102, kLabelText, text(kOppositeLabel), {10, 22, 57, 35});
+    numericField(this, 103, kShownField, {62, 19, 155, 42});
+    addText(this, 104, kLabelText, text(kAngleLabel), {10, 46, 57, 59});
+    numericField(this, 105, kShownField, {62, 43, 155, 66});
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, kDefaultButton, text(kOkText).c_str(), {48, 77, 118, 100}));
     // Field 103 shows 360 less the angle at the second point, field 105 the
     // angle itself.
     angleSet = std::make_unique<qozInputSetAngle3Pt>(this, 1, 101, 102, 103, 104, 105);

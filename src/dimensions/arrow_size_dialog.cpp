@@ -53,26 +53,27 @@ std::string titleOf(const char* text)
 }  // namespace
 
 qozArrowSizeDlgC::qozArrowSizeDlgC(kxLineFont& pen, const char* text, unsigned userData, unsigned dialogFlags)
-    : qozDialog(SYS_OID_DIALOG, titleOf(text).c_str(), {50, 50, 228, 259}, dialogFlags, userData, "Arrow Sizes"),
+    : qozDialog(SYS_OID_DIALOG, titleOf(text).c_str(), {50, 50, 252, 259}, dialogFlags, userData, "Arrow Sizes"),
       m_pen(pen), m_saved(pen)
 {
-    AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, {2, 2, 176, 62}));
+    // Each field as wide as a size or an angle with two decimals.
+    AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, {2, 2, 200, 62}));
     AddControl(new qozTextControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kDotLabel).c_str(), {8, 12, 119, 25}));
-    AddControl(new qozEditControl(this, kDotId, 0, "", {121, 9, 167, 30}));
-    AddControl(new qozBitmapControl(this, SYS_OID_DONTCARE, 0, {121, 32, 167, 57}, kDotPicture));
-    AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, {2, 66, 176, 178}));
+    AddControl(new qozEditControl(this, kDotId, 0, "", {121, 9, 181, 30}));
+    AddControl(new qozBitmapControl(this, SYS_OID_DONTCARE, 0, {128, 32, 174, 57}, kDotPicture));
+    AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, {2, 66, 200, 178}));
     AddControl(new qozTextControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kLengthLabel).c_str(), {8, 75, 57, 88}));
-    AddControl(new qozEditControl(this, kLengthId, 0, "", {59, 72, 106, 93}));
+    AddControl(new qozEditControl(this, kLengthId, 0, "", {59, 72, 119, 93}));
     AddControl(new qozBitmapControl(this, SYS_OID_DONTCARE, 0, {69, 95, 115, 120}, kLengthPicture));
-    AddControl(new qozTextControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kHeightLabel).c_str(), {116, 86, 170, 99}));
-    AddControl(new qozEditControl(this, kHeightId, 0, "", {116, 100, 163, 121}));
+    AddControl(new qozTextControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kHeightLabel).c_str(), {128, 86, 194, 99}));
+    AddControl(new qozEditControl(this, kHeightId, 0, "", {128, 100, 188, 121}));
     AddControl(new qozTextControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kSideLabel).c_str(), {8, 129, 57, 142}));
-    AddControl(new qozEditControl(this, kSideId, 0, "", {59, 126, 106, 147}));
+    AddControl(new qozEditControl(this, kSideId, 0, "", {59, 126, 119, 147}));
     AddControl(new qozBitmapControl(this, SYS_OID_DONTCARE, 0, {69, 149, 115, 174}, kSidePicture));
-    AddControl(new qozTextControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kAngleLabel).c_str(), {116, 137, 170, 150}));
-    AddControl(new qozEditControl(this, kAngleId, 0, "", {116, 151, 171, 172}));
+    AddControl(new qozTextControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kAngleLabel).c_str(), {128, 137, 194, 150}));
+    AddControl(new qozEditControl(this, kAngleId, 0, "", {128, 151, 194, 172}));
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkString).c_str(), {8, 184, 78, 206}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {100, 184, 170, 206}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {124, 184, 194, 206}));
     SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
     RestorePosition(QOZ_REF_SCREEN, 0);
 }

@@ -69,10 +69,12 @@ struct NumberField {
     unsigned id;
     qozRect rect;
 };
+// The distances' fields as wide as a distance with three decimals: those
+// left of the picture reach further left, those right of it further right.
 constexpr NumberField kNumberFields[] = {
-    {qozDimensionStdDlgC::kTextOffsetId, {37, 51, 79, 71}},   {qozDimensionStdDlgC::kWitnessOverId, {276, 69, 318, 88}},
-    {qozDimensionStdDlgC::kNextOffsetId, {37, 87, 79, 106}},  {qozDimensionStdDlgC::kFirstOffsetId, {37, 124, 79, 144}},
-    {qozDimensionStdDlgC::kArrowLeaderId, {37, 163, 79, 182}}, {qozDimensionStdDlgC::kWitnessGapId, {276, 155, 318, 174}},
+    {qozDimensionStdDlgC::kTextOffsetId, {22, 51, 79, 71}},   {qozDimensionStdDlgC::kWitnessOverId, {276, 69, 333, 88}},
+    {qozDimensionStdDlgC::kNextOffsetId, {22, 87, 79, 106}},  {qozDimensionStdDlgC::kFirstOffsetId, {22, 124, 79, 144}},
+    {qozDimensionStdDlgC::kArrowLeaderId, {22, 163, 79, 182}}, {qozDimensionStdDlgC::kWitnessGapId, {276, 155, 333, 174}},
     {qozDimensionStdDlgC::kTolPercentId, {125, 239, 175, 259}},
 };
 struct CheckBox {

@@ -86,8 +86,9 @@ void RND_AddColourRows(qozDialog& d, const unsigned texts[3], const unsigned fie
         const short y = short(top + step * i);
         d.AddControl(new qozTextControl(&d, fields[i] - 1, 0, ISTR_Text(texts[i]).c_str(),
                                         {left, short(y + 2), short(left + 38), short(y + 16)}));
-        d.AddControl(new qozEditControl(&d, fields[i], 0, "", {short(left + 40), y, short(left + 78), short(y + 18)}));
-        auto* slider = new qozSliderControl(&d, sliders[i], 0, {short(left + 82), y, right, short(y + 18)});
+        // The field as wide as "255" inside its frame.
+        d.AddControl(new qozEditControl(&d, fields[i], 0, "", {short(left + 40), y, short(left + 88), short(y + 18)}));
+        auto* slider = new qozSliderControl(&d, sliders[i], 0, {short(left + 92), y, right, short(y + 18)});
         d.AddControl(slider);
         slider->SetMinMax(static_cast<unsigned short>(0), static_cast<unsigned short>(255));
         slider->SetStepIncr(static_cast<unsigned short>(4));

@@ -1165,6 +1165,23 @@ std::vector<std::string> ControlSet::clippedTexts() const
     return out;
 }
 
+std::vector<std::string> ControlSet::cutListRows(const Control& list) const
+{
+    std::vector<std::string> cut;
+    if (list.kind != ControlKind::List)
+        return cut;
+    // The room of a row's text as the drawing gives it.
+    const Rect content = listContent(list).inset(1, 1);
+    const bool scroll = listHasScrollBar(list, visibleRows(list));
+    const int room = content.width() - (scroll ? kScrollWidth : 0) - 2 * 8;
+    const int number = list.fontNumber >= 0 ? list.fontNumber : kSystemFontNumber;
+    const int size = list.fontSize > 0 ? list.fontSize : theme::kTextSize;
+    for (const std::string& row : list.items)
+        if (fonts().textWidth(number, size, 0, row) > room)
+            cut.push_back(row);
+    return cut;
+}
+
 void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut) const
 {
     TextOf font(c);

@@ -197,6 +197,9 @@ public:
     // fit (titles, labels, tabs, a drop-down's chosen item; list rows and
     // edit fields scroll and are not counted), each as "control ID: "TEXT"".
     std::vector<std::string> clippedTexts() const;
+    // The rows of a list too wide for the list's row (its margins and
+    // scroll bar taken off), which its drawing cuts, scrolled to or not.
+    std::vector<std::string> cutListRows(const Control& list) const;
     // Whether the caret shows now (blinks every 32 ticks after a change).
     bool caretVisible() const;
     // The ticks until the next caret of any set changes phase (a focused

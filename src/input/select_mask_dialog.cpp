@@ -160,10 +160,11 @@ qozSelectMaskDlgC::qozSelectMaskDlgC(uintptr_t userData, unsigned flags)
         div1 = ini.GetINT16(kSection, "Div1", div1);
         div2 = ini.GetINT16(kSection, "Div2", div2);
     }
-    // Dividers that would leave a list without room fall back to the defaults.
+    // Dividers that would leave a list without room fall back to the
+    // defaults, which leave the colours' list room for "255,255,255".
     if (div1 < 20 || div2 < div1 + 20 || div2 > width - 20) {
         div1 = 110;
-        div2 = 308;
+        div2 = 286;
     }
     computeBounds();
     for (int group = 0; group < 3; ++group)

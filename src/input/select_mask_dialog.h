@@ -75,7 +75,7 @@ private:
     short width = 440;
     short height = 180;
     short div1 = 110;
-    short div2 = 308;
+    short div2 = 286;
     qozRect bounds[9];
     qozListControl* typeList = nullptr;
     qozListControl* layerList = nullptr;

@@ -43,14 +43,15 @@ constexpr unsigned kWriteFailedText = 6280;
 constexpr int kLastGroupMax = 63;
 
 // The dialog's frame (left, top, right, bottom).
-constexpr qozRect kBounds{50, 50, 540, 380};
-constexpr qozRect kListBox{3, 3, 129, 327};
-constexpr qozRect kPageBox{133, 3, 381, 327};
+// The category list is as wide as its longest name ("Drafting Assistant").
+constexpr qozRect kBounds{50, 50, 586, 380};
+constexpr qozRect kListBox{3, 3, 175, 327};
+constexpr qozRect kPageBox{179, 3, 427, 327};
 // The list is the first box inset by 4 with its top lowered by 13 more; the
 // page area the second box inset by 6 across and 3 down, top lowered by 13.
 constexpr qozRect kList{kListBox.left + 4, kListBox.top + 4 + 13, kListBox.right - 4, kListBox.bottom - 4};
 constexpr qozRect kPageArea{kPageBox.left + 6, kPageBox.top + 3 + 13, kPageBox.right - 6, kPageBox.bottom - 3};
-constexpr short kButtonLeft = 387, kButtonRight = 487, kButtonHeight = 23;
+constexpr short kButtonLeft = 433, kButtonRight = 533, kButtonHeight = 23;
 
 qozRect button(short top) { return {kButtonLeft, top, kButtonRight, short(top + kButtonHeight)}; }
 

@@ -41,8 +41,9 @@ qozSpaceMousePrefsPage::qozSpaceMousePrefsPage(qozSpaceMousePrefsGroup& group, q
     for (int i = 0; i < 3; ++i) {
         const short top = short(90 + 24 * i), bottom = short(top + 18);
         place(dialog, pages, new qozTextControl(&dialog, kLabelIds[i], 0, ISTR_Text(kLabelTexts[i]).c_str(), {4, top, 96, bottom}));
-        place(dialog, pages, new qozEditControl(&dialog, kEditIds[i], 0, "", {98, top, 152, bottom}));
-        sliders[i] = new qozSliderControl(&dialog, kSliderIds[i], 0, {156, top, short(width - 4), bottom});
+        // The field as wide as a sensitivity with three decimals.
+        place(dialog, pages, new qozEditControl(&dialog, kEditIds[i], 0, "", {98, top, 164, bottom}));
+        sliders[i] = new qozSliderControl(&dialog, kSliderIds[i], 0, {168, top, short(width - 4), bottom});
         sliders[i]->SetMinMax(0.0, 1.0, kSliderSteps);
         sliders[i]->SetStepIncr(0.01);
         sliders[i]->SetPageIncr(0.1);

@@ -86,7 +86,7 @@ const UnitData* unitOfWord(const char* word)
 } // namespace
 
 qozFontSizeDlgC::qozFontSizeDlgC(double* value, const char*, unsigned data, unsigned dialogFlags)
-    : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitleString).c_str(), {248, 134, 480, 225}, dialogFlags, data,
+    : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitleString).c_str(), {248, 134, 504, 225}, dialogFlags, data,
                 "Set Text Size"),
       height(value), editedUnit(kPointUnit), chosenUnit(kPointUnit), internalValue(0)
 {
@@ -97,9 +97,10 @@ qozFontSizeDlgC::qozFontSizeDlgC(double* value, const char*, unsigned data, unsi
     } else {
         internalValue = UNIT_ConvertFrom(h, kPointUnit);
     }
-    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kGroupString).c_str(), {4, 4, 226, 53}));
-    AddControl(new qozEditControl(this, kSizeId, 0, "", {11, 22, 68, 42}));
-    auto* units = new qozDropDownControl(this, kUnitsId, 0, {77, 22, 217, 266});
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kGroupString).c_str(), {4, 4, 250, 53}));
+    // The field as wide as a size with three decimals and its unit.
+    AddControl(new qozEditControl(this, kSizeId, 0, "", {11, 22, 84, 42}));
+    auto* units = new qozDropDownControl(this, kUnitsId, 0, {90, 22, 241, 266});
     AddControl(units);
     const short documentUnit = UNIT_GetDefUnits();
     const std::string current = ISTR_Text(kCurrentUnitString);
@@ -111,8 +112,8 @@ qozFontSizeDlgC::qozFontSizeDlgC(double* value, const char*, unsigned data, unsi
             item += current;
         units->AddItem(item.c_str(), unsigned(unit));
     }
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkString).c_str(), {10, 63, 105, 82}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {120, 63, 225, 82}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkString).c_str(), {10, 63, 117, 82}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {132, 63, 249, 82}));
     SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
     RestorePosition(QOZ_REF_SCREEN, 0);
 }

@@ -66,27 +66,28 @@ bool usableScale(double typed, double* scale)
 } // namespace
 
 qozLinePatternDlgC::qozLinePatternDlgC(short id, double startScale, uintptr_t data, unsigned dialogFlags)
-    : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitleString).c_str(), {0, 0, 278, 239}, dialogFlags, data,
+    : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitleString).c_str(), {0, 0, 328, 239}, dialogFlags, data,
                 "Line Pattern"),
       patternId(validPattern(id) ? id : 0)
 {
     usableScale(startScale, &scale);
     AddControl(
-        new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kPatternsLabel).c_str(), {5, 1, 191, 181}));
-    list = new qozListControl(this, kPatternList, kListStyle, {10, 17, 184, 175});
+        new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kPatternsLabel).c_str(), {5, 1, 241, 181}));
+    // The list as wide as a pattern's name and its sample.
+    list = new qozListControl(this, kPatternList, kListStyle, {10, 17, 234, 175});
     AddControl(list);
     AddControl(
-        new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kScaleLabel).c_str(), {5, 184, 191, 233}));
+        new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kScaleLabel).c_str(), {5, 184, 241, 233}));
     scaleEdit = new qozFloatControl(this, kScaleEdit, kFieldStyle, scale, {14, 201, 59, 223});
     AddControl(scaleEdit);
-    scaleSlider = new qozSliderControl(this, kScaleSlider, kFieldStyle, {65, 201, 187, 223});
+    scaleSlider = new qozSliderControl(this, kScaleSlider, kFieldStyle, {65, 201, 237, 223});
     AddControl(scaleSlider);
     scaleSlider->SetMinMax(kMinScale, kSliderMax, kSliderSteps);
     scaleSlider->SetStepIncr(kSliderStep);
     scaleSlider->SetPageIncr(kSliderPage);
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 0, ISTR_Text(kOkString).c_str(), {197, 17, 272, 40}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 0, ISTR_Text(kOkString).c_str(), {247, 17, 322, 40}));
     AddControl(
-        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {197, 48, 272, 71}));
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelString).c_str(), {247, 48, 322, 71}));
     RestorePosition(QOZ_REF_SCREEN, 0);
 }
 

@@ -219,7 +219,9 @@ void qozRenderMaterialDlgC::_CreateCommonControls()
     AddControl(new qozGroupControl(this, kPageGroup, 0, ISTR_Text(kPageGroupText).c_str(), {314, 34, 450, 240}));
     AddControl(new qozGroupControl(this, kPreviewGroup, 0, ISTR_Text(kPreviewGroupText).c_str(),
                                    {456, 6, 644, 240}));
-    auto* shapes = new qozDropDownControl(this, kPreviewShape, 0, {462, 150, 638, 170});
+    // The shapes share their row with Update, so that the qualities have
+    // the row below for their longest names.
+    auto* shapes = new qozDropDownControl(this, kPreviewShape, 0, {462, 150, 560, 170});
     AddControl(shapes);
     for (unsigned item : kPreviewShapes) shapes->AddItem(ISTR_Text(item).c_str());
     const unsigned type = m_entity != nullptr ? unsigned(m_entity->m_flags.type) : 0;
@@ -234,12 +236,12 @@ void qozRenderMaterialDlgC::_CreateCommonControls()
     const bool objectInScene = m_entity != nullptr && type != kRenderPropsType && type != kLightType;
     if (!objectInScene && shaderClass != SHADER_Foreground && shaderClass != SHADER_Background)
         DisableControl(kScenePreview);
-    auto* quality = new qozDropDownControl(this, kPreviewQuality, 0, {462, 212, 560, 232});
+    auto* quality = new qozDropDownControl(this, kPreviewQuality, 0, {462, 212, 638, 232});
     AddControl(quality);
     for (unsigned item : kQualities) quality->AddItem(ISTR_Text(item).c_str());
     // The quality the preview starts with.
     quality->SetCurItem(m_previewStyleKey == 3 ? 2u : 0u);
-    AddControl(new qozPushBtnControl(this, kUpdateButton, 0, ISTR_Text(kUpdateText).c_str(), {564, 212, 638, 232}));
+    AddControl(new qozPushBtnControl(this, kUpdateButton, 0, ISTR_Text(kUpdateText).c_str(), {564, 150, 638, 170}));
     AddControl(new qozTextControl(this, kHelpLine, 0, "Help text goes here", {6, 246, 644, 264}));
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {500, 272, 566, 296}));
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {574, 272, 640, 296}));

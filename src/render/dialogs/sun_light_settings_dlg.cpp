@@ -244,15 +244,16 @@ qozSunLightSettingsDlgC::qozSunLightSettingsDlgC(unsigned userData, unsigned fla
     const int s = n + 82;
     AddControl(new qozCheckBtnControl(this, kUseSkyType, kCheckStyle, text(kSkyTypeText).c_str(), rect(16, s, 300, s + 16)));
     AddControl(new qozGroupControl(this, kSkyGroup, 0, text(kSkyParametersText).c_str(), rect(8, s + 20, 430, s + 120)));
-    AddControl(new qozTextControl(this, kSkyListLabel, 0, text(kSkyListText).c_str(), rect(18, s + 36, 160, s + 52)));
-    auto* sky = new qozListControl(this, kSkyList, 0, rect(18, s + 54, 160, s + 114));
+    AddControl(new qozTextControl(this, kSkyListLabel, 0, text(kSkyListText).c_str(), rect(18, s + 36, 196, s + 52)));
+    // The list as wide as its longest row ("Aerosol optical depth").
+    auto* sky = new qozListControl(this, kSkyList, 0, rect(18, s + 54, 196, s + 114));
     AddControl(sky);
     for (unsigned i = 0; i < 4; ++i) sky->AddItem(text(kFirstSkyText + i).c_str());
-    AddControl(new qozTextControl(this, kSkyCaption, 0, text(kSkyValueText).c_str(), rect(172, s + 36, 420, s + 52)));
-    AddControl(new qozEditControl(this, kSkyValue, 0, "", rect(172, s + 54, 260, s + 76)));
-    AddControl(new qozSliderControl(this, kSkySlider, 0, rect(172, s + 80, 420, s + 96)));
-    AddControl(new qozTextControl(this, kSkyLow, 0, "", rect(172, s + 98, 250, s + 114)));
-    AddControl(new qozTextControl(this, kSkyMiddle, 0, "", rect(256, s + 98, 336, s + 114)));
+    AddControl(new qozTextControl(this, kSkyCaption, 0, text(kSkyValueText).c_str(), rect(206, s + 36, 420, s + 52)));
+    AddControl(new qozEditControl(this, kSkyValue, 0, "", rect(206, s + 54, 294, s + 76)));
+    AddControl(new qozSliderControl(this, kSkySlider, 0, rect(206, s + 80, 420, s + 96)));
+    AddControl(new qozTextControl(this, kSkyLow, 0, "", rect(206, s + 98, 274, s + 114)));
+    AddControl(new qozTextControl(this, kSkyMiddle, 0, "", rect(278, s + 98, 338, s + 114)));
     AddControl(new qozTextControl(this, kSkyHigh, 0, "", rect(342, s + 98, 420, s + 114)));
 }
 

@@ -79,11 +79,11 @@ qozWireframeGeometrySettingsDlgC::qozWireframeGeometrySettingsDlgC(unsigned user
     AddControl(new qozCheckBtnControl(this, kRenderEdgesId, kCheckStyle, text(kRenderEdgesText).c_str(),
                                       rect(224, 14, 410, 30)));
     AddControl(new qozTextControl(this, kEdgesWeightLabelId, 0, text(kEdgesWeightText).c_str(),
-                                  rect(224, 38, 300, 54)));
-    AddControl(new qozDropDownControl(this, kEdgesLineWeightId, 0, rect(304, 36, 410, 232)));
+                                  rect(224, 38, 318, 54)));
+    AddControl(new qozDropDownControl(this, kEdgesLineWeightId, 0, rect(322, 36, 410, 232)));
     AddControl(new qozTextControl(this, kEdgesColourLabelId, 0, text(kEdgesColourText).c_str(),
-                                  rect(224, 66, 300, 82)));
-    AddControl(new qozDropDownControl(this, kEdgesColourId, 0, rect(304, 64, 410, 260)));
+                                  rect(224, 66, 318, 82)));
+    AddControl(new qozDropDownControl(this, kEdgesColourId, 0, rect(322, 64, 410, 260)));
     AddControl(new qozCheckBtnControl(this, kVisibleEdgesId, kCheckStyle, text(kVisibleEdgesText).c_str(),
                                       rect(224, 100, 410, 116)));
     AddControl(new qozCheckBtnControl(this, kSilhouetteEdgesId, kCheckStyle, text(kSilhouetteEdgesText).c_str(),

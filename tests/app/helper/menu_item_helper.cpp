@@ -9,6 +9,12 @@
 //                                 prints what it did: "effect: WHAT" for a
 //                                 changed state, a window shown or a message,
 //                                 "effect: none" for nothing at all
+//   menu_item_helper cuts PATH    chooses the item and measures every dialog
+//                                 it opens and every dialog or palette shown
+//                                 after it, each tab and category page in
+//                                 turn: "cut DIALOG[, PAGE]: control ID:
+//                                 "TEXT"" for each text that does not fit
+//                                 its control, then "measured N"
 // Each choice runs in a fresh program, so that no item sees another's state.
 #include <unistd.h>
 
@@ -17,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +46,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/solids/primitives.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
 #include "host/events.h"
@@ -49,7 +57,11 @@
 #include "platform/menus.h"
 #include "platform/screen_access.h"
 #include "support/time_scale.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
 #include "ui/dialog.h"
+#include "ui/list_controls.h"
+#include "ui/timers.h"
 
 namespace {
 
@@ -396,6 +408,196 @@ int choose(const std::string& path)
     return 0;
 }
 
+
+// ---- cut texts ----
+
+// The dialogs measured so far, and the cuts printed (each once).
+std::set<unsigned> gMeasured;
+std::set<std::string> gCutsPrinted;
+int gStatesMeasured = 0;
+uint32_t gClickTicks = 100000;
+
+// A cut is printed once for its dialog, under the first page that shows it.
+std::string gDialogName;
+
+void printCut(const std::string& page, const std::string& what)
+{
+    if (!gCutsPrinted.insert(gDialogName + ": " + what).second) return;
+    std::printf("cut %s: %s\n", page.c_str(), what.c_str());
+    std::fflush(stdout);
+}
+
+// A field's text that is a number (with its unit, if any): a name or a
+// path scrolls in its field, a number must show whole.
+bool isNumber(const std::string& text)
+{
+    const size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return false;
+    const char c = text[at];
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
+
+// What the dialog shows now, drawn as the screen draws it: the texts its
+// drawing cut (labels, buttons, boxes, tabs, a drop-down's chosen item) and
+// the one-line fields whose value is wider than the room inside their frame.
+void measureShown(ControlClass& dialog, const std::string& name)
+{
+    ++gStatesMeasured;
+    for (const std::string& c : SYS_DialogClippedTexts(dialog.handle)) printCut(name, c);
+    const host::ControlSet& set = *dialog.controls;
+    for (const auto& c : set.controls())
+        if (c->kind == host::ControlKind::EditText && !c->multiLine && set.shown(*c) && isNumber(c->title) &&
+            !host::editTextFits(*c, c->title))
+            printCut(name, "field " + std::to_string(c->id) + ": \"" + c->title + "\"");
+    for (const auto& c : set.controls())
+        if (c->kind == host::ControlKind::List && set.shown(*c))
+            for (const std::string& row : set.cutListRows(*c))
+                printCut(name, "list " + std::to_string(c->id) + ": \"" + row + "\"");
+}
+
+// A click on the dialog's window at a local point, as the mouse gives it.
+void clickAt(ControlClass& dialog, host::Point local)
+{
+    host::EventRecord e;
+    e.where = dialog.window->localToGlobal(local);
+    e.what = host::kMouseDown;
+    e.message = host::kLeftButton;
+    e.when = gClickTicks += 100;
+    SYS_ProcessDialogEvent(e, dialog.window);
+    e.what = host::kMouseUp;
+    e.when = gClickTicks += 1;
+    SYS_ProcessDialogEvent(e, dialog.window);
+}
+
+// The dialog as it stands, then each tab of each tab control shown (a click
+// on its title) and each page of a category list, nested ones within.
+void walkDialog(ControlClass& dialog, const std::string& name, std::set<const host::Control*> walked, int depth)
+{
+    measureShown(dialog, name);
+    if (depth > 3 || !dialog.controls) return;
+    host::ControlSet& set = *dialog.controls;
+    std::vector<host::Control*> tabs, lists;
+    for (const auto& c : set.controls()) {
+        if (!set.shown(*c) || walked.count(c.get()) != 0) continue;
+        if (c->kind == host::ControlKind::TabControl) tabs.push_back(c.get());
+        if (c->kind == host::ControlKind::List) lists.push_back(c.get());
+    }
+    for (host::Control* t : tabs) {
+        walked.insert(t);
+        const int was = t->value;
+        for (int i = 0; i < int(t->items.size()); ++i) {
+            const host::Rect r = set.tabRect(*t, i);
+            if (i == was || r.width() <= 0) continue;
+            clickAt(dialog, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            if (t->value == i) walkDialog(dialog, name + ", " + t->items[size_t(i)], walked, depth + 1);
+        }
+        const host::Rect back = set.tabRect(*t, was);
+        if (was >= 0 && back.width() > 0) clickAt(dialog, {(back.left + back.right) / 2, (back.top + back.bottom) / 2});
+    }
+    qozDialog* framework = DLGC_DialogOfHandle(dialog.handle);
+    for (host::Control* l : lists) {
+        auto* categories = framework != nullptr ? dynamic_cast<qozListPgMgrControl*>(framework->FindControl(unsigned(l->id)))
+                                                : nullptr;
+        if (categories == nullptr) continue;
+        walked.insert(l);
+        qozCtlPageMgr& pages = categories->PageMgr();
+        for (long k = 0; k < pages.PageCount(); ++k) {
+            qozCtlPage* page = pages.PageAt(k);
+            if (page == nullptr) continue;
+            categories->SetCurItem(page->GetId());
+            walkDialog(dialog, name + ", " + page->GetTagLine(), walked, depth + 1);
+        }
+    }
+}
+
+void measureDialog(unsigned handle, const std::string& fallback)
+{
+    ControlClass* dialog = SYS_ControlRecord(handle);
+    if (dialog == nullptr || dialog->kind != kDialogObject || !dialog->controls || dialog->window == nullptr) return;
+    if (!gMeasured.insert(handle).second) return;
+    const std::string title = dialog->window->title();
+    const std::string saved = gDialogName;
+    gDialogName = title.empty() ? fallback : title;
+    walkDialog(*dialog, gDialogName, {}, 0);
+    // For a look at the dialog as drawn: its pixels in the folder named.
+    if (const char* folder = std::getenv("KESTRO_CUTS_PICTURES")) {
+        SYS_DialogClippedTexts(handle);
+        const std::string file = std::string(folder) + "/" + std::to_string(handle) + ".png";
+        dialog->window->port().writePng(file.c_str());
+    }
+    gDialogName = saved;
+}
+
+std::string gChosenLabel;
+
+// Each modal dialog the item opens, measured from its own loop, then left
+// as Cancel leaves it.
+void measureTopModal(unsigned code)
+{
+    if (code != TIMER_FIRED) return;
+    const unsigned handle = SYS_TopModalDialog();
+    qozDialog* dialog = DLGC_DialogOfHandle(handle);
+    if (dialog == nullptr || gMeasured.count(handle) != 0) return;
+    measureDialog(handle, gChosenLabel);
+    dialog->Terminate(0);
+}
+
+void measureShownDialogs()
+{
+    for (host::Window* w : platform::screen().windows().frontToBack())
+        if (ControlClass* dialog = SYS_DialogOfWindow(w); dialog != nullptr && w->visible())
+            measureDialog(dialog->handle, gChosenLabel);
+}
+
+void measuredTooLong(int)
+{
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "measured %d\ntimed out\n", gStatesMeasured);
+    (void)!::write(1, text, size_t(n));
+    std::_Exit(0);
+}
+
+// A block among the selection too, for the dialogs that measure or edit a solid.
+void addSolid()
+{
+    auto* block = new BlockClass(Pt3D(5, 2, 0), 2, 3, 4);
+    thelist->Insert(block);
+    block->Regen();
+    if (gSelect != nullptr) gSelect->SelectOne(block, 0, 1, 1);
+    WINDOW_DrawAllWindows(1);
+}
+
+int cuts(const std::string& path)
+{
+    addSolid();
+    Entry chosen;
+    for (const Entry& e : barEntries())
+        if (e.path == path) chosen = e;
+    if (chosen.item == nullptr || chosen.submenu != nullptr) {
+        std::printf("no such item\n");
+        return 2;
+    }
+    settle();
+    gChosenLabel = chosen.item->Label() != nullptr ? chosen.item->Label() : path;
+    if (chosen.enabled) {
+        // A dialog that is not modal and waits for a point or a key is
+        // left by Escape; a message box by Return.
+        host::EventQueue& events = platform::screen().events();
+        events.flush();
+        std::signal(SIGALRM, measuredTooLong);
+        ::alarm(4 * kWaitSeconds * unsigned(TestTimeScale()));
+        qozTimer timer(measureTopModal, 1);
+        timer.Enable(1);
+        chosen.item->Callback();
+        timer.Enable(0);
+        settle();
+        ::alarm(0);
+    }
+    measureShownDialogs();
+    std::printf("measured %d\n", gStatesMeasured);
+    return 0;
+}
+
 void list()
 {
     for (const Entry& e : barEntries()) {
@@ -425,6 +627,8 @@ int main(int argc, char** argv)
         list();
     } else if (job == "choose" && argc > 2) {
         code = choose(argv[2]);
+    } else if (job == "cuts" && argc > 2) {
+        code = cuts(argv[2]);
     } else {
         code = 2;
     }
