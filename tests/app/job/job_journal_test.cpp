@@ -1390,9 +1390,11 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     ASSERT_TRUE(leftEnd) << regenerated;
     EXPECT_TRUE(rightEnd) << regenerated;
     std::vector<double> hidden;
-    for (const auto& [x, pattern] : uprights)
-        if (pattern != endPattern && std::none_of(hidden.begin(), hidden.end(), [&](double h) { return std::fabs(h - x) < 1e-6; }))
+    for (const auto& upright : uprights) {
+        const double x = upright.first;
+        if (upright.second != endPattern && std::none_of(hidden.begin(), hidden.end(), [&](double h) { return std::fabs(h - x) < 1e-6; }))
             hidden.push_back(x);
+    }
     // (The upright's edge at x = 30, behind the base, is hidden too.)
     double holeLeft = 0;
     bool holeSides = false;
