@@ -98,6 +98,11 @@ void prepare(const Handle(TDocStd_Document) & doc, std::string& messages)
     prepare();
     if (!Interface_Static::SetCVal("xstep.cascade.unit", "INCH"))
         messages += "Error: Application unit was not properly set\n";
+    // The bound the reader's shape fixing may grow tolerances to is taken
+    // in the session's unit: a millimetre, as its default means, not an
+    // inch (the IGES reader sets the same).
+    Interface_Static::SetIVal("read.maxprecision.mode", 0);
+    Interface_Static::SetRVal("read.maxprecision.val", 1.0 / 25.4);
     if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
 }
 
