@@ -263,8 +263,8 @@ std::string stepModelFault(const Handle(StepData_StepModel) & model, STEPControl
                            std::string& messages)
 {
     if (model.IsNull()) return std::string();
-    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(model);
     Interface_Graph graph(model, Standard_False);
+    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(graph);
     if (!fails.empty()) {
         const std::vector<char> read = transferRead(model, graph, reader);
         for (const auto& fail : fails)

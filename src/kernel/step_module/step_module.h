@@ -32,12 +32,13 @@ inline std::string XLATE_CheckMessages(Interface_CheckIterator checks)
 }
 
 // The loader's fails on a model read from a file, entity by entity (0
-// for the file as a whole), the first fail of each (IGES and STEP alike).
-inline std::vector<std::pair<int, std::string>> XLATE_LoaderFails(const Handle(Interface_InterfaceModel) & model)
+// for the file as a whole), the first fail of each (IGES and STEP alike);
+// the check runs over the model's graph, built once for all the screens.
+inline std::vector<std::pair<int, std::string>> XLATE_LoaderFails(const Interface_Graph& graph)
 {
     std::vector<std::pair<int, std::string>> fails;
-    if (model.IsNull()) return fails;
-    Interface_CheckTool tool(model);
+    if (graph.Model().IsNull()) return fails;
+    Interface_CheckTool tool(graph);
     Interface_CheckIterator checks = tool.CompleteCheckList();
     for (checks.Start(); checks.More(); checks.Next()) {
         const Handle(Interface_Check) & check = checks.Value();
@@ -95,9 +96,9 @@ inline std::string XLATE_CycleFault(const Handle(Interface_InterfaceModel) & mod
 inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & model)
 {
     if (model.IsNull()) return std::string();
-    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(model);
-    if (!fails.empty()) return XLATE_FailText(fails.front());
     Interface_Graph graph(model, Standard_False);
+    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(graph);
+    if (!fails.empty()) return XLATE_FailText(fails.front());
     return XLATE_CycleFault(model, graph);
 }
 
