@@ -6,8 +6,13 @@
 // the same reads run in this process. The helper is started before the
 // rounds (its first start is given apart); each round runs both sides in
 // alternating order inside one loop; the counters are both medians (ms) and
-// `ratio`, the median of the rounds' ratios. Run by hand in Release; the
-// usual benchmark options apply.
+// `ratio`, the median of the rounds' ratios. The STEP read through the
+// helper is also measured against a bare STEPControl_Reader's ReadFile and
+// TransferRoots of the same file, the kernel's own pace. Run by hand in
+// Release; the usual benchmark options apply.
+#include <Interface_Static.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 
 #include <benchmark/benchmark.h>
@@ -70,6 +75,26 @@ double inProcessRead(const std::string& path, bool step)
     return ms;
 }
 
+// A bare reader's read and transfer of the file in inches, the reader
+// freed inside the timing as the helper frees its own; -1 unless it gives
+// the one plate.
+double bareStepRead(const std::string& path)
+{
+    STEPControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    const auto t0 = Clock::now();
+    size_t faces = 0;
+    {
+        STEPControl_Reader reader;
+        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return -1;
+        reader.TransferRoots();
+        if (reader.NbShapes() == 1)
+            for (TopExp_Explorer e(reader.OneShape(), TopAbs_FACE); e.More(); e.Next()) ++faces;
+    }
+    const double ms = msSince(t0);
+    return faces == kFaces ? ms : -1;
+}
+
 struct Plate {
     std::string stp, igs;
 };
@@ -119,6 +144,17 @@ void BM_StepThroughHelper(benchmark::State& state)
         [] { return inProcessRead(plate().stp, true); }, "a read failed");
 }
 BENCHMARK(BM_StepThroughHelper)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// Reads through the helper in turns with a bare reader's of the same file.
+void BM_StepThroughHelperOverBare(benchmark::State& state)
+{
+    bareStepRead(plate().stp);
+    helperRead(plate().stp, true);
+    bench::takeTurns(
+        state, "helper", [] { return helperRead(plate().stp, true); }, "bare",
+        [] { return bareStepRead(plate().stp); }, "a read failed");
+}
+BENCHMARK(BM_StepThroughHelperOverBare)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 void BM_IgesThroughHelper(benchmark::State& state)
 {

@@ -281,9 +281,13 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
     }
     if (!ok) {
         if (opened) undo->CloseList();
-        // A failed open leaves no empty window of its own behind.
-        if (newWindow) WINDOW_Close(w->WindowId);
-        else if (currentWindow() == w && w->Changed != wasChanged) WINDOW_SetFileChanged(wasChanged);
+        // A failed open leaves no empty window of its own behind, and
+        // closing it asks nothing: what the failed read marked in it (its
+        // layers and views) is no change of the user's.
+        if (newWindow) {
+            if (currentWindow() == w) WINDOW_SetFileChanged(0);
+            WINDOW_Close(w->WindowId);
+        } else if (currentWindow() == w && w->Changed != wasChanged) WINDOW_SetFileChanged(wasChanged);
         return 0;
     }
     if (mode == kInsertMode) {

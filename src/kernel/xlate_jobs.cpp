@@ -426,6 +426,14 @@ void readIges(const XlateRequest& request, XlateAnswer& answer, const XlateProgr
     prepareTranslator();
     Interface_Static::SetCVal("xstep.cascade.unit", request.unit.c_str());
     Interface_Static::SetIVal("read.surfacecurve.mode", request.curveMode);
+    // The reader's shape fixing may grow edge and vertex tolerances up to
+    // this bound, which it takes in the session's unit: its default of 1
+    // means a millimetre, but in inches it let a 4 mm part's edges grow
+    // tolerances near an inch, so that its faces were meshed and stitched
+    // the wrong way round. It stays a millimetre whatever the unit.
+    const double inches = inchesPerUnit(request.unit);
+    Interface_Static::SetIVal("read.maxprecision.mode", 0);
+    Interface_Static::SetRVal("read.maxprecision.val", inches > 0 ? 1.0 / 25.4 / inches : 1.0 / 25.4);
     IGESCAFControl_Reader reader;
     reader.SetColorMode(Standard_True);
     reader.SetNameMode(Standard_False);

@@ -219,14 +219,19 @@ TEST_F(IgesExchangeTest, SixLooseFacesOfAUnitBoxHealIntoOneClosedSolid)
 // mirroring transform), keeps the way its faces face through the import:
 // written to STL, admesh turns no facet; written back to IGES, OCCT's own
 // reader finds one valid closed solid of the block's volume, facing out.
+// So does a block of a few millimetres read in inches, healed or not.
 TEST_F(IgesExchangeTest, ADrilledBlockOCCTWroteKeepsItsFacesOrientationInSTLAndIGES)
 {
     struct Case {
         const char* what;
         bool msbo;
         short heal;
+        bool millimetres;  // the block 4 mm long, read in inches
     };
-    const Case cases[] = {{"solids as MSBO", true, 0}, {"trimmed surfaces, healed", false, 1}};
+    const Case cases[] = {{"solids as MSBO", true, 0, false},
+                          {"trimmed surfaces, healed", false, 1, false},
+                          {"small solids as MSBO, healed as the dialog does by default", true, 1, true},
+                          {"small solids as MSBO", true, 0, true}};
     SYS_SetTickHook([] {
         endResultsDialog();
         answerMeshParams();
@@ -239,8 +244,9 @@ TEST_F(IgesExchangeTest, ADrilledBlockOCCTWroteKeepsItsFacesOrientationInSTLAndI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearDocument();
-        const std::string name = c.msbo ? "msbo" : "faces";
-        const double block = iges_occt::writeDrilledBlock(pathOf(name + ".igs"), c.msbo);
+        const std::string name = std::string(c.msbo ? "msbo" : "faces") + (c.millimetres ? "-mm" : "") +
+                                 (c.heal ? "-healed" : "");
+        const double block = iges_occt::writeDrilledBlock(pathOf(name + ".igs"), c.msbo, c.millimetres);
         ASSERT_GT(block, 0);
         ASSERT_EQ(readWith(name + ".igs", c.heal), 1);
         const std::vector<EntData*> solids = live(ENT_SOLID);

@@ -43,12 +43,13 @@ private:
 
 }  // namespace
 
-double writeDrilledBlock(const std::string& path, bool msbo)
+double writeDrilledBlock(const std::string& path, bool msbo, bool millimetres)
 {
     InchSession session;
     // OCCT's bare writer takes the shape in millimetres, whatever the
     // session's unit, and writes it in the file's inches.
-    constexpr double mm = 25.4;
+    constexpr double inch = 25.4;
+    const double mm = millimetres ? 1.0 : inch;
     const TopoDS_Shape block =
         BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(4 * mm, 3 * mm, 2 * mm).Shape(),
                         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2 * mm, 1.5 * mm, -mm), gp::DZ()), 0.5 * mm, 4 * mm)
@@ -61,7 +62,7 @@ double writeDrilledBlock(const std::string& path, bool msbo)
     if (!writer.Write(path.c_str())) return -1;
     GProp_GProps props;
     BRepGProp::VolumeProperties(block, props);
-    return props.Mass() / (mm * mm * mm);
+    return props.Mass() / (inch * inch * inch);
 }
 
 BareRead bareRead(const std::string& path)

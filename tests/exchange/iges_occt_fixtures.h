@@ -9,8 +9,10 @@ namespace iges_occt {
 
 // Writes a 4 x 3 x 2 block drilled through along z by a hole of radius
 // 0.5, in inches, as OCCT's bare writer does: as MSBO solids (`msbo`) or as
-// trimmed surfaces. Its volume, or -1 when it was not written.
-double writeDrilledBlock(const std::string& path, bool msbo);
+// trimmed surfaces; with `millimetres` the same numbers are millimetres, a
+// part a sixth of an inch long written in inches. Its volume in cubic
+// inches, or -1 when it was not written.
+double writeDrilledBlock(const std::string& path, bool msbo, bool millimetres = false);
 
 struct BareRead {
     bool read = false;

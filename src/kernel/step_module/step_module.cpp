@@ -98,6 +98,11 @@ void prepare(const Handle(TDocStd_Document) & doc, std::string& messages)
     prepare();
     if (!Interface_Static::SetCVal("xstep.cascade.unit", "INCH"))
         messages += "Error: Application unit was not properly set\n";
+    // The bound the reader's shape fixing may grow tolerances to is taken
+    // in the session's unit: a millimetre, as its default means, not an
+    // inch (the IGES reader sets the same).
+    Interface_Static::SetIVal("read.maxprecision.mode", 0);
+    Interface_Static::SetRVal("read.maxprecision.val", 1.0 / 25.4);
     if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
 }
 
@@ -258,9 +263,8 @@ std::string stepModelFault(const Handle(StepData_StepModel) & model, STEPControl
                            std::string& messages)
 {
     if (model.IsNull()) return std::string();
-    const Handle(Interface_HGraph) references = new Interface_HGraph(model);
-    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(model, references);
-    const Interface_Graph& graph = references->Graph();
+    Interface_Graph graph(model, Standard_False);
+    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(graph);
     if (!fails.empty()) {
         const std::vector<char> read = transferRead(model, graph, reader);
         for (const auto& fail : fails)

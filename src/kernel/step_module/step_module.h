@@ -9,7 +9,6 @@
 #include <Interface_CheckTool.hxx>
 #include <Interface_EntityIterator.hxx>
 #include <Interface_Graph.hxx>
-#include <Interface_HGraph.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <Message_ProgressRange.hxx>
 #include <TDocStd_Document.hxx>
@@ -33,15 +32,13 @@ inline std::string XLATE_CheckMessages(Interface_CheckIterator checks)
 }
 
 // The loader's fails on a model read from a file, entity by entity (0
-// for the file as a whole), the first fail of each (IGES and STEP alike).
-// The check runs on the graph of references the caller walks too: built by
-// the check itself, it costs again a fifth of the file's loading.
-inline std::vector<std::pair<int, std::string>> XLATE_LoaderFails(const Handle(Interface_InterfaceModel) & model,
-                                                                 const Handle(Interface_HGraph) & references)
+// for the file as a whole), the first fail of each (IGES and STEP alike);
+// the check runs over the model's graph, built once for all the screens.
+inline std::vector<std::pair<int, std::string>> XLATE_LoaderFails(const Interface_Graph& graph)
 {
     std::vector<std::pair<int, std::string>> fails;
-    if (model.IsNull() || references.IsNull()) return fails;
-    Interface_CheckTool tool(references);
+    if (graph.Model().IsNull()) return fails;
+    Interface_CheckTool tool(graph);
     Interface_CheckIterator checks = tool.CompleteCheckList();
     for (checks.Start(); checks.More(); checks.Next()) {
         const Handle(Interface_Check) & check = checks.Value();
@@ -99,10 +96,10 @@ inline std::string XLATE_CycleFault(const Handle(Interface_InterfaceModel) & mod
 inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & model)
 {
     if (model.IsNull()) return std::string();
-    const Handle(Interface_HGraph) references = new Interface_HGraph(model);
-    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(model, references);
+    Interface_Graph graph(model, Standard_False);
+    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(graph);
     if (!fails.empty()) return XLATE_FailText(fails.front());
-    return XLATE_CycleFault(model, references->Graph());
+    return XLATE_CycleFault(model, graph);
 }
 
 struct StepModuleApi {

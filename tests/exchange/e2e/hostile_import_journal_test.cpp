@@ -24,6 +24,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/app_journal.h"
@@ -279,15 +280,16 @@ TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
     EXPECT_EQ(dumpOf(user, after), before) << "the drawing changed";
 }
 
-// Each file through File > Import, then Quit: the message is shown, and the
-// drawing is neither changed nor marked changed, so Quit ends the program
-// without asking to save (a question would wait for an answer the journal
-// never gives).
-class HostileRefusal : public ::testing::TestWithParam<size_t> {};
+// Each file through File > Import, and through File > Open, then Quit: the
+// message is shown, and the drawing is neither changed nor marked changed,
+// so Quit ends the program without asking to save (a question would wait for
+// an answer the journal never gives).
+class HostileRefusal : public ::testing::TestWithParam<std::tuple<size_t, bool>> {};
 
 TEST_P(HostileRefusal, LeavesTheDrawingUnmarkedSoQuitAsksNothing)
 {
-    const Hostile& hostile = hostileFiles()[GetParam()];
+    const Hostile& hostile = hostileFiles()[std::get<0>(GetParam())];
+    const bool open = std::get<1>(GetParam());
     const std::string name = hostile.name;
     const bool step = name.find(".stp") != std::string::npos;
     const bool dxf = name.find(".dxf") != std::string::npos;
@@ -303,7 +305,8 @@ TEST_P(HostileRefusal, LeavesTheDrawingUnmarkedSoQuitAsksNothing)
     std::ofstream(user.file("Drawings/" + name), std::ios::binary) << damaged;
     exchange_journal::rememberDialogs(user, exchange_journal::bothDirections(filter));
     const std::string journal = user.file("refused.jnl");
-    std::ofstream(journal) << AppMenuChoice(129, 9) << AppReturnKey()  // File > Import, OK: the open dialog
+    std::ofstream(journal) << (open ? AppMenuChoice(129, 2)                      // File > Open
+                                    : AppMenuChoice(129, 9) + AppReturnKey())  // File > Import, OK: the open dialog
                            << AppTabKey() << AppTypedText(name) << AppReturnKey()
                            << AppReturnKey()             // OK of the message
                            << AppMenuChoice(129, 22);    // Quit
@@ -316,12 +319,13 @@ TEST_P(HostileRefusal, LeavesTheDrawingUnmarkedSoQuitAsksNothing)
     EXPECT_EQ(readText(drawing), before) << "the drawing was saved";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileRefusal, ::testing::Range(size_t(0), hostileFiles().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string name = hostileFiles()[info.param].name;
+INSTANTIATE_TEST_SUITE_P(Files, HostileRefusal,
+                         ::testing::Combine(::testing::Range(size_t(0), hostileFiles().size()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, bool>>& info) {
+                             std::string name = hostileFiles()[std::get<0>(info.param)].name;
                              for (char& c : name)
                                  if (c == '.') c = '_';
-                             return name;
+                             return name + (std::get<1>(info.param) ? "_Open" : "_Import");
                          });
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileImport, ::testing::Range(size_t(0), hostileFiles().size()),
