@@ -34,6 +34,9 @@ using auxview::entitiesOf;
 namespace {
 
 constexpr unsigned kProgressText = 6471;
+// "The hidden lines of view %s met a kernel error: %s", and "... met %ld
+// kernel errors; the first: %s" for more than one.
+constexpr unsigned kKernelErrorText = 6532, kKernelErrorsText = 6533;
 
 struct Refinement {
     AuxViewClass* view = nullptr;
@@ -237,8 +240,21 @@ AuxViewKernelErrors::~AuxViewKernelErrors()
     if (!m_own) return;
     KERNEL_CollectErrors(nullptr);
     if (m_errors.count == 0) return;
-    std::string text = "The hidden lines of view " + viewName(m_view) + " met a kernel error: " + m_errors.first;
-    if (m_errors.count > 1) text += " (" + std::to_string(m_errors.count) + " times)";
+    const std::string name = viewName(m_view);
+    const std::string format = m_errors.count > 1 ? ISTR_Text(kKernelErrorsText) : ISTR_Text(kKernelErrorText);
+    // Sized to the view's name and the kernel's text, however long.
+    auto print = [&](char* into, size_t size) {
+        return m_errors.count > 1
+                   ? std::snprintf(into, size, format.c_str(), name.c_str(), m_errors.count, m_errors.first.c_str())
+                   : std::snprintf(into, size, format.c_str(), name.c_str(), m_errors.first.c_str());
+    };
+    // Should the strings file's text not print, the kernel's error is said.
+    std::string text = m_errors.first;
+    const int length = print(nullptr, 0);
+    if (length > 0) {
+        std::vector<char> printed(size_t(length) + 1);
+        if (print(printed.data(), printed.size()) == length) text = printed.data();
+    }
     ReportError(outcome{KERR_EXCEPTION, m_errors.first}, nullptr, text.c_str());
 }
 

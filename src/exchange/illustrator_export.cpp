@@ -473,10 +473,10 @@ long dimension(Writer& w, DimenClass* d)
 }
 
 // A drawing view as the sheet shows it: a shaded view's bodies as shaded
-// triangles under its visible edges; a view of hidden lines shows its
-// bodies only through the curves its line pass made, visible edges solid
-// and hidden ones in their pen's pattern (the bodies' own display curves
-// would draw every edge, the hidden ones solid).
+// triangles under the curves its line pass made; a view of hidden lines
+// shows its bodies only through those curves, visible edges solid and
+// hidden ones in their pen's pattern in both (the bodies' own display
+// curves would draw every edge, the hidden ones solid).
 long auxview(Writer& w, AuxViewClass* a)
 {
     qozList copies;
@@ -491,8 +491,6 @@ long auxview(Writer& w, AuxViewClass* a)
             if (shaded) n += facetsList(w, c);
             continue;
         }
-        // A shaded view's bodies hide what lies behind them.
-        if (shaded && LFM_Hidden_ID > 0 && c->m_flags.pen.GetLineStyle() == LFM_Hidden_ID) continue;
         n += draw(w, c);
     }
     deleteAll(copies);

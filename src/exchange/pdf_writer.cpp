@@ -764,9 +764,9 @@ void PDFWriter::_draw_auxview(EntData* entity)
         rectangle(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
         clip();
     }
-    // The bodies first, shaded as the view's shaded pass shows them; a
-    // view of hidden lines shows them through the curves its line pass
-    // made, visible edges solid and hidden ones in their pen's pattern.
+    // The bodies first, shaded as the view's shaded pass shows them; then
+    // the curves its line pass made, visible edges solid and hidden ones in
+    // their pen's pattern, over the shading as the sheet shows them.
     if (shadedView(view)) {
         // Through the view's own view, as its shaded pass draws them, when
         // the sheet's window places the frame; else the placed copies.
@@ -790,10 +790,6 @@ void PDFWriter::_draw_auxview(EntData* entity)
         }
         // What lies on a layer hidden while the sheet shows stays out.
         if (!onVisibleLayer(piece)) continue;
-        // A shaded view's bodies hide what lies behind them.
-        if (shadedView(view) && piece->m_flags.pen.GetLineStyle() != 0 &&
-            piece->m_flags.pen.GetLineStyle() == LFM_Hidden_ID)
-            continue;
         if (piece->m_flags.type == ENT_DIMENSION) {
             auto* dimension = static_cast<DimenClass*>(piece);
             dimension->ApplyInverseScale(dimension->Scale(), 1);

@@ -1287,11 +1287,13 @@ TEST_F(DrawingWizardTest, AnIsometricViewWiderThanItsFrameTakesAFrameFittedToIts
 
 namespace {
 std::vector<std::string> gKernelAlertTexts;
+const AuxViewClass* gViewOfOneError = nullptr;
 } // namespace
 
-// Kernel errors met while the wizard draws its views' hidden lines, ten a
-// view here (one an edge, as a large part meets them): each view says so
-// once, naming itself, with the first error's text and their number.
+// Kernel errors met while the wizard draws its views' hidden lines, one in
+// one view and ten in the other (one an edge, as a large part meets
+// them): each view says so once in the shipped strings file's words, naming
+// itself, with the first error's text and, of more than one, their number.
 TEST_F(DrawingWizardTest, KernelErrorsInAViewsHiddenLinesAreSaidOnceAViewNamingIt)
 {
     drawing_testing::DrawingUndoScope scope;
@@ -1306,8 +1308,8 @@ TEST_F(DrawingWizardTest, KernelErrorsInAViewsHiddenLinesAreSaidOnceAViewNamingI
         DrawWizardCalls saved = DRAWWIZ_Calls();
         FailingEdges()
         {
-            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewGivenContent*) {
-                for (int edge = 0; edge < 10; ++edge)
+            DRAWWIZ_Calls().regenView = [](AuxViewClass* v, short, AuxViewGivenContent*) {
+                for (int edge = 0; edge < (v == gViewOfOneError ? 1 : 10); ++edge)
                     ReportError(outcome{KERR_EXCEPTION, "Standard_ConstructionError"}, nullptr, nullptr);
                 return short(1);
             };
@@ -1324,17 +1326,26 @@ TEST_F(DrawingWizardTest, KernelErrorsInAViewsHiddenLinesAreSaidOnceAViewNamingI
         v->view->MakeView(eye, Pt3D(0, 0, 0), eye.x == 0 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
         views.push_back(v);
     }
+    gViewOfOneError = views[0];
     WizClass wiz;
     wiz.lineMode = 0;
     ASSERT_EQ(DRAWWIZ_MakeSheet(wiz, model), 1);
     KERNEL_Upcalls().alert = savedAlert;
+    gViewOfOneError = nullptr;
     ASSERT_EQ(gKernelAlertTexts.size(), views.size()) << "one alert a view";
+    const std::string first = std::string(find_err_mess(KERR_EXCEPTION)) + ": Standard_ConstructionError";
     for (size_t k = 0; k < views.size(); ++k) {
         char name[256] = {};
         views[k]->GetName(name, sizeof name);
         ASSERT_NE(name[0], 0);
-        EXPECT_NE(gKernelAlertTexts[k].find(std::string("view ") + name + " "), std::string::npos) << gKernelAlertTexts[k];
-        EXPECT_NE(gKernelAlertTexts[k].find("Standard_ConstructionError"), std::string::npos) << gKernelAlertTexts[k];
-        EXPECT_NE(gKernelAlertTexts[k].find("10 times"), std::string::npos) << gKernelAlertTexts[k];
+        // "The hidden lines of view %s met a kernel error: %s", and "... met
+        // %ld kernel errors; the first: %s".
+        const std::string format = ISTR_Text(k == 0 ? 6532 : 6533);
+        ASSERT_NE(format.find("%s"), std::string::npos) << "the shipped text of string " << (k == 0 ? 6532 : 6533);
+        char expected[1000] = {};
+        if (k == 0) std::snprintf(expected, sizeof expected, format.c_str(), name, first.c_str());
+        else std::snprintf(expected, sizeof expected, format.c_str(), name, 10L, first.c_str());
+        EXPECT_EQ(std::count(gKernelAlertTexts.begin(), gKernelAlertTexts.end(), std::string(expected)), 1)
+            << "view " << name << ": " << expected;
     }
 }

@@ -463,38 +463,47 @@ TEST_F(IllustratorExportTest, AMeshIsWrittenAsShadedTrianglesInEveryRenderMode)
 
 // A view of hidden lines on a sheet writes the curves its line pass made,
 // the hidden one under a dash array, and not its body's own edges, which
-// would draw every edge of it solid.
+// would draw every edge of it solid; a shaded view writes the same dashed
+// hidden edge over its shaded body, as the sheet draws its line pass over
+// its shaded one.
 TEST_F(IllustratorExportTest, AHiddenLineViewWritesItsLinePassCurvesWithTheHiddenOnesDashed)
 {
     LFM_InitTable();
     ASSERT_GT(LFM_Hidden_ID, 0);
-    Pt3D corners[2] = {Pt3D(1, 6, 0), Pt3D(4, 4, 0)};
-    auto* v = new AuxViewClass(&view, corners, 0);
-    v->m_flags.SetSubType(AUXVIEW_Standard);
-    v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-    v->renderMode = 7;
-    v->shadeMode = 0;
-    kx_layerEntity(v, "Sheet", 1);
-    thelist->Insert(v);
-    AUXVIEW_UpdateWindowFrame(v);
-    EntData* box = solid(test_bodies::box(1, 1, 1), RGB8{0, 0, 0});
-    LINK_AddPCLink(v, box, LINK_AUXVIEW_CHILD, 0, 1);
-    LineClass* outline = polyline({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}, "Sheet");
-    LINK_AddPCLink(v, outline, LINK_AUXVIEW_CHILD, 0, 1);
-    LineClass* hidden = polyline({{0.5, 0, 0}, {0.5, 1, 0}}, "Sheet");
-    hidden->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
-    LINK_AddPCLink(v, hidden, LINK_AUXVIEW_CHILD, 0, 1);
-    for (EntData* e : {box, static_cast<EntData*>(outline), static_cast<EntData*>(hidden)})
-        e->m_flags.owningViewId = v->m_flags.id;
-    v->CenterObjects(0);
-    const std::string ai = write();
-    size_t strokes = 0;
-    for (size_t at = ai.find("\rS\r"); at != std::string::npos; at = ai.find("\rS\r", at + 1)) ++strokes;
-    EXPECT_EQ(strokes, 2u) << "the outline and the hidden edge, no edge of the body's own\n" << ai;
-    const size_t dash = ai.find("] 0 d\r");
-    ASSERT_NE(dash, std::string::npos) << ai;
-    EXPECT_NE(ai.find(" [", ai.rfind('\r', dash)), std::string::npos);
-    EXPECT_LT(ai.find("\rS\r"), dash) << "the outline before the dashes";
+    for (const short shadeMode : {short(0), short(5)}) {
+        SCOPED_TRACE("shade mode " + std::to_string(shadeMode));
+        thelist->FreeList(1);
+        Pt3D corners[2] = {Pt3D(1, 6, 0), Pt3D(4, 4, 0)};
+        auto* v = new AuxViewClass(&view, corners, 0);
+        v->m_flags.SetSubType(AUXVIEW_Standard);
+        v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        v->renderMode = 7;
+        v->shadeMode = shadeMode;
+        kx_layerEntity(v, "Sheet", 1);
+        thelist->Insert(v);
+        AUXVIEW_UpdateWindowFrame(v);
+        EntData* box = solid(test_bodies::box(1, 1, 1), RGB8{0, 0, 0});
+        LINK_AddPCLink(v, box, LINK_AUXVIEW_CHILD, 0, 1);
+        LineClass* outline = polyline({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}, "Sheet");
+        LINK_AddPCLink(v, outline, LINK_AUXVIEW_CHILD, 0, 1);
+        LineClass* hidden = polyline({{0.5, 0, 0}, {0.5, 1, 0}}, "Sheet");
+        hidden->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
+        LINK_AddPCLink(v, hidden, LINK_AUXVIEW_CHILD, 0, 1);
+        for (EntData* e : {box, static_cast<EntData*>(outline), static_cast<EntData*>(hidden)})
+            e->m_flags.owningViewId = v->m_flags.id;
+        v->CenterObjects(0);
+        const std::string ai = write();
+        size_t strokes = 0;
+        for (size_t at = ai.find("\rS\r"); at != std::string::npos; at = ai.find("\rS\r", at + 1)) ++strokes;
+        if (shadeMode == 0) {
+            EXPECT_EQ(strokes, 2u) << "the outline and the hidden edge, no edge of the body's own\n" << ai;
+        }
+        const size_t dash = ai.find("] 0 d\r");
+        ASSERT_NE(dash, std::string::npos) << "the hidden edge, dashed\n" << ai;
+        EXPECT_NE(ai.find(" [", ai.rfind('\r', dash)), std::string::npos);
+        EXPECT_LT(ai.find("\rS\r"), dash) << "the outline before the dashes";
+        EXPECT_NE(ai.find("\rS\r", dash), std::string::npos) << "the hidden edge stroked under its dashes";
+    }
 }
 
 TEST_F(IllustratorExportTest, AFileThatCannotBeCreatedAnswersZero)

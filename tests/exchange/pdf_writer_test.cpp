@@ -404,7 +404,8 @@ TEST_F(PdfWriterTest, DrawingViewImageIsTwoPointsLargerThanItsFrame)
 // section view show their bodies through the curves their line pass made
 // (visible edges solid, hidden ones dashed, the body's inside paper); a
 // shaded view shows its bodies in their shade, seen through its own view,
-// neither black nor paper, with its visible edges over them. Read by
+// neither black nor paper, with its line pass's curves over them, the
+// hidden ones dashed. Read by
 // poppler at 72 dpi: one pixel a point.
 TEST_F(PdfWriterTest, DrawingViewsOfEachKindPrintInTheirFramesAsTheSheetShowsThem)
 {
@@ -528,10 +529,12 @@ TEST_F(PdfWriterTest, DrawingViewsOfEachKindPrintInTheirFramesAsTheSheetShowsThe
         EXPECT_EQ(paper, 0) << "a visible edge drawn solid";
         // Inside the outline, away from its edges and the hidden one.
         const Pt3D inside((lo.x + hi.x) / 2 + 0.2, (lo.y + hi.y) / 2, 0);
+        // The hidden edge is dashed, over the shading too, as the sheet
+        // draws a shaded view's line pass over its shaded one.
+        along(hidden, &ink, &paper);
+        EXPECT_GT(ink, 10) << "the hidden edge is dashed: runs of ink";
+        EXPECT_GT(paper, 5) << "and of paper or shade";
         if (f->view->shadeMode == 0) {
-            along(hidden, &ink, &paper);
-            EXPECT_GT(ink, 10) << "the hidden edge is dashed: runs of ink";
-            EXPECT_GT(paper, 5) << "and of paper";
             EXPECT_GE(at(inside), 250) << "a hidden-line view's body is paper inside its outline";
         } else {
             EXPECT_GT(at(inside), 30) << "a shaded view's body is its shade, not black";

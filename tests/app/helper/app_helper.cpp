@@ -3585,7 +3585,7 @@ int main(int argc, char** argv)
     // The jobs that open the document named after the job.
     static const std::set<std::string> kDocumentJobs = {
         "count",  "centres",       "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
-        "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
+        "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel", "view-sheet-point",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
         "blend-page-shot", "material-editor-shot", "material-editor-layout", "sketch-settings-layout", "render-dialogs-layout", "render-image-size", "material-colours", "edit-object-block-layout", "edit-object-plane-display-layout",
@@ -3803,6 +3803,21 @@ int main(int argc, char** argv)
         short x = 0, y = 0;
         view->view->ModToWin(Pt3D(std::atof(argv[4]), std::atof(argv[5]), std::atof(argv[6])), &x, &y);
         std::printf("pixel %d %d\n", r.left + x, r.top + y);
+        return finish(0);
+    }
+    if (job == "view-sheet-point" && argc > 6) {
+        // Where a point of a view's content (the view's entity id, then the
+        // point in inches) lies on the sheet, through the view's projection
+        // and its frame: "point X Y", in the sheet's inches.
+        PrepForJournal();
+        const long id = std::atol(argv[3]);
+        AuxViewClass* view = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+            if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0 && v->m_flags.id == id)
+                view = v;
+        if (view == nullptr || view->view == nullptr) return finish(1);
+        const Pt3D p = AUXVIEW_ContentToSheet(view, Pt3D(std::atof(argv[4]), std::atof(argv[5]), std::atof(argv[6])));
+        std::printf("point %.12g %.12g\n", p.x, p.y);
         return finish(0);
     }
     if (job == "dimension-layout") {

@@ -27,7 +27,8 @@
 // the hole's hidden sides in the hidden style. A sitting of its own then
 // exports the finished sheet to PDF, EPS and Illustrator with the dialogs'
 // defaults: qpdf and poppler, Ghostscript and the Illustrator import read
-// them back (the sheet's paper, its border, the shaded front view, every
+// them back (the sheet's paper, its border, the shaded front view with
+// its hole's hidden side dashed over the shade, every
 // view in its frame, the border's length). Reopened once more on its
 // sheet, the drawing exports nothing to STEP or IGES and leaves no file.
 #include <gtest/gtest.h>
@@ -1014,10 +1015,11 @@ TEST(JobJournal, ABlockMadeTallerThroughEditObjectTakesItsHoleAndFilletAlong)
 // opened afterwards), each read by a program that is not ours. The PDF
 // passes qpdf's check and, rendered by poppler at 72 dpi, is the sheet's
 // paper, the drawing size's, with nothing inked outside the sheet's border
-// and the front view's face in its shade; Ghostscript draws every view of
+// and the front view's face in its shade, the hole's hidden side dashed
+// over it and the part's end solid; Ghostscript draws every view of
 // the EPS around its frame's centre; the Illustrator file, imported into a
 // new drawing, gives the border's length back within 1e-6.
-void checkPaperExports(const AppUser& user, const Layout& l, const std::string& saved)
+void checkPaperExports(const AppUser& user, const Layout& l, const std::string& saved, long frontView, double holeLeft)
 {
     const std::string dialogs = user.file(".local/share/kestro/Environ/drDialogs.ini");
     std::ofstream(dialogs, std::ios::app) << "\n[*.PDF]\nOpenResult=0\n";
@@ -1114,6 +1116,67 @@ void checkPaperExports(const AppUser& user, const Layout& l, const std::string& 
         const int shade = onPage((f.x0 + f.x1) / 2, (f.y0 + f.y1) / 2);
         EXPECT_GT(shade, 30) << "the front view's face is not black";
         EXPECT_LT(shade, 240) << "nor paper";
+    }
+
+    // The front view's edges as the sheet draws them over its shading, on
+    // the page rendered at 288 dpi: the hole's left side, hidden behind the
+    // front face, dashed (runs of ink and of paper's shade along it), and
+    // the part's left end, a visible edge, solid. Each point of the view's
+    // content (x and z in millimetres) is put on the sheet as the view
+    // places it.
+    auto sheetPoint = [&](double xMm, double zMm) {
+        std::vector<std::string> args = {"view-sheet-point", saved, std::to_string(frontView)};
+        for (const double c : {xMm / kInch, 0.0, zMm / kInch}) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.12g", c);
+            args.push_back(number);
+        }
+        std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, args, user).out);
+        std::string word;
+        std::array<double, 2> p{-1, -1};
+        if (!(in >> word >> p[0] >> p[1]) || word != "point") return std::array<double, 2>{-1, -1};
+        return p;
+    };
+    constexpr int kFine = 288;
+    const AppRun fine = AppRunProgram("/usr/bin/pdftoppm", {"-r", std::to_string(kFine), "-singlefile", pdf, user.file("BracketFine")}, user, 120);
+    ASSERT_EQ(fine.exitCode, 0) << fine.err;
+    const gs_testing::Picture finePage = gs_testing::readPpm(user.file("BracketFine.ppm"));
+    ASSERT_GT(finePage.width, 0);
+    // Ink and the face's shade along a straight edge of the front view,
+    // from z0 to z1 at x, a page pixel at a time, and how many runs of ink
+    // begin after a run of shade; `trace` gets the darkness met.
+    auto along = [&](double xMm, double z0, double z1, int* ink, int* light, int* dashes, std::string* trace) {
+        const std::array<double, 2> a = sheetPoint(xMm, z0), b = sheetPoint(xMm, z1);
+        *ink = *light = *dashes = 0;
+        bool wasLight = false;
+        if (a[0] < 0 || b[0] < 0) return false;
+        const double length = std::hypot(b[0] - a[0], b[1] - a[1]) * kFine;
+        for (int k = 0; k <= int(length); ++k) {
+            const double t = k / std::max(length, 1.0);
+            const long col = std::lround(kFine * (a[0] + (b[0] - a[0]) * t));
+            const long row = std::lround(finePage.height - kFine * (a[1] + (b[1] - a[1]) * t));
+            const int d = darkest(finePage, col, row);
+            (d < 100 ? *ink : *light) += 1;
+            if (d < 100 && wasLight) ++*dashes;
+            wasLight = d >= 100;
+            *trace += std::to_string(d) + " ";
+        }
+        return true;
+    };
+    {
+        int ink = 0, light = 0, dashes = 0;
+        std::string trace;
+        // Below the chamfer on the hole's rim, above its floor.
+        ASSERT_TRUE(along(holeLeft, kNewThickness - kHoleDepth + 1, kNewThickness - kChamfer - 1, &ink, &light, &dashes,
+                          &trace))
+            << "the front view's points on the sheet";
+        EXPECT_GT(ink, light) << "the hole's hidden side is drawn, in dashes longer than their gaps\n" << trace;
+        EXPECT_GE(dashes, 3) << "runs of ink between runs of shade\n" << trace;
+        EXPECT_GT(light, 5) << trace;
+        trace.clear();
+        ASSERT_TRUE(along(10, 4, 8, &ink, &light, &dashes, &trace));
+        EXPECT_EQ(light, 0) << "the part's left end, a visible edge, is solid\n" << trace;
+        EXPECT_GT(ink, 10) << trace;
     }
 
     // The EPS: each view around its frame's centre.
@@ -1404,7 +1467,7 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     ASSERT_TRUE(holeSides) << "the hole's two hidden sides, a diameter apart\n" << regenerated;
 
     // The paper sitting, on the finished sheet.
-    checkPaperExports(user, l, saved);
+    checkPaperExports(user, l, saved, frontView, holeLeft);
 
     // The drawing reopened on its sheet, the part's layers hidden: a STEP
     // and an IGES export write nothing, say so, and leave no file.
