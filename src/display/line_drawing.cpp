@@ -256,6 +256,39 @@ void dashWalk2D(const ViewClass& v, long n, Pt3D* pts, const Pattern& pat, doubl
     }
 }
 
+// The dashes of a patterned line handed to the EPS file one by one, as the
+// screen draws them: the file's strokes carry no pattern of their own. A
+// pattern too fine or too long to walk is drawn solid.
+void epsDashes(long n, Pt3D* pts, const Pattern& pat)
+{
+    auto draw = DSP_FormatHooks().psDraw;
+    ArcWalk walk(pts, n);
+    const double L = walk.length();
+    const double S = pat.period;
+    if (pat.count == 0 || !(S > kMinPattern) || !(L / S <= kMaxPeriods)) {
+        draw(n, pts);
+        return;
+    }
+    for (double start = 0; start < L; start += S) {
+        double pos = start;
+        for (int j = 0; j < pat.count && pos < L; ++j) {
+            const double e = pat.e[j];
+            const double a = pos, b = std::min(pos + std::fabs(e), L);
+            pos += std::fabs(e);
+            if (e > 0) {
+                walk.pieces(a, b, [&](const Pt3D& p, const Pt3D& q) {
+                    Pt3D piece[2] = {p, q};
+                    draw(2, piece);
+                });
+            } else if (e == 0) {
+                long seg = 0;
+                Pt3D dot[2] = {walk.point(a, &seg), walk.point(a, &seg)};
+                draw(2, dot);
+            }
+        }
+    }
+}
+
 // The 3-D walk over a model-space polyline: the pattern is shifted so that
 // the line begins and ends with dashes of equal length (or dots at both
 // ends for a pattern of dots and gaps).
@@ -615,7 +648,10 @@ void DSP_DrawLine(long n, Pt3D* pts, kxLineFont* font, short mode)
     }
 
     if (DSP_EpsOutput()) {
-        if (DSP_FormatHooks().psDraw != nullptr) DSP_FormatHooks().psDraw(n, pts);
+        if (DSP_FormatHooks().psDraw != nullptr) {
+            if (font != nullptr && font->GetLineStyle() != 0 && !threeD && n >= 2) epsDashes(n, pts, fetchPattern(*font));
+            else DSP_FormatHooks().psDraw(n, pts);
+        }
     } else {
         if (mode == 2 && !threeD) v->ModToView(n, pts);
         if (!patterned) {

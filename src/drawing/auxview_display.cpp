@@ -14,6 +14,9 @@
 
 #include "annotation/picture.h"
 #include "base/globals.h"
+#include "display/drawing_outputs.h"
+#include "entities/solids/solid_utilities.h"
+#include "kernel/kernel.h"
 #include "base/international_strings.h"
 #include "base/math/geometry_utils.h"
 #include "base/prefs.h"
@@ -71,7 +74,9 @@ constexpr unsigned kApproximateNote = 6470;
 
 AuxViewDrawCalls& out() { return AUXVIEW_DrawCalls(); }
 
-bool printing() { return globals != nullptr && globals->printing != 0; }
+// A page: the printer's, or the EPS file's, which is as much a page for
+// others as a print and owes nothing to the window's size.
+bool printing() { return globals != nullptr && (globals->printing != 0 || globals->epsOutput != 0); }
 short currentWindow() { return globals != nullptr ? static_cast<short>(globals->curWindowId) : short(-1); }
 
 double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -255,9 +260,23 @@ void drawLineContent(AuxViewClass* v, const Clip& frame, const Clip& whole, cons
 void printShadedBody(AuxViewClass* v, EntData* body)
 {
     ViewClass* own = v->view;
+    // Faceted at the body's own resolution, with grids of aspect 4, and
+    // sorted over the whole of the view's plane, as the PDF page does: the
+    // display's facets may be none, and the view's box would cull the rest.
+    double params[5] = {};
+    short precise = 0;
+    SOLIDU_GetValues(body, params, &precise);
+    params[0] = 4;
+    GEI_EntityMesh(body, params, 0, precise, nullptr);
+    const Pt3D shownMin = own->data.viewMin, shownMax = own->data.viewMax;
+    own->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
+    own->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
     TriFacet* list = nullptr;
     long count = 0;
-    if (RENDER_SortFacets(body, 0, &list, &count) == 0 || list == nullptr) {
+    const short sorted = RENDER_SortFacets(body, 0, &list, &count);
+    own->data.viewMin = shownMin;
+    own->data.viewMax = shownMax;
+    if (sorted == 0 || list == nullptr) {
         RND_FreeSortedFacets();
         return;
     }
@@ -279,6 +298,13 @@ void printShadedBody(AuxViewClass* v, EntData* body)
         TEXTURE_CalcRGB(&first, &n, &eye, &base, &shade);
         RGB8 lit;
         RGB8_Set(lit, shade);
+        // The EPS file takes the facet in the view's own points; the
+        // window's polygon would not reach it.
+        if (globals != nullptr && globals->epsOutput != 0 && DSP_FormatHooks().psTriangle != nullptr) {
+            DSP_FormatHooks().psTriangle(lit, t.vertices[0][0], t.vertices[0][1], t.vertices[1][0], t.vertices[1][1],
+                                         t.vertices[2][0], t.vertices[2][1]);
+            continue;
+        }
         out().setRGBColor(lit);
         out().poly(-2, 3, xs, ys, 1);
     }

@@ -32,6 +32,10 @@
 #include "display/texture_shading.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_regen.h"
+#include "entities/core/links.h"
+#include "entities/solids/solid_utilities.h"
+#include "kernel/kernel.h"
 #include "entities/core/line_patterns.h"
 #include "drawing/hidden_lines.h"
 #include "entities/core/entity_list.h"
@@ -477,18 +481,88 @@ long dimension(Writer& w, DimenClass* d)
 // shows its bodies only through those curves, visible edges solid and
 // hidden ones in their pen's pattern in both (the bodies' own display
 // curves would draw every edge, the hidden ones solid).
+// A shaded view's body as its shaded pass shows it: faceted at the body's
+// own resolution, sorted through the view's own view over the whole of its
+// plane, each corner taken through the window the view shares with the
+// sheet onto the page. The placed copy's facets would stand where the
+// body stands in the model, not in the frame.
+long viewFacets(Writer& w, AuxViewClass* a, EntData* body)
+{
+    ViewClass* own = a->view;
+    ViewClass* const saved = curview;
+    curview = own;
+    double params[5] = {};
+    short precise = 0;
+    SOLIDU_GetValues(body, params, &precise);
+    params[0] = 4;
+    GEI_EntityMesh(body, params, 0, precise, nullptr);
+    const Pt3D shownMin = own->data.viewMin, shownMax = own->data.viewMax;
+    own->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
+    own->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
+    TriFacet* facets = nullptr;
+    long count = 0;
+    const short sorted = RENDER_SortFacets(body, 0, &facets, &count);
+    own->data.viewMin = shownMin;
+    own->data.viewMax = shownMax;
+    if (sorted == 0 || facets == nullptr) count = 0;
+    DSP_SetDisplayLights(0);
+    const Pt3D eye = own->data.viewNorm * -1.0;
+    for (long i = 0; i < count; ++i) {
+        const TriFacet& t = facets[i];
+        Pt3D model, corner[3];
+        own->ViewToMod(t.vertices[0][0], t.vertices[0][1], t.depth, &model.x, &model.y, &model.z);
+        for (int k = 0; k < 3; ++k) {
+            double wx = 0, wy = 0, sx = 0, sy = 0;
+            own->ViewToWin(t.vertices[k][0], t.vertices[k][1], 0.0, &wx, &wy);
+            w.view->WinToView(wx, wy, &sx, &sy, nullptr);
+            w.view->ViewToMod(sx, sy, 0.0, &corner[k].x, &corner[k].y, &corner[k].z);
+        }
+        Pt3D n(t.normal.x, t.normal.y, t.normal.z);
+        if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = Pt3D(-n.x, -n.y, -n.z);
+        RGB8 colour = t.colour;
+        if (colour == RGB8{0, 0, 0} || colour == RGB8{255, 255, 255}) colour = RGB8{128, 128, 128};
+        RGBFloat base;
+        base.Set(colour);
+        RGBFloat shade;
+        TEXTURE_CalcRGB(&model, &n, &eye, &base, &shade);
+        RGB8 lit;
+        RGB8_Set(lit, shade);
+        w.colour(0, lit);
+        w.colour(1, lit);
+        w.moveto(corner[0]);
+        w.lineto(corner[1]);
+        w.lineto(corner[2]);
+        w.lineto(corner[0]);
+        w.line("b");
+    }
+    RND_FreeSortedFacets();
+    curview = saved;
+    return count;
+}
+
 long auxview(Writer& w, AuxViewClass* a)
 {
     qozList copies;
     a->ExplodeView(&copies, 1);
     const bool shaded = a->shadeMode >= 2 && a->shadeMode <= 6;
+    const bool throughOwnView = shaded && a->view != nullptr && w.view != nullptr;
     long n = 0;
+    if (throughOwnView) {
+        qozList content;
+        AUXVIEW_GetContent(a, &content);
+        for (long i = 0; i < content.Count(); ++i) {
+            EntData* body = LINK_ListEntity(&content, i);
+            if (body == nullptr || body->m_flags.deleted != 0) continue;
+            const EntType t = body->m_flags.type;
+            if (t == ENT_SOLID || t == ENT_FREEFORM_SURFACE || t == ENT_MESH) n += viewFacets(w, a, body);
+        }
+    }
     for (long i = 0; i < copies.Count(); ++i) {
         auto* c = static_cast<EntData*>(copies.Data(i));
         if (c == nullptr) continue;
         const EntType t = c->m_flags.type;
         if (t == ENT_SOLID || t == ENT_FREEFORM_SURFACE || t == ENT_MESH) {
-            if (shaded) n += facetsList(w, c);
+            if (shaded && !throughOwnView) n += facetsList(w, c);
             continue;
         }
         n += draw(w, c);

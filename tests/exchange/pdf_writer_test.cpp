@@ -31,6 +31,7 @@
 #include "entities/curves/circle.h"
 #include "entities/surfaces/mesh.h"
 #include "kernel/bodies/test_bodies.h"
+#include "drawing_sheet_fixture.h"
 #include "model_exchange_fixture.h"
 #include "pdf_test_support.h"
 
@@ -435,45 +436,9 @@ TEST_F(PdfWriterTest, DrawingViewsOfEachKindPrintInTheirFramesAsTheSheetShowsThe
             if (curview != nullptr) curview->data.viewMin = lo, curview->data.viewMax = hi;
         }
     } restore {shownMin, shownMax};
-    struct Framed {
-        AuxViewClass* view;
-        std::vector<EntData*> placed;
-    };
-    auto frame = [&](double left, double top, unsigned char kind, short shadeMode) {
-        Pt3D corners[2] = {Pt3D(left, top, 0), Pt3D(left + 3, top - 2, 0)};
-        auto* view = new AuxViewClass(&sheet, corners, 0);
-        view->m_flags.SetSubType(kind);
-        view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        view->renderMode = 7;
-        view->shadeMode = shadeMode;
-        thelist->Insert(view);
-        AUXVIEW_UpdateWindowFrame(view);
-        // A box of 1.2 with, as its line pass leaves them, its outline and
-        // one hidden edge across it.
-        EntData* box = solid(test_bodies::box(1.2, 1.2, 1.2), RGB8 {0, 0, 0});
-        LINK_AddPCLink(view, box, LINK_AUXVIEW_CHILD, 0, 1);
-        const Pt3D outline[5] = {Pt3D(0, 0, 1.2), Pt3D(1.2, 0, 1.2), Pt3D(1.2, 1.2, 1.2), Pt3D(0, 1.2, 1.2), Pt3D(0, 0, 1.2)};
-        LineClass* edges = line(std::vector<Pt3D>(outline, outline + 5));
-        (void)owned.back().release();
-        thelist->Insert(edges);
-        LINK_AddPCLink(view, edges, LINK_AUXVIEW_CHILD, 0, 1);
-        LineClass* hidden = line({Pt3D(0.3, 0, 0), Pt3D(0.3, 1.2, 0)});
-        (void)owned.back().release();
-        hidden->m_flags.pen.SetLineStyle(LFM_Hidden_ID);
-        hidden->m_flags.pen.SetScale(1.0f);
-        thelist->Insert(hidden);
-        LINK_AddPCLink(view, hidden, LINK_AUXVIEW_CHILD, 0, 1);
-        // The content centred in the frame, as the sheet places it.
-        view->CenterObjects(0);
-        // Where they land on the sheet, as the view places them.
-        Framed f {view, {}};
-        qozList list;
-        view->ExplodeView(&list, 0);
-        for (long i = 0; i < list.Count(); ++i) f.placed.push_back(LINK_ListEntity(&list, i));
-        return f;
-    };
-    Framed lines = frame(0.5, 10, AUXVIEW_Standard, 0), shaded = frame(4.5, 10, AUXVIEW_Standard, 5),
-           section = frame(0.5, 7, AUXVIEW_Section, 0);
+    DrawingSheet drawn;
+    buildDrawingSheet(drawn, sheet, thelist, [&] { return solid(test_bodies::box(1.2, 1.2, 1.2), RGB8 {0, 0, 0}); });
+    const FramedView &lines = drawn.lines, &shaded = drawn.shaded, &section = drawn.section;
     const std::vector<std::string> streams = pages({{lines.view, shaded.view, section.view}});
     ASSERT_EQ(streams.size(), 1u);
     const std::string image = folder.path("sheet");
@@ -504,16 +469,11 @@ TEST_F(PdfWriterTest, DrawingViewsOfEachKindPrintInTheirFramesAsTheSheetShowsThe
             (v < 128 ? *ink : *paper) += 1;
         }
     };
-    for (const Framed* f : {&lines, &shaded, &section}) {
+    for (const FramedView* f : drawn.all()) {
         SCOPED_TRACE(std::to_string(f->view->m_flags.subType) + " shaded " + std::to_string(f->view->shadeMode));
-        const EntData* outline = nullptr;
-        const EntData* hidden = nullptr;
+        const EntData* outline = f->outline;
+        const EntData* hidden = f->hidden;
         Pt3D lo(1e9, 1e9, 0), hi(-1e9, -1e9, 0);
-        for (const EntData* e : f->placed) {
-            if (e->m_flags.type != ENT_LINE) continue;
-            if (e->GetNumDefPts() == 5) outline = e;
-            else hidden = e;
-        }
         ASSERT_NE(outline, nullptr);
         ASSERT_NE(hidden, nullptr);
         for (long i = 0; i < outline->GetNumDefPts(); ++i) {
@@ -544,8 +504,6 @@ TEST_F(PdfWriterTest, DrawingViewsOfEachKindPrintInTheirFramesAsTheSheetShowsThe
         // unplaced, would stand at the sheet's origin.
         EXPECT_GE(at(Pt3D(0.3, 0.3, 0)), 250);
     }
-    for (const Framed* f : {&lines, &shaded, &section})
-        for (EntData* e : f->placed) delete e;
 }
 
 TEST_F(PdfWriterTest, PageOfEveryKindRendersWhereEachEntityStands)
