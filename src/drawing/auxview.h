@@ -22,6 +22,7 @@
 
 class ViewClass;
 class PictClass;
+struct TriFacet;
 
 // The model a sheet's views show.
 struct AuxViewShown {
@@ -247,6 +248,13 @@ void AUXVIEW_UpdateWindowFrame(AuxViewClass* view);
 // rendered first when the view has none, and the normal of its sheet; null
 // for anything else.
 const PictClass* AUXVIEW_RenderedPicture(EntData* view, Pt3D* normal);
+// The facets of a body of a shaded view for a page: meshed at the body's own
+// resolution with grids of aspect 4 and sorted back to front through the
+// view's own view over the whole of its plane (the frame cuts them after;
+// the view's box would cull them, and the display's facets may be none).
+// Their count, 0 when there are none; the list lasts until
+// RND_FreeSortedFacets.
+long AUXVIEW_SortedBodyFacets(AuxViewClass* view, EntData* body, TriFacet** list);
 // Where a point of a view's content (in the view's model space) lies on the
 // sheet: through the view's projection and its frame.
 Pt3D AUXVIEW_ContentToSheet(AuxViewClass* view, const Pt3D& modelPoint);

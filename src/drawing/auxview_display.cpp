@@ -260,23 +260,9 @@ void drawLineContent(AuxViewClass* v, const Clip& frame, const Clip& whole, cons
 void printShadedBody(AuxViewClass* v, EntData* body)
 {
     ViewClass* own = v->view;
-    // Faceted at the body's own resolution, with grids of aspect 4, and
-    // sorted over the whole of the view's plane, as the PDF page does: the
-    // display's facets may be none, and the view's box would cull the rest.
-    double params[5] = {};
-    short precise = 0;
-    SOLIDU_GetValues(body, params, &precise);
-    params[0] = 4;
-    GEI_EntityMesh(body, params, 0, precise, nullptr);
-    const Pt3D shownMin = own->data.viewMin, shownMax = own->data.viewMax;
-    own->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
-    own->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
     TriFacet* list = nullptr;
-    long count = 0;
-    const short sorted = RENDER_SortFacets(body, 0, &list, &count);
-    own->data.viewMin = shownMin;
-    own->data.viewMax = shownMax;
-    if (sorted == 0 || list == nullptr) {
+    const long count = AUXVIEW_SortedBodyFacets(v, body, &list);
+    if (count == 0) {
         RND_FreeSortedFacets();
         return;
     }
@@ -713,4 +699,25 @@ const PictClass* AUXVIEW_RenderedPicture(EntData* view, Pt3D* normal)
     if (v->image == nullptr) v->RenderImage();
     if (normal != nullptr) *normal = v->sheetNormal;
     return v->image;
+}
+
+long AUXVIEW_SortedBodyFacets(AuxViewClass* view, EntData* body, TriFacet** list)
+{
+    *list = nullptr;
+    ViewClass* own = view != nullptr ? view->view : nullptr;
+    if (own == nullptr || body == nullptr) return 0;
+    double params[5] = {};
+    short precise = 0;
+    SOLIDU_GetValues(body, params, &precise);
+    params[0] = 4;
+    GEI_EntityMesh(body, params, 0, precise, nullptr);
+    const Pt3D shownMin = own->data.viewMin, shownMax = own->data.viewMax;
+    own->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
+    own->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
+    long count = 0;
+    const short sorted = RENDER_SortFacets(body, 0, list, &count);
+    own->data.viewMin = shownMin;
+    own->data.viewMax = shownMax;
+    if (sorted == 0 || *list == nullptr) return 0;
+    return count;
 }

@@ -491,20 +491,8 @@ long viewFacets(Writer& w, AuxViewClass* a, EntData* body)
     ViewClass* own = a->view;
     ViewClass* const saved = curview;
     curview = own;
-    double params[5] = {};
-    short precise = 0;
-    SOLIDU_GetValues(body, params, &precise);
-    params[0] = 4;
-    GEI_EntityMesh(body, params, 0, precise, nullptr);
-    const Pt3D shownMin = own->data.viewMin, shownMax = own->data.viewMax;
-    own->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
-    own->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
     TriFacet* facets = nullptr;
-    long count = 0;
-    const short sorted = RENDER_SortFacets(body, 0, &facets, &count);
-    own->data.viewMin = shownMin;
-    own->data.viewMax = shownMax;
-    if (sorted == 0 || facets == nullptr) count = 0;
+    const long count = AUXVIEW_SortedBodyFacets(a, body, &facets);
     DSP_SetDisplayLights(0);
     const Pt3D eye = own->data.viewNorm * -1.0;
     for (long i = 0; i < count; ++i) {

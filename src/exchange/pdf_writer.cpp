@@ -694,22 +694,9 @@ void PDFWriter::drawViewBody(AuxViewClass* view, EntData* body)
     ViewClass* own = view->view;
     ViewClass* const saved = curview;
     curview = own;
-    const Pt3D shownMin = own->data.viewMin, shownMax = own->data.viewMax;
-    // Faceted at the body's own resolution, with grids of aspect 4, and
-    // sorted over the whole of the view's plane: the frame cuts it after.
-    double params[5] = {};
-    short precise = 0;
-    SOLIDU_GetValues(body, params, &precise);
-    params[0] = 4;
-    GEI_EntityMesh(body, params, 0, precise, nullptr);
-    own->data.viewMin = Pt3D(-1e7, -1e7, shownMin.z);
-    own->data.viewMax = Pt3D(1e7, 1e7, shownMax.z);
     TriFacet* list = nullptr;
-    long count = 0;
-    const short sorted = RENDER_SortFacets(body, 0, &list, &count);
-    own->data.viewMin = shownMin;
-    own->data.viewMax = shownMax;
-    if (sorted != 0 && list != nullptr && count > 0) {
+    const long count = AUXVIEW_SortedBodyFacets(view, body, &list);
+    if (count > 0) {
         DSP_SetDisplayLights(0);
         const Pt3D eye = own->data.viewNorm * -1.0;
         for (long i = 0; i < count; ++i) {
