@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "display/display_lights.h"
+#include "display/sorted_facets.h"
 #include "entities/core/entity.h"
 
 namespace {
@@ -119,4 +120,17 @@ void InitDefaultImage()
             pixel[3] = 255;
         }
     }
+}
+
+RGBFloat TEXTURE_FacetShade(const TriFacet& facet, const Pt3D& point, const Pt3D& eye)
+{
+    Pt3D n(facet.normal.x, facet.normal.y, facet.normal.z);
+    if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = Pt3D(-n.x, -n.y, -n.z);
+    RGB8 colour = facet.colour;
+    if (colour == RGB8{0, 0, 0} || colour == RGB8{255, 255, 255}) colour = RGB8{128, 128, 128};
+    RGBFloat base;
+    base.Set(colour);
+    RGBFloat shade;
+    TEXTURE_CalcRGB(&point, &n, &eye, &base, &shade);
+    return shade;
 }

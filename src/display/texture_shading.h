@@ -10,6 +10,7 @@
 #include "entities/core/pen.h"
 
 class EntData;
+struct TriFacet;
 
 // A surface description: how a surface reflects the display lights.
 struct Surf_desc {
@@ -33,6 +34,11 @@ struct Surf_desc {
 // lit face keeps an edge against a white background. Without any of the
 // values out (when given) is black.
 void TEXTURE_CalcRGB(const Pt3D* point, const Pt3D* normal, const Pt3D* view, const RGBFloat* base, RGBFloat* out);
+
+// A depth-sorted facet lit as the shaded display lights it, at `point` and
+// seen from `eye`: its normal turned towards the eye, black and white
+// shaded from grey (either would shade flat).
+RGBFloat TEXTURE_FacetShade(const TriFacet& facet, const Pt3D& point, const Pt3D& eye);
 
 // The surface description of an entity: its colour (mid grey for black),
 // a plain surface of roughness 0.5. Nothing without either.

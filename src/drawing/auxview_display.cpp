@@ -274,14 +274,7 @@ void printShadedBody(AuxViewClass* v, EntData* body)
         Pt3D first;
         own->ViewToMod(t.vertices[0][0], t.vertices[0][1], t.depth, &first.x, &first.y, &first.z);
         for (int k = 0; k < 3; ++k) own->ViewToWin(t.vertices[k][0], t.vertices[k][1], 0.0, &xs[k], &ys[k]);
-        Pt3D n(t.normal.x, t.normal.y, t.normal.z);
-        if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = n * -1.0;
-        RGB8 colour = t.colour;
-        if (colour == RGB8{0, 0, 0} || colour == RGB8{255, 255, 255}) colour = RGB8{128, 128, 128};
-        RGBFloat base;
-        base.Set(colour);
-        RGBFloat shade;
-        TEXTURE_CalcRGB(&first, &n, &eye, &base, &shade);
+        const RGBFloat shade = TEXTURE_FacetShade(t, first, eye);
         RGB8 lit;
         RGB8_Set(lit, shade);
         // The EPS file takes the facet in the view's own points; the

@@ -318,6 +318,20 @@ long curveList(Writer& w, qozList* list, const RGB8* colour)
 
 long curveList(Writer& w, SolidCurveList& list, const RGB8* colour) { return curveList(w, &list.List(), colour); }
 
+// A triangle filled and stroked in its lit colour.
+void fillTriangle(Writer& w, const Pt3D corner[3], const RGBFloat& shade)
+{
+    RGB8 lit;
+    RGB8_Set(lit, shade);
+    w.colour(0, lit);
+    w.colour(1, lit);
+    w.moveto(corner[0]);
+    w.lineto(corner[1]);
+    w.lineto(corner[2]);
+    w.lineto(corner[0]);
+    w.line("b");
+}
+
 // Shaded triangles from the depth-sorted list, back to front, lit as the
 // shaded display lights them.
 long facetsList(Writer& w, EntData* e)
@@ -337,24 +351,7 @@ long facetsList(Writer& w, EntData* e)
         Pt3D corner[3];
         for (int k = 0; k < 3; ++k)
             w.view->ViewToMod(t.vertices[k][0], t.vertices[k][1], t.depth, &corner[k].x, &corner[k].y, &corner[k].z);
-        Pt3D n(t.normal.x, t.normal.y, t.normal.z);
-        if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = Pt3D(-n.x, -n.y, -n.z);
-        // Black and white would shade flat; both are shaded from grey.
-        RGB8 colour = t.colour;
-        if (colour == RGB8{0, 0, 0} || colour == RGB8{255, 255, 255}) colour = RGB8{128, 128, 128};
-        RGBFloat base;
-        base.Set(colour);
-        RGBFloat shade;
-        TEXTURE_CalcRGB(&corner[0], &n, &eye, &base, &shade);
-        RGB8 lit;
-        RGB8_Set(lit, shade);
-        w.colour(0, lit);
-        w.colour(1, lit);
-        w.moveto(corner[0]);
-        w.lineto(corner[1]);
-        w.lineto(corner[2]);
-        w.lineto(corner[0]);
-        w.line("b");
+        fillTriangle(w, corner, TEXTURE_FacetShade(t, corner[0], eye));
     }
     RND_FreeSortedFacets();
     return count;
@@ -505,23 +502,7 @@ long viewFacets(Writer& w, AuxViewClass* a, EntData* body)
             w.view->WinToView(wx, wy, &sx, &sy, nullptr);
             w.view->ViewToMod(sx, sy, 0.0, &corner[k].x, &corner[k].y, &corner[k].z);
         }
-        Pt3D n(t.normal.x, t.normal.y, t.normal.z);
-        if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = Pt3D(-n.x, -n.y, -n.z);
-        RGB8 colour = t.colour;
-        if (colour == RGB8{0, 0, 0} || colour == RGB8{255, 255, 255}) colour = RGB8{128, 128, 128};
-        RGBFloat base;
-        base.Set(colour);
-        RGBFloat shade;
-        TEXTURE_CalcRGB(&model, &n, &eye, &base, &shade);
-        RGB8 lit;
-        RGB8_Set(lit, shade);
-        w.colour(0, lit);
-        w.colour(1, lit);
-        w.moveto(corner[0]);
-        w.lineto(corner[1]);
-        w.lineto(corner[2]);
-        w.lineto(corner[0]);
-        w.line("b");
+        fillTriangle(w, corner, TEXTURE_FacetShade(t, model, eye));
     }
     RND_FreeSortedFacets();
     curview = saved;

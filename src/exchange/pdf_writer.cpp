@@ -711,15 +711,7 @@ void PDFWriter::drawViewBody(AuxViewClass* view, EntData* body)
                 curDrawView->WinToView(wx, wy, &sx, &sy, nullptr);
                 page[k] = Pt3D((72.0 * sx + _originX) * _scale + _offsetX, (72.0 * sy + _originY) * _scale + _offsetY, 0);
             }
-            Pt3D n(t.normal.x, t.normal.y, t.normal.z);
-            if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = n * -1.0;
-            RGB8 colour = t.colour;
-            if ((colour.red == 0 && colour.green == 0 && colour.blue == 0) ||
-                (colour.red == 255 && colour.green == 255 && colour.blue == 255))
-                colour = RGB8{128, 128, 128};
-            const RGBFloat base {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f};
-            RGBFloat shade;
-            TEXTURE_CalcRGB(&model[0], &n, &eye, &base, &shade);
+            const RGBFloat shade = TEXTURE_FacetShade(t, model[0], eye);
             setcolor(shade.red, shade.green, shade.blue);
             setfillcolor(shade.red, shade.green, shade.blue);
             save();
