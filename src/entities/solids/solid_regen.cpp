@@ -126,8 +126,11 @@ short SOLID_RegenHistorySolid(SolidClass* container)
     }
     EntData* last = SOLIDU_GetLastHistory(owner, 0, 0, 0);
     if (last == nullptr) return 0;
-    // The container shows the last feature's body: it shares its shapes.
+    // The container shows the last feature's body: it shares its shapes,
+    // and keeps that body's face and edge ids (a document saves them), not
+    // those of a body it showed before, an undone feature's.
     GEI_ShareEntity(last, container);
+    container->SetEdgeFaceIds(0);
     LINK_SetRegenDue(0, container);
     EntData* light = nullptr;
     for (short n = 1; LINK_GetOneLink(container->Links(), &light, LINK_LIGHT_DIRECTION, n) != 0; ++n) {
@@ -173,7 +176,10 @@ SolidClass* SOLIDU_GetHistoryContainer(EntData* entity, short create)
     if (first == nullptr) return nullptr;
     EntData* child = nullptr;
     if (LINK_GetCLink(first->Links(), LINK_SOLID_HISTORY, 1, &child) != 0 && SOLID_Cast(child) != nullptr) {
-        child->SetDeleted(0);
+        // The container lives while its part does: a part whose first solid
+        // is gone (undone, deleted, cut) keeps its container gone with it,
+        // however often it is asked for.
+        if (first->m_flags.deleted == 0) child->SetDeleted(0);
         return SOLID_Cast(child);
     }
     if (!create) return nullptr;

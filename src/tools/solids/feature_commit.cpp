@@ -77,7 +77,7 @@ short SOLIDU_CommitFeature(const FeatureCommit& c)
         if (c.markRegenDue)
             feature->m_flags.SetRegenDue(0);
         if (undo != nullptr)
-            undo->InitList(ISTR_Text(c.undoName).c_str(), 0);
+            undo->InitList(ISTR_Text(c.undoName).c_str(), 1);
         // The rebuild just now brought the part's container up to date.
         SOLIDU_PushDownLinksFonts(c.parent, feature, true);
         c.parent->Undo(kUndoOneFlag, kParentHidden);
