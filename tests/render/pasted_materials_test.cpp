@@ -344,3 +344,35 @@ TEST_F(PastedMaterials, ACutBlockPastedBackKeepsItsMaterialsAndDecals)
 }
 
 } // namespace
+
+namespace {
+
+// Cut takes the block out with everything that dresses it: no history
+// container, render properties or decal of it is left in the document, and
+// one undo brings them all back as they were. (A cut group keeps its
+// members, as groups do.)
+TEST_F(PastedMaterials, ACutBlockLeavesNoContainerOrMaterialsBehindAndUndoBringsThemBack)
+{
+    for (const Case& c : kCases) {
+        if (c.grouped) continue;
+        SCOPED_TRACE(c.name);
+        rtiMgr.SetAssoc(c.assoc ? 1 : 0);
+        SolidClass* block = dressedBlock(c);
+        const Rendering original = renderingOf(block);
+        const std::vector<EntData*> before = live(doc);
+        block->m_flags.selected = 1;
+        block->m_flags.displayed = 1;
+        ENTLIST_Cut(1);
+        for (EntData* e : live(doc))
+            ADD_FAILURE() << "left after the cut: type " << int(e->m_flags.type) << " sub-type "
+                          << int(e->m_flags.subType);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(live(doc), before) << "undo brings back all the cut took";
+        EXPECT_TRUE(renderingOf(block) == original) << "the block's materials and decals, back where they were";
+        ENT_State().clipboard->FreeList(1);
+        undoList.Clear();
+        doc.FreeList(1);
+    }
+}
+
+} // namespace

@@ -483,12 +483,21 @@ void ENTLIST_Cut(short copyFirst)
     // Copied while the solids still hold their history containers, which
     // carry their materials and decals.
     if (copyFirst != 0) ENTLIST_Copy(1);
+    // The history containers of the cut parts, with the materials and decals
+    // they carry: they go with their parts (their other dependants are only
+    // let go), so that nothing is left that belongs to nothing.
+    std::vector<EntData*> partsGone;
     if (found != 0) {
         for (EntData* e : selected) {
             e->Draw(0);
             if (isDataOnlySolid(e)) continue;
-            if (e->m_flags.IsType(ENT_SOLID) != ENT_NONE && hooks.historyContainer != nullptr)
-                if (EntData* container = hooks.historyContainer(e)) container->RemoveLinks(1, 0);
+            if (EntData* container = containerOf(e); container != nullptr && container->m_flags.deleted == 0) {
+                for (short kind : {LINK_RENDER_PROPS, LINK_RENDER_DECAL})
+                    for (EntData* attached : liveChildrenOfKind(container, kind))
+                        if (isRenderAttachment(attached)) partsGone.push_back(attached);
+                partsGone.push_back(container);
+                container->RemoveLinks(1, 0);
+            }
             e->RemoveLinks(1, 0);
         }
         LINK_UpdateNoParents(thelist->GetFirstData(), 1);
@@ -515,6 +524,8 @@ void ENTLIST_Cut(short copyFirst)
         }
         e->m_flags.selected = 0;
     }
+    for (EntData* e : partsGone)
+        if (e->m_flags.deleted == 0) ENTU_SaveWhichFlag(e, 1);
     if (copyFirst != 0) enablePaste(true);
     close();
     if (hooks.setFileChanged != nullptr) hooks.setFileChanged(1);

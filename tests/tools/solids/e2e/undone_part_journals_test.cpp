@@ -1,10 +1,11 @@
 // What a part leaves in the saved document once its commands are taken
 // back, through the running program: a journal makes a 10-unit block by
 // typed values, fillets or chamfers its back edge at the remembered size,
-// undoes and redoes from the Edit menu, saves and quits. The reopened
-// document holds the part as the last command left it, its history
-// container showing its last body, and nothing of what was undone: no
-// container without its part.
+// undoes and redoes from the Edit menu, saves and quits; and a journal
+// selects every object of a document whose block carries materials and
+// cuts them. The reopened document holds the part as the last command left
+// it, its history container showing its last body, and nothing of what was
+// undone or cut: no container without its part, no material on nothing.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -103,6 +104,31 @@ TEST(UndonePartJournals, UndoAndRedoOfAFilletOrChamferLeaveThePartAsTheLastComma
         }
         EXPECT_EQ(lastBodies, 1u) << dump;
         EXPECT_LE(containers, 1u) << dump;
+    }
+}
+
+// Select All and Cut of a document whose block carries materials on its
+// history container (a main and a face material given as the materials
+// dialog gives them, beside a bare block; or a face material given through
+// the material library's Apply to Selection): nothing of them stays in the
+// saved document but the document's own render settings.
+TEST(UndonePartJournals, CuttingEveryObjectLeavesNoSolidAndNoRenderPropertiesBehind)
+{
+    AppUser user;
+    int n = 0;
+    for (const char* writer : {"write-render-settings-solids", "write-face-material-block"}) {
+        SCOPED_TRACE(writer);
+        const std::string journal = AppMenuChoice(kEditMenu, kSelectAll) + AppMenuChoice(kEditMenu, kCut);
+        std::string log;
+        const std::string before = playAndDump(user, "", "Cut" + std::to_string(n), writer, &log);
+        ASSERT_FALSE(linesOfType(before, kSolidType).empty()) << before;
+        ASSERT_NE(before.find(" props on 4 "), std::string::npos) << "the block carries its materials\n" << before;
+        const std::string dump = playAndDump(user, journal, "Cut" + std::to_string(n++), writer, &log);
+        SCOPED_TRACE(log);
+        EXPECT_TRUE(linesOfType(dump, kSolidType).empty()) << "no solid is left\n" << dump;
+        std::istringstream in(dump);
+        for (std::string line; std::getline(in, line);)
+            EXPECT_EQ(line.find(" props on "), std::string::npos) << "render properties left: " << line;
     }
 }
 
