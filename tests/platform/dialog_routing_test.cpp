@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
 #include "platform/event_pump.h"
+#include "platform/platform_hooks.h"
+#include "platform/tooltips.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -342,6 +345,51 @@ TEST_F(DialogRoutingTest, KeysReachTheDialogThroughTheEventPump)
     EventRecord away = event(host::kKeyDown, 5, 850, 'y');
     EXPECT_EQ(SYS_CheckDLGKeyDown(away), 1);
     expectSent({{8, kEditChangedReason}});
+}
+
+// The pump takes the tooltip away when the pointer moves over no window,
+// but not when it moves over a dialog (whose controls show and hide their
+// own tooltips, also past an event the dialog lets pass, a key without a
+// focus) nor at the tooltip window's own update as it shows.
+TEST_F(DialogRoutingTest, ThePumpLeavesADialogsTooltipToTheDialog)
+{
+    DLG_InstallPumpHooks();
+    static int removed;
+    removed = 0;
+    PLATFORM_Hooks().removeToolTip = [] { ++removed; };
+    platform::resetPump();
+    events().flush();
+    for (int i = 0; i < 5; ++i)
+        pumpOnce(); // the dialog's first update
+    const host::Point inside = at(150, 150), further = at(160, 150);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int removed;
+    };
+    const Step steps[] = {
+        {"a move onto the dialog", [&] { pump(event(host::kNullEvent, inside.x, inside.y)); }, 0},
+        {"a key the dialog lets pass, elsewhere on it", [&] { pump(event(host::kKeyDown, further.x, further.y, 'q')); },
+         0},
+        {"the tooltip window's update",
+         [&] {
+             SYS_ToolTip(kTipMakeWorld, 0, 0, nullptr);
+             PLATFORM_Hooks().removeToolTip = [] { ++removed; };
+             SYS_ToolTip(kTipLine, static_cast<short>(inside.x), static_cast<short>(inside.y), const_cast<char*>("Tip"));
+             ASSERT_TRUE(platform::toolTipUp());
+             pumpOnce();
+         },
+         0},
+        {"a move away from every window", [&] { pump(event(host::kNullEvent, 1200, 880)); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = removed;
+        step.act();
+        EXPECT_EQ(removed - before, step.removed);
+    }
+    SYS_ToolTip(kTipDisposeWorld, 0, 0, nullptr);
+    PLATFORM_Hooks().removeToolTip = nullptr;
 }
 
 // Escape typed with the pointer away from every dialog and no modal dialog

@@ -4,6 +4,7 @@
 // tooltips, and the entry points.
 #include "render/dialogs/render_library_dlg.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,11 +15,15 @@
 #include "../render_testing.h"
 #include "base/ini_file.h"
 #include "commands/menus_more.h"
+#include "commands/tooltip.h"
 #include "entities/core/colour_table.h"
 #include "host/screen.h"
 #include "library_dialog_testing.h"
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
+#include "platform/event_pump.h"
+#include "platform/platform_hooks.h"
+#include "platform/tooltips.h"
 #include "render/material_spec.h"
 #include "render/render_image.h"
 #include "render/render_material.h"
@@ -310,6 +315,79 @@ TEST_F(RenderLibrary, TheGridShowsItsTooltipsAndTheTitleClearsOnceThePointerLeav
         (void)outside;
         d.Unmanage();
     }
+    DLGC_Hooks().showToolTip = savedShow;
+    DLGC_Hooks().hideToolTip = savedHide;
+}
+
+// The same through the running program's event pump, the tooltip of the
+// program wired as the program wires it: the pointer moved onto an entry
+// and left there shows the entry's tooltip after the usual delay (as a tool
+// palette's does), and moved off the dialog takes it away and clears the
+// hover title. The pump fetches the pointer's moves as null events at the
+// pointer, as the screen makes them of the device's motion.
+TEST_F(RenderLibrary, ThePointerRestingOnAnEntryShowsItsTooltipThroughTheEventPump)
+{
+    const auto savedShow = DLGC_Hooks().showToolTip;
+    const auto savedHide = DLGC_Hooks().hideToolTip;
+    DLGC_Hooks().showToolTip = POPUP_ShowToolTip;
+    DLGC_Hooks().hideToolTip = POPUP_HideToolTip;
+    SYS_ToolTip(kTipMakeWorld, 0, 0, nullptr);
+    PLATFORM_Hooks().removeToolTip = [] { POPUP_HideToolTip(0); };
+    _ttTimerDelayLong = 8;
+    _ttTimerDelayShort = 0;
+    POPUP_CreateToolTipTimer();
+    platform::resetPump();
+    const auto pointerTo = [&](qozPoint p) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = p.x;
+        e.motion.y = p.y;
+        events().translate(&e);
+    };
+    const auto fetch = [&] {
+        clock.advanceTicks(1);
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    };
+    {
+        RLD d(0x8000008);
+        d.Manage();
+        choose(d, RLD::kType, "Materials");
+        choose(d, RLD::kCat, text(2688));
+        qozPoint nearSteel{10 + 78, 10 + 5}, overSteel{10 + 80, 10 + 6};  // the second cell
+        d.ClientToScreen(nearSteel);
+        d.ClientToScreen(overSteel);
+        // The dialog's first updates are fetched before the pointer's moves.
+        for (int i = 0; i < 20; ++i) fetch();
+        pointerTo(nearSteel);
+        fetch();
+        pointerTo(overSteel);
+        fetch();
+        ASSERT_NE(d.CurSpec(), nullptr);
+        const uint32_t stopped = host::ticks();
+        while (host::ticks() - stopped < 44) fetch();  // the pointer rests
+        EXPECT_FALSE(platform::toolTipUp()) << "not before the delay";
+        while (host::ticks() - stopped < 60) fetch();
+        EXPECT_TRUE(platform::toolTipUp()) << "the delay after the pointer stopped";
+        EXPECT_EQ(std::string(_ttHelpTxt), "Metals.Steel / " + text(4770) + " / " + text(6597));
+        char title[128] = "";
+        d.GetText(title, sizeof title);
+        EXPECT_EQ(std::string(title), text(2680) + " -- Metals.Steel");
+
+        // Off the dialog: the tooltip goes, and the title clears once the
+        // pointer watch sees the pointer away.
+        pointerTo({1000, 700});
+        const uint32_t left = host::ticks();
+        while (host::ticks() - left < 30) fetch();
+        EXPECT_FALSE(platform::toolTipUp()) << "the pointer left the dialog";
+        d.GetText(title, sizeof title);
+        EXPECT_EQ(std::string(title), text(2680));
+        d.Unmanage();
+    }
+    POPUP_DeleteToolTipTimer();
+    SYS_ToolTip(kTipDisposeWorld, 0, 0, nullptr);
+    PLATFORM_Hooks().removeToolTip = nullptr;
     DLGC_Hooks().showToolTip = savedShow;
     DLGC_Hooks().hideToolTip = savedHide;
 }
