@@ -256,6 +256,44 @@ TEST_F(DialogRoutingTest, HoverSendsTwoQueriesToANonModalDialogAndOneToTheTopMod
     expectSent({{1, kHoverReason}});
 }
 
+// A modal dialog up over a modeless one takes the input: a click or a key
+// on the modeless dialog's button reaches nothing (it is taken, so that
+// the program behind sees none either), one on the modal dialog's button
+// is its own; the modeless dialog still draws its updates. With the modal
+// dialog gone the modeless one takes its clicks again.
+TEST_F(DialogRoutingTest, AModalDialogUpTakesTheInputFromTheModelessDialogUnderIt)
+{
+    unsigned under = SYS_CreatePushBtn(dialog, 1, {20, 20, 120, 44}, "Apply", 0);
+    unsigned modal = SYS_CreateDialog(0, "Question", {300, 300, 600, 450}, kDialogModal | kDialogPlainFrame);
+    ASSERT_NE(modal, 0u);
+    int modalData = 0;
+    SYS_SetDialogData(modal, &modalData);
+    SYS_Show(modal, 1);
+    unsigned yes = SYS_CreatePushBtn(modal, 1, {20, 20, 120, 44}, "Yes", 0);
+    SYS_PushModalDialog(modal);
+    g_sent.clear();
+    EXPECT_EQ(send(host::kMouseDown, 30, 30), 1) << "taken";
+    EXPECT_EQ(send(host::kMouseUp, 30, 30), 1);
+    EXPECT_EQ(key(13), 1);
+    EXPECT_TRUE(g_sent.empty()) << "the modeless dialog took the input of the modal one";
+    EXPECT_EQ(send(host::kUpdateEvent, 0, 0), 1);
+
+    WindowRef modalWindow = SYS_ControlRecord(modal)->window;
+    const host::Point p = modalWindow->localToGlobal({30, 30});
+    EventRecord down = event(host::kMouseDown, p.x, p.y), up = event(host::kMouseUp, p.x, p.y);
+    SYS_ProcessDialogEvent(down, modalWindow);
+    SYS_ProcessDialogEvent(up, modalWindow);
+    ASSERT_FALSE(g_sent.empty());
+    EXPECT_EQ(g_sent.back().control, yes);
+    g_sent.clear();
+
+    SYS_PopModalDialog(modal);
+    SYS_DestroyDialog(modal);
+    click(30, 30);
+    ASSERT_FALSE(g_sent.empty());
+    EXPECT_EQ(g_sent.back().control, under);
+}
+
 TEST_F(DialogRoutingTest, TabsCloseBoxAndGrowSendTheirEvents)
 {
     unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 250});

@@ -392,6 +392,47 @@ TEST_F(RenderLibrary, ThePointerRestingOnAnEntryShowsItsTooltipThroughTheEventPu
     DLGC_Hooks().hideToolTip = savedHide;
 }
 
+// A modal dialog opened while the browser is up lies over it and takes the
+// input: at a point of both the modal dialog's window is found, and a click
+// on the browser's type list beside the modal dialog opens nothing.
+TEST_F(RenderLibrary, AModalDialogOpenedOverTheBrowserIsInFrontAndTakesTheInput)
+{
+    RLD d(0x8000008);
+    d.Manage();
+    choose(d, RLD::kType, "Materials");
+    host::Window* browser = SYS_ControlRecord(d.GetSysObj())->window;
+    ASSERT_NE(browser, nullptr);
+    const host::Rect area = browser->contentRect();
+    // Over the browser's right half.
+    const qozRect over{short(area.left + area.width() / 2), short(area.top + 2), short(area.right + 100),
+                       short(area.bottom + 100)};
+    qozRect typeBounds;
+    ASSERT_TRUE(d.FindControl(RLD::kType)->GetBounds(typeBounds, 1));
+    const qozPoint onType = onScreen(d.GetSysObj(), {short(typeBounds.left + 8), short((typeBounds.top + typeBounds.bottom) / 2)});
+    ASSERT_LT(onType.x, over.left) << "the type list lies beside the modal dialog";
+    unsigned typeBefore = 0;
+    static_cast<qozDropDownControl*>(d.FindControl(RLD::kType))->GetCurItem(&typeBefore);
+    kestro_test::TestDialog modal(QOZ_DLG_MODAL | QOZ_DLG_MODAL_MARK, "Test Modal", "Question", over);
+    bool looked = false;
+    answer({[&](qozDialog& up) {
+                host::Window* front = SYS_ControlRecord(up.GetSysObj())->window;
+                const host::Point both{over.left + 20, area.top + area.height() / 2};
+                EXPECT_EQ(platform::screen().windows().findWindow(both).window, front) << "the modal dialog is in front";
+                postClick(onType);
+            },
+            [&](qozDialog& up) {
+                looked = true;
+                EXPECT_EQ(SYS_OpenListWindow(), nullptr) << "the browser's type list opened under the modal dialog";
+                up.Terminate(1);
+            }});
+    modal.Manage();
+    EXPECT_TRUE(looked);
+    unsigned typeAfter = 0;
+    static_cast<qozDropDownControl*>(d.FindControl(RLD::kType))->GetCurItem(&typeAfter);
+    EXPECT_EQ(typeAfter, typeBefore);
+    d.Unmanage();
+}
+
 TEST_F(RenderLibrary, AddSpecRefusesWhatItCannotHoldAndRegeneratesADuplicatesPreview)
 {
     RLD d(0x8000008);
