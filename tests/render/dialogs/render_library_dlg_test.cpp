@@ -433,6 +433,60 @@ TEST_F(RenderLibrary, AModalDialogOpenedOverTheBrowserIsInFrontAndTakesTheInput)
     d.Unmanage();
 }
 
+// The browser's corner dragged as the running program drags it (the press
+// on the corner, the button coming up elsewhere): the window snaps to whole
+// cells of the layout its shape gives, every control lies inside it, and
+// the scroll bar of the layout draws its track.
+TEST_F(RenderLibrary, ACornerDragSnapsTheBrowserToWholeCellsWithEveryControlInside)
+{
+    RLD d(0x8000008);
+    d.Manage();
+    choose(d, RLD::kType, "Materials");
+    host::Window* w = SYS_ControlRecord(d.GetSysObj())->window;
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int dx, dy;
+        short layout;
+    } drags[] = {{37, 5, RENLIB_Horizontal}, {123, 61, RENLIB_Horizontal}, {-300, 250, RENLIB_Vertical},
+                 {33, -20, RENLIB_Vertical}, {400, -150, RENLIB_Horizontal}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(std::to_string(drag.dx) + "," + std::to_string(drag.dy));
+        const host::Rect before = w->contentRect();
+        const host::Point corner{before.right - 3, before.bottom - 3};
+        events().flush();
+        events().post(event(host::kMouseUp, corner.x + drag.dx, corner.y + drag.dy));
+        EventRecord press = event(host::kMouseDown, corner.x, corner.y, 0, 0);
+        EXPECT_EQ(SYS_ProcessDialogEvent(press, w), 1);
+        const host::Rect after = w->contentRect();
+        const int width = after.width(), height = after.height();
+        EXPECT_EQ(d.Layout(), drag.layout);
+        if (d.Layout() == RENLIB_Horizontal) {
+            EXPECT_EQ(width, d.Cols() * RLD::kCell + 20);
+            EXPECT_EQ(height, d.Rows() * RLD::kCell + 41);
+        } else {
+            EXPECT_EQ(width, d.Cols() * RLD::kCell + 41);
+            EXPECT_EQ(height, d.Rows() * RLD::kCell + 62);
+        }
+        for (unsigned id : {RLD::kGrid, RLD::kType, RLD::kCat, d.Layout() == RENLIB_Vertical ? RLD::kVGrid : RLD::kHGrid}) {
+            SCOPED_TRACE(id);
+            qozRect r;
+            ASSERT_TRUE(d.FindControl(id)->GetBounds(r, 1));
+            EXPECT_GE(r.left, 0);
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.right, width) << "cut at the right";
+            EXPECT_LE(r.bottom, height) << "cut at the bottom";
+        }
+        // The scroll bar shows its track though it has nothing to scroll.
+        SYS_InvalidateRect(d.GetSysObj(), 0);
+        const auto pixel = [&](int x, int y) { return SYS_GetDialogPort(d.GetSysObj())->port().pixel(x, y); };
+        qozRect bar;
+        ASSERT_TRUE(d.FindControl(d.Layout() == RENLIB_Vertical ? RLD::kVGrid : RLD::kHGrid)->GetBounds(bar, 1));
+        EXPECT_NE(pixel((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2), pixel(width - 2, 2))
+            << "the scroll bar's track";
+    }
+    d.Unmanage();
+}
+
 TEST_F(RenderLibrary, AddSpecRefusesWhatItCannotHoldAndRegeneratesADuplicatesPreview)
 {
     RLD d(0x8000008);
