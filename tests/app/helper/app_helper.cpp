@@ -4983,8 +4983,17 @@ int main(int argc, char** argv)
                 std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
             };
             for (unsigned id : {unsigned(ColorCtlPage::kRedField), unsigned(SYS_OID_OK), unsigned(SYS_OID_CANCEL),
-                                qozRenderMaterialDlgC::kTypesList, qozRenderMaterialDlgC::kArgsList})
+                                qozRenderMaterialDlgC::kTypesList, qozRenderMaterialDlgC::kArgsList,
+                                qozRenderMaterialDlgC::kUpdateButton, qozRenderMaterialDlgC::kUseObjectColour})
                 printControl(id);
+            // Where the preview image is drawn, on the screen.
+            {
+                const qozRect r = qozRenderMaterialDlgC::kPreviewRect;
+                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+                SYS_MapPoint(a, editor.GetSysObj(), 0);
+                SYS_MapPoint(b, editor.GetSysObj(), 0);
+                std::printf("preview %d %d %d %d\n", a.x, a.y, b.x, b.y);
+            }
             // The colour role's types, and the wrapped image's file name
             // page: its list's add-file entry, the last.
             auto* types = dynamic_cast<qozListControl*>(editor.FindControl(qozRenderMaterialDlgC::kTypesList));
