@@ -375,14 +375,29 @@ TEST_F(RenderLibrary, ThePointerRestingOnAnEntryShowsItsTooltipThroughTheEventPu
         d.GetText(title, sizeof title);
         EXPECT_EQ(std::string(title), text(2680) + " -- Metals.Steel");
 
-        // Off the dialog: the tooltip goes, and the title clears once the
-        // pointer watch sees the pointer away.
-        pointerTo({1000, 700});
-        const uint32_t left = host::ticks();
-        while (host::ticks() - left < 30) fetch();
-        EXPECT_FALSE(platform::toolTipUp()) << "the pointer left the dialog";
-        d.GetText(title, sizeof title);
-        EXPECT_EQ(std::string(title), text(2680));
+        // Off the grid onto the type list, and off the dialog: each time the
+        // tooltip goes, and the title clears once the pointer watch sees the
+        // pointer away from the entries.
+        qozRect typeBounds;
+        ASSERT_TRUE(d.FindControl(RLD::kType)->GetBounds(typeBounds, 1));
+        const qozPoint onType =
+            onScreen(d.GetSysObj(), {short(typeBounds.left + 8), short((typeBounds.top + typeBounds.bottom) / 2)});
+        for (const qozPoint away : {onType, qozPoint{1000, 700}}) {
+            SCOPED_TRACE(std::to_string(away.x) + "," + std::to_string(away.y));
+            pointerTo(nearSteel);
+            fetch();
+            pointerTo(overSteel);
+            fetch();
+            const uint32_t back = host::ticks();
+            while (host::ticks() - back < 60) fetch();
+            ASSERT_TRUE(platform::toolTipUp());
+            pointerTo(away);
+            const uint32_t left = host::ticks();
+            while (host::ticks() - left < 30) fetch();
+            EXPECT_FALSE(platform::toolTipUp()) << "the pointer left the grid";
+            d.GetText(title, sizeof title);
+            EXPECT_EQ(std::string(title), text(2680));
+        }
         d.Unmanage();
     }
     POPUP_DeleteToolTipTimer();
