@@ -540,6 +540,14 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     ControlClass* dialog = SYS_DialogOfWindow(window);
     if (!dialog)
         return 0;
+    // While a modal dialog is up it takes the input: a dialog under it (a
+    // modeless one such as a library browser, or the modal one that opened
+    // it) still draws itself, and the modal dialog is asked about the point,
+    // but it takes no press, release or key.
+    const unsigned top = SYS_TopModalDialog();
+    const bool underModal = top != 0 && SYS_ControlRecord(top) != dialog &&
+                            (event.what == host::kMouseDown || event.what == host::kMouseUp ||
+                             event.what == host::kKeyDown || event.what == host::kAutoKey);
     listen(*dialog);
     const EventRecord* outer = g_routing;
     g_routing = &event;
@@ -549,7 +557,8 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     if (set.focus() && !set.shown(*set.focus()))
         clearFocus(*dialog);
     short result = 1;
-    switch (event.what) {
+    // Under a modal dialog the controls see nothing of the input.
+    if (!underModal) switch (event.what) {
     case host::kKeyDown:
     case host::kAutoKey: {
         unsigned char c = event.character();
@@ -605,8 +614,8 @@ short SYS_ProcessDialogEvent(EventRecord& event, WindowRef window)
     }
     SYS_SyncOpenList(*dialog);
     // What the user did shows at the dialog's next update.
-    if (event.what == host::kMouseDown || event.what == host::kMouseUp || event.what == host::kKeyDown ||
-        event.what == host::kAutoKey)
+    if (!underModal && (event.what == host::kMouseDown || event.what == host::kMouseUp ||
+                        event.what == host::kKeyDown || event.what == host::kAutoKey))
         invalidate(*dialog);
     return result;
 }

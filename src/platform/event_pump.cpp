@@ -422,10 +422,18 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
 
     bool textEditTook = false;
     if (!consumed) {
-        if (!(event.where == g_pump.previous)) {
+        // A pointer move: the palette under it answers with its help, and
+        // over anything but a dialog the tooltip goes. A dialog shows and
+        // hides its own controls' tooltips (what it passes by, a key without
+        // a focus, is no move away from them); an update or an activation is
+        // no move at all (the tooltip window's first update would otherwise
+        // take the tooltip away as soon as it shows).
+        const bool moved = !(event.where == g_pump.previous) && event.what != host::kUpdateEvent &&
+                           event.what != host::kActivateEvent;
+        if (moved) {
             if (rec)
                 rec->Help(static_cast<short>(event.where.x), static_cast<short>(event.where.y));
-            else
+            else if (!w || !SYS_DialogOfWindow(w))
                 removeToolTip();
         }
         textEditTook = hooks().handleTextEdit && hooks().handleTextEdit(event, rec);

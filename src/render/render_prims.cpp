@@ -36,10 +36,7 @@ void logError(const char* text) { MSGLOG_AddErrorMsg(text, kSource, __LINE__); }
 
 void setFlags(engine::Primitive* p, short cast, short receive, short sides, short backdrop)
 {
-    engine::primitiveSetShadowCast(p, cast);
-    engine::primitiveSetShadowReceive(p, receive);
-    engine::primitiveSetSidedness(p, sides);
-    engine::primitiveSetBackDrop(p, backdrop);
+    engine::primitiveSetFlags(p, cast, receive, sides, backdrop);
 }
 
 void toDoubles(const Pt3D& p, double out[3])
@@ -178,35 +175,43 @@ short qozRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetC
         normalCount == 0)
         return 0;
     if (pointCount == normalCount) {
-        // One normal a vertex: one mesh of triangles.
-        std::vector<uint32_t> indices;
-        indices.reserve(size_t(facetCount) * 6);
+        // One normal a vertex: one mesh of triangles over the vertices up to
+        // the largest index, its indices gathered and copied once into the
+        // primitive. A small mesh (a solid's faces come one after the other)
+        // gathers them in the world's scratch row, a large one in a row of
+        // its own that goes with it.
+        constexpr unsigned kScratchFacets = 1u << 14;
+        std::vector<uint32_t> own;
+        std::vector<uint32_t>& indices = facetCount <= kScratchFacets ? _FacetIndices : own;
+        indices.resize(size_t(facetCount) * 6);
+        uint32_t* out = indices.data();
+        int32_t largest = 0;
         for (unsigned f = 0; f < facetCount; ++f) {
             const int32_t* v = facets[f].vIndex;
-            if (!validIndex(v[0], pointCount) || !validIndex(v[1], pointCount) || !validIndex(v[2], pointCount)) {
+            if (!validIndex(v[0], pointCount) || !validIndex(v[1], pointCount) || !validIndex(v[2], pointCount) ||
+                (v[3] != -1 && !validIndex(v[3], pointCount))) {
                 logError("AddTriFacetMesh: a facet indexes past its vertices");
                 return 0;
             }
-            indices.insert(indices.end(), {uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2])});
-            if (v[3] == -1) continue;
-            if (!validIndex(v[3], pointCount)) {
-                logError("AddTriFacetMesh: a facet indexes past its vertices");
-                return 0;
-            }
-            indices.insert(indices.end(), {uint32_t(v[2]), uint32_t(v[3]), uint32_t(v[0])});
+            *out++ = uint32_t(v[0]), *out++ = uint32_t(v[1]), *out++ = uint32_t(v[2]);
+            largest = std::max({largest, v[0], v[1], v[2], v[3]});
+            if (v[3] != -1) *out++ = uint32_t(v[2]), *out++ = uint32_t(v[3]), *out++ = uint32_t(v[0]);
         }
-        const size_t triangles = indices.size() / 3;
-        const std::vector<uint32_t> sizes(triangles, 3);
+        const size_t triangles = size_t(out - indices.data()) / 3;
         static_assert(sizeof(DPt3D) == 3 * sizeof(float), "vertex arrays are packed floats");
-        const uint32_t kinds[] = {engine::kPositionData, engine::kNormalData};
-        const void* arrays[] = {points, normals};
-        engine::Primitive* mesh = engine::primitiveCreateMesh(uint32_t(triangles), 0, sizes.data(), indices.data(), 2,
-                                                              kinds, arrays);
+        engine::Primitive* mesh =
+            engine::primitiveCreateTriangleMesh(uint32_t(triangles), indices.data(), uint32_t(largest) + 1,
+                                                reinterpret_cast<const float*>(points),
+                                                reinterpret_cast<const float*>(normals));
         if (mesh == nullptr) return 0;
         setFlags(mesh, cast, receive, sides, backdrop);
         return _AddPrimitive(mesh, material, 1);
     }
-    // Normals indexed apart from the points: a triangle each.
+    // Normals indexed apart from the points: a triangle each, the rows of
+    // primitives grown once for them.
+    for (std::vector<engine::Primitive*>* row : {&_Primitives, &_Primitives3D})
+        if (row->capacity() < row->size() + facetCount)
+            row->reserve(std::max(row->size() + facetCount, 2 * row->capacity()));
     short result = 1;
     for (unsigned f = 0; f < facetCount; ++f) {
         const FacetStruct& facet = facets[f];

@@ -366,11 +366,7 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
     // The faces of an earlier render go; this scene may list them already.
     if (!d.renderPrimitives.empty()) {
         Remove(solid, 3);
-        for (auto it = _MaterialPrims.begin(); it != _MaterialPrims.end();)
-            it = std::find(d.renderPrimitives.begin(), d.renderPrimitives.end(), it->second.first) !=
-                         d.renderPrimitives.end()
-                     ? _MaterialPrims.erase(it)
-                     : std::next(it);
+        std::erase_if(_MaterialFaces, [&](const MaterialFace& f) { return f.solid == solid; });
         REN2_DestroyPrim(&d.renderPrimitives);
     }
     if (d.facets == nullptr) return 0;
@@ -389,6 +385,16 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
     const bool usedFollows = used != nullptr && used->UseEntityColor() != 0;
     if (used != nullptr) used->AddDecal(nullptr);
     const FaceListClass& faces = *d.facets;
+    // The rows grow once for the solid's faces (by doubling, so that a
+    // scene of many solids is not copied a solid at a time).
+    const size_t count = size_t(faces.NumFaces());
+    const auto grow = [count](auto& row) {
+        if (row.capacity() < row.size() + count) row.reserve(std::max(row.size() + count, 2 * row.capacity()));
+    };
+    grow(_Primitives);
+    grow(_Primitives3D);
+    grow(_MaterialFaces);
+    d.renderPrimitives.reserve(count);
     short added = 0;
     for (long i = 0; i < faces.NumFaces(); ++i) {
         PerFaceInfo* face = faces.FaceAt(i);
@@ -431,7 +437,7 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
             _Primitives.size() == before)
             continue;
         for (size_t k = before; k < _Primitives.size(); ++k) {
-            if (faceSource != nullptr) _MaterialPrims.emplace(faceSource, std::make_pair(_Primitives[k], int32_t(id)));
+            if (faceSource != nullptr) _MaterialFaces.push_back({faceSource, _Primitives[k], int32_t(id), solid});
             d.renderPrimitives.push_back(_Primitives[k]);
         }
         added = 1;
@@ -445,19 +451,25 @@ short qozRenderWorld::UpdateMaterial(EntData* entity, qozRenderMaterial* materia
     if (solid == nullptr || material == nullptr) return 0;
     SolidClass* h = SOLIDU_GetHistoryContainer(solid, 0);
     const std::vector<qozRenderDecal*> decals = decalsOf(h != nullptr ? h : solid, -1);
-    const auto range = _MaterialPrims.equal_range(material);
-    for (auto it = range.first; it != range.second; ++it) {
+    for (const MaterialFace& f : _MaterialFaces) {
+        if (f.material != material) continue;
         auto copy = std::make_unique<qozRenderMaterial>(*material);
         RGB8 faceColour{};
         if (copy->UseEntityColor() != 0)
-            copy->SetColor(solid->GetFaceColor(it->second.second, &faceColour) != 0 ? faceColour : solid->Color(), 0);
+            copy->SetColor(solid->GetFaceColor(f.face, &faceColour) != 0 ? faceColour : solid->Color(), 0);
         copy->AddDecal(nullptr);
         for (qozRenderDecal* decal : decals)
-            if (decal->Data().faceId == it->second.second) copy->AddDecal(decal);
-        engine::primitiveSetMaterial(it->second.first, copy->RendererMaterial());
+            if (decal->Data().faceId == f.face) copy->AddDecal(decal);
+        engine::primitiveSetMaterial(f.primitive, copy->RendererMaterial());
         AddTemporaryMaterial(copy.release());
     }
     return 1;
+}
+
+size_t qozRenderWorld::FacesOfMaterial(const qozRenderMaterial* material) const
+{
+    return size_t(std::count_if(_MaterialFaces.begin(), _MaterialFaces.end(),
+                                [&](const MaterialFace& f) { return f.material == material; }));
 }
 
 short qozRenderWorld::Remove(EntData* entity, unsigned lists)
@@ -513,7 +525,7 @@ short qozRenderWorld::ResetWorld()
     if (ResetWorldLights() == 0) result = 0;
     RemoveTemporaryMaterials();
     RemoveTemporaryCurves();
-    _MaterialPrims.clear();
+    _MaterialFaces.clear();
     return result;
 }
 

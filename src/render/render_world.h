@@ -345,8 +345,18 @@ public:
     std::unique_ptr<PictClass> _LastImage;
     // The part of it the render made; empty (right < left) for all of it.
     qozRect _LastImageArea;
-    // Face primitives by the material they were made from, with the face.
-    std::multimap<const qozRenderMaterial*, std::pair<engine::Primitive*, int32_t>> _MaterialPrims;
+    // Face primitives with the material they were made from, their face and
+    // solid, in the order they were made (a flat row: a scene of many faces
+    // must not cost a tree node each).
+    struct MaterialFace {
+        const qozRenderMaterial* material;
+        engine::Primitive* primitive;
+        int32_t face;
+        const SolidClass* solid;
+    };
+    std::vector<MaterialFace> _MaterialFaces;
+    // How many face primitives of the scene were made from the material.
+    size_t FacesOfMaterial(const qozRenderMaterial* material) const;
 
 private:
     static short _LoadCnt;
@@ -388,6 +398,8 @@ private:
     std::vector<engine::Primitive*> _Primitives;
     std::vector<engine::Primitive*> _Primitives3D;
     std::vector<engine::Primitive*> _OwnPrimitives;  // previews: no entity owns them
+    // The triangle indices of the face mesh being made, kept between faces.
+    std::vector<uint32_t> _FacetIndices;
     engine::PrimitiveReference* _PrimitivesRef = nullptr;
     engine::PrimitiveReference* _Primitives3DRef = nullptr;
 };

@@ -5,7 +5,9 @@
 // A scene of a million small triangles must not cost a million allocations:
 // primitive records live in rows of fixed-size blocks, and a triangle keeps
 // its positions and normals in its record. Larger geometry has one block of
-// its own.
+// its own, and its arrays lie in two blocks: the floats of the vertices and
+// the words of the polygons (a solid of many small faces must not cost an
+// allocation an array either).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,10 +24,24 @@ namespace {
 
 constexpr size_t kBlockSize = 4096;
 
+// The vertex arrays one after the other in `floats` (positions, then the
+// normals and texture coordinates when given), the polygons' sizes then
+// their indices in `words`; a quadric's parameters in `params`.
 struct Geometry {
-    std::vector<float> positions, normals, texCoords;
-    std::vector<uint32_t> polygonSizes, indices;
+    std::vector<float> floats;
+    size_t normalsAt = 0, normalCount = 0;      // floats
+    size_t texCoordsAt = 0, texCoordCount = 0;  // floats
+    size_t positionCount = 0;                   // floats
+    std::vector<uint32_t> words;
+    size_t polygonCount = 0;                    // words of sizes; the indices follow
     std::vector<double> params;
+
+    const float* positions() const { return positionCount != 0 ? floats.data() : nullptr; }
+    const float* normals() const { return normalCount != 0 ? floats.data() + normalsAt : nullptr; }
+    const float* texCoords() const { return texCoordCount != 0 ? floats.data() + texCoordsAt : nullptr; }
+    const uint32_t* polygonSizes() const { return polygonCount != 0 ? words.data() : nullptr; }
+    const uint32_t* indices() const { return words.size() > polygonCount ? words.data() + polygonCount : nullptr; }
+    size_t indexCount() const { return words.size() - polygonCount; }
 };
 
 }  // namespace
@@ -153,9 +169,15 @@ bool copyArrays(Geometry& g, uint32_t count, uint32_t arrayCount, const uint32_t
     const float* nor = arrayOf(kNormalData, arrayCount, kinds, arrays);
     const float* tex = arrayOf(kTexCoordData, arrayCount, kinds, arrays);
     if (!finite(pos, size_t(count) * 3)) return false;
-    g.positions.assign(pos, pos + size_t(count) * 3);
-    if (nor != nullptr) g.normals.assign(nor, nor + size_t(count) * 3);
-    if (tex != nullptr) g.texCoords.assign(tex, tex + size_t(count) * 2);
+    g.positionCount = size_t(count) * 3;
+    g.normalCount = nor != nullptr ? size_t(count) * 3 : 0;
+    g.texCoordCount = tex != nullptr ? size_t(count) * 2 : 0;
+    g.normalsAt = g.positionCount;
+    g.texCoordsAt = g.normalsAt + g.normalCount;
+    g.floats.resize(g.texCoordsAt + g.texCoordCount);
+    std::copy(pos, pos + g.positionCount, g.floats.begin());
+    if (nor != nullptr) std::copy(nor, nor + g.normalCount, g.floats.begin() + long(g.normalsAt));
+    if (tex != nullptr) std::copy(tex, tex + g.texCoordCount, g.floats.begin() + long(g.texCoordsAt));
     return true;
 }
 
@@ -224,12 +246,52 @@ Primitive* primitiveCreateMesh(uint32_t polygonCount, uint32_t flags, const uint
     if (largest == UINT32_MAX) return nullptr;
     auto g = std::make_unique<Geometry>();
     if (!copyArrays(*g, largest + 1, arrayCount, kinds, arrays)) return nullptr;
-    g->polygonSizes.assign(vertexCounts, vertexCounts + polygonCount);
-    g->indices.assign(indices, indices + indexCount);
+    g->words.resize(polygonCount + indexCount);
+    g->polygonCount = polygonCount;
+    std::copy(vertexCounts, vertexCounts + polygonCount, g->words.begin());
+    std::copy(indices, indices + indexCount, g->words.begin() + polygonCount);
     Primitive* r = allocate(kMeshPrimitive);
     r->vertexCount = largest + 1;
     r->geometry = std::move(g);
     return r;
+}
+
+Primitive* primitiveCreateTriangleMesh(uint32_t triangleCount, const uint32_t* indices, uint32_t vertexCount,
+                                       const float* positions, const float* normals)
+{
+    if (triangleCount == 0 || indices == nullptr || vertexCount == 0 || positions == nullptr ||
+        vertexCount == UINT32_MAX)
+        return nullptr;
+    const size_t indexCount = size_t(triangleCount) * 3;
+    for (size_t i = 0; i < indexCount; ++i)
+        if (indices[i] >= vertexCount) return nullptr;
+    if (!finite(positions, size_t(vertexCount) * 3)) return nullptr;
+    auto g = std::make_unique<Geometry>();
+    g->positionCount = size_t(vertexCount) * 3;
+    g->normalsAt = g->positionCount;
+    g->normalCount = normals != nullptr ? g->positionCount : 0;
+    g->texCoordsAt = g->normalsAt + g->normalCount;
+    g->floats.resize(g->texCoordsAt);
+    std::copy(positions, positions + g->positionCount, g->floats.begin());
+    if (normals != nullptr) std::copy(normals, normals + g->normalCount, g->floats.begin() + long(g->normalsAt));
+    g->polygonCount = triangleCount;
+    g->words.resize(triangleCount + indexCount);
+    std::fill(g->words.begin(), g->words.begin() + triangleCount, 3u);
+    std::copy(indices, indices + indexCount, g->words.begin() + triangleCount);
+    Primitive* r = allocate(kMeshPrimitive);
+    r->vertexCount = vertexCount;
+    r->geometry = std::move(g);
+    return r;
+}
+
+Status primitiveSetFlags(Primitive* primitive, int32_t cast, int32_t receive, int32_t sides, int32_t backDrop)
+{
+    if (!usable(primitive)) return kBadArgument;
+    primitive->cast = cast != 0 ? 1 : 0;
+    primitive->receive = receive != 0 ? 1 : 0;
+    primitive->sides = sides != 0 ? 1 : 0;
+    primitive->backDrop = backDrop != 0 ? 1 : 0;
+    return kOk;
 }
 
 Primitive* primitiveCreatePolyLine(uint32_t pointCount, uint32_t arrayCount, const uint32_t* kinds,
@@ -433,11 +495,14 @@ Status primitiveEnquire(const Primitive* primitive, PrimitiveInfo& info)
         if (primitive->inlineNormals) info.normals.assign(primitive->triangle + 9, primitive->triangle + 18);
     } else if (primitive->geometry) {
         const Geometry& g = *primitive->geometry;
-        info.positions = g.positions;
-        info.normals = g.normals;
-        info.texCoords = g.texCoords;
-        info.polygonSizes = g.polygonSizes;
-        info.indices = g.indices;
+        const auto floats = [&](size_t at, size_t count) {
+            return std::vector<float>(g.floats.begin() + long(at), g.floats.begin() + long(at + count));
+        };
+        info.positions = floats(0, g.positionCount);
+        info.normals = floats(g.normalsAt, g.normalCount);
+        info.texCoords = floats(g.texCoordsAt, g.texCoordCount);
+        info.polygonSizes.assign(g.words.begin(), g.words.begin() + long(g.polygonCount));
+        info.indices.assign(g.words.begin() + long(g.polygonCount), g.words.end());
         info.params = g.params;
     }
     info.shadowCast = primitive->cast;
@@ -531,12 +596,12 @@ bool primitiveGeometry(const Primitive* primitive, PrimitiveGeometry& geometry)
         return true;
     }
     if (const Geometry* g = primitive->geometry.get()) {
-        geometry.positions = g->positions.empty() ? nullptr : g->positions.data();
-        geometry.normals = g->normals.empty() ? nullptr : g->normals.data();
-        geometry.texCoords = g->texCoords.empty() ? nullptr : g->texCoords.data();
-        geometry.polygonCount = static_cast<uint32_t>(g->polygonSizes.size());
-        geometry.polygonSizes = g->polygonSizes.empty() ? nullptr : g->polygonSizes.data();
-        geometry.indices = g->indices.empty() ? nullptr : g->indices.data();
+        geometry.positions = g->positions();
+        geometry.normals = g->normals();
+        geometry.texCoords = g->texCoords();
+        geometry.polygonCount = static_cast<uint32_t>(g->polygonCount);
+        geometry.polygonSizes = g->polygonSizes();
+        geometry.indices = g->indices();
         geometry.params = g->params.empty() ? nullptr : g->params.data();
         geometry.paramCount = static_cast<uint32_t>(g->params.size());
     }

@@ -531,6 +531,12 @@ Primitive* primitiveCreatePolygon(uint32_t vertexCount, uint32_t arrayCount, con
 Primitive* primitiveCreateMesh(uint32_t polygonCount, uint32_t flags, const uint32_t* vertexCounts,
                                const uint32_t* indices, uint32_t arrayCount, const uint32_t* kinds,
                                const void* const* arrays);
+// A mesh of `triangleCount` triangles indexing `vertexCount` vertices
+// through `indices` (three a triangle), as primitiveCreateMesh makes it of
+// triangles, without the caller spelling out the polygons' sizes; normals
+// may be null. Null for bad arguments (an index past the vertices).
+Primitive* primitiveCreateTriangleMesh(uint32_t triangleCount, const uint32_t* indices, uint32_t vertexCount,
+                                       const float* positions, const float* normals);
 // A polyline of two or more positions.
 Primitive* primitiveCreatePolyLine(uint32_t pointCount, uint32_t arrayCount, const uint32_t* kinds,
                                    const void* const* arrays);
@@ -550,6 +556,9 @@ int livePrimitiveCount();
 // not the material.
 Status primitiveSetMaterial(Primitive* primitive, const Material* material);
 Status primitiveSetTextureSpace(Primitive* primitive, Shader* space);
+// The four flags of primitiveSetShadowCast, primitiveSetShadowReceive,
+// primitiveSetSidedness and primitiveSetBackDrop at once.
+Status primitiveSetFlags(Primitive* primitive, int32_t cast, int32_t receive, int32_t sides, int32_t backDrop);
 Status primitiveSetShadowCast(Primitive* primitive, int32_t on);
 Status primitiveSetShadowReceive(Primitive* primitive, int32_t on);
 // 1 two-sided, 0 one-sided.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
 #include "platform/event_pump.h"
+#include "platform/platform_hooks.h"
+#include "platform/tooltips.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -253,6 +256,44 @@ TEST_F(DialogRoutingTest, HoverSendsTwoQueriesToANonModalDialogAndOneToTheTopMod
     expectSent({{1, kHoverReason}});
 }
 
+// A modal dialog up over a modeless one takes the input: a click or a key
+// on the modeless dialog's button reaches nothing (it is taken, so that
+// the program behind sees none either), one on the modal dialog's button
+// is its own; the modeless dialog still draws its updates. With the modal
+// dialog gone the modeless one takes its clicks again.
+TEST_F(DialogRoutingTest, AModalDialogUpTakesTheInputFromTheModelessDialogUnderIt)
+{
+    unsigned under = SYS_CreatePushBtn(dialog, 1, {20, 20, 120, 44}, "Apply", 0);
+    unsigned modal = SYS_CreateDialog(0, "Question", {300, 300, 600, 450}, kDialogModal | kDialogPlainFrame);
+    ASSERT_NE(modal, 0u);
+    int modalData = 0;
+    SYS_SetDialogData(modal, &modalData);
+    SYS_Show(modal, 1);
+    unsigned yes = SYS_CreatePushBtn(modal, 1, {20, 20, 120, 44}, "Yes", 0);
+    SYS_PushModalDialog(modal);
+    g_sent.clear();
+    EXPECT_EQ(send(host::kMouseDown, 30, 30), 1) << "taken";
+    EXPECT_EQ(send(host::kMouseUp, 30, 30), 1);
+    EXPECT_EQ(key(13), 1);
+    EXPECT_TRUE(g_sent.empty()) << "the modeless dialog took the input of the modal one";
+    EXPECT_EQ(send(host::kUpdateEvent, 0, 0), 1);
+
+    WindowRef modalWindow = SYS_ControlRecord(modal)->window;
+    const host::Point p = modalWindow->localToGlobal({30, 30});
+    EventRecord down = event(host::kMouseDown, p.x, p.y), up = event(host::kMouseUp, p.x, p.y);
+    SYS_ProcessDialogEvent(down, modalWindow);
+    SYS_ProcessDialogEvent(up, modalWindow);
+    ASSERT_FALSE(g_sent.empty());
+    EXPECT_EQ(g_sent.back().control, yes);
+    g_sent.clear();
+
+    SYS_PopModalDialog(modal);
+    SYS_DestroyDialog(modal);
+    click(30, 30);
+    ASSERT_FALSE(g_sent.empty());
+    EXPECT_EQ(g_sent.back().control, under);
+}
+
 TEST_F(DialogRoutingTest, TabsCloseBoxAndGrowSendTheirEvents)
 {
     unsigned tabs = SYS_CreateTabSet(dialog, 1, {10, 10, 390, 250});
@@ -342,6 +383,51 @@ TEST_F(DialogRoutingTest, KeysReachTheDialogThroughTheEventPump)
     EventRecord away = event(host::kKeyDown, 5, 850, 'y');
     EXPECT_EQ(SYS_CheckDLGKeyDown(away), 1);
     expectSent({{8, kEditChangedReason}});
+}
+
+// The pump takes the tooltip away when the pointer moves over no window,
+// but not when it moves over a dialog (whose controls show and hide their
+// own tooltips, also past an event the dialog lets pass, a key without a
+// focus) nor at the tooltip window's own update as it shows.
+TEST_F(DialogRoutingTest, ThePumpLeavesADialogsTooltipToTheDialog)
+{
+    DLG_InstallPumpHooks();
+    static int removed;
+    removed = 0;
+    PLATFORM_Hooks().removeToolTip = [] { ++removed; };
+    platform::resetPump();
+    events().flush();
+    for (int i = 0; i < 5; ++i)
+        pumpOnce(); // the dialog's first update
+    const host::Point inside = at(150, 150), further = at(160, 150);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int removed;
+    };
+    const Step steps[] = {
+        {"a move onto the dialog", [&] { pump(event(host::kNullEvent, inside.x, inside.y)); }, 0},
+        {"a key the dialog lets pass, elsewhere on it", [&] { pump(event(host::kKeyDown, further.x, further.y, 'q')); },
+         0},
+        {"the tooltip window's update",
+         [&] {
+             SYS_ToolTip(kTipMakeWorld, 0, 0, nullptr);
+             PLATFORM_Hooks().removeToolTip = [] { ++removed; };
+             SYS_ToolTip(kTipLine, static_cast<short>(inside.x), static_cast<short>(inside.y), const_cast<char*>("Tip"));
+             ASSERT_TRUE(platform::toolTipUp());
+             pumpOnce();
+         },
+         0},
+        {"a move away from every window", [&] { pump(event(host::kNullEvent, 1200, 880)); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = removed;
+        step.act();
+        EXPECT_EQ(removed - before, step.removed);
+    }
+    SYS_ToolTip(kTipDisposeWorld, 0, 0, nullptr);
+    PLATFORM_Hooks().removeToolTip = nullptr;
 }
 
 // Escape typed with the pointer away from every dialog and no modal dialog

@@ -424,7 +424,7 @@ TEST_F(RenderScene, ASolidRendersFaceByFaceWithItsFaceMaterialsColoursAndDecals)
     EXPECT_EQ(materialRecords(), before) << "the face material is the document's, unchanged";
     // Updating the face material reaches its two faces.
     EXPECT_EQ(world->UpdateMaterial(solid, faceMaterial), 1);
-    EXPECT_EQ(world->_MaterialPrims.count(faceMaterial), 2u);
+    EXPECT_EQ(world->FacesOfMaterial(faceMaterial), 2u);
 
     // A second render rebuilds the faces.
     world->ResetWorld();
@@ -434,7 +434,7 @@ TEST_F(RenderScene, ASolidRendersFaceByFaceWithItsFaceMaterialsColoursAndDecals)
     ASSERT_EQ(world->AddObject(solid, nullptr, nullptr), 1);
     EXPECT_EQ(world->Primitives().size(), solid->data.renderPrimitives.size());
     for (engine::Primitive* p : world->Primitives()) EXPECT_TRUE(engine::primitiveIsLive(p));
-    EXPECT_EQ(world->_MaterialPrims.count(faceMaterial), 2u);
+    EXPECT_EQ(world->FacesOfMaterial(faceMaterial), 2u);
     EXPECT_EQ(world->Remove(solid, 3), 1);
     EXPECT_TRUE(world->Primitives().empty());
     EXPECT_EQ(world->Remove(quad(0), 3), 0);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "render_engine/render_engine.h"
+#include "render_engine/render_engine_internal.h"
 
 using namespace engine;
 
@@ -98,6 +99,62 @@ TEST_F(Primitives, BuildersKeepTheirArraysAndRefuseBadOnes)
     EXPECT_EQ(primitiveDestroy(mesh), kBadArgument);  // already gone
     int local = 0;
     EXPECT_EQ(primitiveDestroy(reinterpret_cast<Primitive*>(&local)), kBadArgument);
+}
+
+// A mesh of triangles keeps what primitiveCreateMesh keeps of the same
+// triangles (positions, normals, sizes of three, indices) and what the ray
+// scene reads of it; it refuses an index past its vertices. The four flags
+// set at once read back as set one by one.
+TEST_F(Primitives, ATriangleMeshKeepsWhatTheGeneralMeshKeepsOfItsTriangles)
+{
+    const float square[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const float up[12] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const uint32_t indices[] = {0, 1, 2, 2, 3, 0};
+    const uint32_t sizes[] = {3, 3};
+    const uint32_t both[] = {kPositionData, kNormalData};
+    const void* arrays[] = {square, up};
+    Primitive* general = primitiveCreateMesh(2, 0, sizes, indices, 2, both, arrays);
+    for (const float* normals : {up, static_cast<const float*>(nullptr)}) {
+        SCOPED_TRACE(normals != nullptr ? "with normals" : "without normals");
+        Primitive* mesh = primitiveCreateTriangleMesh(2, indices, 4, square, normals);
+        ASSERT_NE(mesh, nullptr);
+        PrimitiveInfo made, expected;
+        ASSERT_EQ(primitiveEnquire(mesh, made), kOk);
+        ASSERT_EQ(primitiveEnquire(general, expected), kOk);
+        EXPECT_EQ(made.kind, kMeshPrimitive);
+        EXPECT_EQ(made.vertexCount, 4u);
+        EXPECT_EQ(made.positions, expected.positions);
+        EXPECT_EQ(made.normals, normals != nullptr ? expected.normals : std::vector<float>());
+        EXPECT_EQ(made.polygonSizes, expected.polygonSizes);
+        EXPECT_EQ(made.indices, expected.indices);
+        PrimitiveGeometry g;
+        ASSERT_TRUE(primitiveGeometry(mesh, g));
+        EXPECT_EQ(g.polygonCount, 2u);
+        ASSERT_NE(g.polygonSizes, nullptr);
+        EXPECT_EQ(g.polygonSizes[1], 3u);
+        ASSERT_NE(g.indices, nullptr);
+        EXPECT_EQ(std::vector<uint32_t>(g.indices, g.indices + 6), std::vector<uint32_t>(indices, indices + 6));
+        EXPECT_EQ(g.positions[7], 1.0f);
+        EXPECT_EQ(g.normals != nullptr, normals != nullptr);
+        if (g.normals != nullptr) EXPECT_EQ(g.normals[11], 1.0f);
+        EXPECT_EQ(g.texCoords, nullptr);
+
+        ASSERT_EQ(primitiveSetFlags(mesh, 0, 1, 1, 1), kOk);
+        int32_t cast = -1, receive = -1, sides = -1, backDrop = -1;
+        ASSERT_EQ(primitiveGetFlags(mesh, cast, receive, sides, backDrop), kOk);
+        EXPECT_EQ(std::vector<int32_t>({cast, receive, sides, backDrop}), std::vector<int32_t>({0, 1, 1, 1}));
+        ASSERT_EQ(primitiveSetFlags(mesh, 5, 0, 0, 0), kOk);
+        ASSERT_EQ(primitiveGetFlags(mesh, cast, receive, sides, backDrop), kOk);
+        EXPECT_EQ(std::vector<int32_t>({cast, receive, sides, backDrop}), std::vector<int32_t>({1, 0, 0, 0}));
+        EXPECT_EQ(primitiveDestroy(mesh), kOk);
+    }
+    const uint32_t past[] = {0, 1, 4};
+    EXPECT_EQ(primitiveCreateTriangleMesh(1, past, 4, square, up), nullptr) << "an index past the vertices";
+    EXPECT_EQ(primitiveCreateTriangleMesh(0, indices, 4, square, up), nullptr) << "no triangles";
+    EXPECT_EQ(primitiveCreateTriangleMesh(1, indices, 4, nullptr, up), nullptr) << "no positions";
+    int local = 0;
+    EXPECT_EQ(primitiveSetFlags(reinterpret_cast<Primitive*>(&local), 1, 1, 0, 0), kBadArgument);
+    EXPECT_EQ(primitiveDestroy(general), kOk);
 }
 
 TEST_F(Primitives, QuadricsKeepTheirPointsAndSizes)

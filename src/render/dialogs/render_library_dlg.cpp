@@ -375,7 +375,24 @@ void qozRenderLibraryDlgC::firstLoad()
 
 void qozRenderLibraryDlgC::_HandleResize(short height, short width)
 {
-    RENLIBDLG_FitHtWdRowsCols(m_layout, height, width, m_rows, m_cols);
+    // A size snapped to whole cells (a corner drag's, which may have turned
+    // the layout) is taken in the layout it was snapped for: fitted again
+    // from the other layout, it could keep the other one and its least
+    // columns, wider than the window.
+    bool snapped = false;
+    for (const short layout : {m_layout, short(m_layout == RENLIB_Vertical ? RENLIB_Horizontal : RENLIB_Vertical)}) {
+        short h = height, w = width;
+        unsigned short rows = 0, cols = 0;
+        _CalcHtWdRowsCols(layout, h, w, rows, cols);
+        if (h == height && w == width) {
+            m_layout = layout;
+            m_rows = rows;
+            m_cols = cols;
+            snapped = true;
+            break;
+        }
+    }
+    if (!snapped) RENLIBDLG_FitHtWdRowsCols(m_layout, height, width, m_rows, m_cols);
     // The same shape in the same layout needs nothing placed again.
     if (m_controlsMade && m_rows == m_lastRows && m_cols == m_lastCols && m_layout == m_lastLayout) return;
     const bool first = !m_controlsMade;
@@ -778,20 +795,23 @@ void qozRenderLibraryDlgC::evtDLG_RenderLibrary(qozEvent& event)
         break;
     case EVT_DLG_RESIZING:
         if (dlg != nullptr) {
+            // The proposal holds its last row and column (a rectangle as
+            // the dialog's bounds are given): its size is one more than
+            // its edges' distance.
             qozRect& r = dlg->rect1;
-            short height = static_cast<short>(r.bottom - r.top), width = static_cast<short>(r.right - r.left);
+            short height = static_cast<short>(r.Height()), width = static_cast<short>(r.Width());
             short layout = m_layout;
             unsigned short rows = 0, cols = 0;
             RENLIBDLG_FitHtWdRowsCols(layout, height, width, rows, cols);
             // The edge opposite the dragged one stays.
             if ((dlg->edges & 0x1) != 0)
-                r.left = static_cast<short>(r.right - width);
+                r.left = static_cast<short>(r.right - width + 1);
             else
-                r.right = static_cast<short>(r.left + width);
+                r.right = static_cast<short>(r.left + width - 1);
             if ((dlg->edges & 0x4) != 0)
-                r.top = static_cast<short>(r.bottom - height);
+                r.top = static_cast<short>(r.bottom - height + 1);
             else
-                r.bottom = static_cast<short>(r.top + height);
+                r.bottom = static_cast<short>(r.top + height - 1);
             event.SetHandled();
         }
         break;

@@ -1727,6 +1727,27 @@ void addDressedBlock(bool main, bool faces, bool decal)
     if (decal) putDecalOnTop(box, owner);
 }
 
+// A block whose main material is the shipped plain one tinted orange-red
+// (230, 60, 20) in its own colour, not the block's.
+void addTintedMaterialBlock()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    EntData* owner = SOLIDU_GetHistoryContainer(box, 1);
+    if (owner == nullptr) owner = box;
+    const std::string file = FILE_BuildAppFile(11, "MiscPlain.kxm");
+    const qozMaterialSpec spec(file.c_str());
+    if (spec.IsValidSpec() == 0) {
+        std::fprintf(stderr, "%s is missing\n", file.c_str());
+        return;
+    }
+    qozRenderMaterial material(spec);
+    material.SetUseEntityColor(0);
+    material.SetColor(RGB8{230, 60, 20}, 1);
+    RENU_SetEntMaterial(owner, material, nullptr);
+}
+
 // A block whose top face carries the shipped library material "MiscPlain"
 // (the Misc category's "Plain"), applied to that face as a picked face.
 void addFaceMaterialBlock()
@@ -3629,6 +3650,7 @@ int main(int argc, char** argv)
         {"write-decal-block", addDecalBlock},
         {"write-lights", addLights}, {"write-light-symbols", addLightSymbols},
         {"write-material-block", [] { addDressedBlock(true, false, false); }},
+        {"write-tinted-material-block", addTintedMaterialBlock},
         {"write-two-face-material-block", [] { addDressedBlock(false, true, false); }},
         {"write-container-decal-block", [] { addDressedBlock(false, false, true); }},
         {"write-dressed-block", [] { addDressedBlock(true, true, true); }},
@@ -4961,8 +4983,17 @@ int main(int argc, char** argv)
                 std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
             };
             for (unsigned id : {unsigned(ColorCtlPage::kRedField), unsigned(SYS_OID_OK), unsigned(SYS_OID_CANCEL),
-                                qozRenderMaterialDlgC::kTypesList, qozRenderMaterialDlgC::kArgsList})
+                                qozRenderMaterialDlgC::kTypesList, qozRenderMaterialDlgC::kArgsList,
+                                qozRenderMaterialDlgC::kUpdateButton, qozRenderMaterialDlgC::kUseObjectColour})
                 printControl(id);
+            // Where the preview image is drawn, on the screen.
+            {
+                const qozRect r = qozRenderMaterialDlgC::kPreviewRect;
+                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+                SYS_MapPoint(a, editor.GetSysObj(), 0);
+                SYS_MapPoint(b, editor.GetSysObj(), 0);
+                std::printf("preview %d %d %d %d\n", a.x, a.y, b.x, b.y);
+            }
             // The colour role's types, and the wrapped image's file name
             // page: its list's add-file entry, the last.
             auto* types = dynamic_cast<qozListControl*>(editor.FindControl(qozRenderMaterialDlgC::kTypesList));

@@ -4,6 +4,7 @@
 // tooltips, and the entry points.
 #include "render/dialogs/render_library_dlg.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,11 +15,15 @@
 #include "../render_testing.h"
 #include "base/ini_file.h"
 #include "commands/menus_more.h"
+#include "commands/tooltip.h"
 #include "entities/core/colour_table.h"
 #include "host/screen.h"
 #include "library_dialog_testing.h"
 #include "platform/control_utilities.h"
 #include "platform/controls.h"
+#include "platform/event_pump.h"
+#include "platform/platform_hooks.h"
+#include "platform/tooltips.h"
 #include "render/material_spec.h"
 #include "render/render_image.h"
 #include "render/render_material.h"
@@ -312,6 +317,189 @@ TEST_F(RenderLibrary, TheGridShowsItsTooltipsAndTheTitleClearsOnceThePointerLeav
     }
     DLGC_Hooks().showToolTip = savedShow;
     DLGC_Hooks().hideToolTip = savedHide;
+}
+
+// The same through the running program's event pump, the tooltip of the
+// program wired as the program wires it: the pointer moved onto an entry
+// and left there shows the entry's tooltip after the usual delay (as a tool
+// palette's does), and moved off the dialog takes it away and clears the
+// hover title. The pump fetches the pointer's moves as null events at the
+// pointer, as the screen makes them of the device's motion.
+TEST_F(RenderLibrary, ThePointerRestingOnAnEntryShowsItsTooltipThroughTheEventPump)
+{
+    const auto savedShow = DLGC_Hooks().showToolTip;
+    const auto savedHide = DLGC_Hooks().hideToolTip;
+    DLGC_Hooks().showToolTip = POPUP_ShowToolTip;
+    DLGC_Hooks().hideToolTip = POPUP_HideToolTip;
+    SYS_ToolTip(kTipMakeWorld, 0, 0, nullptr);
+    PLATFORM_Hooks().removeToolTip = [] { POPUP_HideToolTip(0); };
+    _ttTimerDelayLong = 8;
+    _ttTimerDelayShort = 0;
+    POPUP_CreateToolTipTimer();
+    platform::resetPump();
+    const auto pointerTo = [&](qozPoint p) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = p.x;
+        e.motion.y = p.y;
+        events().translate(&e);
+    };
+    const auto fetch = [&] {
+        clock.advanceTicks(1);
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    };
+    {
+        RLD d(0x8000008);
+        d.Manage();
+        choose(d, RLD::kType, "Materials");
+        choose(d, RLD::kCat, text(2688));
+        qozPoint nearSteel{10 + 78, 10 + 5}, overSteel{10 + 80, 10 + 6};  // the second cell
+        d.ClientToScreen(nearSteel);
+        d.ClientToScreen(overSteel);
+        // The dialog's first updates are fetched before the pointer's moves.
+        for (int i = 0; i < 20; ++i) fetch();
+        pointerTo(nearSteel);
+        fetch();
+        pointerTo(overSteel);
+        fetch();
+        ASSERT_NE(d.CurSpec(), nullptr);
+        const uint32_t stopped = host::ticks();
+        while (host::ticks() - stopped < 44) fetch();  // the pointer rests
+        EXPECT_FALSE(platform::toolTipUp()) << "not before the delay";
+        while (host::ticks() - stopped < 60) fetch();
+        EXPECT_TRUE(platform::toolTipUp()) << "the delay after the pointer stopped";
+        EXPECT_EQ(std::string(_ttHelpTxt), "Metals.Steel / " + text(4770) + " / " + text(6597));
+        char title[128] = "";
+        d.GetText(title, sizeof title);
+        EXPECT_EQ(std::string(title), text(2680) + " -- Metals.Steel");
+
+        // Off the grid onto the type list, and off the dialog: each time the
+        // tooltip goes, and the title clears once the pointer watch sees the
+        // pointer away from the entries.
+        qozRect typeBounds;
+        ASSERT_TRUE(d.FindControl(RLD::kType)->GetBounds(typeBounds, 1));
+        const qozPoint onType =
+            onScreen(d.GetSysObj(), {short(typeBounds.left + 8), short((typeBounds.top + typeBounds.bottom) / 2)});
+        for (const qozPoint away : {onType, qozPoint{1000, 700}}) {
+            SCOPED_TRACE(std::to_string(away.x) + "," + std::to_string(away.y));
+            pointerTo(nearSteel);
+            fetch();
+            pointerTo(overSteel);
+            fetch();
+            const uint32_t back = host::ticks();
+            while (host::ticks() - back < 60) fetch();
+            ASSERT_TRUE(platform::toolTipUp());
+            pointerTo(away);
+            const uint32_t left = host::ticks();
+            while (host::ticks() - left < 30) fetch();
+            EXPECT_FALSE(platform::toolTipUp()) << "the pointer left the grid";
+            d.GetText(title, sizeof title);
+            EXPECT_EQ(std::string(title), text(2680));
+        }
+        d.Unmanage();
+    }
+    POPUP_DeleteToolTipTimer();
+    SYS_ToolTip(kTipDisposeWorld, 0, 0, nullptr);
+    PLATFORM_Hooks().removeToolTip = nullptr;
+    DLGC_Hooks().showToolTip = savedShow;
+    DLGC_Hooks().hideToolTip = savedHide;
+}
+
+// A modal dialog opened while the browser is up lies over it and takes the
+// input: at a point of both the modal dialog's window is found, and a click
+// on the browser's type list beside the modal dialog opens nothing.
+TEST_F(RenderLibrary, AModalDialogOpenedOverTheBrowserIsInFrontAndTakesTheInput)
+{
+    RLD d(0x8000008);
+    d.Manage();
+    choose(d, RLD::kType, "Materials");
+    host::Window* browser = SYS_ControlRecord(d.GetSysObj())->window;
+    ASSERT_NE(browser, nullptr);
+    const host::Rect area = browser->contentRect();
+    // Over the browser's right half.
+    const qozRect over{short(area.left + area.width() / 2), short(area.top + 2), short(area.right + 100),
+                       short(area.bottom + 100)};
+    qozRect typeBounds;
+    ASSERT_TRUE(d.FindControl(RLD::kType)->GetBounds(typeBounds, 1));
+    const qozPoint onType = onScreen(d.GetSysObj(), {short(typeBounds.left + 8), short((typeBounds.top + typeBounds.bottom) / 2)});
+    ASSERT_LT(onType.x, over.left) << "the type list lies beside the modal dialog";
+    unsigned typeBefore = 0;
+    static_cast<qozDropDownControl*>(d.FindControl(RLD::kType))->GetCurItem(&typeBefore);
+    kestro_test::TestDialog modal(QOZ_DLG_MODAL | QOZ_DLG_MODAL_MARK, "Test Modal", "Question", over);
+    bool looked = false;
+    answer({[&](qozDialog& up) {
+                host::Window* front = SYS_ControlRecord(up.GetSysObj())->window;
+                const host::Point both{over.left + 20, area.top + area.height() / 2};
+                EXPECT_EQ(platform::screen().windows().findWindow(both).window, front) << "the modal dialog is in front";
+                postClick(onType);
+            },
+            [&](qozDialog& up) {
+                looked = true;
+                EXPECT_EQ(SYS_OpenListWindow(), nullptr) << "the browser's type list opened under the modal dialog";
+                up.Terminate(1);
+            }});
+    modal.Manage();
+    EXPECT_TRUE(looked);
+    unsigned typeAfter = 0;
+    static_cast<qozDropDownControl*>(d.FindControl(RLD::kType))->GetCurItem(&typeAfter);
+    EXPECT_EQ(typeAfter, typeBefore);
+    d.Unmanage();
+}
+
+// The browser's corner dragged as the running program drags it (the press
+// on the corner, the button coming up elsewhere): the window snaps to whole
+// cells of the layout its shape gives, every control lies inside it, and
+// the scroll bar of the layout draws its track.
+TEST_F(RenderLibrary, ACornerDragSnapsTheBrowserToWholeCellsWithEveryControlInside)
+{
+    RLD d(0x8000008);
+    d.Manage();
+    choose(d, RLD::kType, "Materials");
+    host::Window* w = SYS_ControlRecord(d.GetSysObj())->window;
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int dx, dy;
+        short layout;
+    } drags[] = {{37, 5, RENLIB_Horizontal}, {123, 61, RENLIB_Horizontal}, {-300, 250, RENLIB_Vertical},
+                 {33, -20, RENLIB_Vertical}, {400, -150, RENLIB_Horizontal}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(std::to_string(drag.dx) + "," + std::to_string(drag.dy));
+        const host::Rect before = w->contentRect();
+        const host::Point corner{before.right - 3, before.bottom - 3};
+        events().flush();
+        events().post(event(host::kMouseUp, corner.x + drag.dx, corner.y + drag.dy));
+        EventRecord press = event(host::kMouseDown, corner.x, corner.y, 0, 0);
+        EXPECT_EQ(SYS_ProcessDialogEvent(press, w), 1);
+        const host::Rect after = w->contentRect();
+        const int width = after.width(), height = after.height();
+        EXPECT_EQ(d.Layout(), drag.layout);
+        if (d.Layout() == RENLIB_Horizontal) {
+            EXPECT_EQ(width, d.Cols() * RLD::kCell + 20);
+            EXPECT_EQ(height, d.Rows() * RLD::kCell + 41);
+        } else {
+            EXPECT_EQ(width, d.Cols() * RLD::kCell + 41);
+            EXPECT_EQ(height, d.Rows() * RLD::kCell + 62);
+        }
+        for (unsigned id : {RLD::kGrid, RLD::kType, RLD::kCat, d.Layout() == RENLIB_Vertical ? RLD::kVGrid : RLD::kHGrid}) {
+            SCOPED_TRACE(id);
+            qozRect r;
+            ASSERT_TRUE(d.FindControl(id)->GetBounds(r, 1));
+            EXPECT_GE(r.left, 0);
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.right, width) << "cut at the right";
+            EXPECT_LE(r.bottom, height) << "cut at the bottom";
+        }
+        // The scroll bar shows its track though it has nothing to scroll.
+        SYS_InvalidateRect(d.GetSysObj(), 0);
+        const auto pixel = [&](int x, int y) { return SYS_GetDialogPort(d.GetSysObj())->port().pixel(x, y); };
+        qozRect bar;
+        ASSERT_TRUE(d.FindControl(d.Layout() == RENLIB_Vertical ? RLD::kVGrid : RLD::kHGrid)->GetBounds(bar, 1));
+        EXPECT_NE(pixel((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2), pixel(width - 2, 2))
+            << "the scroll bar's track";
+    }
+    d.Unmanage();
 }
 
 TEST_F(RenderLibrary, AddSpecRefusesWhatItCannotHoldAndRegeneratesADuplicatesPreview)

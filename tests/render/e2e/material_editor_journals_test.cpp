@@ -3,13 +3,17 @@
 // block's edge, chooses Edit Material in its object menu, types a new red
 // component on the colour role's page and confirms, then saves. The saved
 // material holds the colour and nothing else of the document changed; the
-// same edits ended with Cancel leave the saved document byte-identical. A
+// same edits ended with Cancel leave the saved document byte-identical; the
+// colour typed with the material no longer following the object's shows on
+// the editor's preview, read from the program's screen. A
 // third makes the colour role a wrapped image and, from its file name's
 // list, chooses the entry that adds a file: a JPEG of a folder of the user's
 // is named in the open dialog and the report confirmed; the user's textures
 // folder then holds a byte-identical copy, and the saved argument names it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +43,9 @@ constexpr long kObjectMenu = 34, kEditMaterialPlace = 25;
 constexpr unsigned kRedField = 127, kOk = 98, kCancel = 99;
 // Its types and arguments lists, and the image argument's list of files.
 constexpr unsigned kTypes = 107, kArgs = 109, kFiles = 150;
+// The preview's Update button; the switch that has the material follow the
+// object's colour.
+constexpr unsigned kUpdate = 116, kUseObjectColour = 105;
 // A list's rows and a drop-down's open list: 20 pixels a row, the open
 // list 6 pixels below its box.
 constexpr long kRowHeight = 20, kDropGap = 6;
@@ -68,6 +75,7 @@ protected:
             if (word == "control" && in >> id >> r.left >> r.top >> r.right >> r.bottom) controls[id] = r;
             else if (word == "typeindex") in >> imageTypeRow;
             else if (word == "addfileindex") in >> addFileItem;
+            else if (word == "preview") in >> preview.left >> preview.top >> preview.right >> preview.bottom;
         }
     }
     // A Control-click on the block's edge along X at the model point
@@ -103,6 +111,8 @@ protected:
     // The wrapped image's row among the colour role's types; the add-file
     // entry's place in its file name's list.
     long imageTypeRow = -1, addFileItem = -1;
+    // The preview image's place on the screen.
+    Rect preview;
 };
 
 TEST_F(MaterialEditorJournal, ATypedColourConfirmedIsSavedInTheMaterialAndNothingElseChanges)
@@ -114,6 +124,41 @@ TEST_F(MaterialEditorJournal, ATypedColourConfirmedIsSavedInTheMaterialAndNothin
     play(editMaterial() + typedAnew(controls.at(kRedField), "20") + app_testing::AppClickAt(ok.h(), ok.v()));
     EXPECT_EQ(colours(), "colour \"plain\" 1 20 204 204\n") << "the typed red component";
     EXPECT_EQ(dump(), before) << "the block, its history and its material's other roles as they were";
+}
+
+// The editor's preview shows what is typed: the material no longer
+// following the object's colour (the block's is black), the same red
+// component typed and the preview brought up to date, the screen as the
+// journal leaves the editor shows the sample in the colour's shares (green
+// and blue, hardly any red), read back by ImageMagick from the program's
+// own screen shot.
+TEST_F(MaterialEditorJournal, ThePreviewShowsATypedColourOnTheSample)
+{
+    for (unsigned id : {kRedField, kUpdate, kUseObjectColour}) ASSERT_EQ(controls.count(id), 1u) << "control " << id;
+    ASSERT_GT(preview.right, preview.left);
+    const Rect update = controls.at(kUpdate), follow = controls.at(kUseObjectColour);
+    const std::string path = user.file("preview.jnl");
+    std::ofstream(path) << editMaterial() + app_testing::AppClickAt(follow.left + 8, follow.v()) +
+                               typedAnew(controls.at(kRedField), "20") + app_testing::AppClickAt(update.h(), update.v());
+    const std::string shot = user.file("preview.png");
+    const AppRun session = AppRunProgram(KESTRO_APP_HELPER, {"play-screen-shot", path, drawing, shot}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    ASSERT_NE(session.out.find("shot written"), std::string::npos) << session.out << session.err;
+    std::string convert;
+    for (const char* c : {"/usr/bin/convert", "/usr/local/bin/convert"})
+        if (convert.empty() && std::filesystem::exists(c)) convert = c;
+    ASSERT_FALSE(convert.empty()) << "ImageMagick's convert reads the shot";
+    const long h = (preview.left + preview.right) / 2, v = (preview.top + preview.bottom) / 2;
+    const std::string crop = "9x9+" + std::to_string(h - 4) + "+" + std::to_string(v - 4);
+    const AppRun read = AppRunProgram(convert, {shot, "-crop", crop, "-resize", "1x1!", "-format",
+                                                "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"},
+                                      user);
+    int red = -1, green = -1, blue = -1;
+    ASSERT_EQ(std::sscanf(read.out.c_str(), "%d %d %d", &red, &green, &blue), 3) << read.out << read.err;
+    EXPECT_GE(green + blue, 2 * 40) << "the sample is lit: " << read.out;
+    EXPECT_LT(red * 3, green) << "hardly any red: " << read.out;
+    EXPECT_LT(red * 3, blue) << "hardly any red: " << read.out;
+    EXPECT_NEAR(double(green) / std::max(1, blue), 1.0, 0.2) << "green as blue: " << read.out;
 }
 
 // The journal of the test above, which shows its edits reach the editor,

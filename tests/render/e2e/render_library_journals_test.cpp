@@ -1,15 +1,18 @@
 // The render library's menu through the running program, on a saved block
-// whose main material is the shipped plain one. A journal opens Window >
+// whose main material is the shipped plain one tinted orange-red. A journal opens Window >
 // Render Library, shows the decal library, opens the grid's menu with a
 // control-click beside the entries and chooses New; the decal dialog gets a
 // name, a category, a factor mask and an image logo. It closes the browser,
 // control-clicks the block's edge and chooses Add Material to Library in its
 // object menu, and names the material. The user's decal and material
 // folders then hold the new files, the library lists both at the next
-// start, and no installed file changed.
+// start, the new material's preview, rendered by the program, shows a ball
+// in the material's own colour, and no installed file changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -84,8 +87,8 @@ TEST(RenderLibraryJournal, ADecalFromTheGridsMenuAndASolidsMaterialAddedToTheLib
 {
     AppUser user;
     fs::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/Plain.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-material-block", drawing}, user).exitCode, 0);
+    const std::string drawing = user.file("Drawings/Tinted.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-tinted-material-block", drawing}, user).exitCode, 0);
     std::map<std::string, Rect> controls;
     long decalsItem = -1, logoItem = -1, windowItem = -1;
     {
@@ -154,5 +157,42 @@ TEST(RenderLibraryJournal, ADecalFromTheGridsMenuAndASolidsMaterialAddedToTheLib
     const std::string listed = AppRunProgram(KESTRO_APP_HELPER, {"render-library-list"}, user).out;
     EXPECT_NE(listed.find("entry 15 Signs Arrow " + decal + "\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("entry 11 Mine Red " + material + "\n"), std::string::npos) << listed;
+    // The material's preview, read by ImageMagick: the ball's middle is lit
+    // in the colour the material's file gives (its shares of red, green and
+    // blue), neither black nor the preview's backdrop.
+    const std::string kxi = user.file(".local/share/kestro/PhotoRender/Materials/kxi");
+    std::vector<std::string> previews;
+    if (fs::exists(kxi))
+        for (const auto& e : fs::directory_iterator(kxi))
+            if (e.path().extension() == ".bmp" && e.path().stem().string().find("Red") != std::string::npos)
+                previews.push_back(e.path().string());
+    ASSERT_EQ(previews.size(), 1u) << "the added material's preview";
+    const std::string materialText = AppReadFile(material);
+    double colour[3] = {-1, -1, -1};
+    const size_t colourAt = materialText.find("\ncolour=", materialText.find("[Color]"));
+    ASSERT_NE(colourAt, std::string::npos) << materialText;
+    ASSERT_EQ(std::sscanf(materialText.c_str() + colourAt, "\ncolour=%lf,%lf,%lf", &colour[0], &colour[1], &colour[2]), 3)
+        << materialText;
+    std::string convert;
+    for (const char* c : {"/usr/bin/convert", "/usr/local/bin/convert"})
+        if (convert.empty() && fs::exists(c)) convert = c;
+    ASSERT_FALSE(convert.empty()) << "ImageMagick's convert reads the preview";
+    const auto mean = [&](const char* crop) {
+        const AppRun read = AppRunProgram(convert, {previews[0], "-crop", crop, "-resize", "1x1!", "-format",
+                                                      "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"},
+                                          user);
+        std::array<int, 3> rgb{-1, -1, -1};
+        EXPECT_EQ(std::sscanf(read.out.c_str(), "%d %d %d", &rgb[0], &rgb[1], &rgb[2]), 3) << read.out << read.err;
+        return rgb;
+    };
+    const std::array<int, 3> ball = mean("9x9+28+28"), corner = mean("4x4+0+0");
+    const int sum = ball[0] + ball[1] + ball[2];
+    const double colourSum = colour[0] + colour[1] + colour[2];
+    EXPECT_GE(sum, 3 * 40) << "the ball is lit";
+    EXPECT_NE(ball, corner) << "the ball, not the backdrop";
+    for (int k = 0; k < 3 && sum > 0 && colourSum > 0; ++k)
+        EXPECT_NEAR(double(ball[size_t(k)]) / sum, colour[k] / colourSum, 0.08)
+            << "channel " << k << " of the ball " << ball[0] << " " << ball[1] << " " << ball[2] << " for the colour "
+            << colour[0] << "," << colour[1] << "," << colour[2];
     EXPECT_EQ(snapshot(installed), installedBefore) << "an installed file changed";
 }
