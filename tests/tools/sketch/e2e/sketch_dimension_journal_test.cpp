@@ -317,3 +317,69 @@ INSTANTIATE_TEST_SUITE_P(
                       DrivenCurve{"AngularRefused", false, 9, {{1.0, -1.0}, {0.5, 1.0}}, {0.5, 0.0}, "-30", Measure::Angle, 0,
                                   true}),
     [](const ::testing::TestParamInfo<DrivenCurve>& info) { return std::string(info.param.name); });
+
+// A driving change moves the dimensions that hang on the moved geometry:
+// the rectangle's bottom dimensioned by the horizontal tool and its right
+// side by the vertical tool, the bottom given a new length. The saved
+// vertical dimension's measured points are the right side's new ends, its
+// line stays beside it and it reads its length. (That the solve itself
+// moves them, before the sketch is left, the constraint kit's test shows.)
+TEST(SketchDimensionJournal, ADrivingChangeMovesTheDimensionsOnTheMovedSidesAtOnce)
+{
+    AppUser user;
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
+    const auto moveTo = [&](double x, double y) {
+        const auto [h, v] = at(x, y);
+        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+    };
+    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
+                          clickAt(at(3.0, 2.5));
+    journal += clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 0.5));
+    const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
+    // The bottom's horizontal dimension below it, the right side's vertical
+    // one beside it.
+    const auto dimension = [&](int subItem, std::pair<double, double> a, std::pair<double, double> b,
+                               std::pair<double, double> placed) {
+        std::string j = toolJournalSubPaletteChoice(dh, dv, subItem) + clickAt(at(a.first, a.second)) +
+                        clickAt(at(b.first, b.second));
+        const double mx = (a.first + b.first) / 2, my = (a.second + b.second) / 2;
+        for (int i = 1; i <= 8; ++i)
+            j += moveTo(mx + (placed.first - mx) * i / 8, my + (placed.second - my) * i / 8);
+        return j + clickAt(at(placed.first, placed.second));
+    };
+    journal += dimension(1, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3});
+    journal += dimension(2, {1.0, -0.5}, {1.0, 0.5}, {1.8, 0.0});
+    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(0.0, -1.3));
+    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText("3") + AppReturnKey();
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, "DrivenNeighbour", "write-empty");
+
+    const auto sides = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(sides.size(), 4u) << dump;
+    const Side* right = nullptr;
+    for (const Side& s : sides)
+        if (std::fabs(s[0].first - s[1].first) < kTolerance && (right == nullptr || s[0].first > (*right)[0].first))
+            right = &s;
+    ASSERT_NE(right, nullptr) << dump;
+    const auto verticals = toolJournalOfKind(dump, "33 78");
+    ASSERT_EQ(verticals.size(), 1u) << dump;
+    const auto& v = verticals[0];
+    ASSERT_GE(v.size(), 2u) << dump;
+    // Its measured points are the right side's ends (in either order).
+    const auto same = [](std::pair<double, double> p, std::pair<double, double> q) {
+        return std::hypot(p.first - q.first, p.second - q.second) < 1e-7;
+    };
+    const bool onEnds = (same(v[0], (*right)[0]) && same(v[1], (*right)[1])) ||
+                        (same(v[0], (*right)[1]) && same(v[1], (*right)[0]));
+    EXPECT_TRUE(onEnds) << "the vertical dimension hangs on the right side's new corners\n" << dump;
+    // Its line beside the side, at the new abscissa's distance as before.
+    ASSERT_GE(v.size(), 3u) << dump;
+    EXPECT_GT(v[2].first, (*right)[0].first) << "its line stays beside the side\n" << dump;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dump, m, std::regex(" dimension kind 78 .* value ([-0-9.e]+) parents"))) << dump;
+    EXPECT_NEAR(std::stod(m[1]), lengthOf(*right), 1e-7) << dump;
+}
