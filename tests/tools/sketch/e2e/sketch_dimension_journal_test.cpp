@@ -303,9 +303,11 @@ TEST_P(SketchCurveDimensions, AValueTypedForTheDimensionMovesTheCurveItMeasures)
         ASSERT_EQ(lines.size(), 2u) << dump;
         EXPECT_NEAR(angleBetween(lines[0], lines[1]), c.expected, 1e-7) << "the typed angle\n" << dump;
     }
-    EXPECT_TRUE(std::regex_search(dump, std::regex(std::string(" dimension kind (9[2-5]|8[0-9]) .* 0:\"") + c.typed +
-                                                   "\".* name \"D[0-9]+\" driving ")))
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dump, m, std::regex(std::string(" dimension kind (9[2-5]|83) .* 0:\"") + c.typed +
+                                                      "\".* name \"D[0-9]+\" driving .* value ([-0-9.e]+) parents")))
         << "a driving dimension named D and a number, reading the typed value\n" << dump;
+    EXPECT_NEAR(std::stod(m[2]), std::stod(c.typed), 1e-7) << "what it measures is what it reads\n" << dump;
 }
 
 INSTANTIATE_TEST_SUITE_P(
