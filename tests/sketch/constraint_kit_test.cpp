@@ -415,6 +415,43 @@ TEST_F(ConstraintKitTest, ADrivingDimensionWithATypedValueSetsTheLength)
     expectNear(end(l), length, 0, 1e-9, "the typed length, horizontal");
 }
 
+// An angle between two lines lies strictly between 0 and 180 degrees: any
+// other is refused by the dimension's name and moves nothing (the solver
+// would meet it by its cosine), while one inside is met.
+TEST_F(ConstraintKitTest, AnAngleOutsideZeroTo180IsRefusedAndOneInsideIsMet)
+{
+    const struct {
+        double angle;
+        bool met;
+    } cases[] = {{30, true}, {150, true}, {-30, false}, {0, false}, {180, false}, {200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        LineClass* a = member(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+        LineClass* b = member(Pt3D(0, 1, 0), Pt3D(3, 4, 0));
+        a->m_flags.locked = 1;  // given: the solver turns the other
+        constrain(DCM_DIM_ANGLE, a, b, -10, -10, c.angle);
+        const Pt3D before0 = start(b), before1 = end(b);
+        const DCM_SolveOutcome out = DCM_SolveSketch(sketch);
+        if (c.met) {
+            ASSERT_EQ(out.solved, 1) << out.refused;
+            const Pt3D d = end(b) - start(b);
+            const double turned = std::atan2(d.y, d.x) * 180.0 / M_PI;
+            EXPECT_NEAR(std::fabs(std::cos(turned * M_PI / 180.0)), std::fabs(std::cos(c.angle * M_PI / 180.0)), 1e-7);
+        } else {
+            EXPECT_EQ(out.solved, 0);
+            EXPECT_FALSE(out.refused.empty()) << "the dimension is named";
+            EXPECT_NE(DCM_UnsolvedText(out).find(out.refused), std::string::npos);
+            expectNear(start(b), before0.x, before0.y, 0.0, "nothing moved");
+            expectNear(end(b), before1.x, before1.y, 0.0, "nothing moved");
+        }
+        // The next case on lines of its own.
+        for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b)}) {
+            LINK_RemoveLinks(e, 0, 0);
+            e->m_flags.deleted = 1;
+        }
+    }
+}
+
 TEST_F(ConstraintKitTest, AKindTheSolverCannotHoldIsRefusedByName)
 {
     LineClass* a = member(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
