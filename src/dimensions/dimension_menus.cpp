@@ -849,6 +849,17 @@ void dimen_SetMenu(DimenClass* dim, const DimenStruct& linear, const DimenStruct
 
 // ---- the numeric entry bar ----
 
+namespace {
+
+// Whether the dimension belongs to a sketch, where its value drives.
+bool inSketch(DimenClass* dim)
+{
+    const auto sketchOf = DIMEN_Hooks().sketchSurfaceOf;
+    return dim != nullptr && sketchOf != nullptr && sketchOf(dim) != nullptr;
+}
+
+}  // namespace
+
 void QBLoadDimensionValue(DimenClass* dim)
 {
     // The label, then the text field's first text (set below).
@@ -876,7 +887,15 @@ void DIMEN_Quickbar(EntData* ent)
     DimenClass* dim = DIMEN_Cast(ent);
     if (dim == nullptr) return;
     QBLoadDimensionValue(dim);
-    QBAR_Activate(QBDimensionValue, 1);
+    // Only a sketch's dimension drives what it measures: any other one shows
+    // its value in a field that takes nothing, so that no typed value can
+    // change its text away from what it measures.
+    if (inSketch(dim)) {
+        QBAR_Activate(QBDimensionValue, 1);
+    } else {
+        const int valueField[1] = {0};
+        QBAR_Activate(QBDimensionValue, valueField, 1, 1);
+    }
     QBAR_Hilite(ent);
 }
 
@@ -884,7 +903,7 @@ void QBDimensionValue(char (*texts)[255], const unsigned char*, unsigned char, s
 {
     if (texts == nullptr || live != 0) return;
     DimenClass* dim = DIMEN_Cast(QBAR_ModifyEnt(1));
-    if (dim == nullptr) return;
+    if (dim == nullptr || !inSketch(dim)) return;
     char typed[255];
     std::memcpy(typed, texts[0], sizeof typed);
     typed[254] = 0;

@@ -506,6 +506,11 @@ DCM_SolveOutcome DCM_SolveSketch(EntData* s)
     out = ds->evaluate();
     DCM_XYToList(solid, &list);
     ds->clear();
+    // The dimensions on the moved geometry take its new points at once, so
+    // that their lines are drawn at the new corners, not where they were.
+    if (out.solved != 0)
+        for (EntData* d : dims)
+            if (d != nullptr && d->m_flags.deleted == 0) d->Regen();
     return kit().last = out;
 }
 

@@ -276,7 +276,10 @@ struct dimension_system::Impl {
             else return false;
             return true;
         case DCM_D_ANGLE:
-            if (!lineA || !lineB) return false;
+            // An angle between two lines lies between 0 and 180 degrees: the
+            // solver would take any other value by its cosine and leave the
+            // dimension reading what it does not measure.
+            if (!lineA || !lineB || !(value > 0.0 && value < 180.0)) return false;
             constrain(owner, SLVS_C_ANGLE, value, 0, 0, a->entity, b->entity);
             return true;
         case DCM_D_DISTANCE: {

@@ -455,9 +455,14 @@ TEST_F(DimensionMenusTest, TheNumericEntryBarTakesADimensionAndATypedTextReplace
 {
     // The bar's boxes need the status window; its handler and entity do not.
     gQBar = new QuickBarClass;
+    // The dimension is a sketch's (there its value drives).
+    static EntData* sketch = nullptr;
+    sketch = line;
+    DIMEN_Hooks().sketchSurfaceOf = [](EntData*) { return sketch; };
     select({linearDim});
     DIMEN_Quickbar(linearDim);
     EXPECT_EQ(gQBar->fieldCount, 1);
+    EXPECT_FALSE(gQBar->readOnly[0]) << "a sketch's dimension takes a value";
     EXPECT_EQ(gQBar->fieldTypes[0], QBAR_Text);
     EXPECT_EQ(gQBar->callback, QBDimensionValue);
     EXPECT_EQ(gQBar->GetEntity(), linearDim);
@@ -479,6 +484,9 @@ TEST_F(DimensionMenusTest, TheNumericEntryBarTakesADimensionAndATypedTextReplace
 TEST_F(DimensionMenusTest, ATypedValueThatTheDocumentCannotFollowIsTakenBack)
 {
     gQBar = new QuickBarClass;
+    static EntData* sketch = nullptr;
+    sketch = line;
+    DIMEN_Hooks().sketchSurfaceOf = [](EntData*) { return sketch; };
     select({linearDim});
     DIMEN_Quickbar(linearDim);
     char before[255] = "";
@@ -493,10 +501,7 @@ TEST_F(DimensionMenusTest, ATypedValueThatTheDocumentCannotFollowIsTakenBack)
     EXPECT_STREQ(after, before) << "rolled back";
     EXPECT_EQ(undoCommands(), 0) << "and its command with it";
     // A sketch that does not regenerate rolls back as well.
-    static EntData* sketch = nullptr;
-    sketch = line;
     DIMEN_Hooks().updateVarFromDim = [](DimenClass*) -> short { return 1; };
-    DIMEN_Hooks().sketchSurfaceOf = [](EntData*) { return sketch; };
     const SolidSketchRegenerator savedRegen = SOLID_SketchRegenerator();
     SOLID_SketchRegenerator() = [](EntData*) -> short { return 0; };
     QBDimensionValue(typed, types, 0, 0);
@@ -504,6 +509,35 @@ TEST_F(DimensionMenusTest, ATypedValueThatTheDocumentCannotFollowIsTakenBack)
     EXPECT_STREQ(after, before);
     EXPECT_EQ(undoCommands(), 0);
     SOLID_SketchRegenerator() = savedRegen;
+    delete gQBar;
+    gQBar = nullptr;
+}
+
+TEST_F(DimensionMenusTest, ADimensionOfNoSketchShowsItsValueInAFieldThatTakesNothing)
+{
+    gQBar = new QuickBarClass;
+    // Outside every sketch (with the hook and without it), for each kind.
+    for (const bool hooked : {false, true}) {
+        if (hooked) DIMEN_Hooks().sketchSurfaceOf = [](EntData*) -> EntData* { return nullptr; };
+        else DIMEN_Hooks().sketchSurfaceOf = nullptr;
+        for (DimenClass* dim : std::vector<DimenClass*>{linearDim, angularDim}) {
+            SCOPED_TRACE(std::to_string(hooked) + " kind " + std::to_string(dim->Kind()));
+            select({dim});
+            DIMEN_Quickbar(dim);
+            ASSERT_EQ(gQBar->fieldCount, 1);
+            EXPECT_TRUE(gQBar->readOnly[0]) << "no driving value is offered";
+            char before[255] = "";
+            dim->GetText(before);
+            // A value reaching the bar all the same changes nothing.
+            char typed[1][255] = {"7.5"};
+            const unsigned char types[1] = {QBAR_Text};
+            QBDimensionValue(typed, types, 0, 0);
+            char after[255] = "";
+            dim->GetText(after);
+            EXPECT_STREQ(after, before);
+            EXPECT_EQ(undoCommands(), 0);
+        }
+    }
     delete gQBar;
     gQBar = nullptr;
 }

@@ -6,6 +6,8 @@
 
 #include "base/units.h"
 #include "dimensions/dimension.h"
+#include "dimensions/dimension_record.h"
+#include "dimensions/linear_dimension.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/point.h"
@@ -334,6 +336,61 @@ TEST_F(ConstraintKitTest, DrivingDimensionSolvesTheRectangleAndAConflictLeavesIt
     EXPECT_NE(said.find(name), std::string::npos) << said;
 }
 
+// A solve moves the dimensions on the geometry it moved at once: the
+// rectangle's bottom driven to a new length, the right side's vertical
+// dimension (which drives nothing) measures the side's new ends, keeps its
+// line beside it and reads its length, without waiting for the sketch to
+// be left.
+TEST_F(ConstraintKitTest, ASolveMovesTheDimensionsOnTheMovedGeometry)
+{
+    Rectangle r{member(Pt3D(0, 0, 0), Pt3D(7, 0, 0)), member(Pt3D(7, 0, 0), Pt3D(7, 3, 0)),
+                member(Pt3D(7, 3, 0), Pt3D(0, 3, 0)), member(Pt3D(0, 3, 0), Pt3D(0, 0, 0))};
+    constrain(DCM_HORIZONTAL, r.bottom, nullptr);
+    constrain(DCM_HORIZONTAL, r.top, nullptr);
+    constrain(DCM_VERTICAL, r.right, nullptr);
+    constrain(DCM_VERTICAL, r.left, nullptr);
+    constrain(DCM_COINCIDENT, r.bottom, r.right, -3, -1);
+    constrain(DCM_COINCIDENT, r.right, r.top, -3, -1);
+    constrain(DCM_COINCIDENT, r.top, r.left, -3, -1);
+    constrain(DCM_COINCIDENT, r.left, r.bottom, -3, -1);
+    DCMClass* length = constrain(DCM_DIM_DISTANCE, r.bottom, nullptr, -10, -10, 7.0);
+    // The first corner stays at the origin: the right side moves.
+    Pt3D origin(0, 0, 0);
+    auto* corner = add(new PointClass(origin));
+    LINK_AddPCLink(corner, sketch, LINK_SKETCH, 0, 2);
+    constrain(DCM_FIXED, corner, nullptr);
+    constrain(DCM_COINCIDENT, corner, r.bottom, -1, -1);
+    auto* side = new HVPDim(&gDimenData);
+    side->m_flags.SetSubType(DIMKIND_Vertical);
+    const Pt3D pts[3] = {start(r.right), end(r.right), Pt3D(8, 1.5, 0)};
+    side->AssignPts(pts, 3);
+    side->SetText(gDimenStr);
+    LINK_AddPCLink(r.right, side, LINK_DIM_TEXT, 0, 1);
+    side->pointId1 = static_cast<int32_t>(DIMEN_PtToId(r.right, start(r.right)));
+    side->pointId2 = static_cast<int32_t>(DIMEN_PtToId(r.right, end(r.right)));
+    thelist->Insert(side);
+    ASSERT_NE(side->Regen(), 0);
+    const double offset = side->GetPts(2).x - start(r.right).x;
+
+    length->value = 10.0;
+    const DCM_SolveOutcome out = DCM_SolveSketch(sketch);
+    ASSERT_EQ(out.solved, 1) << out.refused;
+    ASSERT_NEAR(end(r.bottom).x, 10, 1e-9) << "the bottom took its length";
+    ASSERT_NEAR(start(r.right).x, 10, 1e-9) << "and the right side moved";
+    expectNear(side->GetPts(0), start(r.right).x, start(r.right).y, 1e-9, "the dimension's first point");
+    expectNear(side->GetPts(1), end(r.right).x, end(r.right).y, 1e-9, "the dimension's second point");
+    EXPECT_NEAR(side->GetPts(2).x - start(r.right).x, offset, 1e-9) << "its line as far beside the side";
+    EXPECT_NEAR(side->GetDimValue(), 3.0, 1e-9);
+    // What it draws: its witness lines run from the side's new ends (past
+    // their gap) to its line, none from the old corners.
+    for (int i = 0; i < 4; ++i) {
+        const Pt3D& w = side->witnessPts[i];
+        EXPECT_GE(w.x, 10.0 - 1e-9) << "witness point " << i;
+        EXPECT_LE(w.x, side->GetPts(2).x + 1.0) << "witness point " << i;
+        EXPECT_TRUE(std::fabs(w.y) < 1e-9 || std::fabs(w.y - 3.0) < 1e-9) << "witness point " << i << " y " << w.y;
+    }
+}
+
 TEST_F(ConstraintKitTest, ADrivingDimensionWithATypedValueSetsTheLength)
 {
     LineClass* l = member(Pt3D(0, 0, 0), Pt3D(7, 3, 0));
@@ -356,6 +413,43 @@ TEST_F(ConstraintKitTest, ADrivingDimensionWithATypedValueSetsTheLength)
     const double length = UNIT_ConvertFrom(10, -1);
     expectNear(start(l), 0, 0, 1e-9, "start");
     expectNear(end(l), length, 0, 1e-9, "the typed length, horizontal");
+}
+
+// An angle between two lines lies strictly between 0 and 180 degrees: any
+// other is refused by the dimension's name and moves nothing (the solver
+// would meet it by its cosine), while one inside is met.
+TEST_F(ConstraintKitTest, AnAngleOutsideZeroTo180IsRefusedAndOneInsideIsMet)
+{
+    const struct {
+        double angle;
+        bool met;
+    } cases[] = {{30, true}, {150, true}, {-30, false}, {0, false}, {180, false}, {200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        LineClass* a = member(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+        LineClass* b = member(Pt3D(0, 1, 0), Pt3D(3, 4, 0));
+        a->m_flags.locked = 1;  // given: the solver turns the other
+        constrain(DCM_DIM_ANGLE, a, b, -10, -10, c.angle);
+        const Pt3D before0 = start(b), before1 = end(b);
+        const DCM_SolveOutcome out = DCM_SolveSketch(sketch);
+        if (c.met) {
+            ASSERT_EQ(out.solved, 1) << out.refused;
+            const Pt3D d = end(b) - start(b);
+            const double turned = std::atan2(d.y, d.x) * 180.0 / M_PI;
+            EXPECT_NEAR(std::fabs(std::cos(turned * M_PI / 180.0)), std::fabs(std::cos(c.angle * M_PI / 180.0)), 1e-7);
+        } else {
+            EXPECT_EQ(out.solved, 0);
+            EXPECT_FALSE(out.refused.empty()) << "the dimension is named";
+            EXPECT_NE(DCM_UnsolvedText(out).find(out.refused), std::string::npos);
+            expectNear(start(b), before0.x, before0.y, 0.0, "nothing moved");
+            expectNear(end(b), before1.x, before1.y, 0.0, "nothing moved");
+        }
+        // The next case on lines of its own.
+        for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b)}) {
+            LINK_RemoveLinks(e, 0, 0);
+            e->m_flags.deleted = 1;
+        }
+    }
 }
 
 TEST_F(ConstraintKitTest, AKindTheSolverCannotHoldIsRefusedByName)

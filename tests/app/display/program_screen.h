@@ -211,6 +211,10 @@ protected:
     // The free-memory box at the left of the status bar's strip.
     Difference compareWithBase(const Shot& now) const { return compare(base, now, 0, height - 24, 90, height); }
 
+    // The program's home, and what it is started with (set before SetUp).
+    app_testing::AppUser user;
+    std::vector<std::string> programArguments;
+
     Display* display = nullptr;
     Window program = 0;
     Window other = 0;
@@ -229,13 +233,15 @@ private:
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string path = KESTRO_PROGRAM;
-        char* argv[] = {path.data(), nullptr};
+        std::vector<char*> argv{path.data()};
+        for (std::string& a : programArguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const std::string out = user.file("program.out");
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 * TestTimeScale());
         while (program == 0 && pid > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -268,7 +274,6 @@ private:
         return found;
     }
 
-    app_testing::AppUser user;
     pid_t pid = -1;
 };
 

@@ -197,12 +197,15 @@ protected:
     static constexpr Point kAbove{-4.7, 3.4}, kLeft{-7.3, 0.4};
 };
 
-TEST_F(DimensionToolJournal, ASmartDimensionsValueTypedIntoTheQuickBarIsItsText)
+TEST_F(DimensionToolJournal, ASmartDimensionOfNoSketchTakesNoValueTypedIntoTheQuickBar)
 {
     ASSERT_TRUE(l.mapped);
     // A pick a quarter along the line: no end or middle snap, so the
     // dimension runs between its ends; the cursor then goes up and a click
-    // places it, and the value is typed with the pointer over the drawing.
+    // places it, and a value is typed with the pointer over the drawing.
+    // Outside a sketch the dimension drives nothing: the QuickBar shows its
+    // value in a field that takes nothing, and its text stays what it
+    // measures.
     std::string journal = choose(kSmartItem) + click(-5.25, -0.5);
     for (double y = 0; y <= 3.5; y += 0.5) journal += moveTo(-4.5, y);
     journal += click(-4.5, 3.5) + moveTo(0, -1) + moveTo(0.05, -1) + AppTypedText("12.5") + AppReturnKey();
@@ -215,7 +218,8 @@ TEST_F(DimensionToolJournal, ASmartDimensionsValueTypedIntoTheQuickBarIsItsText)
     expectAt(dims[0].points[0], kLineStart, "between the line's ends\n" + dims[0].line);
     expectAt(dims[0].points[1], kLineEnd, dims[0].line);
     EXPECT_TRUE(dims[0].hasParent(kLinkMeasured, -1)) << dims[0].line;
-    EXPECT_NE(dims[0].line.find(" 0:\"12.5\""), std::string::npos) << "the typed value\n" << dims[0].line;
+    EXPECT_EQ(dims[0].line.find("12.5"), std::string::npos) << "the typed value is not taken\n" << dims[0].line;
+    EXPECT_EQ(dims[0].line.find(" driving "), std::string::npos) << dims[0].line;
 }
 
 TEST_F(DimensionToolJournal, ShiftAtTheSmartToolsFirstPickAsksForASecondPoint)

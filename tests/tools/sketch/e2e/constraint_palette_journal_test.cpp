@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -132,3 +133,83 @@ TEST(ConstraintPaletteJournal, HorizontalAndEqualMoveTheSketchBeforeItIsSaved)
     EXPECT_NE(dump.find(" constraint kind 28 "), std::string::npos) << "the horizontal constraint is kept";
     EXPECT_NE(dump.find(" constraint kind 33 "), std::string::npos) << "the equal constraint is kept";
 }
+
+namespace {
+
+// How the Auto tool is given the rectangle's four sides: a click on one and
+// Shift-clicks on the others, or a box around them all.
+struct AutoPick {
+    const char* name;
+    bool box;
+};
+
+void PrintTo(const AutoPick& c, std::ostream* out) { *out << c.name; }
+
+class AutoConstrainPicks : public ::testing::TestWithParam<AutoPick> {};
+
+}  // namespace
+
+TEST_P(AutoConstrainPicks, TheAutoToolConstrainsEverySidePicked)
+{
+    const AutoPick& c = GetParam();
+    AppUser user;
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    constexpr int kSketchItem = 0, kAutoItem = 2;
+    constexpr long kShiftHeld = 0x0200;
+    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
+    // A sketch on the construction plane, where nothing lies.
+    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
+                          clickAt(at(3.0, 2.5));
+    const double corners[5][2] = {{-0.6, -0.6}, {0.6, -0.6}, {0.6, 0.4}, {-0.6, 0.4}, {-0.6, -0.6}};
+    const auto lineTool = toolJournalItem(layout, 1);
+    for (int side = 0; side < 4; ++side) {
+        journal += clickAt(lineTool);
+        for (int end = 0; end < 2; ++end) journal += clickAt(at(corners[side + end][0], corners[side + end][1]));
+    }
+    journal += clickAt(palette.inSketch.at(kAutoItem));
+    if (c.box) {
+        journal += boxFrom(at(-0.9, -0.9), at(0.9, 0.7));
+    } else {
+        // Each side a third along, the first plainly, the others with Shift.
+        for (int side = 0; side < 4; ++side) {
+            const double x = corners[side][0] + (corners[side + 1][0] - corners[side][0]) / 3;
+            const double y = corners[side][1] + (corners[side + 1][1] - corners[side][1]) / 3;
+            const auto [h, v] = at(x, y);
+            const long held = side == 0 ? 0 : kShiftHeld;
+            journal += AppJournalEvent(0, 0, kJournalButtonUp | held, h, v) +
+                       AppJournalEvent(kJournalMouseDown, 0, held, h, v) +
+                       AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | held, h, v) +
+                       AppJournalEvent(0, 0, kJournalButtonUp | held, h + 1, v + 1);
+        }
+        // Shift let go.
+        const auto [h, v] = at(2.0, 2.0);
+        journal += AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
+    }
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, std::string("Auto") + c.name, "write-empty");
+
+    std::map<int, int> kinds;
+    std::set<std::string> tiedLines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const size_t found = line.find(" constraint kind ");
+        if (found == std::string::npos) continue;
+        const int kind = std::atoi(line.c_str() + found + 17);
+        kinds[kind]++;
+        const size_t t = line.find(" ties");
+        if (t == std::string::npos) continue;
+        std::istringstream words(line.substr(t + 5));
+        for (std::string w; words >> w && std::isdigit(static_cast<unsigned char>(w[0]));) tiedLines.insert(w);
+    }
+    // Four corners coincident, two sides horizontal and two vertical.
+    const std::map<int, int> expected = {{20, 4}, {28, 2}, {29, 2}};
+    EXPECT_EQ(kinds, expected) << dump;
+    EXPECT_EQ(tiedLines.size(), 4u) << "the constraints tie all four sides\n" << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, AutoConstrainPicks,
+                         ::testing::Values(AutoPick{"ShiftClicks", false}, AutoPick{"Box", true}),
+                         [](const ::testing::TestParamInfo<AutoPick>& info) { return std::string(info.param.name); });

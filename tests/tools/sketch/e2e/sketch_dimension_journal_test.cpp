@@ -6,9 +6,12 @@
 // sketch by its exit icon and saves. The saved rectangle has the typed
 // width and is still closed and rectangular; the dimension drives, and the
 // variable of its name belongs to the sketch. The horizontal, vertical and
-// oblique tools' dimensions on the rectangle's corners drive it the same way.
+// oblique tools' dimensions on the rectangle's corners drive it the same way,
+// and so do the radius, diameter and angular tools' on a circle and two
+// lines; a value the solver cannot meet is refused and moves nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <regex>
@@ -194,3 +197,191 @@ INSTANTIATE_TEST_SUITE_P(
                       DrivenSide{"Oblique", 3, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3}, "3", 3.0, true},
                       DrivenSide{"Refused", 1, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3}, "-3", 2.0, true, true}),
     [](const ::testing::TestParamInfo<DrivenSide>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The radius, diameter and angular tools' dimensions in a sketch: the
+// geometry drawn, the tool of the palette's sub-palette and its picks, a
+// click on its text (with the selection tool), the typed value and what
+// the geometry must then measure. A value the solver cannot meet is
+// refused: the geometry stays and the dimension reads what it measured.
+enum class Measure { Radius, Angle };
+
+struct DrivenCurve {
+    const char* name;
+    bool circle;  // a circle about the origin through (1, 0), else two lines
+    int subItem;
+    std::vector<std::pair<double, double>> picks;
+    std::pair<double, double> text;
+    const char* typed;
+    Measure measure;
+    double expected;
+    bool refused = false;  // a value the solver cannot meet
+};
+
+void PrintTo(const DrivenCurve& c, std::ostream* out) { *out << c.name; }
+
+class SketchCurveDimensions : public ::testing::TestWithParam<DrivenCurve> {};
+
+constexpr int kCircleItem = 3, kLineItem = 1;
+
+// The angle in degrees between two lines' directions, in [0, 90].
+double angleBetween(const Side& a, const Side& b)
+{
+    const double ux = a[1].first - a[0].first, uy = a[1].second - a[0].second;
+    const double vx = b[1].first - b[0].first, vy = b[1].second - b[0].second;
+    const double c = std::fabs(ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
+    return std::acos(std::min(1.0, c)) * 180.0 / M_PI;
+}
+
+}  // namespace
+
+TEST_P(SketchCurveDimensions, AValueTypedForTheDimensionMovesTheCurveItMeasures)
+{
+    const DrivenCurve& c = GetParam();
+    AppUser user;
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
+    const auto moveTo = [&](double x, double y) {
+        const auto [h, v] = at(x, y);
+        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+    };
+    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
+                          clickAt(at(3.0, 2.5));
+    if (c.circle) {
+        journal += clickAt(toolJournalItem(layout, kCircleItem)) + clickAt(at(0.0, 0.0)) + clickAt(at(1.0, 0.0));
+    } else {
+        journal += clickAt(toolJournalItem(layout, kLineItem)) + clickAt(at(-1.0, -1.0)) + clickAt(at(1.5, -1.0));
+        journal += clickAt(toolJournalItem(layout, kLineItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 1.5));
+    }
+    const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
+    journal += toolJournalSubPaletteChoice(dh, dv, c.subItem);
+    for (const auto& p : c.picks) journal += moveTo(p.first, p.second) + clickAt(at(p.first, p.second));
+    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(c.text.first, c.text.second));
+    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText(c.typed) + AppReturnKey();
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, std::string("Driven") + c.name, "write-empty");
+
+    if (c.refused) {
+        // The curves stay as drawn (to a pixel of the clicks), the value is
+        // not taken, and the dimension still drives.
+        const auto model = [&](double x, double y) {
+            const auto p = at(x, y);
+            return layout.model(p.first - layout.left, p.second - layout.top);
+        };
+        if (c.measure == Measure::Radius) {
+            const auto circles = toolJournalOfKind(dump, "10 2");
+            ASSERT_EQ(circles.size(), 1u) << dump;
+            ASSERT_GE(circles[0].size(), 2u) << dump;
+            // (The clicks snap: to two pixels.)
+            const double pixel = std::fabs(layout.x100 - layout.x0) / 100;
+            EXPECT_NEAR(std::hypot(circles[0][1].first - circles[0][0].first, circles[0][1].second - circles[0][0].second),
+                        1.0, 2 * pixel)
+                << "the circle as drawn\n" << dump;
+        } else {
+            const auto lines = toolJournalOfKind(dump, "9 1");
+            ASSERT_EQ(lines.size(), 2u) << dump;
+            const Side drawn[2] = {{model(-1.0, -1.0), model(1.5, -1.0)}, {model(-1.0, -0.5), model(1.0, 1.5)}};
+            EXPECT_NEAR(angleBetween(lines[0], lines[1]), angleBetween(drawn[0], drawn[1]), 1e-7)
+                << "the lines as drawn\n" << dump;
+        }
+        EXPECT_EQ(dump.find(std::string(" 0:\"") + c.typed + "\""), std::string::npos) << dump;
+        EXPECT_TRUE(std::regex_search(dump, std::regex(" dimension kind (9[2-5]|83) .* name \"D[0-9]+\" driving "))) << dump;
+        return;
+    }
+    if (c.measure == Measure::Radius) {
+        const auto circles = toolJournalOfKind(dump, "10 2");
+        ASSERT_EQ(circles.size(), 1u) << dump;
+        ASSERT_GE(circles[0].size(), 2u) << dump;
+        const double r = std::hypot(circles[0][1].first - circles[0][0].first, circles[0][1].second - circles[0][0].second);
+        EXPECT_NEAR(r, c.expected, kTolerance) << "the typed value sets the radius\n" << dump;
+    } else {
+        const auto lines = toolJournalOfKind(dump, "9 1");
+        ASSERT_EQ(lines.size(), 2u) << dump;
+        EXPECT_NEAR(angleBetween(lines[0], lines[1]), c.expected, 1e-7) << "the typed angle\n" << dump;
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dump, m, std::regex(std::string(" dimension kind (9[2-5]|83) .* 0:\"") + c.typed +
+                                                      "\".* name \"D[0-9]+\" driving .* value ([-0-9.e]+) parents")))
+        << "a driving dimension named D and a number, reading the typed value\n" << dump;
+    EXPECT_NEAR(std::stod(m[2]), std::stod(c.typed), 1e-7) << "what it measures is what it reads\n" << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, SketchCurveDimensions,
+    ::testing::Values(DrivenCurve{"Radius", true, 5, {{0.6, 0.8}}, {0.6, 0.8}, "2", Measure::Radius, 2.0},
+                      DrivenCurve{"Diameter", true, 7, {{0.6, 0.8}}, {0.6, 0.8}, "3", Measure::Radius, 1.5},
+                      DrivenCurve{"Angular", false, 9, {{1.0, -1.0}, {0.5, 1.0}}, {0.5, 0.0}, "30", Measure::Angle, 30.0},
+                      DrivenCurve{"RadiusRefused", true, 5, {{0.6, 0.8}}, {0.6, 0.8}, "-2", Measure::Radius, 0, true},
+                      DrivenCurve{"AngularRefused", false, 9, {{1.0, -1.0}, {0.5, 1.0}}, {0.5, 0.0}, "-30", Measure::Angle, 0,
+                                  true}),
+    [](const ::testing::TestParamInfo<DrivenCurve>& info) { return std::string(info.param.name); });
+
+// A driving change moves the dimensions that hang on the moved geometry:
+// the rectangle's bottom dimensioned by the horizontal tool and its right
+// side by the vertical tool, the bottom given a new length. The saved
+// vertical dimension's measured points are the right side's new ends, its
+// line stays beside it and it reads its length. (That the solve itself
+// moves them, before the sketch is left, the constraint kit's test shows.)
+TEST(SketchDimensionJournal, ADrivingChangeMovesTheDimensionsOnTheMovedSidesAtOnce)
+{
+    AppUser user;
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
+    const auto moveTo = [&](double x, double y) {
+        const auto [h, v] = at(x, y);
+        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+    };
+    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
+                          clickAt(at(3.0, 2.5));
+    journal += clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 0.5));
+    const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
+    // The bottom's horizontal dimension below it, the right side's vertical
+    // one beside it.
+    const auto dimension = [&](int subItem, std::pair<double, double> a, std::pair<double, double> b,
+                               std::pair<double, double> placed) {
+        std::string j = toolJournalSubPaletteChoice(dh, dv, subItem) + clickAt(at(a.first, a.second)) +
+                        clickAt(at(b.first, b.second));
+        const double mx = (a.first + b.first) / 2, my = (a.second + b.second) / 2;
+        for (int i = 1; i <= 8; ++i)
+            j += moveTo(mx + (placed.first - mx) * i / 8, my + (placed.second - my) * i / 8);
+        return j + clickAt(at(placed.first, placed.second));
+    };
+    journal += dimension(1, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3});
+    journal += dimension(2, {1.0, -0.5}, {1.0, 0.5}, {1.8, 0.0});
+    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(0.0, -1.3));
+    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText("3") + AppReturnKey();
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, "DrivenNeighbour", "write-empty");
+
+    const auto sides = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(sides.size(), 4u) << dump;
+    const Side* right = nullptr;
+    for (const Side& s : sides)
+        if (std::fabs(s[0].first - s[1].first) < kTolerance && (right == nullptr || s[0].first > (*right)[0].first))
+            right = &s;
+    ASSERT_NE(right, nullptr) << dump;
+    const auto verticals = toolJournalOfKind(dump, "33 78");
+    ASSERT_EQ(verticals.size(), 1u) << dump;
+    const auto& v = verticals[0];
+    ASSERT_GE(v.size(), 2u) << dump;
+    // Its measured points are the right side's ends (in either order).
+    const auto same = [](std::pair<double, double> p, std::pair<double, double> q) {
+        return std::hypot(p.first - q.first, p.second - q.second) < 1e-7;
+    };
+    const bool onEnds = (same(v[0], (*right)[0]) && same(v[1], (*right)[1])) ||
+                        (same(v[0], (*right)[1]) && same(v[1], (*right)[0]));
+    EXPECT_TRUE(onEnds) << "the vertical dimension hangs on the right side's new corners\n" << dump;
+    // Its line beside the side, at the new abscissa's distance as before.
+    ASSERT_GE(v.size(), 3u) << dump;
+    EXPECT_GT(v[2].first, (*right)[0].first) << "its line stays beside the side\n" << dump;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dump, m, std::regex(" dimension kind 78 .* value ([-0-9.e]+) parents"))) << dump;
+    EXPECT_NEAR(std::stod(m[1]), lengthOf(*right), 1e-7) << dump;
+}
