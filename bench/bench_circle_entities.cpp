@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_kernel_start.h"
 #include "base/globals.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/select_records.h"
@@ -28,9 +29,7 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    static GlobalClass g;
-    globals = &g;
-    GEI_Init();
+    BENCH_StartKernel();
     CIRCLE_InstallKind();
 }
 

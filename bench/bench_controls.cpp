@@ -3,6 +3,7 @@
 // filling a drop-down whose items carry user values.
 #include <benchmark/benchmark.h>
 
+#include "bench_screen.h"
 #include "base/globals.h"
 #include "host/screen.h"
 #include "platform/controls.h"
@@ -12,21 +13,7 @@
 
 namespace {
 
-struct Session {
-    Session()
-    {
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
-        SYS_InitInterface();
-    }
-    ~Session()
-    {
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-    }
-    host::Screen screen;
-};
+using Session = bench::ControlsSession;
 
 // 10,000 steps over a 248-pixel bar: most calls change no pixel.
 void BM_ProgressPollWithoutChange(benchmark::State& state)

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_kernel_start.h"
 #include "base/globals.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/curve_fit.h"
@@ -27,9 +28,7 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    static GlobalClass g;
-    globals = &g;
-    GEI_Init();
+    BENCH_StartKernel();
     CURVE_InstallHooks();
 }
 

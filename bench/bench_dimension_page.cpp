@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/prefs.h"
-#include "bench_explorer_session.h"
+#include "bench_edit_object_session.h"
 #include "dialogs/edit_object/dimension_page.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dimensions/dimension_standards.h"
@@ -23,14 +23,12 @@ namespace {
 
 constexpr long kDimensions = 10000;
 
-struct Session : bench::ExplorerDocument {
+struct Session : bench::EditObjectSession {
     Session()
     {
         userPrefs = std::make_unique<UserPrefs>();
         prefs = userPrefs.get();
         prefs->unitGroup->UnitType = 1; // inches: typed offsets are stored as typed
-        gSelect = &selection;
-        undo = &history;
         CURVE_InstallHooks();
         UNDO_InstallHooks();
         DIMEN_InitDimenStruct(&gDimenData, 3);
@@ -48,11 +46,7 @@ struct Session : bench::ExplorerDocument {
     }
     ~Session()
     {
-        DLG_EditEntity(0);
-        selection.DeSelect(0);
-        gSelect = nullptr;
-        history.Clear();
-        undo = nullptr;
+        close();
         prefs = nullptr;
     }
     void select(long n)
@@ -66,8 +60,6 @@ struct Session : bench::ExplorerDocument {
     }
 
     std::unique_ptr<UserPrefs> userPrefs;
-    SelectClass selection;
-    UndoList history;
     std::vector<DimenClass*> dims;
     long selected = -1;
 };

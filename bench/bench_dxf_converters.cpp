@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_kernel_start.h"
 #include "bench_dxf_drawings.h"
 #include "base/globals.h"
 #include "dxf/reader.h"
@@ -32,11 +33,9 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    static GlobalClass g;
-    globals = &g;
+    BENCH_StartKernel();
     static LayerClass layers;
     layerlist = &layers;
-    GEI_Init();
     CURVE_InstallHooks();
 }
 

@@ -13,7 +13,7 @@
 #include "base/international_strings.h"
 #include "base/string_utils.h"
 #include "base/units.h"
-#include "bench_explorer_session.h"
+#include "bench_edit_object_session.h"
 #include "dialogs/edit_object/blend_pages.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/edit_object/shell_pages.h"
@@ -54,11 +54,9 @@ struct Set {
     SolidClass* blend = nullptr;
 };
 
-struct Session : bench::ExplorerDocument {
+struct Session : bench::EditObjectSession {
     Session()
     {
-        gSelect = &selection;
-        undo = &history;
         CURVE_InstallHooks();
         UNDO_InstallHooks();
         for (long n : {10000L, 100000L}) {
@@ -97,14 +95,7 @@ struct Session : bench::ExplorerDocument {
         }
         DLG_EditEntity(1);
     }
-    ~Session()
-    {
-        DLG_EditEntity(0);
-        selection.DeSelect(0);
-        gSelect = nullptr;
-        history.Clear();
-        undo = nullptr;
-    }
+    ~Session() { close(); }
     SolidClass* feature(Kind k, long n) const
     {
         const Set& s = sets[n == 10000 ? 0 : 1];
@@ -134,8 +125,6 @@ struct Session : bench::ExplorerDocument {
         return nullptr;
     }
 
-    SelectClass selection;
-    UndoList history;
     std::vector<Set> sets;
     EntData* shown = nullptr;
 };

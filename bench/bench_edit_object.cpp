@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "bench_explorer_session.h"
+#include "bench_edit_object_session.h"
 #include "dialogs/edit_object/attributes_page.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "document/undo.h"
@@ -24,11 +24,9 @@ namespace {
 
 constexpr long kLines = 100000;
 
-struct Session : bench::ExplorerDocument {
+struct Session : bench::EditObjectSession {
     Session()
     {
-        gSelect = &selection;
-        undo = &history;
         CURVE_InstallHooks();
         UNDO_InstallHooks();
         for (long i = 0; i < kLines; ++i) {
@@ -43,14 +41,7 @@ struct Session : bench::ExplorerDocument {
         }
         DLG_EditEntity(1);
     }
-    ~Session()
-    {
-        DLG_EditEntity(0);
-        selection.DeSelect(0);
-        gSelect = nullptr;
-        history.Clear();
-        undo = nullptr;
-    }
+    ~Session() { close(); }
     // n lines, or n objects half lines and half circles.
     void select(long n, bool mixed)
     {
@@ -67,8 +58,6 @@ struct Session : bench::ExplorerDocument {
         selectedMixed = mixed;
     }
 
-    SelectClass selection;
-    UndoList history;
     std::vector<LineClass*> lines;
     std::vector<CircleClass*> circles;
     long selected = -1;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/string_utils.h"
-#include "bench_explorer_session.h"
+#include "bench_edit_object_session.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/edit_object/polygon_page.h"
 #include "dialogs/edit_object/spline_pages.h"
@@ -36,11 +36,9 @@ std::vector<Pt3D> wave(long n)
     return pts;
 }
 
-struct Session : bench::ExplorerDocument {
+struct Session : bench::EditObjectSession {
     Session()
     {
-        gSelect = &selection;
-        undo = &history;
         CURVE_InstallHooks();
         UNDO_InstallHooks();
         for (long n : {10000L, 100000L}) {
@@ -60,14 +58,7 @@ struct Session : bench::ExplorerDocument {
         }
         DLG_EditEntity(1);
     }
-    ~Session()
-    {
-        DLG_EditEntity(0);
-        selection.DeSelect(0);
-        gSelect = nullptr;
-        history.Clear();
-        undo = nullptr;
-    }
+    ~Session() { close(); }
     EntData* object(bool polygon, long n) const
     {
         const size_t i = n == 10000 ? 0 : 1;
@@ -99,8 +90,6 @@ struct Session : bench::ExplorerDocument {
         return nullptr;
     }
 
-    SelectClass selection;
-    UndoList history;
     std::vector<BSplClass*> splines;
     std::vector<PolyClass*> polygons;
     EntData* shown = nullptr;

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench_explorer_session.h"
+#include "bench_edit_object_session.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/edit_object/solid_page.h"
 #include "document/undo.h"
@@ -31,22 +31,14 @@ struct Part {
     std::vector<SolidClass*> creators;   // the feature of each picked id
 };
 
-struct Session : bench::ExplorerDocument {
+struct Session : bench::EditObjectSession {
     Session()
     {
-        gSelect = &selection;
-        undo = &history;
         parts[0] = build(200, 1);
         parts[1] = build(2000, 1000000);
         DLG_EditEntity(1);
     }
-    ~Session()
-    {
-        DLG_EditEntity(0);
-        selection.DeSelect(0);
-        gSelect = nullptr;
-        undo = nullptr;
-    }
+    ~Session() { close(); }
     Part build(long count, long firstId)
     {
         Part p;
@@ -99,8 +91,6 @@ struct Session : bench::ExplorerDocument {
         selected = key;
     }
 
-    SelectClass selection;
-    UndoList history;
     Part parts[2];
     int selected = -1;
 };

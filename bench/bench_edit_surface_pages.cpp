@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/math/geometry_utils.h"
-#include "bench_explorer_session.h"
+#include "bench_edit_object_session.h"
 #include "dialogs/edit_object/display_page.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/edit_object/surface_geometry_pages.h"
@@ -42,11 +42,9 @@ void type(unsigned id, const char* text)
     pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, change);
 }
 
-struct Session : bench::ExplorerDocument {
+struct Session : bench::EditObjectSession {
     Session()
     {
-        gSelect = &selection;
-        undo = &history;
         for (long i = 0; i < kPlanes; ++i) {
             auto* s = new SurfClass();
             s->m_flags.SetSubType(PSURF_PLANE);
@@ -67,13 +65,7 @@ struct Session : bench::ExplorerDocument {
             groups.push_back(group(n));
         DLG_EditEntity(1);
     }
-    ~Session()
-    {
-        DLG_EditEntity(0);
-        selection.DeSelect(0);
-        gSelect = nullptr;
-        undo = nullptr;
-    }
+    ~Session() { close(); }
     GroupClass* group(long members)
     {
         auto* g = new GroupClass();
@@ -111,8 +103,6 @@ struct Session : bench::ExplorerDocument {
             p->RotateToNormal(Pt3D(0, 0, 1));
     }
 
-    SelectClass selection;
-    UndoList history;
     std::vector<SurfClass*> planes;
     std::vector<GroupClass*> groups;
 };

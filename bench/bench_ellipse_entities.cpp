@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_kernel_start.h"
 #include "base/globals.h"
 #include "base/math/vector_geometry.h"
 #include "entities/core/entity_hooks.h"
@@ -31,9 +32,7 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    static GlobalClass g;
-    globals = &g;
-    GEI_Init();
+    BENCH_StartKernel();
     ELLIPSE_InstallKind();
     CONIC_InstallKind();
     ACURVE_InstallKind();

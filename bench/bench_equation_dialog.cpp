@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench_screen.h"
 #include "base/globals.h"
 #include "entities/core/document_context.h"
 #include "entities/core/document_variables.h"
@@ -33,13 +34,7 @@ namespace {
 struct Session {
     Session()
     {
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        screen.open(options);
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
+        bench::openScreen(screen, 1024, 768);
         SYS_InitInterface();
         DLGC_InstallPlatformHooks();
         thelist = &list;

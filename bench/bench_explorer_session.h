@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench_screen.h"
 #include "base/edition.h"
 #include "base/globals.h"
 #include "entities/core/colour_table.h"
@@ -21,13 +22,7 @@ namespace bench {
 struct ExplorerDocument {
     ExplorerDocument()
     {
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1440;
-        options.height = 900;
-        screen.open(options);
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
+        bench::openScreen(screen, 1440, 900);
         globals->curWindowId = 0;
         SYS_InitInterface();
         DLGC_InstallPlatformHooks();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_screen.h"
 #include "base/globals.h"
 #include "host/screen.h"
 #include "platform/controls.h"
@@ -15,21 +16,7 @@
 
 namespace {
 
-struct Session {
-    Session()
-    {
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
-        SYS_InitInterface();
-    }
-    ~Session()
-    {
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-    }
-    host::Screen screen;
-};
+using Session = bench::ControlsSession;
 
 // A folder of n files, every fourth one a drawing.
 std::string makeFolder(long n)

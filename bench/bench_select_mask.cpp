@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_screen.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "entities/core/colour_table.h"
@@ -43,13 +44,7 @@ class Setting {
 public:
     Setting(long objects, int layerCount)
     {
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        screen.open(options);
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
+        bench::openScreen(screen, 1024, 768);
         SS = &strings;
         SYS_InitUniverse(0);
         SYS_InitInterface();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_kernel_start.h"
 #include "base/globals.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/curve_install.h"
@@ -25,8 +26,7 @@ inline void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    globals = new GlobalClass;
-    GEI_Init();
+    BENCH_StartKernel();
     CURVE_InstallHooks();
     SOLIDS_InstallHooks();
     ENT_State().linkRegenEnabled = 1;

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_kernel_start.h"
 #include "base/globals.h"
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
@@ -31,8 +32,7 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    globals = new GlobalClass;
-    GEI_Init();
+    BENCH_StartKernel();
     CURVE_InstallHooks();
     SNAPPTS_InstallHooks();
     SNAP_InstallHooks();

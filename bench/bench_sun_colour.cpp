@@ -9,6 +9,7 @@
 // bare calls and each under 5 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench_screen.h"
 #include "base/draw_records.h"
 #include "base/globals.h"
 #include "bench_bare_compare.h"
@@ -76,13 +77,7 @@ BENCHMARK(BM_SunAutomaticColour)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_SunDialogColourPreview(benchmark::State& state)
 {
     host::Screen screen;
-    host::ScreenOptions options;
-    options.sdlWindow = false;
-    options.width = 1024;
-    options.height = 1024;
-    screen.open(options);
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
+    bench::openScreen(screen, 1024, 1024);
     SYS_InitInterface();
     DLGC_InstallPlatformHooks();
     rgbTable = new RGBTableClass;

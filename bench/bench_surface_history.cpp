@@ -14,6 +14,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_kernel_start.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "entities/core/document_context.h"
@@ -74,8 +75,7 @@ void setUp()
     static bool done = false;
     if (done) return;
     done = true;
-    globals = new GlobalClass;
-    GEI_Init();
+    BENCH_StartKernel();
     CURVE_InstallHooks();
     SURF_InstallHooks();
     ENT_State().linkRegenEnabled = 1;

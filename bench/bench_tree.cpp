@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_screen.h"
 #include "base/globals.h"
 #include "host/screen.h"
 #include "platform/controls.h"
@@ -21,13 +22,7 @@ namespace {
 struct Session {
     Session()
     {
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        screen.open(options);
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
+        bench::openScreen(screen, 1024, 768);
         SYS_InitInterface();
         DLGC_InstallPlatformHooks();
     }

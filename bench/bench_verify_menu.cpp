@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_screen.h"
 #include "base/globals.h"
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
@@ -36,13 +37,7 @@ public:
 struct VerifySession {
     VerifySession(long objects, bool all)
     {
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        screen.open(options);
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
+        bench::openScreen(screen, 1024, 768);
         globals->curWindowId = 0;
         thelist = &doc;
         gSelect = &selection;

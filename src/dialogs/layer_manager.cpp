@@ -123,6 +123,24 @@ bool askPresetName(qozDialog* parent, std::string& name)
     return true;
 }
 
+// A new name for a preset asked of the user: false when cancelled, or
+// (with the error shown) when it is empty or another preset's, `taken`
+// being the message for that.
+bool askFreePresetName(qozDialog* parent, std::string& name, const std::string& taken)
+{
+    if (!askPresetName(parent, name))
+        return false;
+    if (name.empty()) {
+        errorBox(text(kEmptyPresetName));
+        return false;
+    }
+    if (layerlist->FindPreset(name) >= 0) {
+        errorBox(taken);
+        return false;
+    }
+    return true;
+}
+
 // The row chosen in the preset list, when it names one of the document's
 // presets.
 bool chosenPreset(qozDropDownControl* list, unsigned* index)
@@ -698,16 +716,8 @@ void qozDELayerMgrCtlPgC::evtBTN_NewPreset(unsigned, qozEvent& event)
     if (layerlist == nullptr)
         return;
     std::string name;
-    if (!askPresetName(GetDialog(), name))
+    if (!askFreePresetName(GetDialog(), name, kDuplicatePreset))
         return;
-    if (name.empty()) {
-        errorBox(text(kEmptyPresetName));
-        return;
-    }
-    if (layerlist->FindPreset(name) >= 0) {
-        errorBox(kDuplicatePreset);
-        return;
-    }
     LAYPreset preset(name.c_str());
     layerlist->FillPreset(preset);
     layerlist->AddPreset(preset);
@@ -756,17 +766,9 @@ void qozDELayerMgrCtlPgC::evtBTN_RenamePreset(unsigned, qozEvent& event)
     }
     const std::string old = layerlist->Presets()[index].Name();
     std::string name = old;
-    if (!askPresetName(GetDialog(), name))
-        return;
-    if (name.empty()) {
-        errorBox(text(kEmptyPresetName));
-        return;
-    }
     // Any preset's name is refused, the renamed one's own included.
-    if (layerlist->FindPreset(name) >= 0) {
-        errorBox(text(kPresetNameTaken));
+    if (!askFreePresetName(GetDialog(), name, text(kPresetNameTaken)))
         return;
-    }
     layerlist->RenamePreset(old, name.c_str());
     _LoadPresets();
 }

@@ -57,6 +57,9 @@ inline std::string AppTypedText(const std::string& text)
 }
 inline std::string AppReturnKey() { return AppJournalEvent(22222, 13 | (0x24 << 8)); }
 inline std::string AppTabKey() { return AppJournalEvent(22222, 9 | (0x30 << 8)); }
+// A key as the journal records it: the character and its key code.
+inline std::string AppKey(long character, long keyCode) { return AppJournalEvent(22222, character | (keyCode << 8)); }
+inline std::string AppEscapeKey() { return AppKey(27, 0x35); }
 
 // Values typed into the QuickBar's fields, from its first: the pointer
 // rests at (h, v) over the drawing, so that the keys reach the bar; each

@@ -85,6 +85,9 @@ public:
     testing_support::TempDir home;
 };
 
+// The program's log of the run, as the user's temporary folder holds it.
+inline std::string AppLogOf(const AppUser& user) { return AppReadFile(user.file(".local/share/kestro/temp/AppLog.log")); }
+
 // Starts `program` with the arguments in the user's environment, its output
 // and errors going to the two files; its process id, or -1.
 inline pid_t AppSpawnProgram(const std::string& program, const std::vector<std::string>& args, const AppUser& user,

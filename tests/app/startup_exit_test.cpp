@@ -15,9 +15,7 @@
 #include "app/app_program.h"
 #include "app/splash.h"
 
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 
@@ -83,7 +81,7 @@ TEST(AppExitCodes, ANormalQuitEndsWithZeroAndLogsTheProduct)
     const AppRun run = AppRunProgram(KESTRO_PROGRAM, {"--journal", writeQuitJournal(user)}, user);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
-    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    const std::string log = AppLogOf(user);
     EXPECT_NE(log.find("Product: Kestro 0.1.0 (build 877)"), std::string::npos) << log;
     EXPECT_NE(log.find("Session Closed."), std::string::npos);
 }
@@ -98,7 +96,7 @@ TEST(AppExitCodes, VersionTheLogAndTheAboutWindowGiveOneVersionAndOneBuild)
     const std::string both = std::string(versionText) + " (build " + std::to_string(build) + ")";
     const AppRun run = AppRunProgram(KESTRO_PROGRAM, {"--journal", writeQuitJournal(user)}, user);
     ASSERT_FALSE(run.timedOut);
-    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    const std::string log = AppLogOf(user);
     EXPECT_NE(log.find("Product: Kestro " + both), std::string::npos) << log;
     // The About window and the splash show the build line.
     const std::string about = SPLASH_BuildLine();
@@ -189,7 +187,7 @@ TEST(AppExitCodes, SigtermWhileAToolWaitsQuitsNormally)
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, 0);
-    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    const std::string log = AppLogOf(user);
     EXPECT_NE(log.find("Session Closed."), std::string::npos) << log;
 }
 

@@ -18,6 +18,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_test_support.h"
 #include "platform/controls.h"
+#include "support/dialog_events.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -55,19 +56,8 @@ void runScript()
 }
 
 // The user's actions as the platform reports them to the dialog.
-void type(qozViewPropsDlgC& d, unsigned id, const std::string& text)
-{
-    qozControl* edit = d.FindControl(id);
-    ASSERT_NE(edit, nullptr) << "no control " << id;
-    SYS_SetText(edit->GetSysObj(), text.c_str());
-    qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
-    d.SysDispatchEvent(&d, id, change);
-}
-void push(qozViewPropsDlgC& d, unsigned id)
-{
-    qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-    d.SysDispatchEvent(&d, id, hit);
-}
+using dialog_events::type;
+using dialog_events::push;
 void chooseMode(qozViewPropsDlgC& d, short mode)
 {
     auto* list = static_cast<qozDropDownControl*>(d.FindControl(qozViewPropsDlgC::kCreateById));

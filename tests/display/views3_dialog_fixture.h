@@ -26,6 +26,7 @@
 #include "entities/core/entity_test_support.h"
 #include "platform/controls.h"
 #include "display/trackball.h"
+#include "support/dialog_events.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -54,19 +55,8 @@ void views3RunScript()
     }
 }
 
-inline void type(qozDialog& d, unsigned id, const std::string& text)
-{
-    qozControl* edit = d.FindControl(id);
-    ASSERT_NE(edit, nullptr) << "no control " << id;
-    SYS_SetText(edit->GetSysObj(), text.c_str());
-    qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
-    d.SysDispatchEvent(&d, id, change);
-}
-inline void push(qozDialog& d, unsigned id)
-{
-    qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-    d.SysDispatchEvent(&d, id, hit);
-}
+using dialog_events::type;
+using dialog_events::push;
 inline void slide(qozDialog& d, unsigned id, double value)
 {
     auto* slider = dynamic_cast<qozSliderControl*>(d.FindControl(id));

@@ -21,7 +21,7 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
-#include "input/pump_fixture.h"
+#include "input/curve_document_fixture.h"
 #include "support/closed_notes.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
@@ -45,26 +45,13 @@ struct EntityState {
     std::vector<Pt3D> points;
 };
 
-class EditTest : public pump_testing::PumpTest {
+class EditTest : public pump_testing::CurveDocumentTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
-        savedEnt = ENT_Hooks();
-        SELECT_InstallHooks();
-        GEI_CleanUp();
-        GEI_Init();
+        CurveDocumentTest::SetUp();
+        if (HasFatalFailure()) return;
         GEI_SetShowErrorDialog(0);
-        readers = KERNEL_CurveReaders();
-        makers = KERNEL_EntityMakers();
-        CURVE_InstallHooks();
-        drawing->Undo = &undoList;
-        makeCurrent(drawing);
-        ASSERT_EQ(undo, &undoList);
-        UNDO_InstallHooks();
         xopt = 0;
         XFORM_ClearQueue();
         // Preferences of the test's own: dependants regenerate only when a
@@ -80,16 +67,7 @@ protected:
     {
         XFORM_ClearQueue();
         prefs = savedPrefs;
-        undoList.Clear();
-        undo = nullptr;
-        ENT_Hooks() = savedEnt;
-        SS = savedStrings;
-        PumpTest::TearDown();
-        KERNEL_CurveReaders() = readers;
-        KERNEL_EntityMakers() = makers;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        GEI_CleanUp();
+        CurveDocumentTest::TearDown();
     }
 
     template <typename T>
@@ -158,12 +136,6 @@ protected:
         expectSame(snapshot(), after, what);
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
-    EntHooks savedEnt;
-    KernelCurveReaders readers;
-    KernelEntityMakers makers;
-    UndoList undoList;
     UserPrefs* savedPrefs = nullptr;
     std::unique_ptr<UserPrefs> ownPrefs;
 };

@@ -132,12 +132,7 @@ protected:
     {
         VectorOutputTest::SetUp();
         if (HasFatalFailure()) return;
-        savedFormats = DSP_FormatHooks();
-        savedCircle = CIRCLE_Hooks();
-        savedPoly = POLY_OutputHooks();
-        savedText = TEXT_Hooks();
-        savedEntity = ENT_Hooks();
-        savedShaded = RND_Hooks();
+        savedHooks.save();
         savedUpcalls = VIEW_Upcalls();
         // The sheet's repaint draws its drawing views, as the program wires it.
         VIEW_Upcalls().drawAuxViews = AUXVIEW_DrawAll;
@@ -146,22 +141,12 @@ protected:
     }
     void TearDown() override
     {
-        DSP_FormatHooks() = savedFormats;
-        CIRCLE_Hooks() = savedCircle;
-        POLY_OutputHooks() = savedPoly;
-        TEXT_Hooks() = savedText;
-        ENT_Hooks() = savedEntity;
-        RND_Hooks() = savedShaded;
+        savedHooks.restore();
         VIEW_Upcalls() = savedUpcalls;
         VectorOutputTest::TearDown();
     }
 
-    DrawingFormatHooks savedFormats;
-    CircleHooks savedCircle;
-    PolyOutputHooks savedPoly;
-    TextHooks savedText;
-    EntHooks savedEntity;
-    ShadedDisplayHooks savedShaded;
+    SavedOutputHooks savedHooks;
     ViewUpcalls savedUpcalls;
 
 public:
@@ -191,16 +176,7 @@ public:
     // dpi on the window's 720 pixels square.
     ReadBack epsRow(const DrawingSheet&)
     {
-        DSP_InstallDrawingHooks();
-        RND_Hooks().renderModes = RND_Dispatch;
-        DSP_FormatHooks().psDraw = PS_Draw;
-        DSP_FormatHooks().psTriangle = [](RGB8 c, double x1, double y1, double x2, double y2, double x3, double y3) {
-            PS_DrawTriangle(c, x1, y1, x2, y2, x3, y3);
-        };
-        CIRCLE_Hooks().psCircle = PS_Circle;
-        POLY_OutputHooks().psDrawPoly = PS_DrawPoly;
-        TEXT_Hooks().psSetFont = PS_SetFont;
-        TEXT_Hooks().psDrawText = PS_DrawEntityText;
+        installPostScriptOutput();
         if (PS_Save(specFor("sheet.eps")) != 1) return failed("PS_Save failed");
         const std::string pgm = pathOf("sheet-eps.pgm");
         const gs_testing::Run run = gs_testing::ghostscript(

@@ -48,32 +48,12 @@ protected:
     {
         VectorOutputTest::SetUp();
         if (HasFatalFailure()) return;
-        savedFormats = DSP_FormatHooks();
-        savedCircle = CIRCLE_Hooks();
-        savedPoly = POLY_OutputHooks();
-        savedText = TEXT_Hooks();
-        savedEntity = ENT_Hooks();
-        savedShaded = RND_Hooks();
-        DSP_InstallDrawingHooks();
-        // The shaded passes; the facet slots stay the solids' own.
-        RND_Hooks().renderModes = RND_Dispatch;
-        DSP_FormatHooks().psDraw = PS_Draw;
-        DSP_FormatHooks().psTriangle = [](RGB8 c, double x1, double y1, double x2, double y2, double x3, double y3) {
-            PS_DrawTriangle(c, x1, y1, x2, y2, x3, y3);
-        };
-        CIRCLE_Hooks().psCircle = PS_Circle;
-        POLY_OutputHooks().psDrawPoly = PS_DrawPoly;
-        TEXT_Hooks().psSetFont = PS_SetFont;
-        TEXT_Hooks().psDrawText = PS_DrawEntityText;
+        savedHooks.save();
+        installPostScriptOutput();
     }
     void TearDown() override
     {
-        DSP_FormatHooks() = savedFormats;
-        CIRCLE_Hooks() = savedCircle;
-        POLY_OutputHooks() = savedPoly;
-        TEXT_Hooks() = savedText;
-        ENT_Hooks() = savedEntity;
-        RND_Hooks() = savedShaded;
+        savedHooks.restore();
         VectorOutputTest::TearDown();
     }
     std::string write(const std::string& name = "out.eps")
@@ -109,12 +89,7 @@ protected:
         fontsAdded = false;
     }
 
-    DrawingFormatHooks savedFormats;
-    CircleHooks savedCircle;
-    PolyOutputHooks savedPoly;
-    TextHooks savedText;
-    EntHooks savedEntity;
-    ShadedDisplayHooks savedShaded;
+    SavedOutputHooks savedHooks;
     std::vector<FontTableData> savedFonts;
     bool fontsAdded = false;
 };

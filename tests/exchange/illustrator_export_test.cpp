@@ -29,7 +29,7 @@
 #include "entities/solids/solid.h"
 #include "entities/surfaces/mesh.h"
 #include "exchange/entity_creation.h"
-#include "model_exchange_fixture.h"
+#include "vector_output_fixture.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
 #include "platform/windows.h"
@@ -37,9 +37,6 @@
 using namespace exchange_testing;
 
 namespace {
-
-// 2 January 2027, 02:13:54 UTC.
-std::time_t fixedClock() { return 1798856034; }
 
 std::vector<std::string> crLines(const std::string& text)
 {
@@ -57,49 +54,8 @@ std::vector<std::string> crLines(const std::string& text)
     return out;
 }
 
-class IllustratorExportTest : public ModelExchangeTest {
+class IllustratorExportTest : public VectorOutputTest {
 protected:
-    void SetUp() override
-    {
-        ModelExchangeTest::SetUp();
-        if (HasFatalFailure()) return;
-        const char* tz = std::getenv("TZ");
-        savedTz = tz != nullptr ? tz : "";
-        hadTz = tz != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        WallClock::Set(fixedClock);
-        VIEW_InstallHooks();
-        GEI_InitFacetter(1);
-        savedView = curview;
-        savedDrawView = curDrawView;
-        // A top view of 10 by 10 inches in a 720-pixel window: 72 pixels,
-        // and so 72 points at 72 dpi, an inch.
-        view.MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        view.SetWinLimits(0, 0, 720, 720);
-        view.SetViewLimits(0, 0, -1000, 10, 10, 1000, 0);
-        curview = curDrawView = &view;
-        if (RenderOptions == nullptr) {
-            ownOptions = std::make_unique<RenderClass>(false);
-            RenderOptions = ownOptions.get();
-        }
-        savedMode = RenderOptions->drawMode;
-        RenderOptions->drawMode = kRenderWireframe;
-    }
-    void TearDown() override
-    {
-        if (RenderOptions != nullptr) RenderOptions->drawMode = savedMode;
-        if (ownOptions) RenderOptions = nullptr;
-        curview = savedView;
-        curDrawView = savedDrawView;
-        WallClock::Set(nullptr);
-        GEI_InitFacetter(0);
-        if (hadTz) setenv("TZ", savedTz.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-        ModelExchangeTest::TearDown();
-    }
-
     std::string write(short mode = 2)
     {
         const FileNameSpec spec = specFor("out.ai");
@@ -207,13 +163,6 @@ protected:
         return t;
     }
 
-    ViewClass view;
-    ViewClass* savedView = nullptr;
-    ViewClass* savedDrawView = nullptr;
-    std::unique_ptr<RenderClass> ownOptions;
-    unsigned char savedMode = 1;
-    std::string savedTz;
-    bool hadTz = false;
 };
 
 TEST_F(IllustratorExportTest, TheViewIsATopViewOf72PointsAnInch)

@@ -11,22 +11,74 @@
 #include <vector>
 
 #include "annotation/text.h"
+#include "annotation/text_hooks.h"
 #include "annotation/text_style.h"
 #include "base/wall_clock.h"
+#include "display/drawing_outputs.h"
+#include "display/line_drawing.h"
 #include "display/render_options.h"
+#include "display/shaded_display.h"
 #include "display/view.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
 #include "exchange/entity_creation.h"
+#include "exchange/eps_writer.h"
 #include "model_exchange_fixture.h"
 
 namespace exchange_testing {
 
 // 2 January 2027, 02:13:54 UTC.
 inline std::time_t vectorClock() { return 1798856034; }
+
+// The hooks the PostScript output draws through, kept to be put back.
+struct SavedOutputHooks {
+    void save()
+    {
+        formats = DSP_FormatHooks();
+        circle = CIRCLE_Hooks();
+        poly = POLY_OutputHooks();
+        text = TEXT_Hooks();
+        entity = ENT_Hooks();
+        shaded = RND_Hooks();
+    }
+    void restore() const
+    {
+        DSP_FormatHooks() = formats;
+        CIRCLE_Hooks() = circle;
+        POLY_OutputHooks() = poly;
+        TEXT_Hooks() = text;
+        ENT_Hooks() = entity;
+        RND_Hooks() = shaded;
+    }
+
+    DrawingFormatHooks formats;
+    CircleHooks circle;
+    PolyOutputHooks poly;
+    TextHooks text;
+    EntHooks entity;
+    ShadedDisplayHooks shaded;
+};
+
+// The drawing hooks with the shaded passes and the PostScript writer's
+// primitives, as the program wires an EPS export; the facet slots stay the
+// solids' own.
+inline void installPostScriptOutput()
+{
+    DSP_InstallDrawingHooks();
+    RND_Hooks().renderModes = RND_Dispatch;
+    DSP_FormatHooks().psDraw = PS_Draw;
+    DSP_FormatHooks().psTriangle = [](RGB8 c, double x1, double y1, double x2, double y2, double x3, double y3) {
+        PS_DrawTriangle(c, x1, y1, x2, y2, x3, y3);
+    };
+    CIRCLE_Hooks().psCircle = PS_Circle;
+    POLY_OutputHooks().psDrawPoly = PS_DrawPoly;
+    TEXT_Hooks().psSetFont = PS_SetFont;
+    TEXT_Hooks().psDrawText = PS_DrawEntityText;
+}
 
 class VectorOutputTest : public ModelExchangeTest {
 protected:

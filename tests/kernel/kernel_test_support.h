@@ -18,6 +18,7 @@
 #include "base/math/math_upcalls.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity.h"
+#include "kernel/kernel.h"
 #include "kernel/occt_body.h"
 
 // A program entity of the given type; its kernel slot is released with it.
@@ -143,6 +144,19 @@ inline void escapeAtNextPoll()
         ACISCheckInterrupt(nullptr);
     KERNEL_Upcalls().keyHit = []() -> short { return 27; };
 }
+
+// An entity's body and its volume by the kernel's measure (-1 when it
+// cannot be measured), for the fixtures that measure what they make.
+struct KernelMeasures {
+    static BODY* bodyOf(const EntData* e) { return KERNEL_EntityBody(e); }
+    static double volumeOf(BODY* body)
+    {
+        double v = -1;
+        ACISCalcVolume(body, &v);
+        return v;
+    }
+    static double volumeOf(const EntData* e) { return volumeOf(bodyOf(e)); }
+};
 
 // Fresh globals, id counter and upcalls for each test.
 class KernelTest : public ::testing::Test {

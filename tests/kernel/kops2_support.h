@@ -130,7 +130,7 @@ inline void installKOps2Fields()
 }
 
 // Curve doubles and makers, the field table, and alerts counted.
-class KOps2Test : public CurveTest {
+class KOps2Test : public CurveTest, protected KernelMeasures {
 protected:
     void SetUp() override
     {
@@ -171,14 +171,6 @@ protected:
     }
     EntData* curve(EntData* c) { return m_curves.add(c); }
 
-    static BODY* bodyOf(const EntData* e) { return KERNEL_EntityBody(e); }
-    static double volumeOf(BODY* body)
-    {
-        double v = -1;
-        ACISCalcVolume(body, &v);
-        return v;
-    }
-    static double volumeOf(const EntData* e) { return volumeOf(bodyOf(e)); }
     static double areaOf(ENTITY* body)
     {
         double a = -1;

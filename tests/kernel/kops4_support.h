@@ -98,7 +98,7 @@ inline void installKOps4Fields()
 }
 
 // Curve doubles and makers, the field table, and every alert recorded.
-class KOps4Test : public CurveTest {
+class KOps4Test : public CurveTest, protected KernelMeasures {
 protected:
     void SetUp() override
     {
@@ -149,14 +149,6 @@ protected:
         return e;
     }
 
-    static BODY* bodyOf(const EntData* e) { return KERNEL_EntityBody(e); }
-    static double volumeOf(BODY* body)
-    {
-        double v = -1;
-        ACISCalcVolume(body, &v);
-        return v;
-    }
-    static double volumeOf(const EntData* e) { return volumeOf(bodyOf(e)); }
     static TopoDS_Shape box(double x0, double y0, double z0, double dx, double dy, double dz)
     {
         return BRepPrimAPI_MakeBox(gp_Pnt(x0, y0, z0), dx, dy, dz).Shape();

@@ -101,7 +101,7 @@ inline void installSurf3Fields()
     };
 }
 
-class Surf3Test : public CurveTest {
+class Surf3Test : public CurveTest, protected KernelMeasures {
 protected:
     void SetUp() override
     {
@@ -175,7 +175,6 @@ protected:
         TopExp_Explorer x(BRepPrimAPI_MakeSphere(radius).Shape(), TopAbs_FACE);
         return shellOf({x.Current()});
     }
-    static BODY* bodyOf(const EntData* e) { return KERNEL_EntityBody(e); }
     static std::vector<FACE*> facesOf(BODY* body)
     {
         std::vector<FACE*> faces;

@@ -2,7 +2,11 @@
 // the program's texts and the platform's interface with the dialog routing.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -87,5 +91,56 @@ inline void drawShapes(host::Window& w, host::Rect box, host::Rect oval)
     p.frameOval(oval);
     p.setPenSize(1, 1);
 }
+
+// The dialog demos' picture and their time on screen: `--png file` writes
+// the composed screen once the dialog is drawn, `--seconds n` keeps the
+// dialog up that long (for a screenshot from outside). A demo that shows
+// several dialogs names each one: its picture is then file-name.png.
+struct DialogShot {
+    host::Screen* screen = nullptr;
+    std::string png;
+    double seconds = 0;
+    // 1 when a picture could not be written.
+    int result = 0;
+
+    // Takes --png and --seconds from the command line; other words are
+    // left to the demo.
+    void parse(int argc, char** argv)
+    {
+        for (int i = 1; i + 1 < argc; ++i) {
+            if (std::strcmp(argv[i], "--png") == 0) png = argv[++i];
+            else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[++i]);
+        }
+    }
+    // A dialog is about to be shown: its picture is still to be taken and
+    // its time starts now.
+    void begin(const char* dialogName = nullptr)
+    {
+        name = dialogName;
+        shot = false;
+        ticks = 0;
+        start = std::chrono::steady_clock::now();
+    }
+    // One tick of the shown dialog: at the tick `afterTicks` (a dialog that
+    // draws late waits a few) the screen is presented and photographed;
+    // true once the picture is taken and the dialog has been up its time.
+    bool tick(int afterTicks = 1)
+    {
+        if (!shot && ++ticks >= afterTicks) {
+            shot = true;
+            screen->present();
+            if (!png.empty() && !screen->writePng(fileName().c_str())) result = 1;
+        }
+        return shot && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds;
+    }
+
+private:
+    std::string fileName() const { return name == nullptr ? png : png + "-" + name + ".png"; }
+
+    const char* name = nullptr;
+    bool shot = false;
+    int ticks = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
 
 } // namespace demo

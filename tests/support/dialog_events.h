@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ui/dialog.h"
 #include "platform/controls.h"
 #include "ui/edit_controls.h"
@@ -24,5 +26,6 @@ inline void type(qozDialog& d, unsigned id, const char* text)
     qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
     d.SysDispatchEvent(&d, id, change);
 }
+inline void type(qozDialog& d, unsigned id, const std::string& text) { type(d, id, text.c_str()); }
 
 }  // namespace dialog_events

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "support/scoped_prefs.h"
 #include "display/drawing_size.h"
@@ -92,15 +93,20 @@ inline void fitTopView(const Pt3D& lo, const Pt3D& hi, double margin)
 }
 
 // With --png, writes the composed screen (0 when written); otherwise keeps
-// the screen up for --seconds or until it is closed (0).
-inline int showOrWrite(host::Screen& screen, const Options& o)
+// the screen up for --seconds or until it is closed (0): the windows'
+// updates begun first (unless `updates` is false), `step` run before each
+// event is taken.
+inline int showOrWrite(host::Screen& screen, const Options& o, const std::function<void()>& step = {},
+                       bool updates = true)
 {
     screen.present();
     if (o.png != nullptr) return screen.writePng(o.png) ? 0 : 1;
     host::EventQueue& events = screen.events();
     const uint32_t start = host::ticks();
-    for (host::Window* w : screen.windows().frontToBack()) screen.windows().beginUpdate(w);
+    if (updates)
+        for (host::Window* w : screen.windows().frontToBack()) screen.windows().beginUpdate(w);
     while (!events.quitRequested() && (host::ticks() - start) / 60.0 < o.seconds) {
+        if (step) step();
         short x = 0, y = 0, button = 0, window = 0;
         char key = 0;
         SYS_GetEvent(&x, &y, &key, &button, &window, 0);

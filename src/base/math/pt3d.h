@@ -11,10 +11,14 @@
 
 #include "base/fileio.h"
 #include "base/math/scalar_math.h"
+#include "base/math/vec3_ops.h"
 
 struct DPt3D;
 
-struct Pt3D {
+// The length, normalising, rescaling and the arithmetic operators come from
+// Vec3Ops, shared with DPt3D.
+
+struct Pt3D : Vec3Ops<Pt3D, double> {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
@@ -27,62 +31,6 @@ struct Pt3D {
     Pt3D(const DPt3D& p);  // widening, exact
     Pt3D& operator=(const double* p);
 
-    double length() const { return MATHU_sqrt(x * x + y * y + z * z); }
-    // 1 on success; 0 for a null vector, which becomes (0, 0, 0).
-    short normalize()
-    {
-        const double s = x * x + y * y + z * z;
-        if (s >= MATHU_ZERO) {
-            const double l = MATHU_sqrt(s);
-            if (l >= MATHU_ZERO) {
-                x /= l;
-                y /= l;
-                z /= l;
-                return 1;
-            }
-        }
-        x = y = z = 0.0;
-        return 0;
-    }
-    Pt3D normal() const
-    {
-        Pt3D n = *this;
-        n.normalize();
-        return n;
-    }
-    void negate()
-    {
-        x = -x;
-        y = -y;
-        z = -z;
-    }
-    Pt3D neg() const { return Pt3D(-x, -y, -z); }
-    // Rescales to length d in place; a null vector becomes (0, 0, 1).
-    Pt3D scale(double d)
-    {
-        const double l = length();
-        if (l >= MATHU_ZERO) {
-            x = d * x / l;
-            y = d * y / l;
-            z = d * z / l;
-        } else {
-            x = y = 0.0;
-            z = 1.0;
-        }
-        return *this;
-    }
-    // Rescales to length d in place; a null vector is left unchanged.
-    Pt3D& operator*=(double d)
-    {
-        const double l = length();
-        if (l >= MATHU_ZERO) {
-            const double k = d / l;
-            x *= k;
-            y *= k;
-            z *= k;
-        }
-        return *this;
-    }
     void Incr(const double& dx, const double& dy, const double& dz)
     {
         x += dx;
@@ -106,23 +54,7 @@ struct Pt3D {
     // The record's name is not checked.
     short Read(FileStream file, char kind, const char* name);
 
-    // Hidden friends: found only for arguments of this type, so that the
-    // conversions between Pt3D and DPt3D never make a call ambiguous.
-    friend Pt3D operator+(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
-    friend Pt3D operator-(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z); }
-    // Cross product.
-    friend Pt3D operator^(const Pt3D& a, const Pt3D& b)
-    {
-        return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    }
-    // The vector rescaled to length d (see operator*=).
-    friend Pt3D operator*(const Pt3D& a, double d)
-    {
-        Pt3D r = a;
-        r *= d;
-        return r;
-    }
-    friend Pt3D operator*(double d, const Pt3D& a) { return a * d; }
+    // Hidden friends, as for the arithmetic of Vec3Ops.
     friend Pt3D operator/(const Pt3D& a, const int& d)
     {
         const double k = static_cast<double>(d);

@@ -232,59 +232,56 @@ void qozDimBalloonEditPage::ApplyChanges()
         secondFlag = 1;
     if (!kindFlag && !widthChanged && !firstFlag && !leaderChanged && !secondFlag && !scaleFlag)
         return;
-    for (EntData* e : entities) {
-        auto* d = static_cast<DimenClass*>(e);
-        d->Undo(UNDO_MISC_DATA, 0);
+    EDITDLG_WriteDimensions(entities, [&](DimenClass& d) {
         bool wrote = false;
-        if (kindFlag && kind != kNoKind && kind != d->Kind()) {
+        if (kindFlag && kind != kNoKind && kind != d.Kind()) {
             // The kind is a flag of the object, which the record's undo
             // leaves out.
-            d->Undo(UNDO_FLAGS, 0);
-            d->m_flags.SetSubType(kind);
+            d.Undo(UNDO_FLAGS, 0);
+            d.m_flags.SetSubType(kind);
             wrote = true;
         }
-        const unsigned char k = d->Kind();
+        const unsigned char k = d.Kind();
         if (k != kWidthFromText && widthChanged &&
-            MATHU_ValChanged(typedWidth, UNIT_ConvertTo(balloonWidth(*d), -1))) {
-            setBalloonWidth(*d, UNIT_ConvertFrom(typedWidth, -1));
+            MATHU_ValChanged(typedWidth, UNIT_ConvertTo(balloonWidth(d), -1))) {
+            setBalloonWidth(d, UNIT_ConvertFrom(typedWidth, -1));
             wrote = true;
         }
-        if (leaderChanged && MATHU_ValChanged(typedLeader, UNIT_ConvertTo(d->ArrowLeader(1), -1))) {
-            d->ArrowLeader(UNIT_ConvertFrom(typedLeader, -1), 1);
+        if (leaderChanged && MATHU_ValChanged(typedLeader, UNIT_ConvertTo(d.ArrowLeader(1), -1))) {
+            d.ArrowLeader(UNIT_ConvertFrom(typedLeader, -1), 1);
             wrote = true;
         }
-        if (firstFlag && d->GetTextPtr(0) != nullptr && !STR_Compare(itemText(*d, 0), typedFirst, -1)) {
-            d->SetTextStr(0, typedFirst);
+        if (firstFlag && d.GetTextPtr(0) != nullptr && !STR_Compare(itemText(d, 0), typedFirst, -1)) {
+            d.SetTextStr(0, typedFirst);
             wrote = true;
         }
         if (k == kWidthFromText) {
-            if (const TextClass* t = d->GetTextPtr(0)) {
+            if (const TextClass* t = d.GetTextPtr(0)) {
                 const double w = t->GetTextWidth();
-                if (MATHU_ValChanged(w, balloonWidth(*d))) {
-                    setBalloonWidth(*d, w);
+                if (MATHU_ValChanged(w, balloonWidth(d))) {
+                    setBalloonWidth(d, w);
                     wrote = true;
                 }
             }
         }
         if (hasSecondText(k)) {
-            if (d->GetTextPtr(1) == nullptr) {
-                d->SetTextStr(1, typedSecond);
+            if (d.GetTextPtr(1) == nullptr) {
+                d.SetTextStr(1, typedSecond);
                 wrote = true;
-            } else if (secondFlag && !STR_ICompare(itemText(*d, 1), typedSecond, -1)) {
-                d->SetTextStr(1, typedSecond);
+            } else if (secondFlag && !STR_ICompare(itemText(d, 1), typedSecond, -1)) {
+                d.SetTextStr(1, typedSecond);
                 wrote = true;
             }
-        } else if (d->GetTextPtr(1) != nullptr) {
-            d->FreeTextPtr(1);
+        } else if (d.GetTextPtr(1) != nullptr) {
+            d.FreeTextPtr(1);
             wrote = true;
         }
-        if (scaleFlag && (d->GetScaleWithText() ? 1 : 0) != scaleValue) {
-            d->SetScaleWithText(scaleValue);
+        if (scaleFlag && (d.GetScaleWithText() ? 1 : 0) != scaleValue) {
+            d.SetScaleWithText(scaleValue);
             wrote = true;
         }
-        if (wrote)
-            LINK_SetRegenDue(1, d);
-    }
+        return wrote;
+    });
 }
 
 // ---------------------------------------------------------------- centre marks
@@ -324,12 +321,10 @@ void qozDimCenterEditPage::ApplyChanges()
     if (!overlap->ValChanged(typed))
         return;
     const double value = UNIT_ConvertFrom(typed, -1);
-    for (EntData* e : entities) {
-        auto* d = static_cast<DimenClass*>(e);
-        d->Undo(UNDO_MISC_DATA, 0);
-        setAxisOverlap(*d, value);
-        LINK_SetRegenDue(1, d);
-    }
+    EDITDLG_WriteDimensions(entities, [&](DimenClass& d) {
+        setAxisOverlap(d, value);
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- GD&T frames
@@ -455,31 +450,28 @@ void qozDimGDTEditPage::ApplyChanges()
         any = any || f != 0;
     if (!any)
         return;
-    for (EntData* e : entities) {
-        auto* d = static_cast<DimenClass*>(e);
-        d->Undo(UNDO_MISC_DATA, 0);
+    EDITDLG_WriteDimensions(entities, [&](DimenClass& d) {
         bool wrote = false;
-        if (leaderChanged && MATHU_ValChanged(value, d->ArrowLeader(1))) {
-            d->ArrowLeader(value, 1);
+        if (leaderChanged && MATHU_ValChanged(value, d.ArrowLeader(1))) {
+            d.ArrowLeader(value, 1);
             wrote = true;
         }
         if (writeUnits) {
-            d->SetDisplayUnits(chosenUnits);
+            d.SetDisplayUnits(chosenUnits);
             wrote = true;
         }
         for (int i = 0; i < kSwitches; ++i)
-            if (switchFlag[i] && EDITDLG_ZeroSwitch(*d, i) != switchValue[i]) {
-                EDITDLG_SetZeroSwitch(*d, i, switchValue[i]);
+            if (switchFlag[i] && EDITDLG_ZeroSwitch(d, i) != switchValue[i]) {
+                EDITDLG_SetZeroSwitch(d, i, switchValue[i]);
                 wrote = true;
             }
-        if (calloutFlag && d->Settings().gdtData != nullptr) {
-            *d->Settings().gdtData = frame;
-            d->ToleranceType(frame.tolFormat);
+        if (calloutFlag && d.Settings().gdtData != nullptr) {
+            *d.Settings().gdtData = frame;
+            d.ToleranceType(frame.tolFormat);
             wrote = true;
         }
-        if (wrote)
-            LINK_SetRegenDue(1, d);
-    }
+        return wrote;
+    });
     calloutFlag = 0;
 }
 
@@ -606,31 +598,28 @@ void qozDimSectionEditPage::ApplyChanges()
     any = any || offsetChanged || switchFlag[kScale];
     if (!any)
         return;
-    for (EntData* e : entities) {
-        auto* d = static_cast<DimenClass*>(e);
-        d->Undo(UNDO_MISC_DATA, 0);
+    EDITDLG_WriteDimensions(entities, [&](DimenClass& d) {
         bool wrote = false;
         if (writeText) {
-            d->SetText(text);
+            d.SetText(text);
             wrote = true;
         }
-        if (switchFlag[kFlipped] && SECTION_IsFlipped(*d) != switchValue[kFlipped]) {
-            SECTION_SetFlip(*d, switchValue[kFlipped]);
+        if (switchFlag[kFlipped] && SECTION_IsFlipped(d) != switchValue[kFlipped]) {
+            SECTION_SetFlip(d, switchValue[kFlipped]);
             wrote = true;
         }
-        if (switchFlag[kArrows] && switchOf(*d, kArrows) != switchValue[kArrows]) {
-            d->Settings().sectionStyle = switchValue[kArrows];
+        if (switchFlag[kArrows] && switchOf(d, kArrows) != switchValue[kArrows]) {
+            d.Settings().sectionStyle = switchValue[kArrows];
             wrote = true;
         }
-        if (offsetChanged && offset != d->FirstOffset(0)) {
-            d->FirstOffset(offset, 0);
+        if (offsetChanged && offset != d.FirstOffset(0)) {
+            d.FirstOffset(offset, 0);
             wrote = true;
         }
-        if (switchFlag[kScale] && switchOf(*d, kScale) != switchValue[kScale]) {
-            d->SetScaleWithText(switchValue[kScale]);
+        if (switchFlag[kScale] && switchOf(d, kScale) != switchValue[kScale]) {
+            d.SetScaleWithText(switchValue[kScale]);
             wrote = true;
         }
-        if (wrote)
-            LINK_SetRegenDue(1, d);
-    }
+        return wrote;
+    });
 }

@@ -232,6 +232,16 @@ void EDITDLG_SetZeroSwitch(DimenClass& d, int which, short v)
     }
 }
 
+void EDITDLG_WriteDimensions(const std::vector<EntData*>& entities, const std::function<bool(DimenClass&)>& write)
+{
+    for (EntData* e : entities) {
+        auto* d = static_cast<DimenClass*>(e);
+        d->Undo(UNDO_MISC_DATA, 0);
+        if (write(*d))
+            LINK_SetRegenDue(1, d);
+    }
+}
+
 // The page's switches: scale with text, then the four zero switches.
 short qozDimEditPage::switchOf(const DimenClass& d, int which)
 {
@@ -345,35 +355,32 @@ void qozDimEditPage::ApplyChanges()
     if (!any)
         return;
     const double ratio = percent / 100;
-    for (EntData* e : entities) {
-        auto* d = static_cast<DimenClass*>(e);
-        d->Undo(UNDO_MISC_DATA, 0);
+    EDITDLG_WriteDimensions(entities, [&](DimenClass& d) {
         bool wrote = false;
         if (writeText) {
-            d->SetText(text);
+            d.SetText(text);
             wrote = true;
         }
         for (int i = 0; i < kDistances; ++i)
-            if (changed[i] && MATHU_ValChanged(value[i], distanceOf(*d, i))) {
-                setDistance(*d, i, value[i]);
+            if (changed[i] && MATHU_ValChanged(value[i], distanceOf(d, i))) {
+                setDistance(d, i, value[i]);
                 wrote = true;
             }
         if (writeUnits) {
-            d->SetDisplayUnits(chosenUnits);
+            d.SetDisplayUnits(chosenUnits);
             wrote = true;
         }
         for (int i = 0; i < kSwitches; ++i)
-            if (switchFlag[i] && switchOf(*d, i) != switchValue[i]) {
-                setSwitch(*d, i, switchValue[i]);
+            if (switchFlag[i] && switchOf(d, i) != switchValue[i]) {
+                setSwitch(d, i, switchValue[i]);
                 wrote = true;
             }
-        if (writeSize && MATHU_ValChanged(ratio, d->TolTextPercent())) {
-            d->TolTextPercent(ratio);
+        if (writeSize && MATHU_ValChanged(ratio, d.TolTextPercent())) {
+            d.TolTextPercent(ratio);
             wrote = true;
         }
-        if (wrote)
-            LINK_SetRegenDue(1, d);
-    }
+        return wrote;
+    });
     if (writeUnits)
         units = chosenUnits;
 }

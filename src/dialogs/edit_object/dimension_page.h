@@ -5,6 +5,9 @@
 // tri-state box helpers and the units list serve the GD&T page as well.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "dialogs/edit_object/edit_page.h"
 
 class DimenClass;
@@ -36,6 +39,11 @@ constexpr short kUnitsMixed = -1000;
 // value, then of the tolerance. 1 when the zeros are shown.
 short EDITDLG_ZeroSwitch(const DimenClass& d, int which);
 void EDITDLG_SetZeroSwitch(DimenClass& d, int which, short value);
+
+// The Apply of a dimension page: each dimension of the page's objects gets
+// its record's undo, then `write`, which says whether it changed anything;
+// a changed dimension regenerates.
+void EDITDLG_WriteDimensions(const std::vector<EntData*>& entities, const std::function<bool(DimenClass&)>& write);
 
 class qozDimEditPage : public qozEntEditCtlPage {
 public:

@@ -24,6 +24,7 @@
 #include "tools/solids/blend_options_dialog.h"
 #include "tools/solids/edge_flip.h"
 #include "tools/solids/feature_commit.h"
+#include "tools/solids/fillet_tools.h"
 #include "tools/solids/primitive_tool_engine.h"
 #include "tools/solids/profile_tools.h"
 #include "tools/solids/solid_tool_values.h"
@@ -188,6 +189,18 @@ void endMethod(bool deselect)
     QBAR_Activate(nullptr, 1);
     if (deselect) deselectAll();
     if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
+}
+
+void fixedWidthPicks(unsigned instruction, const std::function<void()>& apply)
+{
+    setOptionHook(BlendOptionsCallback);
+    QBSetSolidFilletVarFixedWidth();
+    QBAR_Activate(QBModifyFilletVarFixedWidth, 1);
+    while (NewOption == 0) {
+        SelectStruct request = blendPick(PICK_PART_EDGES | PICK_PART_FACES, 1000, true);
+        if (pickWith(request, instruction)) apply();
+    }
+    endMethod();
 }
 
 bool readMagnitudes(char (*texts)[255], int n, double* out, bool strictly)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ void discard(BlendSolidClass* blend);
 // (with `deselect`), the hook removed.
 void setOptionHook(short (*hook)(short));
 void endMethod(bool deselect = true);
+// The fixed-width method both tools share: the blend options on the Option
+// key, the QuickBar's fixed width, then pick after pick of edges or faces
+// (shown with `instruction`) until another tool or option is chosen, each
+// pick handed to `apply`; the method ends there.
+void fixedWidthPicks(unsigned instruction, const std::function<void()>& apply);
 
 // The first n fields as absolute values, each at least the tiny value
 // (above it with `strictly`): false when any is not.

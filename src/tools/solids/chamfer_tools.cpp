@@ -239,15 +239,10 @@ void throughPointsUIO()
 
 void fixedWidthUIO()
 {
-    setOptionHook(BlendOptionsCallback);
-    QBSetSolidFilletVarFixedWidth();
-    QBAR_Activate(QBModifyFilletVarFixedWidth, 1);
-    while (NewOption == 0) {
-        SelectStruct request = blendPick(PICK_PART_EDGES | PICK_PART_FACES, 1000, true);
-        if (!pickWith(request, kFixedWidthPick)) continue;
+    fixedWidthPicks(kFixedWidthPick, [] {
         SolidClass* parent = pickedSolid();
         BlendSolidClass* chamfer = newBlendFor(parent);
-        if (chamfer == nullptr) continue;
+        if (chamfer == nullptr) return;
         std::set<long> edges;
         GetSelectedEdges(parent, edges, 0);
         for (long edge : edges) {
@@ -262,8 +257,7 @@ void fixedWidthUIO()
         chamfer->data.values[0] = V().gFilletRadius1;
         chamfer->data.values[1] = chamfer->data.values[2] = 0;
         commitBlend(parent, chamfer, kFilletUndo, true, true);
-    }
-    endMethod();
+    });
 }
 
 // The chamfer's own method, as gChamferType numbers it, from its blend type

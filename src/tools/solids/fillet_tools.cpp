@@ -292,14 +292,9 @@ void alongCurveUIO()
 
 void fixedWidthUIO()
 {
-    setOptionHook(BlendOptionsCallback);
-    QBSetSolidFilletVarFixedWidth();
-    QBAR_Activate(QBModifyFilletVarFixedWidth, 1);
-    while (NewOption == 0) {
-        SelectStruct request = blendPick(PICK_PART_EDGES | PICK_PART_FACES, 1000, true);
-        if (pickWith(request, kFixedWidthPick) && MakeEdgeFillet(0) == 0) deselectAll();
-    }
-    endMethod();
+    fixedWidthPicks(kFixedWidthPick, [] {
+        if (MakeEdgeFillet(0) == 0) deselectAll();
+    });
 }
 
 // The edit of a held fillet's records by the remembered values.

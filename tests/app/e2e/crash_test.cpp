@@ -9,9 +9,7 @@
 
 #include "app/app_program.h"
 
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 TEST(AppCrash, AFatalSignalLeavesARecoveryCopyThatReopens)
 {
@@ -26,7 +24,7 @@ TEST(AppCrash, AFatalSignalLeavesARecoveryCopyThatReopens)
     EXPECT_EQ(handOver.substr(handOver.size() - 3), ".ke");
     ASSERT_TRUE(std::filesystem::exists(handOver));
     // The log was written out before the process died.
-    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    const std::string log = AppLogOf(user);
     EXPECT_NE(log.find("Product: Kestro"), std::string::npos);
 
     // (Taken, as the next start takes it: that start tells the user where

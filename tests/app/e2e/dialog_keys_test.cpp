@@ -11,23 +11,12 @@
 
 #include "app/app_journal.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 
-// A key as the journal records it: the character and its key code.
-std::string typed(long character, long keyCode) { return AppJournalEvent(22222, character | (keyCode << 8)); }
-const std::string kEscape = typed(27, 0x35);
+const std::string kEscape = AppEscapeKey();
 const std::string kAnswerYes = AppJournalEvent(22222, '1');
-
-std::string logOf(const AppUser& user)
-{
-    return app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
-}
 
 size_t count(const std::string& text, const std::string& word)
 {
@@ -55,7 +44,7 @@ TEST(DialogKeys, EscapeAtTheQuitQuestionKeepsTheChangedDocumentOpen)
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
     ASSERT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;
-    const std::string log = logOf(user);
+    const std::string log = AppLogOf(user);
     EXPECT_NE(log.find("with button 3"), std::string::npos) << "Escape answered Cancel\n" << log;
     EXPECT_EQ(count(log, "The journal answered"), 2u) << "the question came again\n" << log;
     const AppRun after = AppRunProgram(KESTRO_APP_HELPER, {"count", drawing}, user);

@@ -17,10 +17,7 @@
 
 #include "app/app_program.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 
@@ -56,7 +53,7 @@ TEST(AppEndToEnd, GroupsADrawingCancelsTheQuitSavesAndReopens)
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
     ASSERT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;
-    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    const std::string log = AppLogOf(user);
     // The question was asked once and cancelled; the save came after it.
     EXPECT_NE(log.find("with button 3"), std::string::npos) << log;
 

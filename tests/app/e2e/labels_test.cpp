@@ -9,9 +9,7 @@
 
 #include "app/app_program.h"
 
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 TEST(ProgramLabels, EveryDialogAndTheQuickBarShowTheirTextsWhole)
 {

@@ -13,12 +13,7 @@
 
 #include "app/app_journal.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 
@@ -33,11 +28,6 @@ std::map<std::string, std::pair<long, long>> prefsLayout(const AppUser& user)
     long x = 0, y = 0;
     while (in >> name >> x >> y) places[name] = {x, y};
     return places;
-}
-
-std::string appLog(const AppUser& user)
-{
-    return app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
 }
 
 } // namespace
@@ -103,7 +93,7 @@ TEST(AppPreferences, ADamagedPreferencesFileIsSetAsideAndTheProgramRuns)
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
     ASSERT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;
-    const std::string log = appLog(user);
+    const std::string log = AppLogOf(user);
     EXPECT_NE(log.find("does not read cleanly from line 3"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
     EXPECT_EQ(app_testing::AppReadFile(path + ".damaged"), "[Units]\r\nUnitType=4\r\nnot an entry\r\n");

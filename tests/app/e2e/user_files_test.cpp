@@ -17,18 +17,9 @@
 #include "app/app_journal.h"
 #include "app/app_program.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
-
-std::string appLog(const AppUser& user)
-{
-    return app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
-}
 
 // A key answering a question: "1" its first button.
 std::string answer(char key) { return AppJournalEvent(22222, key); }
@@ -81,7 +72,7 @@ TEST(AppUserFiles, ADocumentThatIsNoDocumentIsRefusedAndTheDrawingStaysUnchanged
         const AppRun run = AppRunProgram(KESTRO_PROGRAM, {path}, user, 60, 6000);
         EXPECT_FALSE(run.timedOut) << c.what << ": the program did not end";
         EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
-        const std::string log = appLog(user);
+        const std::string log = AppLogOf(user);
         EXPECT_NE(log.find(c.says), std::string::npos) << c.what << ":\n" << log;
         EXPECT_EQ(log.find("The file was not found."), std::string::npos) << c.what << " was called missing";
         EXPECT_EQ(log.find("Untitled 1*"), std::string::npos) << c.what << " marked the drawing changed";
@@ -125,7 +116,7 @@ TEST(AppUserFiles, RecordIntoANamedPipeSaysSoAndNeverWaitsOnIt)
     const AppRun run = AppRunProgram(KESTRO_PROGRAM, {"--record", pipe}, user, 60, 6000);
     EXPECT_FALSE(run.timedOut) << "the program waited on the pipe";
     EXPECT_EQ(run.exitCode, 0);
-    const std::string log = appLog(user);
+    const std::string log = AppLogOf(user);
     EXPECT_NE(log.find("journal cannot be recorded"), std::string::npos) << log;
     EXPECT_NE(log.find("This is a named pipe"), std::string::npos) << log;
 }
@@ -188,7 +179,7 @@ TEST(AppUserFiles, TheRecoveryCopyGoesToTheDesktopAndTheNextStartOpensIt)
         const AppRun next = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
         ASSERT_FALSE(next.timedOut) << c.what << ": the program did not end";
         EXPECT_EQ(next.exitCode, 0) << c.what << ": " << next.err;
-        const std::string log = appLog(user);
+        const std::string log = AppLogOf(user);
         EXPECT_NE(log.find(c.says), std::string::npos) << c.what << ":\n" << log;
         EXPECT_NE(log.find("The journal answered \"Recovery Copy\" with button 1"), std::string::npos) << c.what;
         const AppRun after = AppRunProgram(KESTRO_APP_HELPER, {"count", handOver}, user);

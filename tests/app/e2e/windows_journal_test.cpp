@@ -16,16 +16,11 @@
 #include "app/app_journal.h"
 #include "app/app_program.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 
-std::string typed(long character, long keyCode) { return AppJournalEvent(22222, character | (keyCode << 8)); }
-const std::string kEscape = typed(27, 0x35);
+const std::string kEscape = AppEscapeKey();
 
 // One window of the screen as the helper prints it.
 struct ShownWindow {

@@ -1857,6 +1857,54 @@ void addSolids()
     fillet->Regen();
 }
 
+// A constant-radius fillet of 0.25 on the solid's edge, linked as its
+// child in the feature history; not yet regenerated.
+BlendSolidClass* addQuarterFillet(SolidClass* parent, long edge)
+{
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->SetName("Fillet");
+    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
+    fillet->data.values[0] = 0.25;
+    fillet->data.options[3] = 22; // a constant radius over the whole edge
+    thelist->Insert(fillet);
+    LINK_AddPCLink(parent, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    return fillet;
+}
+
+// A hole of diameter 1 and depth 5 in the solid, located by a point at
+// `at`: null when it does not regenerate.
+HoleClass* addHoleAt(SolidClass* solid, Pt3D at)
+{
+    auto* hole = new HoleClass(212, 1, 0);
+    hole->SetName("Hole");
+    thelist->Insert(hole);
+    hole->SetDiameter(1, 0);
+    hole->SetDepth(5, 0);
+    LINK_AddPCLink(solid, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    auto* centre = new PointClass(at);
+    thelist->Insert(centre);
+    centre->Regen();
+    LINK_AddPCLink(centre, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+    return hole->Regen() == 1 ? hole : nullptr;
+}
+
+// The last edge of the solid with both ends at (y, z); -1 without one.
+long edgeAtYZ(SolidClass* solid, double y, double z)
+{
+    long edge = -1;
+    for (long id : solid->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(solid, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
+        if (std::abs(a.y - y) < 1e-9 && std::abs(b.y - y) < 1e-9 && std::abs(a.z - z) < 1e-9 &&
+            std::abs(b.z - z) < 1e-9)
+            edge = id;
+    }
+    return edge;
+}
+
 // A part of a block and a fillet on its top front edge (see the usage above).
 void addFilletPart()
 {
@@ -1886,14 +1934,7 @@ void addFilletPart()
         if (std::abs(e.a.y - front) < 1e-9 && std::abs(e.b.y - front) < 1e-9 && std::abs(e.a.z - top) < 1e-9 &&
             std::abs(e.b.z - top) < 1e-9)
             edge = e.id;
-    auto* fillet = new BlendSolidClass();
-    fillet->m_flags.SetSubType(235);
-    fillet->SetName("Fillet");
-    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
-    fillet->data.values[0] = 0.25;
-    fillet->data.options[3] = 22; // a constant radius over the whole edge
-    thelist->Insert(fillet);
-    LINK_AddPCLink(box, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    BlendSolidClass* fillet = addQuarterFillet(box, edge);
     fillet->Regen();
     fillet->SetEdgeFaceIds(0);
     box->SetOwnerKind(1);
@@ -1907,42 +1948,16 @@ void addDrilledFilletPart()
     thelist->Insert(box);
     if (box->Regen() != 1) return;
     box->SetName("Block");
-    auto* hole = new HoleClass(212, 1, 0);
-    hole->SetName("Hole");
-    thelist->Insert(hole);
-    hole->SetDiameter(1, 0);
-    hole->SetDepth(5, 0);
-    LINK_AddPCLink(box, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
     // The block's corner point is not its least corner: its extents tell.
     Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
     GEI_GetExtents(box, 0, &lo, &hi);
-    Pt3D middle((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
-    auto* centre = new PointClass(middle);
-    thelist->Insert(centre);
-    centre->Regen();
-    LINK_AddPCLink(centre, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
-    if (hole->Regen() != 1) return;
+    HoleClass* hole = addHoleAt(box, Pt3D((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z));
+    if (hole == nullptr) return;
     // Each feature's parent is hidden as the feature tools hide it.
     box->SetOwnerKind(1);
-    long edge = -1;
-    for (long id : hole->data.edgeIds) {
-        Pt3D a, b, ta, tb;
-        long type = 0;
-        double length = 0;
-        if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
-        if (std::abs(a.y - lo.y) < 1e-9 && std::abs(b.y - lo.y) < 1e-9 && std::abs(a.z - hi.z) < 1e-9 &&
-            std::abs(b.z - hi.z) < 1e-9)
-            edge = id;
-    }
+    const long edge = edgeAtYZ(hole, lo.y, hi.z);
     if (edge == -1) return;
-    auto* fillet = new BlendSolidClass();
-    fillet->m_flags.SetSubType(235);
-    fillet->SetName("Fillet");
-    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
-    fillet->data.values[0] = 0.25;
-    fillet->data.options[3] = 22; // a constant radius over the whole edge
-    thelist->Insert(fillet);
-    LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    BlendSolidClass* fillet = addQuarterFillet(hole, edge);
     if (fillet->Regen() != 1) return;
     fillet->SetEdgeFaceIds(0);
     hole->SetOwnerKind(1);
@@ -2006,37 +2021,11 @@ void addBracketPart()
     thelist->Insert(extrusion);
     LINK_AddPCLink(region, extrusion, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
     if (extrusion->Regen() != 1) return;
-    auto* hole = new HoleClass(212, 1, 0);
-    hole->SetName("Hole");
-    thelist->Insert(hole);
-    hole->SetDiameter(1, 0);
-    hole->SetDepth(5, 0);
-    LINK_AddPCLink(extrusion, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
-    Pt3D at(2, 1.5, 1);
-    auto* centre = new PointClass(at);
-    thelist->Insert(centre);
-    centre->Regen();
-    LINK_AddPCLink(centre, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
-    if (hole->Regen() != 1) return;
+    HoleClass* hole = addHoleAt(extrusion, Pt3D(2, 1.5, 1));
+    if (hole == nullptr) return;
     // Each feature's parent is hidden as the feature tools hide it.
     extrusion->SetOwnerKind(1);
-    long edge = -1;
-    for (long id : hole->data.edgeIds) {
-        Pt3D a, b, ta, tb;
-        long type = 0;
-        double length = 0;
-        if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
-        if (std::abs(a.y) < 1e-9 && std::abs(b.y) < 1e-9 && std::abs(a.z - 1) < 1e-9 && std::abs(b.z - 1) < 1e-9)
-            edge = id;
-    }
-    auto* fillet = new BlendSolidClass();
-    fillet->m_flags.SetSubType(235);
-    fillet->SetName("Fillet");
-    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
-    fillet->data.values[0] = 0.25;
-    fillet->data.options[3] = 22;  // a constant radius over the whole edge
-    thelist->Insert(fillet);
-    LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    BlendSolidClass* fillet = addQuarterFillet(hole, edgeAtYZ(hole, 0, 1));
     if (fillet->Regen() != 1) return;
     fillet->SetEdgeFaceIds(0);
     hole->SetOwnerKind(1);
@@ -3342,11 +3331,9 @@ int checkLabels()
 
 // A dialog opened as it would be, and the screen rectangles of its
 // controls: "control NAME ID LEFT TOP RIGHT BOTTOM".
-void printDialogControls(qozDialog& d, const char* name, std::initializer_list<unsigned> ids)
+// The screen rectangles of a shown dialog's controls, as above.
+void printControlBounds(qozDialog& d, const char* name, std::initializer_list<unsigned> ids)
 {
-    d.Show(1);
-    qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
-    d.SysDispatchEvent(&d, SYS_OID_DIALOG, opened);
     for (unsigned id : ids) {
         qozRect r;
         if (!d.GetControlBounds(id, r)) continue;
@@ -3355,6 +3342,45 @@ void printDialogControls(qozDialog& d, const char* name, std::initializer_list<u
         SYS_MapPoint(b, d.GetSysObj(), 0);
         std::printf("control %s %u %d %d %d %d\n", name, id, a.x, a.y, b.x, b.y);
     }
+}
+
+void printDialogControls(qozDialog& d, const char* name, std::initializer_list<unsigned> ids)
+{
+    d.Show(1);
+    qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
+    d.SysDispatchEvent(&d, SYS_OID_DIALOG, opened);
+    printControlBounds(d, name, ids);
+}
+
+// The screen rectangle of an Edit Object dialog's control: "control ID
+// LEFT TOP RIGHT BOTTOM"; nothing without the dialog or the control.
+void printEditObjectControl(unsigned id)
+{
+    qozRect r;
+    if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r)) return;
+    qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+    SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+    SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+    std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+}
+
+// The document's drawing view of the entity id (the last one), or null.
+AuxViewClass* viewWithId(long id)
+{
+    AuxViewClass* view = nullptr;
+    for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+        if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0 && v->m_flags.id == id)
+            view = v;
+    return view;
+}
+
+// The Window menu's index of its item `number`: "windowitem INDEX", -1
+// without the item.
+void printWindowItem(unsigned number)
+{
+    qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+    const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, number)) : nullptr;
+    std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
 }
 
 } // namespace
@@ -3697,9 +3723,7 @@ int main(int argc, char** argv)
             std::printf("row %s %d %d %d %d\n", item->GetLabel(), work.x, work.y, shown.x, shown.y);
         }
         // Where the explorer's item stands in the Window menu of this edition.
-        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
-        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 16)) : nullptr;
-        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        printWindowItem(16);
         DLG_DesExplorer(-1, 0);
         DLG_DesExplorer(0, 0);
         return finish(0);
@@ -3757,9 +3781,7 @@ int main(int argc, char** argv)
                             remove);
             }
         }
-        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
-        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 16)) : nullptr;
-        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        printWindowItem(16);
         DLG_DesExplorer(-1, 0);
         DLG_DesExplorer(0, 0);
         return finish(0);
@@ -3815,10 +3837,7 @@ int main(int argc, char** argv)
         qozWindowClass* drawing = nullptr;
         if (curview == nullptr || WINDOW_CurDrawWinClass(&drawing) == 0 || drawing == nullptr) return finish(1);
         const long id = std::atol(argv[3]);
-        AuxViewClass* view = nullptr;
-        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
-            if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0 && v->m_flags.id == id)
-                view = v;
+        AuxViewClass* view = viewWithId(id);
         if (view == nullptr || view->view == nullptr) return finish(1);
         AUXVIEW_UpdateWindowFrame(view);
         const host::Rect r = windowptr[drawing->WindowId]->contentRect();
@@ -3833,10 +3852,7 @@ int main(int argc, char** argv)
         // and its frame: "point X Y", in the sheet's inches.
         PrepForJournal();
         const long id = std::atol(argv[3]);
-        AuxViewClass* view = nullptr;
-        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
-            if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0 && v->m_flags.id == id)
-                view = v;
+        AuxViewClass* view = viewWithId(id);
         if (view == nullptr || view->view == nullptr) return finish(1);
         const Pt3D p = AUXVIEW_ContentToSheet(view, Pt3D(std::atof(argv[4]), std::atof(argv[5]), std::atof(argv[6])));
         std::printf("point %.12g %.12g\n", p.x, p.y);
@@ -4124,9 +4140,7 @@ int main(int argc, char** argv)
     }
     if (job == "symbol-layout") {
         PrepForJournal();
-        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
-        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 7)) : nullptr;
-        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        printWindowItem(7);
         ToggleWindowOnOff(SYMBOL_InputSlot);
         if (pPopupSymbols != nullptr && windowptr[pPopupSymbols->WinId] != nullptr) {
             const host::Rect r = windowptr[pPopupSymbols->WinId]->contentRect();
@@ -4787,9 +4801,7 @@ int main(int argc, char** argv)
     if (job == "edit-object-dimension-layout") {
         // As edit-object-layout, for the dimension page's text offset and
         // upper tolerance fields, which stand where the page puts them.
-        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
-        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
-        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        printWindowItem(18);
         DLG_EditEntity(1);
         for (unsigned id : {2051u, 2056u, 97u}) {
             qozRect r;
@@ -4804,9 +4816,7 @@ int main(int argc, char** argv)
         // Where the Window menu holds the Edit Object item in this edition,
         // and where the opened dialog's colour and layer lists and its Apply
         // button stand on the screen ("control ID LEFT TOP RIGHT BOTTOM").
-        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
-        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
-        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        printWindowItem(18);
         DLG_EditEntity(1);
         for (unsigned id : {202u, 204u, 97u}) {
             qozRect r;
@@ -4842,14 +4852,7 @@ int main(int argc, char** argv)
         }
         if (light == nullptr || block == nullptr) return finish(1);
         PrepForJournal();
-        auto printControl = [](unsigned id) {
-            qozRect r;
-            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r)) return;
-            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
-            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
-            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
-            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
-        };
+        auto printControl = printEditObjectControl;
         gSelect->DeSelect(0);
         gSelect->SelectOne(light, 0, 1, 0);
         DLG_EditEntity(1);
@@ -4896,14 +4899,7 @@ int main(int argc, char** argv)
         }
         if (plane == nullptr || block == nullptr) return finish(1);
         PrepForJournal();
-        auto printControl = [](unsigned id) {
-            qozRect r;
-            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r)) return;
-            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
-            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
-            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
-            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
-        };
+        auto printControl = printEditObjectControl;
         gSelect->DeSelect(0);
         gSelect->SelectOne(plane, 0, 1, 0);
         DLG_EditEntity(1);
@@ -5098,16 +5094,7 @@ int main(int argc, char** argv)
         // The browser as Window > Render Library opens it, and the two
         // dialogs its menu and the object menu open, where they open.
         PrepForJournal();
-        auto print = [](qozDialog& d, const char* name, std::initializer_list<unsigned> ids) {
-            for (unsigned id : ids) {
-                qozRect r;
-                if (!d.GetControlBounds(id, r)) continue;
-                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
-                SYS_MapPoint(a, d.GetSysObj(), 0);
-                SYS_MapPoint(b, d.GetSysObj(), 0);
-                std::printf("control %s %u %d %d %d %d\n", name, id, a.x, a.y, b.x, b.y);
-            }
-        };
+        auto print = printControlBounds;
         auto opened = [](qozDialog& d, unsigned dialogId) {
             d.Show(1);
             qozEvent init(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
@@ -5204,19 +5191,7 @@ int main(int argc, char** argv)
     if (job == "envmap-dialog-layout") {
         // Both dialogs where they open; the run leaves their places behind.
         PrepForJournal();
-        auto print = [](qozDialog& d, const char* name, std::initializer_list<unsigned> ids) {
-            d.Show(1);
-            qozEvent opened(EVT_DLG_INIT, EVTGRP_DIALOG, nullptr);
-            d.SysDispatchEvent(&d, SYS_OID_DIALOG, opened);
-            for (unsigned id : ids) {
-                qozRect r;
-                if (!d.GetControlBounds(id, r)) continue;
-                qozPoint a{r.left, r.top}, b{r.right, r.bottom};
-                SYS_MapPoint(a, d.GetSysObj(), 0);
-                SYS_MapPoint(b, d.GetSysObj(), 0);
-                std::printf("control %s %u %d %d %d %d\n", name, id, a.x, a.y, b.x, b.y);
-            }
-        };
+        auto print = printDialogControls;
         {
             using E = qozLwEnvMapSettingsDlgC;
             E env(0, QOZ_DLG_MODAL);
@@ -5454,34 +5429,18 @@ int main(int argc, char** argv)
     if (job == "edit-object-view-layout") {
         // The drawing view page's scale field and Apply, and the Window
         // menu's place of the dialog's item.
-        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
-        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
-        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        printWindowItem(18);
         DLG_EditEntity(1);
-        for (unsigned id : {3551u, 97u}) {
-            qozRect r;
-            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
-                continue;
-            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
-            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
-            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
-            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
-        }
+        for (unsigned id : {3551u, 97u})
+            printEditObjectControl(id);
         DLG_EditEntity(0);
         return finish(0);
     }
     if (job == "edit-object-geometry-layout") {
         // The arc page's diameter field, the spline page's X field and Apply.
         DLG_EditEntity(1);
-        for (unsigned id : {400u, 505u, 97u}) {
-            qozRect r;
-            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
-                continue;
-            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
-            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
-            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
-            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
-        }
+        for (unsigned id : {400u, 505u, 97u})
+            printEditObjectControl(id);
         DLG_EditEntity(0);
         return finish(0);
     }
@@ -5490,19 +5449,10 @@ int main(int argc, char** argv)
         // dialog, opened where it first stands, shows the extrude page's
         // distance field, its Apply button and its Cancel button, on the
         // screen.
-        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
-        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
-        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        printWindowItem(18);
         DLG_EditEntity(1);
-        for (unsigned id : {qozSolExtrudeEditPage::kDistance, 97u, 99u}) {
-            qozRect r;
-            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
-                continue;
-            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
-            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
-            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
-            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
-        }
+        for (unsigned id : {qozSolExtrudeEditPage::kDistance, 97u, 99u})
+            printEditObjectControl(id);
         DLG_EditEntity(0);
         return finish(0);
     }
@@ -5517,9 +5467,7 @@ int main(int argc, char** argv)
         });
     }
     if (job == "view-tools-layout") {
-        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
-        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 5)) : nullptr;
-        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        printWindowItem(5);
         PopUpClass* tools = nullptr;
         MENU_DoMenuAction(MENU_IdWindow, 5);
         if (POPUP_GetPopup(kViewToolsPaletteId, &tools) == 0 || tools == nullptr || windowptr[tools->WinId] == nullptr)

@@ -69,22 +69,10 @@ int main(int argc, char** argv)
     if (progress)
         for (long i = 0; i <= 50; ++i) PROMPT_ShowStatus(kStatusPromptBar, nullptr, 100, 10, i);
 
-    int result = 0;
-    screen.present();
-    if (options.png != nullptr) {
-        result = screen.writePng(options.png) ? 0 : 1;
-    } else {
-        host::EventQueue& events = screen.events();
-        const uint32_t start = host::ticks();
-        for (host::Window* window : screen.windows().frontToBack()) screen.windows().beginUpdate(window);
-        short step = 0;
-        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < options.seconds) {
-            PROMPT_UpdateLocation(kLocationCursor, static_cast<short>(400 + (step++ % 200)), 260);
-            short x = 0, y = 0, button = 0, window = 0;
-            char key = 0;
-            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-        }
-    }
+    short step = 0;
+    const int result = demo::showOrWrite(screen, options, [&step] {
+        PROMPT_UpdateLocation(kLocationCursor, static_cast<short>(400 + (step++ % 200)), 260);
+    });
     PROMPT_CleanUp();
     return result;
 }

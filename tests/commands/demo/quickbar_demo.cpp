@@ -100,19 +100,7 @@ int main(int argc, char** argv)
     WINDOW_DrawAllWindows(1);
     gQBar->Draw(1);
 
-    int result = 0;
-    screen.present();
-    if (options.png != nullptr) {
-        result = screen.writePng(options.png) ? 0 : 1;
-    } else {
-        host::EventQueue& events = screen.events();
-        const uint32_t start = host::ticks();
-        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < options.seconds) {
-            short x = 0, y = 0, button = 0, window = 0;
-            char key = 0;
-            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-        }
-    }
+    const int result = demo::showOrWrite(screen, options, {}, false);
     delete gQBar;
     gQBar = nullptr;
     return result;

@@ -75,9 +75,8 @@ TEST(BlendPagesJournal, ARadiusTypedForTheSecondRowIsSavedOnThatEdgeOnlyAndOneUn
     placeDialog(layoutUser, 600, 100);
     const long windowItem = windowItemOf(layoutUser);
     ASSERT_GT(windowItem, 0);
-    std::filesystem::create_directories(layoutUser.file("Drawings"));
-    const std::string drawing = layoutUser.file("Drawings/Fillet.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-two-edge-fillet", drawing}, layoutUser).exitCode, 0);
+    std::string drawing;
+    ASSERT_EQ(writeFixture(layoutUser, "write-two-edge-fillet", "Fillet.ke", drawing), 0);
     const Layout page = read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-blend-layout", drawing}, layoutUser).out);
     ASSERT_GT(page.markH, 0) << "the second row of the edge list";
     ASSERT_EQ(page.controls.count(1401u), 1u);

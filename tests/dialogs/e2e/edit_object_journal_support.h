@@ -124,6 +124,16 @@ inline long windowItemOf(const app_testing::AppUser& user)
         .windowItem;
 }
 
+// The helper's drawing `fixture` written as Drawings/`name` of the user, its
+// path in `drawing`: the helper's exit code.
+inline int writeFixture(const app_testing::AppUser& user, const std::string& fixture, const std::string& name,
+                        std::string& drawing)
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    drawing = user.file("Drawings/" + name);
+    return app_testing::AppRunProgram(KESTRO_APP_HELPER, {fixture, drawing}, user).exitCode;
+}
+
 // The journal, then File > Save and File > Quit, played over a new copy of
 // the helper's drawing `fixture` saved as Drawings/`name` of the user, the
 // dialog placed beside the drawing; `ended` when the program ended by itself
@@ -133,9 +143,8 @@ inline std::string playAndSave(const app_testing::AppUser& user, const std::stri
 {
     using namespace app_testing;
     constexpr long kFileMenu = 129;
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/" + name);
-    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {fixture, drawing}, user).exitCode, 0);
+    std::string drawing;
+    EXPECT_EQ(writeFixture(user, fixture, name, drawing), 0);
     placeDialog(user, 600, 100);
     const std::string path = user.file("edit.jnl");
     std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);

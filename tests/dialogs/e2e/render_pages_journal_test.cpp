@@ -64,9 +64,8 @@ TEST(RenderPagesJournal, ATypedIntensityAndTransparencyAreSavedAndEachApplyUndoe
     placeDialog(layoutUser, 600, 100);
     const long windowItem = windowItemOf(layoutUser);
     ASSERT_GT(windowItem, 0);
-    std::filesystem::create_directories(layoutUser.file("Drawings"));
-    const std::string drawing = layoutUser.file("Drawings/Lit.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {kFixture, drawing}, layoutUser).exitCode, 0);
+    std::string drawing;
+    ASSERT_EQ(writeFixture(layoutUser, kFixture, "Lit.ke", drawing), 0);
     const Saved fixture = dumped(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, layoutUser).out);
     ASSERT_EQ(fixture.lights, 1);
     ASSERT_EQ(fixture.props, 1) << "the block's glass";

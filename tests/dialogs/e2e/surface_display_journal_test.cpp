@@ -67,9 +67,8 @@ TEST(SurfaceDisplayJournal, ATypedNormalTurnsThePlaneAndTheCurvatureOverlayIsSav
     placeDialog(layoutUser, 600, 100);
     const long windowItem = windowItemOf(layoutUser);
     ASSERT_GT(windowItem, 0);
-    std::filesystem::create_directories(layoutUser.file("Drawings"));
-    const std::string drawing = layoutUser.file("Drawings/Plane.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-split-cutters", drawing}, layoutUser).exitCode, 0);
+    std::string drawing;
+    ASSERT_EQ(writeFixture(layoutUser, "write-split-cutters", "Plane.ke", drawing), 0);
     const PageLayout page = readPageLayout(
         AppRunProgram(KESTRO_APP_HELPER, {"edit-object-plane-display-layout", drawing}, layoutUser).out,
         "displaytab");

@@ -53,7 +53,7 @@ TEST(VerifyJournal, DistanceAndVolumesOfABlockAndACylinderAreLoggedAndTheDocumen
     EXPECT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;
 
-    const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    const std::string log = AppLogOf(user);
     // The 2 x 3 x 4 block stands on the origin, the cylinder of radius 1
     // and height 3 on (5, 0, 0): 3 apart along X.
     const std::vector<double> distances = numbersAfter(log, "Verify distance ");

@@ -27,26 +27,10 @@ using namespace edit_object_testing;
 namespace {
 
 constexpr double kTol = 1e-9;
-constexpr double kMm = 25.4;
 
-class CurvePagesTest : public EditObjectTest, public ::testing::WithParamInterface<bool> {
+class CurvePagesTest : public EditObjectUnitsTest {
   protected:
-    void SetUp() override
-    {
-        EditObjectTest::SetUp();
-        if (millimetres()) prefs->unitGroup->UnitType = 4;
-        open();
-    }
     bool millimetres() const { return GetParam(); }
-    // A length in inches as the user types it in the document's units.
-    std::string len(double inches) const
-    {
-        char t[64];
-        std::snprintf(t, sizeof t, "%.12g", millimetres() ? inches * kMm : inches);
-        return t;
-    }
-    double shownLen(unsigned id) const { return number(*pTheEntEditDlg, id) / (millimetres() ? kMm : 1); }
-    void typeLen(unsigned id, double inches) { typeInto(id, len(inches).c_str()); }
 
     qozEntEditCtlPage* page(unsigned id) const
     {
@@ -56,32 +40,6 @@ class CurvePagesTest : public EditObjectTest, public ::testing::WithParamInterfa
     }
     bool shows(unsigned id) const { return page(id) != nullptr && page(id)->QryShowIt(); }
     std::string shownText(unsigned id) const { return field(*pTheEntEditDlg, id); }
-    qozDropDownControl& list(unsigned id) const
-    {
-        return *dynamic_cast<qozDropDownControl*>(pTheEntEditDlg->FindControl(id));
-    }
-    unsigned current(unsigned id) const
-    {
-        unsigned index = QOZ_LIST_NONE;
-        if (!list(id).GetCurItem(&index)) return QOZ_LIST_NONE;
-        return index;
-    }
-    void choose(unsigned id, unsigned index)
-    {
-        list(id).SetCurItem(index);
-        qozEventDropDown picked(EVT_LIST_SELCHANGE, &list(id));
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, picked);
-    }
-    qozCheckBtnControl& box(unsigned id) const
-    {
-        return *dynamic_cast<qozCheckBtnControl*>(pTheEntEditDlg->FindControl(id));
-    }
-    void click(unsigned id, unsigned state)
-    {
-        SYS_SetCheckBtnState(box(id).GetSysObj(), state);
-        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, &box(id));
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
-    }
     // The commands an Apply added to the undo list.
     long commands() const { return undoList.UndoCount(); }
 

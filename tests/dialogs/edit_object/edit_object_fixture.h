@@ -5,15 +5,19 @@
 // their first point) and writes it back on Apply.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/verify_fixture.h"
+#include "display/drawing_windows.h"
+#include "display/view.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "platform/control_utilities.h"
+#include "platform/windows.h"
 #include "support/dialog_events.h"
 #include "ui/control_pages.h"
 #include "ui/list_controls.h"
@@ -205,10 +209,74 @@ protected:
         pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
     }
     void typeInto(unsigned id, const char* text) { dialog_events::type(*pTheEntEditDlg, id, text); }
+    // A drawing window of 500 by 400 pixels over the document made current
+    // (its undo list `windowUndo` when given), in `window`: its view `view`
+    // of the list `views` looks down from `eye` and holds the box lo..hi of
+    // the view's plane, `depth` either side of it.
+    void openDrawingWindow(qozWindowClass*& window, EntListClass& views, ViewClass& view, const Pt3D& eye,
+                           const Pt3D& lo, const Pt3D& hi, double depth, UndoList* windowUndo = nullptr)
+    {
+        short id = -1;
+        ASSERT_EQ(WINDOW_Create(100, 120, 600, 520, kDrawingWindowKind, nullptr, &id), 1);
+        ASSERT_EQ(WINDOW_IdToClass(id, &window), 1);
+        window->EntList = &doc;
+        window->ViewList = &views;
+        window->CurView = &view;
+        window->LayerList = nullptr;
+        if (windowUndo != nullptr) window->Undo = windowUndo;
+        globals->curWindowId = id;
+        window->UpdateGlobalPtrs(0);
+        view.MakeView(eye, Pt3D(eye.x, eye.y, 0), Pt3D(0, 1, 0));
+        view.SetWinLimits(0, 0, 500, 400);
+        Pt3D box[2] = {lo, hi};
+        view.ModToView(2, box);
+        view.UpdateExtents(Pt3D(box[0].x, box[0].y, -depth), Pt3D(box[1].x, box[1].y, depth));
+    }
+    // The window closed, no view current.
+    static void closeDrawingWindow(qozWindowClass* window)
+    {
+        if (window != nullptr) WINDOW_Destroy(window->WindowId);
+        curview = nullptr;
+        curDrawView = nullptr;
+    }
     void apply() { push(*pTheEntEditDlg, qozEntEditDlgC::kApplyId); }
     bool applyEnabled() const { return controlEnabled(*pTheEntEditDlg, qozEntEditDlgC::kApplyId); }
 
     void (*savedCheck)(unsigned, unsigned, bool) = nullptr;
+};
+
+// The dialog opened over the fixture's document in an inch document, or
+// (with the parameter) a millimetre one: lengths are typed and read in
+// inches, scaled to the document's units.
+class EditObjectUnitsTest : public EditObjectTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr double kMm = 25.4;
+
+    void SetUp() override
+    {
+        EditObjectTest::SetUp();
+        if (GetParam()) prefs->unitGroup->UnitType = 4;
+        open();
+    }
+    double scale() const { return GetParam() ? kMm : 1; }
+    // A length in inches as typed in the document's units.
+    std::string len(double inches) const
+    {
+        char t[64];
+        std::snprintf(t, sizeof t, "%.12g", inches * scale());
+        return t;
+    }
+    void typeLen(unsigned id, double inches) { typeInto(id, len(inches).c_str()); }
+    double shownLen(unsigned id) const { return number(*pTheEntEditDlg, id) / scale(); }
+    // The dialog's page of the class, or null.
+    template <class Page> Page* page() const
+    {
+        for (long i = 0; i < pTheEntEditDlg->PageCount(); ++i)
+            if (auto* p = dynamic_cast<Page*>(pTheEntEditDlg->PageAt(i))) return p;
+        return nullptr;
+    }
+    template <class Page> bool shows() const { return page<Page>() != nullptr && page<Page>()->QryShowIt(); }
+    bool visible(unsigned id) const { return pTheEntEditDlg->FindControl(id)->IsVisible() != 0; }
 };
 
 } // namespace edit_object_testing

@@ -14,31 +14,8 @@ using namespace edit_object_testing;
 
 namespace {
 
-constexpr double kMm = 25.4;
-
-class InstancePagesTest : public EditObjectTest, public ::testing::WithParamInterface<bool> {
+class InstancePagesTest : public EditObjectUnitsTest {
   protected:
-    void SetUp() override
-    {
-        EditObjectTest::SetUp();
-        if (GetParam()) prefs->unitGroup->UnitType = 4;
-        open();
-    }
-    double scale() const { return GetParam() ? kMm : 1; }
-    void typeLen(unsigned id, double inches)
-    {
-        char t[64];
-        std::snprintf(t, sizeof t, "%.12g", inches * scale());
-        typeInto(id, t);
-    }
-    template <class Page> Page* page() const
-    {
-        for (long i = 0; i < pTheEntEditDlg->PageCount(); ++i)
-            if (auto* p = dynamic_cast<Page*>(pTheEntEditDlg->PageAt(i))) return p;
-        return nullptr;
-    }
-    template <class Page> bool shows() const { return page<Page>() != nullptr && page<Page>()->QryShowIt(); }
-    bool visible(unsigned id) const { return pTheEntEditDlg->FindControl(id)->IsVisible() != 0; }
     long commands() const { return undoList.UndoCount(); }
 
     // An instance of a block under m, in the document.

@@ -23,29 +23,12 @@ protected:
     {
         SurfacePagesTest::SetUp();
         // A drawing window, so that the chosen vertex is marked.
-        short id = -1;
-        ASSERT_EQ(WINDOW_Create(100, 120, 600, 520, kDrawingWindowKind, nullptr, &id), 1);
-        ASSERT_EQ(WINDOW_IdToClass(id, &window), 1);
-        window->EntList = &doc;
-        window->ViewList = &views;
-        window->CurView = &view;
-        window->LayerList = nullptr;
-        window->Undo = &undoList;
-        globals->curWindowId = id;
-        window->UpdateGlobalPtrs(0);
-        view.MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        view.SetWinLimits(0, 0, 500, 400);
-        Pt3D box[2] = {Pt3D(-5, -5, 0), Pt3D(5, 5, 0)};
-        view.ModToView(2, box);
-        view.UpdateExtents(Pt3D(box[0].x, box[0].y, -1), Pt3D(box[1].x, box[1].y, 1));
+        openDrawingWindow(window, views, view, Pt3D(0, 0, 100), Pt3D(-5, -5, 0), Pt3D(5, 5, 0), 1, &undoList);
     }
     void TearDown() override
     {
         DLG_EditEntity(0);
-        if (window != nullptr)
-            WINDOW_Destroy(window->WindowId);
-        curview = nullptr;
-        curDrawView = nullptr;
+        closeDrawingWindow(window);
         SurfacePagesTest::TearDown();
     }
     MeshClass* nodes(std::vector<Pt3D> p)

@@ -13,32 +13,11 @@ using namespace edit_object_testing;
 
 namespace {
 
-constexpr double kMm = 25.4;
 using P = qozPolygonEditPage;
 
-class PolygonPageTest : public EditObjectTest, public ::testing::WithParamInterface<bool> {
+class PolygonPageTest : public EditObjectUnitsTest {
   protected:
-    void SetUp() override
-    {
-        EditObjectTest::SetUp();
-        if (GetParam()) prefs->unitGroup->UnitType = 4;
-        open();
-    }
-    double scale() const { return GetParam() ? kMm : 1; }
-    void typeLen(unsigned id, double inches)
-    {
-        char t[64];
-        std::snprintf(t, sizeof t, "%.12g", inches * scale());
-        typeInto(id, t);
-    }
-    double shownLen(unsigned id) const { return number(*pTheEntEditDlg, id) / scale(); }
-    P* page() const
-    {
-        for (long i = 0; i < pTheEntEditDlg->PageCount(); ++i)
-            if (auto* p = dynamic_cast<P*>(pTheEntEditDlg->PageAt(i))) return p;
-        return nullptr;
-    }
-    bool visible(unsigned id) const { return pTheEntEditDlg->FindControl(id)->IsVisible() != 0; }
+    P* page() const { return EditObjectUnitsTest::page<P>(); }
     qozDropDownControl& drop(unsigned id) const
     {
         return *dynamic_cast<qozDropDownControl*>(pTheEntEditDlg->FindControl(id));

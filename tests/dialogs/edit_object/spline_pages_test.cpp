@@ -22,33 +22,8 @@ using namespace edit_object_testing;
 
 namespace {
 
-constexpr double kMm = 25.4;
-
-class SplinePagesTest : public EditObjectTest, public ::testing::WithParamInterface<bool> {
+class SplinePagesTest : public EditObjectUnitsTest {
   protected:
-    void SetUp() override
-    {
-        EditObjectTest::SetUp();
-        if (GetParam()) prefs->unitGroup->UnitType = 4;
-        open();
-    }
-    double scale() const { return GetParam() ? kMm : 1; }
-    std::string len(double inches) const
-    {
-        char t[64];
-        std::snprintf(t, sizeof t, "%.12g", inches * scale());
-        return t;
-    }
-    void typeLen(unsigned id, double inches) { typeInto(id, len(inches).c_str()); }
-    double shownLen(unsigned id) const { return number(*pTheEntEditDlg, id) / scale(); }
-
-    template <class Page> Page* page() const
-    {
-        for (long i = 0; i < pTheEntEditDlg->PageCount(); ++i)
-            if (auto* p = dynamic_cast<Page*>(pTheEntEditDlg->PageAt(i))) return p;
-        return nullptr;
-    }
-    template <class Page> bool shows() const { return page<Page>() != nullptr && page<Page>()->QryShowIt(); }
     qozListControl& list(unsigned id) const
     {
         return *dynamic_cast<qozListControl*>(pTheEntEditDlg->FindControl(id));
@@ -71,16 +46,6 @@ class SplinePagesTest : public EditObjectTest, public ::testing::WithParamInterf
         list(id).SetCurItem(i);
         qozEventList picked(EVT_LIST_SELCHANGE, &list(id));
         pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, picked);
-    }
-    qozCheckBtnControl& box(unsigned id) const
-    {
-        return *dynamic_cast<qozCheckBtnControl*>(pTheEntEditDlg->FindControl(id));
-    }
-    void click(unsigned id, unsigned state)
-    {
-        SYS_SetCheckBtnState(box(id).GetSysObj(), state);
-        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, &box(id));
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
     }
     long commands() const { return undoList.UndoCount(); }
 
@@ -243,29 +208,14 @@ class SplineMarkersTest : public SplinePagesTest {
         // the dialogs for their marks.
         WINDOW_InstallRedrawHooks();
         VIEW_Upcalls().redrawDialogMarks = EditPointList::RedrawAll;
-        short id = -1;
-        ASSERT_EQ(WINDOW_Create(100, 120, 600, 520, kDrawingWindowKind, nullptr, &id), 1);
-        ASSERT_EQ(WINDOW_IdToClass(id, &window), 1);
-        window->EntList = &doc;
-        window->ViewList = &views;
-        window->CurView = &view;
-        window->LayerList = nullptr;
-        globals->curWindowId = id;
-        window->UpdateGlobalPtrs(0);
-        view.MakeView(Pt3D(2, 0.5, 100), Pt3D(2, 0.5, 0), Pt3D(0, 1, 0));
-        view.SetWinLimits(0, 0, 500, 400);
-        Pt3D box[2] = {Pt3D(-1, -2, 0), Pt3D(5, 3, 0)};
-        view.ModToView(2, box);
-        view.UpdateExtents(Pt3D(box[0].x, box[0].y, -1), Pt3D(box[1].x, box[1].y, 1));
+        openDrawingWindow(window, views, view, Pt3D(2, 0.5, 100), Pt3D(-1, -2, 0), Pt3D(5, 3, 0), 1);
         ASSERT_EQ(curview, &view);
     }
     void TearDown() override
     {
         DLG_EditEntity(0);
         VIEW_Upcalls() = savedUpcalls;
-        if (window != nullptr) WINDOW_Destroy(window->WindowId);
-        curview = nullptr;
-        curDrawView = nullptr;
+        closeDrawingWindow(window);
         SplinePagesTest::TearDown();
     }
     long marks() const { return testing_support::invertedPixels(window->WindowId); }

@@ -21,38 +21,24 @@
 
 namespace {
 
-host::Screen* g_screen = nullptr;
-const char* g_png = nullptr;
-double g_seconds = 0;
-int g_result = 0;
-bool g_shot = false;
-std::chrono::steady_clock::time_point g_start;
+demo::DialogShot g_shot;
 
 void onTick()
 {
     qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
     if (dialog == nullptr) return;
-    if (!g_shot) {
-        g_shot = true;
-        g_screen->present();
-        if (g_png && !g_screen->writePng(g_png)) g_result = 1;
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-    if (elapsed >= g_seconds) dialog->Terminate(1);
+    if (g_shot.tick()) dialog->Terminate(1);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0) g_png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0) g_seconds = std::atof(argv[++i]);
-    }
+    g_shot.parse(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("change_type_dialog_demo", screen, strings, 360, 260, "Kestro Change Type")) return 1;
-    g_screen = &screen;
+    g_shot.screen = &screen;
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     EntListClass document;
     thelist = &document;
@@ -64,7 +50,7 @@ int main(int argc, char** argv)
         document.Insert(e);
     }
     SYS_SetTickHook(onTick);
-    g_start = std::chrono::steady_clock::now();
+    g_shot.begin();
     {
         qozConvertDlgC dialog(0, 1);
         dialog.Manage();
@@ -74,5 +60,5 @@ int main(int argc, char** argv)
     document.FreeList(1);
     SS = nullptr;
     DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    return g_result;
+    return g_shot.result;
 }

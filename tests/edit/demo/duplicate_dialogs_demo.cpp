@@ -19,32 +19,18 @@
 
 namespace {
 
-host::Screen* g_screen = nullptr;
-const char* g_png = nullptr;
-const char* g_name = "";
-double g_seconds = 0;
-int g_result = 0;
-bool g_shot = false;
-std::chrono::steady_clock::time_point g_start;
+demo::DialogShot g_shot;
 
 void onTick()
 {
     qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
     if (dialog == nullptr) return;
-    if (!g_shot) {
-        g_shot = true;
-        g_screen->present();
-        if (g_png && !g_screen->writePng((std::string(g_png) + "-" + g_name + ".png").c_str())) g_result = 1;
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-    if (elapsed >= g_seconds) dialog->Terminate(0);
+    if (g_shot.tick()) dialog->Terminate(0);
 }
 
 void show(qozDialog& dialog, const char* name)
 {
-    g_name = name;
-    g_shot = false;
-    g_start = std::chrono::steady_clock::now();
+    g_shot.begin(name);
     dialog.Move(qozPoint{40, 40}, 1);
     dialog.Manage();
 }
@@ -53,14 +39,11 @@ void show(qozDialog& dialog, const char* name)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0) g_png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0) g_seconds = std::atof(argv[++i]);
-    }
+    g_shot.parse(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("duplicate_dialogs_demo", screen, strings, 420, 440, "Kestro duplicate dialogs")) return 1;
-    g_screen = &screen;
+    g_shot.screen = &screen;
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     SYS_SetTickHook(onTick);
     {
@@ -82,5 +65,5 @@ int main(int argc, char** argv)
     SYS_SetTickHook(nullptr);
     SS = nullptr;
     DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    return g_result;
+    return g_shot.result;
 }

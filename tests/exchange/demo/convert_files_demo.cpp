@@ -22,17 +22,12 @@
 
 namespace {
 
-host::Screen* g_screen = nullptr;
-const char* g_png = nullptr;
-double g_seconds = 0;
+demo::DialogShot g_shot;
 // The format chosen in the import or export dialog (null: the batch
 // conversion dialog), and the dialog's direction.
 const char* g_format = nullptr;
 short g_direction = 1;
-int g_result = 0;
-bool g_shot = false;
 int g_ticks = 0;
-std::chrono::steady_clock::time_point g_start;
 
 // The format chosen in the dialog's formats list.
 void chooseFormat(qozDialog* dialog)
@@ -40,7 +35,7 @@ void chooseFormat(qozDialog* dialog)
     auto* list = static_cast<qozListControl*>(dialog->FindControl(qozImportExportDlgC::kFormatsList));
     unsigned index = 0;
     if (list == nullptr || list->GetItem(g_format, &index) == 0) {
-        g_result = 1;
+        g_shot.result = 1;
         return;
     }
     list->SetCurItem(index);
@@ -55,13 +50,7 @@ void onTick()
     // The page is chosen at once and photographed a few ticks later, once
     // the dialog has drawn what the choice showed.
     if (++g_ticks == 1 && g_format != nullptr) chooseFormat(dialog);
-    if (!g_shot && g_ticks >= 10) {
-        g_shot = true;
-        g_screen->present();
-        if (g_png && !g_screen->writePng(g_png)) g_result = 1;
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-    if (g_shot && elapsed >= g_seconds) dialog->Terminate(0);
+    if (g_shot.tick(10)) dialog->Terminate(0);
 }
 
 }  // namespace
@@ -75,9 +64,8 @@ int main(int argc, char** argv)
             g_format = "*.DXF";
             g_direction = 0;
         }
-        else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) g_png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) g_seconds = std::atof(argv[++i]);
     }
+    g_shot.parse(argc, argv);
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("kestro-convert-demo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
@@ -85,10 +73,10 @@ int main(int argc, char** argv)
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("convert_files_demo", screen, strings, 720, 680, "Kestro Convert Files")) return 1;
-    g_screen = &screen;
+    g_shot.screen = &screen;
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     SYS_SetTickHook(onTick);
-    g_start = std::chrono::steady_clock::now();
+    g_shot.begin();
     if (g_format != nullptr) {
         qozImportExportDlgC dialog(nullptr, g_direction, QOZ_DLG_MODAL, 0);
         dialog.Manage();
@@ -100,5 +88,5 @@ int main(int argc, char** argv)
     SS = nullptr;
     DLG_FrameworkHooks() = DialogFrameworkHooks{};
     std::filesystem::remove_all(home);
-    return g_result;
+    return g_shot.result;
 }

@@ -20,37 +20,20 @@
 
 namespace {
 
-host::Screen* g_screen = nullptr;
-const char* g_png = nullptr;
-double g_seconds = 0;
-int g_result = 0;
-bool g_shot = false;
-int g_ticks = 0;
-std::chrono::steady_clock::time_point g_start;
+demo::DialogShot g_shot;
 
 void onTick()
 {
     qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
     if (dialog == nullptr) return;
-    if (!g_shot && ++g_ticks >= 10) {
-        g_shot = true;
-        g_screen->present();
-        if (g_png && !g_screen->writePng(g_png)) g_result = 1;
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-    if (g_shot && elapsed >= g_seconds) dialog->Terminate(0);
+    if (g_shot.tick(10)) dialog->Terminate(0);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
-            g_png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-            g_seconds = std::atof(argv[++i]);
-    }
+    g_shot.parse(argc, argv);
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("kestro-pdf-options-demo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
@@ -58,7 +41,7 @@ int main(int argc, char** argv)
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("pdf_options_demo", screen, strings, 760, 520, "Kestro PDF Options")) return 1;
-    g_screen = &screen;
+    g_shot.screen = &screen;
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     LayerClass layers(0);
     layerlist = &layers;
@@ -68,7 +51,7 @@ int main(int argc, char** argv)
     const uint16_t details = layers.AddLayerUser("Details", 0, 0);
     layers.SetWork(plan);
     SYS_SetTickHook(onTick);
-    g_start = std::chrono::steady_clock::now();
+    g_shot.begin();
     {
         qozPDFOptionsDlgC dialog(nullptr, "PDF Options", 0, QOZ_DLG_MODAL);
         dialog.SetPages({{plan, walls}, {electrical, details}, {details}});
@@ -89,5 +72,5 @@ int main(int argc, char** argv)
     SS = nullptr;
     DLG_FrameworkHooks() = DialogFrameworkHooks{};
     std::filesystem::remove_all(home);
-    return g_result;
+    return g_shot.result;
 }

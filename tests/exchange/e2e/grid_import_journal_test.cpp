@@ -15,9 +15,7 @@
 #include "app/app_journal.h"
 #include "exchange_journal_support.h"
 
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 

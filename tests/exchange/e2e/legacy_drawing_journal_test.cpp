@@ -18,9 +18,7 @@
 #include "exchange/legacy_record_writers.h"
 #include "exchange_journal_support.h"
 
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 using namespace legacy_testing;
 
 namespace {

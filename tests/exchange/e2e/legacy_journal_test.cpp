@@ -21,9 +21,7 @@
 #include "exchange/legacy_read.h"
 #include "exchange_journal_support.h"
 
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 

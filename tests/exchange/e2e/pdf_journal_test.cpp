@@ -198,7 +198,7 @@ TEST(PdfJournal, PagesSetUpInTheOptionsDialogAreWrittenAndKeptWithTheDrawing)
         << list.out;
 
     // Quit asked once, and the answer saved the drawing with its set-up.
-    const std::string log = AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
+    const std::string log = AppLogOf(user);
     size_t asked = 0;
     for (size_t at = log.find("The journal answered"); at != std::string::npos;
          at = log.find("The journal answered", at + 1))

@@ -109,29 +109,16 @@ int main(int argc, char** argv)
     WINDOW_SetCurrentWindow(w->WindowId, 0);
     sc.InitCursor(1);
     moveTo(sc, places[4]);
-    int result = 0;
-    screen.present();
-    if (options.png != nullptr) {
-        result = screen.writePng(options.png) ? 0 : 1;
-    } else {
-        host::EventQueue& events = screen.events();
-        const uint32_t start = host::ticks();
-        uint32_t shown = start;
-        size_t next = 5;
-        for (host::Window* window : screen.windows().frontToBack()) screen.windows().beginUpdate(window);
-        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < options.seconds) {
-            if (host::ticks() - shown >= 60) {
-                WINDOW_SetCurrentWindow(w->WindowId, 0);
-                sc.InitCursor(1);
-                moveTo(sc, places[next]);
-                next = (next + 1) % (sizeof kPlaces / sizeof kPlaces[0]);
-                shown = host::ticks();
-            }
-            short x = 0, y = 0, button = 0, window = 0;
-            char key = 0;
-            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-        }
-    }
+    uint32_t shown = host::ticks();
+    size_t next = 5;
+    const int result = demo::showOrWrite(screen, options, [&] {
+        if (host::ticks() - shown < 60) return;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        sc.InitCursor(1);
+        moveTo(sc, places[next]);
+        next = (next + 1) % (sizeof kPlaces / sizeof kPlaces[0]);
+        shown = host::ticks();
+    });
     sc.InitCursor(1);
     SYS_3DLibExit();
     return result;

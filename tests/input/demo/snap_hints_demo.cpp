@@ -81,28 +81,15 @@ int main(int argc, char** argv)
 
     SCData sc;
     alignmentHints(sc);
-    int result = 0;
-    screen.present();
-    if (options.png != nullptr) {
-        result = screen.writePng(options.png) ? 0 : 1;
-    } else {
-        host::EventQueue& events = screen.events();
-        const uint32_t start = host::ticks();
-        uint32_t shown = start;
-        bool alignments = true;
-        for (host::Window* window : screen.windows().frontToBack()) screen.windows().beginUpdate(window);
-        while (!events.quitRequested() && (host::ticks() - start) / 60.0 < options.seconds) {
-            if (host::ticks() - shown >= 60) {
-                WINDOW_SetCurrentWindow(w->WindowId, 0);
-                alignments = !alignments;
-                alignments ? alignmentHints(sc) : endPointHints(sc);
-                shown = host::ticks();
-            }
-            short x = 0, y = 0, button = 0, window = 0;
-            char key = 0;
-            SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-        }
-    }
+    uint32_t shown = host::ticks();
+    bool alignments = true;
+    const int result = demo::showOrWrite(screen, options, [&] {
+        if (host::ticks() - shown < 60) return;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        alignments = !alignments;
+        alignments ? alignmentHints(sc) : endPointHints(sc);
+        shown = host::ticks();
+    });
     sc.InitCursor(1);
     SYS_3DLibExit();
     return result;

@@ -26,7 +26,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
-#include "input/pump_fixture.h"
+#include "input/shipped_pump_fixture.h"
 #include "tools/annotation/cross_hatch_dialog.h"
 #include "tools/annotation/hatch_commands.h"
 #include "ui/list_controls.h"
@@ -36,15 +36,12 @@ namespace {
 
 const std::string kShipped = std::string(KESTRO_RESOURCES) + "/XHatch.ini";
 
-class HatchCommandsTest : public pump_testing::PumpTest {
+class HatchCommandsTest : public pump_testing::ShippedPumpTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        auto* strings = new InternationalString;
-        ASSERT_TRUE(strings->LoadFile(KESTRO_SHIPPED_STRINGS));
-        delete SS;
-        SS = strings;
+        ShippedPumpTest::SetUp();
+        if (HasFatalFailure()) return;
         drawing->Undo = &undoList;
         makeCurrent(drawing);
         UNDO_InstallHooks();
@@ -65,7 +62,7 @@ protected:
         xhd_SetXHatchIni(nullptr);
         undoList.Clear();
         undo = nullptr;
-        PumpTest::TearDown();
+        ShippedPumpTest::TearDown();
     }
     template <class T>
     T* add(T* e, bool selected)

@@ -14,21 +14,18 @@
 #include "commands/menus_more.h"
 #include "document/undo.h"
 #include "entities/core/entity_hooks.h"
-#include "input/pump_fixture.h"
+#include "input/shipped_pump_fixture.h"
 #include "platform/fonts.h"
 #include "tools/annotation/text_menus.h"
 
 namespace {
 
-class TextMenusTest : public pump_testing::PumpTest {
+class TextMenusTest : public pump_testing::ShippedPumpTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        auto* strings = new InternationalString;
-        ASSERT_TRUE(strings->LoadFile(KESTRO_SHIPPED_STRINGS));
-        delete SS;
-        SS = strings;
+        ShippedPumpTest::SetUp();
+        if (HasFatalFailure()) return;
         SYS_InitFonts();
         globals->textDefaults = TextData{12, SYS_GetTrueTypeFont(), 0, 0.25f, 0.0f};
         drawing->Undo = &undoList;
@@ -42,7 +39,7 @@ protected:
         ENT_State().activeAuxView = nullptr;
         undoList.Clear();
         undo = nullptr;
-        PumpTest::TearDown();
+        ShippedPumpTest::TearDown();
     }
     TextClass* addText(const char* s, bool selected, unsigned char kind = TEXT_KindScreen)
     {

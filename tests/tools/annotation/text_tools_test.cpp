@@ -19,7 +19,7 @@
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
-#include "input/pump_fixture.h"
+#include "input/shipped_pump_fixture.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "platform/fonts.h"
@@ -29,15 +29,12 @@
 
 namespace {
 
-class TextToolsTest : public pump_testing::PumpTest {
+class TextToolsTest : public pump_testing::ShippedPumpTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        auto* strings = new InternationalString;
-        ASSERT_TRUE(strings->LoadFile(KESTRO_SHIPPED_STRINGS));
-        delete SS;
-        SS = strings;
+        ShippedPumpTest::SetUp();
+        if (HasFatalFailure()) return;
         SYS_InitFonts();
         TEXT_EnsureStickFont();
         globals->textDefaults = TextData{12, SYS_GetTrueTypeFont(), 0, 0.25f, 0.0f};
@@ -72,7 +69,7 @@ protected:
         gQBar = nullptr;
         undoList.Clear();
         undo = nullptr;
-        PumpTest::TearDown();
+        ShippedPumpTest::TearDown();
     }
     // The model length of n pixels down the window.
     double pixelModel(short n) const

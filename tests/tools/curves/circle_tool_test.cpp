@@ -273,15 +273,7 @@ TEST_F(CircleToolTest, HoldingOptionPlacesCopiesOfTheLastCircleAtTheClicks)
         cir_popup->SetCurOption(option, 0);
         click(200, 200);
         click(260, 200);
-        move(300, 300, 5);
-        hold(host::kModOption);
-        move(300, 300, 5);
-        click(300, 300, 5);
-        move(320, 120, 5);
-        click(320, 120, 5);
-        hold(0);
-        move(330, 130, 5);
-        move(340, 130, 5);
+        optionClicks();
         run(CIRCLE_uio);
         const std::vector<EntData*> got = entities();
         ASSERT_EQ(got.size(), 3u);

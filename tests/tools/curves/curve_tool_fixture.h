@@ -17,17 +17,19 @@
 #include "commands/tools_palette.h"
 #include "document/undo.h"
 #include "entities/core/document_context.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "kernel/kernel.h"
-#include "input/pump_fixture.h"
+#include "input/selection.h"
+#include "input/shipped_pump_fixture.h"
 #include "tools/curves/curve_tools_install.h"
 
 namespace linetool_testing {
 
-class LineToolBase : public pump_testing::PumpTest {
+class LineToolBase : public pump_testing::ShippedPumpTest {
 public:
     // The gestures, for the tables of cases.
     using PumpTest::click;
@@ -39,11 +41,8 @@ public:
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        auto* strings = new InternationalString;
-        ASSERT_TRUE(strings->LoadFile(KESTRO_SHIPPED_STRINGS));
-        delete SS;
-        SS = strings;
+        ShippedPumpTest::SetUp();
+        if (HasFatalFailure()) return;
         drawing->Undo = &undoList;
         makeCurrent(drawing);
         ASSERT_EQ(undo, &undoList);
@@ -72,7 +71,7 @@ protected:
         gQBar = nullptr;
         undoList.Clear();
         undo = nullptr;
-        PumpTest::TearDown();
+        ShippedPumpTest::TearDown();
     }
 
     // The live entities of the document, in order.
@@ -120,7 +119,50 @@ protected:
         callback(texts, gQBar->fieldTypes, edited, 0);
     }
 
+    // After a tool's own clicks: the Option key held while the pointer
+    // clicks at (300, 300) and at (320, 120), then let go as the pointer
+    // moves on; the gesture that places copies of the last curve made.
+    void optionClicks()
+    {
+        move(300, 300, 5);
+        hold(host::kModOption);
+        move(300, 300, 5);
+        click(300, 300, 5);
+        move(320, 120, 5);
+        click(320, 120, 5);
+        hold(0);
+        move(330, 130, 5);
+        move(340, 130, 5);
+    }
+
     UndoList undoList;
+};
+
+// The tools that pick curves: the pick tests and the selection's hooks in,
+// the entity hooks put back at the end; model points and lines of the test.
+class PickingToolBase : public LineToolBase {
+protected:
+    void SetUp() override
+    {
+        LineToolBase::SetUp();
+        savedEnt = ENT_Hooks();
+        SELECT_InstallHooks();
+    }
+    void TearDown() override
+    {
+        ENT_Hooks() = savedEnt;
+        LineToolBase::TearDown();
+    }
+    Pt3D at(short x, short y) const { return planePointAt(x, y); }
+    LineClass* addLine(const Pt3D& a, const Pt3D& b)
+    {
+        auto* line = new LineClass(a, b);
+        doc.entities->Insert(line);
+        line->Regen();
+        return line;
+    }
+
+    EntHooks savedEnt;
 };
 
 } // namespace linetool_testing

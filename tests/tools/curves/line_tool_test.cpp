@@ -468,15 +468,7 @@ TEST_F(LineToolBase, LineToolHoldingOptionPlacesCopiesOfTheLastLineAtTheClicks)
 {
     click(100, 100);
     click(200, 150);
-    move(300, 300, 5);
-    hold(host::kModOption);
-    move(300, 300, 5);
-    click(300, 300, 5);
-    move(320, 120, 5);
-    click(320, 120, 5);
-    hold(0);
-    move(330, 130, 5);
-    move(340, 130, 5);
+    optionClicks();
     run(LINEUIO_rubber);
     const std::vector<EntData*> got = entities();
     ASSERT_EQ(got.size(), 3u);

@@ -32,27 +32,8 @@ struct ExplodeSolid : EntData {
     ~ExplodeSolid() override { GEI_ForgetEntity(this); }
 };
 
-class OffsetToolTest : public LineToolBase {
+class OffsetToolTest : public PickingToolBase {
 protected:
-    void SetUp() override
-    {
-        LineToolBase::SetUp();
-        savedEnt = ENT_Hooks();
-        SELECT_InstallHooks();
-    }
-    void TearDown() override
-    {
-        ENT_Hooks() = savedEnt;
-        LineToolBase::TearDown();
-    }
-    Pt3D at(short x, short y) const { return planePointAt(x, y); }
-    LineClass* addLine(const Pt3D& a, const Pt3D& b)
-    {
-        auto* line = new LineClass(a, b);
-        doc.entities->Insert(line);
-        line->Regen();
-        return line;
-    }
     std::vector<EntData*> ofType(unsigned char type) const
     {
         std::vector<EntData*> out;
@@ -65,7 +46,6 @@ protected:
         ASSERT_NE(off_popup, nullptr);
         off_popup->SetCurOption(item, 0);
     }
-    EntHooks savedEnt;
 };
 
 TEST_F(OffsetToolTest, ALineIsOffsetByTheDistanceTowardsTheSidePoint)

@@ -16,24 +16,9 @@
 namespace linetool_testing {
 namespace {
 
-class PointToolTest : public LineToolBase {
+// Picking curves needs the pick tests and the selection's hooks.
+class PointToolTest : public PickingToolBase {
 protected:
-    void SetUp() override
-    {
-        LineToolBase::SetUp();
-        savedEnt = ENT_Hooks();
-        // Picking curves needs the pick tests and the selection's hooks.
-        SELECT_InstallHooks();
-    }
-    void TearDown() override
-    {
-        ENT_Hooks() = savedEnt;
-        LineToolBase::TearDown();
-    }
-    EntHooks savedEnt;
-
-    Pt3D at(short x, short y) const { return planePointAt(x, y); }
-
     std::vector<EntData*> points(unsigned char subKind) const
     {
         std::vector<EntData*> out;
@@ -42,13 +27,6 @@ protected:
         return out;
     }
 
-    LineClass* addLine(const Pt3D& a, const Pt3D& b)
-    {
-        auto* line = new LineClass(a, b);
-        doc.entities->Insert(line);
-        line->Regen();
-        return line;
-    }
 };
 
 TEST_F(PointToolTest, ClickedPointsAreMadeOneCommandEach)

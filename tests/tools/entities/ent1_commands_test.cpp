@@ -43,7 +43,7 @@
 #include "entities/curves/line.h"
 #include "host/picture.h"
 #include "host/picture_clipboard.h"
-#include "input/pump_fixture.h"
+#include "input/curve_document_fixture.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "platform/clipboard.h"
@@ -61,27 +61,14 @@ bool gEnt1ConfirmAnswer = false;
 int gEnt1Questions = 0;
 std::vector<std::string> gEnt1Notes;
 
-class Ent1CommandsTest : public pump_testing::PumpTest {
+class Ent1CommandsTest : public pump_testing::CurveDocumentTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
-        savedEnt = ENT_Hooks();
-        drawing->Undo = &undoList;
-        makeCurrent(drawing);
-        ASSERT_EQ(undo, &undoList);
-        UNDO_InstallHooks();
+        CurveDocumentTest::SetUp();
+        if (HasFatalFailure()) return;
         // The views place the clipboard's picture in the window.
         VIEW_InstallHooks();
-        SELECT_InstallHooks();
-        GEI_CleanUp();
-        GEI_Init();
-        readers = KERNEL_CurveReaders();
-        makers = KERNEL_EntityMakers();
-        CURVE_InstallHooks();
         TOOLSENT_InstallHooks();
         SYS_PasteboardCreate();
         MENUBAR_BuildMenus();
@@ -111,17 +98,8 @@ protected:
         MENUBAR_DestroyMenus();
         SELECT_Hooks() = SelectHooks{};
         PLATFORM_Hooks() = PlatformHooks{};
-        undoList.Clear();
-        undo = nullptr;
-        ENT_Hooks() = savedEnt;
-        SS = savedStrings;
         SYS_PasteboardCreate();
-        PumpTest::TearDown();
-        KERNEL_CurveReaders() = readers;
-        KERNEL_EntityMakers() = makers;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        GEI_CleanUp();
+        CurveDocumentTest::TearDown();
     }
 
     LineClass* line(double x0, double y0, double x1, double y1)
@@ -191,12 +169,6 @@ protected:
         return it != nullptr && it->IsChecked() != 0;
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
-    EntHooks savedEnt;
-    UndoList undoList;
-    KernelCurveReaders readers;
-    KernelEntityMakers makers;
 };
 
 TEST_F(Ent1CommandsTest, CopyThenPasteInAnotherWindowKeepsTheGroupWithFreshIdsAsOneCommand)

@@ -14,7 +14,7 @@
 #include "display/window_hooks.h"
 #include "entities/core/change_layer_dialog.h"
 #include "entities/core/layers.h"
-#include "input/pump_fixture.h"
+#include "input/shipped_pump_fixture.h"
 #include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
 #include "ui/system_dialogs.h"
@@ -26,14 +26,12 @@ namespace {
 using dialog_events::push;
 using dialog_events::type;
 
-class Ent2ChangeLayerTest : public pump_testing::PumpTest {
+class Ent2ChangeLayerTest : public pump_testing::ShippedPumpTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
+        ShippedPumpTest::SetUp();
+        if (HasFatalFailure()) return;
         savedLayer = LAYER_Hooks();
         savedSysDlg = SYSDLG_Hooks();
         savedWindow = WINDOW_Hooks();
@@ -48,8 +46,7 @@ protected:
         LAYER_Hooks() = savedLayer;
         SYSDLG_Hooks() = savedSysDlg;
         WINDOW_Hooks() = savedWindow;
-        SS = savedStrings;
-        PumpTest::TearDown();
+        ShippedPumpTest::TearDown();
     }
     // The next change-layer dialog: its rows are noted, then `answer` runs.
     void whenDialog(std::function<void(qozChangeLayerDlgC&)> answer)
@@ -81,8 +78,6 @@ protected:
         ASSERT_TRUE(d.LayerList()->SetCurItemByUserData(layer, index));
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
     LayerHooks savedLayer;
     SystemDialogHooks savedSysDlg;
     WindowHooks savedWindow;

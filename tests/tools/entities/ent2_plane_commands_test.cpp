@@ -20,7 +20,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/work_plane_dialog.h"
 #include "input/input_hooks.h"
-#include "input/pump_fixture.h"
+#include "input/shipped_pump_fixture.h"
 #include "input/selection.h"
 #include "entities/curves/line.h"
 #include "entities/core/entity_hooks.h"
@@ -42,14 +42,12 @@ namespace {
 using dialog_events::push;
 using dialog_events::type;
 
-class Ent2PlaneCommandsTest : public pump_testing::PumpTest {
+class Ent2PlaneCommandsTest : public pump_testing::ShippedPumpTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
+        ShippedPumpTest::SetUp();
+        if (HasFatalFailure()) return;
         savedPrefs = prefs;
         ownPrefs = std::make_unique<UserPrefs>();
         prefs = ownPrefs.get();
@@ -93,8 +91,7 @@ protected:
         undoList.Clear();
         undo = nullptr;
         prefs = savedPrefs;
-        SS = savedStrings;
-        PumpTest::TearDown();
+        ShippedPumpTest::TearDown();
     }
 
     static qozMenuItem* planesItem(unsigned menu, unsigned item)
@@ -173,8 +170,6 @@ protected:
         return plane;
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
     UserPrefs* savedPrefs = nullptr;
     std::unique_ptr<UserPrefs> ownPrefs;
     CPlaneHooks savedCPlane;

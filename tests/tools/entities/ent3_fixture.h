@@ -11,45 +11,22 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/curves/curve_install.h"
-#include "input/pump_fixture.h"
+#include "input/curve_document_fixture.h"
 #include "kernel/kernel.h"
 
 namespace ent3_testing {
 
-class Ent3CurvesTest : public pump_testing::PumpTest {
+class Ent3CurvesTest : public pump_testing::CurveDocumentTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
-        savedEnt = ENT_Hooks();
+        CurveDocumentTest::SetUp();
         savedPen = ENT_State().linePen;
-        SELECT_InstallHooks();
-        GEI_CleanUp();
-        GEI_Init();
-        readers = KERNEL_CurveReaders();
-        makers = KERNEL_EntityMakers();
-        CURVE_InstallHooks();
-        drawing->Undo = &undoList;
-        makeCurrent(drawing);
-        ASSERT_EQ(undo, &undoList);
-        UNDO_InstallHooks();
     }
     void TearDown() override
     {
-        undoList.Clear();
-        undo = nullptr;
+        CurveDocumentTest::TearDown();
         ENT_State().linePen = savedPen;
-        ENT_Hooks() = savedEnt;
-        SS = savedStrings;
-        PumpTest::TearDown();
-        KERNEL_CurveReaders() = readers;
-        KERNEL_EntityMakers() = makers;
-        for (EntType t : {ENT_LINE, ENT_POINT, ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_KERNEL_CURVE})
-            ENT_RegisterKind(t, nullptr);
-        GEI_CleanUp();
     }
     // A drag from a model point through a middle point to the end point,
     // released there; with `readOn`, one more event after the release, so
@@ -71,13 +48,7 @@ protected:
         return e;
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
-    EntHooks savedEnt;
     kxLineFont savedPen;
-    KernelCurveReaders readers;
-    KernelEntityMakers makers;
-    UndoList undoList;
 };
 
 } // namespace ent3_testing

@@ -15,7 +15,7 @@
 #include "entities/core/colour_table.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/pen_styles.h"
-#include "input/pump_fixture.h"
+#include "input/shipped_pump_fixture.h"
 #include "tools/entities/pen_commands.h"
 
 namespace {
@@ -26,14 +26,12 @@ std::vector<std::string>& alerts()
     return shown;
 }
 
-class Ent3PaletteTest : public pump_testing::PumpTest {
+class Ent3PaletteTest : public pump_testing::ShippedPumpTest {
 protected:
     void SetUp() override
     {
-        PumpTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS)) << KESTRO_SHIPPED_STRINGS;
-        savedStrings = SS;
-        SS = &shipped;
+        ShippedPumpTest::SetUp();
+        if (HasFatalFailure()) return;
         rgbTable = new RGBTableClass();
         InitStyleManager();
         ASSERT_NE(rgbTable->SetRGB(20, RGB8{10, 20, 30}, "Twenty"), 0);
@@ -54,8 +52,7 @@ protected:
         CleanUpStyleManager();
         delete rgbTable;
         rgbTable = nullptr;
-        SS = savedStrings;
-        PumpTest::TearDown();
+        ShippedPumpTest::TearDown();
     }
     std::vector<RGB_ENTRYtag> snapshot() const
     {
@@ -68,8 +65,6 @@ protected:
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(RGB_ENTRYtag)) == 0;
     }
 
-    InternationalString shipped;
-    InternationalString* savedStrings = nullptr;
     kxLineFont savedPen;
     PopUpClass* palette = nullptr;
 };

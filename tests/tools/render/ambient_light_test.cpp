@@ -10,6 +10,7 @@
 #include "entities/core/colour_table.h"
 #include "platform/controls.h"
 #include "render/light.h"
+#include "support/dialog_events.h"
 #include "tools/render/ambient_light.h"
 #include "tools/render/light_tools_fixture.h"
 #include "ui/list_controls.h"
@@ -20,19 +21,8 @@ namespace {
 
 using Dlg = qozLightSourcePropsDlgC;
 
-void push(qozDialog& d, unsigned id)
-{
-    qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-    d.SysDispatchEvent(&d, id, hit);
-}
-void type(qozDialog& d, unsigned id, const char* text)
-{
-    qozControl* field = d.FindControl(id);
-    ASSERT_NE(field, nullptr);
-    SYS_SetText(field->GetSysObj(), text);
-    qozEventEdit changed(EVT_EDIT_TEXTCHANGE, field);
-    d.SysDispatchEvent(&d, id, changed);
-}
+using dialog_events::push;
+using dialog_events::type;
 void slide(qozDialog& d, unsigned id, unsigned short value)
 {
     auto* slider = dynamic_cast<qozSliderControl*>(d.FindControl(id));

@@ -21,6 +21,7 @@
 #include "entities/surfaces/facet_data.h"
 #include "kernel/kernel.h"
 #include "platform/controls.h"
+#include "support/dialog_events.h"
 #include "tools/surfaces/mesh_params_dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
@@ -49,24 +50,13 @@ void runScript()
     }
 }
 
-void type(qozDialog& d, unsigned id, const std::string& text)
-{
-    qozControl* edit = d.FindControl(id);
-    ASSERT_NE(edit, nullptr) << "no control " << id;
-    SYS_SetText(edit->GetSysObj(), text.c_str());
-    qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
-    d.SysDispatchEvent(&d, id, change);
-}
+using dialog_events::type;
 void leave(qozDialog& d, unsigned id)
 {
     qozEventEdit left(EVT_EDIT_KILLFOCUS, d.FindControl(id));
     d.SysDispatchEvent(&d, id, left);
 }
-void push(qozDialog& d, unsigned id)
-{
-    qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-    d.SysDispatchEvent(&d, id, hit);
-}
+using dialog_events::push;
 bool enabled(qozDialog& d, unsigned id)
 {
     const ControlClass* rec = SYS_ControlRecord(d.FindControl(id)->GetSysObj());

@@ -16,16 +16,7 @@
 
 #include "app/app_journal.h"
 
-using app_testing::AppClickAt;
-using app_testing::AppDrawingLayout;
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
-using app_testing::kJournalButtonUp;
-using app_testing::kJournalMouseDown;
-using app_testing::kJournalMouseUp;
+using namespace app_testing;
 
 namespace {
 

@@ -17,10 +17,7 @@
 
 #include "app/app_journal.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 

@@ -14,13 +14,7 @@
 #include "app/app_journal.h"
 #include "app/app_program.h"
 
-using app_testing::AppDumpLines;
-using app_testing::AppJournalEvent;
-using app_testing::AppLinesStarting;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 

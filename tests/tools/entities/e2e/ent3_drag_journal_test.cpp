@@ -11,21 +11,11 @@
 
 #include "app/app_journal.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppUser;
+using namespace app_testing;
 
 namespace {
 
-using app_testing::AppClickAt;
-using app_testing::AppDrawingLayout;
-using app_testing::AppDumpedEntity;
-using app_testing::AppEntitiesOf;
-using app_testing::AppMenuChoice;
-using app_testing::kJournalButtonUp;
-using app_testing::kJournalMouseDown;
-using app_testing::kJournalMouseUp;
+using namespace app_testing;
 
 // A press, the pointer moved in steps with the button held, the release.
 std::string dragFrom(long h1, long v1, long h2, long v2)

@@ -17,24 +17,13 @@
 
 namespace {
 
-host::Screen* g_screen = nullptr;
-const char* g_png = nullptr;
-double g_seconds = 0;
-int g_result = 0;
-bool g_shot = false;
-std::chrono::steady_clock::time_point g_start;
+demo::DialogShot g_shot;
 
 void onTick()
 {
     auto* dialog = dynamic_cast<qozStitchOptsDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
     if (dialog == nullptr) return;
-    if (!g_shot) {
-        g_shot = true;
-        g_screen->present();
-        if (g_png) g_result = g_screen->writePng(g_png) ? 0 : 1;
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-    if (elapsed >= g_seconds) {
+    if (g_shot.tick()) {
         SYS_SetTickHook(nullptr);
         dialog->Terminate(0);
     }
@@ -44,14 +33,11 @@ void onTick()
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0) g_png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0) g_seconds = std::atof(argv[++i]);
-    }
+    g_shot.parse(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("solid_dialogs_demo", screen, strings, 760, 420, "Kestro solid tool options")) return 1;
-    g_screen = &screen;
+    g_shot.screen = &screen;
     DLGC_Hooks().saveDialogPositions = [] { return false; };
 
     qozAdvSkinOptsDlgC skin(0, 0, 0);
@@ -65,7 +51,7 @@ int main(int argc, char** argv)
     guided.Manage();
     guided.Move(qozPoint{260, 60}, 1);
 
-    g_start = std::chrono::steady_clock::now();
+    g_shot.begin();
     SYS_SetTickHook(onTick);
     {
         qozStitchOptsDlgC stitch(0, QOZ_DLG_MODAL);
@@ -80,5 +66,5 @@ int main(int argc, char** argv)
     guided.Unmanage();
     SS = nullptr;
     DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    return g_result;
+    return g_shot.result;
 }
