@@ -24,6 +24,7 @@
 #include <TColStd_ListIteratorOfListOfInteger.hxx>
 #include <TDocStd_Document.hxx>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,10 +48,10 @@ inline std::string XLATE_CheckMessages(Interface_CheckIterator checks)
 // what the loader recorded on an entity it could not read whole, else the
 // protocol's own check of the entity and of what it refers to, as OCCT's
 // complete check list has them. The checks the reader's session made while
-// it loaded the file are taken from the model; only a model without them is
-// checked here, over the graph the transfer reads through (not copied), one
-// check reused from entity to entity until it holds a fail. So the screen
-// costs little beside the read and the transfer.
+// it loaded the file are taken from the model's reports; only a model
+// without them is checked here, over the graph the transfer reads through
+// (not copied), one check reused from entity to entity until it holds a
+// fail. So the screen costs little beside the read and the transfer.
 // The model's own check of the file as a whole (its header); the default is
 // the model's VerifyCheck.
 using XlateModelCheck = void (*)(const Handle(Interface_InterfaceModel) & model, const Interface_ShareTool& shares,
@@ -85,18 +86,27 @@ inline std::vector<std::pair<int, std::string>> XLATE_LoaderFails(const Handle(I
     }
     keep(0, check);
     check = new Interface_Check;
-    const Handle(Interface_GTool) tool = model->GTool();
     // The reader's session checks each entity as it loads the file and
-    // keeps the checks in the model: they are read there, not made again.
-    const bool recorded = takeRecorded && model->HasSemanticChecks();
+    // keeps the checks in the model as reports of the entities they concern:
+    // only those are read, in the order of the entities. An entity the
+    // loader failed on has its fail from the loader, any other from its check.
+    if (takeRecorded && model->HasSemanticChecks()) {
+        for (const bool semantic : {false, true})
+            for (Interface_EntityIterator reports = model->Reports(semantic); reports.More(); reports.Next()) {
+                const Handle(Interface_ReportEntity) report = Handle(Interface_ReportEntity)::DownCast(reports.Value());
+                if (report.IsNull()) continue;
+                const int number = model->Number(report->Concerned());
+                if (number > 0 && semantic != model->IsErrorEntity(number)) keep(number, report->Check());
+            }
+        std::stable_sort(fails.begin(), fails.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        return fails;
+    }
+    const Handle(Interface_GTool) tool = model->GTool();
     for (int i = 1; i <= model->NbEntities(); ++i) {
         if (model->IsErrorEntity(i)) {
             const Handle(Interface_ReportEntity) report = model->ReportEntity(i);
             if (!report.IsNull()) keep(i, report->Check());
-            continue;
-        }
-        if (recorded) {
-            keep(i, model->Check(i, Standard_False));
             continue;
         }
         const Handle(Standard_Transient) entity = model->Value(i);
