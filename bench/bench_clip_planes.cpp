@@ -334,7 +334,9 @@ void BM_ClipPlaneFrames(benchmark::State& state)
     state.counters["bare_ratio_1"] = bareRatio;
     state.counters["over_bare_1"] = bareRatio > 0 && base > 0 ? bench::median(frames[1]) / base / bareRatio : 0;
 }
-BENCHMARK(BM_ClipPlaneFrames)->Iterations(7)->Unit(benchmark::kMillisecond);
+// Fifteen rounds: a frame without planes takes a few milliseconds, which a
+// burst of load on a shared machine can double.
+BENCHMARK(BM_ClipPlaneFrames)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
