@@ -1,13 +1,17 @@
 // Writing and reading blocks of simple entities (lines of two points) in the
 // text and the binary form, for 10,000 and 100,000 entities, beside one
 // fwrite of the same number of bytes and a floor for the writer: reading
-// must grow linearly with the entity count. Besides, the records of a
+// must grow linearly with the entity count; the text writer beside its
+// floor by the standard library alone, the same bytes formatted by
+// std::to_chars from a flat array of the numbers. Besides, the records of a
 // native binary block held in memory decoded on the calling thread alone
 // and on up to eight threads.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -218,6 +222,107 @@ void BM_WriterFloor(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
+// The text writer's floor by the standard library alone: the same block's
+// bytes made again from its numbers, each formatted by std::to_chars as the
+// block has it (integers, hexadecimal ids, fixed decimals of the block's
+// precision), the spaces, line ends and words between them copied, and the
+// whole written by one fwrite. The numbers come from one flat array instead
+// of the entities, so the floor is lower than any writer's: it reads nothing
+// scattered.
+struct TextPiece {
+    enum Kind : char { Literal, Integer, Hex, Fixed } kind;
+    int precision = 0;
+    size_t at = 0, size = 0;  // the literal's bytes in the block
+    double value = 0;
+    long integer = 0;
+};
+
+std::vector<TextPiece> textPieces(const std::string& bytes)
+{
+    std::vector<TextPiece> pieces;
+    auto literal = [&](size_t at, size_t size) {
+        if (!pieces.empty() && pieces.back().kind == TextPiece::Literal && pieces.back().at + pieces.back().size == at)
+            pieces.back().size += size;
+        else
+            pieces.push_back({TextPiece::Literal, 0, at, size});
+    };
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t j = i;
+        const bool space = std::isspace(static_cast<unsigned char>(bytes[i])) != 0;
+        while (j < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[j])) != 0) == space) ++j;
+        const std::string token = bytes.substr(i, j - i);
+        TextPiece p{TextPiece::Literal, 0, i, j - i};
+        const size_t dot = token.find('.');
+        const bool digits = !space && token.find_first_not_of("-0123456789.") == std::string::npos &&
+                            token.find_first_of("0123456789") != std::string::npos;
+        if (digits && dot != std::string::npos && dot + 1 < token.size()) {
+            p.kind = TextPiece::Fixed;
+            p.precision = int(token.size() - dot - 1);
+            std::from_chars(token.data(), token.data() + token.size(), p.value);
+        } else if (digits && dot == std::string::npos && token.size() == 8 && token[0] == '0') {
+            p.kind = TextPiece::Hex;
+            std::from_chars(token.data(), token.data() + token.size(), p.integer, 16);
+        } else if (digits && dot == std::string::npos && (token.size() == 1 || token[0] != '0')) {
+            p.kind = TextPiece::Integer;
+            std::from_chars(token.data(), token.data() + token.size(), p.integer);
+        }
+        if (p.kind == TextPiece::Literal) literal(i, j - i);
+        else pieces.push_back(p);
+        i = j;
+    }
+    return pieces;
+}
+
+void formatPieces(const std::vector<TextPiece>& pieces, const std::string& bytes, char* out, char** end)
+{
+    for (const TextPiece& p : pieces) {
+        switch (p.kind) {
+        case TextPiece::Literal:
+            std::memcpy(out, bytes.data() + p.at, p.size);
+            out += p.size;
+            break;
+        case TextPiece::Integer: out = std::to_chars(out, out + 32, p.integer).ptr; break;
+        case TextPiece::Hex: {
+            char hex[16];
+            const char* stop = std::to_chars(hex, hex + sizeof hex, p.integer, 16).ptr;
+            const size_t n = size_t(stop - hex);
+            std::memset(out, '0', 8 - n);
+            std::memcpy(out + 8 - n, hex, n);
+            out += 8;
+            break;
+        }
+        case TextPiece::Fixed:
+            out = std::to_chars(out, out + 64, p.value, std::chars_format::fixed, p.precision).ptr;
+            break;
+        }
+    }
+    *end = out;
+}
+
+void BM_TextFormatFloor(benchmark::State& state)
+{
+    const std::string& bytes = sampleBytes(10, state.range(0));
+    const std::vector<TextPiece> pieces = textPieces(bytes);
+    std::vector<char> made(bytes.size() + 64);
+    char* end = nullptr;
+    formatPieces(pieces, bytes, made.data(), &end);
+    if (std::string(made.data(), end) != bytes) {
+        state.SkipWithError("the floor does not make the block's bytes");
+        return;
+    }
+    std::FILE* file = std::tmpfile();
+    for (auto _ : state) {
+        std::rewind(file);
+        formatPieces(pieces, bytes, made.data(), &end);
+        std::fwrite(made.data(), 1, size_t(end - made.data()), file);
+        std::fflush(file);
+    }
+    std::fclose(file);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
 // Arguments: the file kind (10 text, 11 binary) and the entity count.
 void forms(benchmark::internal::Benchmark* b)
 {
@@ -230,6 +335,7 @@ BENCHMARK(BM_WriteEntities)->Apply(forms);
 BENCHMARK(BM_ReadEntities)->Apply(forms);
 BENCHMARK(BM_FwriteSameBytes)->Apply(forms);
 BENCHMARK(BM_WriterFloor)->Apply(forms);
+BENCHMARK(BM_TextFormatFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeRecords)
     ->ArgsProduct({{10000, 100000}, {1, 2, 3, 4, 8}})
     ->UseManualTime()

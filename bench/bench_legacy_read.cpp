@@ -6,8 +6,9 @@
 // stay within 1.5 times the bare path.
 //
 // Drawings of 5,000 and 50,000 lines with a sheet of 20 views, each view
-// copying the whole model: the time and the peak memory of the read, which
-// should grow at most 11-fold between the two.
+// copying the whole model: the time and the peak memory of the read, each
+// read in a fresh process, which should grow at most 11-fold between the
+// two.
 //
 // The boundary curves of a volume of 200 faces and 1,000 boundary curves
 // matched to the faces' region curves: through the box index, through the
@@ -21,6 +22,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,14 +233,59 @@ bool writeSheetFile(const std::string& path, long count)
     return ioClose(w) == 1;
 }
 
-// One read in a child of its own, so that every read meets fresh memory as
-// a program's first read does (a read after another would reuse the heap
-// the earlier one freed, which a small read does and a large one does not):
-// its milliseconds, its peak memory growth, and whether every copy was made.
+// One read in a fresh process of its own (this program run again), so that
+// every read meets fresh memory as a program's first read does: a forked
+// child would reuse the heap the parent freed and start from the parent's
+// high-water mark. Its milliseconds, the growth of its peak resident size
+// over its resident size before the read (the peak is set to the resident
+// size first where the system can), and whether every copy was made.
 struct SheetRead {
     double ms = -1, peakBytes = 0;
     bool whole = false;
 };
+
+constexpr const char* kFreshReadOption = "--fresh-sheet-read";
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when not found.
+long statusKb(const char* field)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return -1;
+    char line[256];
+    long kb = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            kb = std::atol(line + n + 1);
+            break;
+        }
+    std::fclose(f);
+    return kb;
+}
+
+// The read of the fresh process, its figures written to `fd`.
+int freshSheetRead(const std::string& path, long count, int fd)
+{
+    (void)home();
+    SARNIX_InstallReader();
+    SARNIX_SectionHooks() = SarnixSectionHooks{};
+    SheetRead r;
+    // The document is left to the process's end: its freeing is no part of
+    // the read.
+    auto* doc = new Document;
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);  // the peak resident size back to the resident size
+        std::fclose(clear);
+    }
+    const long before = statusKb("VmRSS");
+    r.ms = bench::timeMs([&] { SARNIX_Read(FileNameSpec(path), nullptr); });
+    const long peak = statusKb("VmHWM");
+    r.peakBytes = before >= 0 && peak >= before ? double(peak - before) * 1024 : 0;
+    // The lines, 20 copies of each, and the 20 drawing views.
+    r.whole = doc->list.Count() == count * (kSheetViews + 1) + kSheetViews;
+    const bool written = ::write(fd, &r, sizeof r) == ssize_t(sizeof r);
+    ::_exit(written ? 0 : 1);
+}
 
 SheetRead readSheetInChild(const std::string& path, long count)
 {
@@ -247,19 +295,11 @@ SheetRead readSheetInChild(const std::string& path, long count)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        SheetRead r;
-        // The document is left to the child's end: its freeing is no part
-        // of the read.
-        auto* doc = new Document;
-        rusage before{}, after{};
-        ::getrusage(RUSAGE_SELF, &before);
-        r.ms = bench::timeMs([&] { SARNIX_Read(FileNameSpec(path), nullptr); });
-        ::getrusage(RUSAGE_SELF, &after);
-        r.peakBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
-        // The lines, 20 copies of each, and the 20 drawing views.
-        r.whole = doc->list.Count() == count * (kSheetViews + 1) + kSheetViews;
-        const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
-        ::_exit(written ? 0 : 1);
+        const std::string option =
+            std::string(kFreshReadOption) + "=" + std::to_string(count) + "," + std::to_string(fds[1]) + "," + path;
+        char* args[] = {const_cast<char*>("bench_legacy_read"), const_cast<char*>(option.c_str()), nullptr};
+        ::execv("/proc/self/exe", args);
+        ::_exit(127);
     }
     ::close(fds[1]);
     if (pid > 0) {
@@ -420,4 +460,19 @@ BENCHMARK(BM_VolumeBoundaries)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The fresh process of one sheet read: count, pipe, path.
+    const size_t n = std::strlen(kFreshReadOption);
+    if (argc == 2 && std::strncmp(argv[1], kFreshReadOption, n) == 0 && argv[1][n] == '=') {
+        char* rest = argv[1] + n + 1;
+        const long count = std::strtol(rest, &rest, 10);
+        const int fd = int(std::strtol(rest + 1, &rest, 10));
+        return freshSheetRead(rest + 1, count, fd);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

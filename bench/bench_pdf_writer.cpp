@@ -197,7 +197,9 @@ void BM_AssemblyTenPagesAgainstOne(benchmark::State& state)
     std::filesystem::remove(ten);
     std::filesystem::remove(one);
 }
-BENCHMARK(BM_AssemblyTenPagesAgainstOne)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Fifteen turns: a turn takes milliseconds, which a burst of load on a
+// shared machine can double, and a median of three is moved by one.
+BENCHMARK(BM_AssemblyTenPagesAgainstOne)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

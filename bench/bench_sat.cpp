@@ -1,6 +1,10 @@
 // SAT text of a plate with 22 x 22 through holes (490 faces) written and read
 // by the bridge's translator, beside bare BRepTools writing and reading the
-// same body's BRep text, all in memory.
+// same body's BRep text, all in memory. The translator's read checks the
+// body it builds (a sound one is kept as built, anything else healed): its
+// floor is the bare read followed by BRepCheck_Analyzer on what it read,
+// timed in the same rounds (`brepReadCheck`, `floorRatio` its median over
+// the bare read, `readOverFloor` the translator's read over it).
 //
 // The two take turns inside one run (translator, bare, bare, translator, ...),
 // each repetition timed on its own, so that both meet the same load; the
@@ -8,6 +12,7 @@
 // medians of the translator's time over the bare one's in neighbouring
 // pairs.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
@@ -58,7 +63,7 @@ double median(std::vector<double> v)
 }
 
 struct Times {
-    double write = 0, read = 0;
+    double write = 0, read = 0, check = 0;
 };
 
 Times translator(BODY* body)
@@ -86,14 +91,18 @@ Times bare(const TopoDS_Shape& shape)
     BRep_Builder builder;
     BRepTools::Read(back, in, builder);
     const auto t2 = clock::now();
-    return {ms(t0, t1), ms(t1, t2)};
+    const bool valid = BRepCheck_Analyzer(back).IsValid();
+    const auto t3 = clock::now();
+    if (!valid) std::fprintf(stderr, "the bare read's plate is not valid\n");
+    return {ms(t0, t1), ms(t1, t2), ms(t2, t3)};
 }
 
 void PlateWithHoles(benchmark::State& state)
 {
     BODY* body = plate();
     const TopoDS_Shape shape = KERNEL_Shape(body);
-    std::vector<double> satWrite, satRead, brepWrite, brepRead, writeRatio, readRatio;
+    std::vector<double> satWrite, satRead, brepWrite, brepRead, writeRatio, readRatio, brepReadCheck, floorRatio,
+        overFloor;
     for (auto _ : state) {
         Times a, b;
         if (satWrite.size() % 2 == 0) {
@@ -109,6 +118,9 @@ void PlateWithHoles(benchmark::State& state)
         brepRead.push_back(b.read);
         writeRatio.push_back(a.write / b.write);
         readRatio.push_back(a.read / b.read);
+        brepReadCheck.push_back(b.read + b.check);
+        floorRatio.push_back((b.read + b.check) / b.read);
+        overFloor.push_back(a.read / (b.read + b.check));
     }
     state.counters["faces"] = static_cast<double>(body->data().faceHandles.size());
     state.counters["satWrite"] = median(satWrite);
@@ -117,6 +129,9 @@ void PlateWithHoles(benchmark::State& state)
     state.counters["satRead"] = median(satRead);
     state.counters["brepRead"] = median(brepRead);
     state.counters["readRatio"] = median(readRatio);
+    state.counters["brepReadCheck"] = median(brepReadCheck);
+    state.counters["floorRatio"] = median(floorRatio);
+    state.counters["readOverFloor"] = median(overFloor);
 }
 
 }  // namespace

@@ -236,10 +236,14 @@ void partPass(const qozList* list, const Matrix4& m, short copy)
 uint16_t XFORM_CopyLayer(const EntData* source)
 {
     if (layerlist == nullptr) return source->m_flags.layerId;
+    // A copy of an entity on the work layer stays there, whichever layer is
+    // the construction one: no search of the layers by name.
+    const uint16_t work = layerlist->GetWork();
+    if (source->m_flags.layerId == work) return work;
     const uint16_t construction = layerlist->GetDefConstr();
     if (construction != 0 && source->m_flags.layerId == construction && layerlist->IsVisible(construction))
         return construction;
-    return layerlist->GetWork();
+    return work;
 }
 
 void XFORM_UndoOpenCommand()

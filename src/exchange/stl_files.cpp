@@ -10,9 +10,7 @@
 #include <cstring>
 #include <locale.h>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -437,8 +435,16 @@ short STL_WriteAscii(const FileNameSpec& spec, short mode) { return writeFile(sp
 
 short STL_WriteBinary(const FileNameSpec& spec, short mode) { return writeFile(spec, mode, true); }
 
-bool stl_MakeTriangle(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, const DPt3D* n0, const DPt3D* n1,
-                      const DPt3D* n2, double scale, StlTriangle* out)
+namespace {
+
+// The triangle's normal and corners as twelve floats, each handed to
+// put(k, value): k 0-2 the normal, 3-11 the corners. The floats go straight
+// to where they are kept, so that a binary record is never first built in a
+// struct and copied by wider loads than the stores that made it (which the
+// processor cannot forward and stalls on).
+template <class Put>
+inline bool makeTriangle(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, const DPt3D* n0, const DPt3D* n1,
+                         const DPt3D* n2, double scale, Put&& put)
 {
     // Squared lengths: no root is taken for the tests. p1's distance from
     // the line through p0 and p2 is |(p1 - p0) x (p2 - p0)| / |p2 - p0|,
@@ -450,8 +456,9 @@ bool stl_MakeTriangle(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, const DPt3
     Pt3D normal = cross3(e01, e02);
     const double area2 = dot3(normal, normal);
     if (area2 < kShort2 * l02) return false;
-    const double size = std::sqrt(area2);
-    normal = Pt3D(normal.x / size, normal.y / size, normal.z / size);
+    // One division for the three parts.
+    const double inverse = 1 / std::sqrt(area2);
+    normal = Pt3D(normal.x * inverse, normal.y * inverse, normal.z * inverse);
     const Pt3D* second = &p1;
     const Pt3D* third = &p2;
     if (n0 != nullptr && n1 != nullptr && n2 != nullptr) {
@@ -463,16 +470,40 @@ bool stl_MakeTriangle(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, const DPt3
             std::swap(second, third);
         }
     }
-    out->normal[0] = float(normal.x);
-    out->normal[1] = float(normal.y);
-    out->normal[2] = float(normal.z);
+    put(0, float(normal.x));
+    put(1, float(normal.y));
+    put(2, float(normal.z));
     const Pt3D* corners[3] = {&p0, second, third};
     for (int k = 0; k < 3; ++k) {
-        out->corners[3 * k] = float(corners[k]->x * scale);
-        out->corners[3 * k + 1] = float(corners[k]->y * scale);
-        out->corners[3 * k + 2] = float(corners[k]->z * scale);
+        put(3 + 3 * k, float(corners[k]->x * scale));
+        put(4 + 3 * k, float(corners[k]->y * scale));
+        put(5 + 3 * k, float(corners[k]->z * scale));
     }
     return true;
+}
+
+// The 50-byte binary record of a triangle in place: normal, corners (little
+// endian), a blank attribute word; false, and nothing made, for a
+// degenerate triangle.
+inline bool makeRecord(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, const DPt3D* n0, const DPt3D* n1,
+                       const DPt3D* n2, double scale, char* record)
+{
+    if (!makeTriangle(p0, p1, p2, n0, n1, n2, scale, [record](int k, float v) { putFloat(record + 4 * k, v); }))
+        return false;
+    record[48] = ' ';
+    record[49] = ' ';
+    return true;
+}
+
+}  // namespace
+
+bool stl_MakeTriangle(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, const DPt3D* n0, const DPt3D* n1,
+                      const DPt3D* n2, double scale, StlTriangle* out)
+{
+    return makeTriangle(p0, p1, p2, n0, n1, n2, scale, [out](int k, float v) {
+        if (k < 3) out->normal[k] = v;
+        else out->corners[k - 3] = v;
+    });
 }
 
 StlWriter::StlWriter(std::FILE* file, bool binary, double scale)
@@ -508,21 +539,6 @@ void StlWriter::begin(const char* title)
 
 namespace {
 
-// The 50-byte binary record of a triangle: normal, corners, a blank
-// attribute word.
-void binaryRecord(char* record, const StlTriangle& t)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(record, t.normal, 12);
-        std::memcpy(record + 12, t.corners, 36);
-    } else {
-        for (int k = 0; k < 3; ++k) putFloat(record + 4 * k, t.normal[k]);
-        for (int k = 0; k < 9; ++k) putFloat(record + 12 + 4 * k, t.corners[k]);
-    }
-    record[48] = ' ';
-    record[49] = ' ';
-}
-
 struct FacetArrays {
     const FacetStruct* facets;
     const DPt3D* vertices;
@@ -554,12 +570,34 @@ struct FacetArrays {
             ++made;
         return made;
     }
+    // The binary records of facet i at `out`, room for two: how many.
+    int records(long i, char* out) const
+    {
+        const FacetStruct& f = facets[i];
+        const int32_t* v = f.vIndex;
+        const int32_t* n = f.nIndex;
+        if (!vertexAt(v[0]) || !vertexAt(v[1]) || !vertexAt(v[2])) return 0;
+        const DPt3D* n0 = normalAt(n[0]);
+        const DPt3D* n2 = normalAt(n[2]);
+        int made = 0;
+        if (makeRecord(vertices[v[0]], vertices[v[1]], vertices[v[2]], n0, normalAt(n[1]), n2, scale, out)) ++made;
+        if (v[3] >= 0 && vertexAt(v[3]) &&
+            makeRecord(vertices[v[2]], vertices[v[3]], vertices[v[0]], n2, normalAt(n[3]), n0, scale,
+                       out + kRecordSize * size_t(made)))
+            ++made;
+        return made;
+    }
 };
 
 // A large binary mesh is made into records by worker threads, a chunk of
 // facets each, while this thread writes the finished chunks in their order;
 // a ring of chunk buffers bounds the memory. The bytes are those of the
-// one-thread loop.
+// one-thread loop. The threads meet through atomic counters alone, so that
+// none waits on a lock whose holder the scheduler has put aside. On a busy
+// machine a worker can be put aside in the middle of a chunk: the writing
+// thread then never waits for it but makes a chunk no one has taken, or
+// else the chunk it writes next, into a buffer of its own (the worker's copy
+// is dropped), so that the write goes on at this thread's pace at worst.
 constexpr long kParallelFacets = 65536;
 constexpr long kChunkFacets = 16384;
 constexpr unsigned kMostWorkers = 3;
@@ -567,7 +605,7 @@ constexpr unsigned kMostWorkers = 3;
 class RecordPipeline {
 public:
     RecordPipeline(const FacetArrays& arrays, long facetCount)
-        : arrays(arrays), chunks((facetCount + kChunkFacets - 1) / kChunkFacets), facetCount(facetCount)
+        : arrays(arrays), chunks(int((facetCount + kChunkFacets - 1) / kChunkFacets)), facetCount(facetCount)
     {
     }
 
@@ -577,8 +615,9 @@ public:
     {
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
         const unsigned wanted = std::min(kMostWorkers, cores - 1);
-        slots.resize(2 * wanted);
-        for (Slot& slot : slots) slot.bytes.reset(new char[2 * kChunkFacets * kRecordSize]);
+        ring = int(2 * wanted);
+        slots.reset(new Slot[size_t(ring)]);
+        for (int k = 0; k < ring; ++k) slots[k].bytes.reset(new char[kChunkBytes]);
         std::vector<std::thread> workers;
         try {
             for (unsigned k = 0; k < wanted; ++k) workers.emplace_back([this] { work(); });
@@ -586,66 +625,93 @@ public:
             // Fewer workers than asked for still finish every chunk.
         }
         if (workers.empty()) return false;
-        for (long chunk = 0; chunk < chunks; ++chunk) {
-            Slot& slot = slots[size_t(chunk) % slots.size()];
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                made.wait(lock, [&] { return slot.chunk == chunk; });
+        std::unique_ptr<char[]> own;
+        for (int chunk = 0; chunk < chunks; ++chunk) {
+            Slot& slot = slots[chunk % ring];
+            for (;;) {
+                if (slot.chunk.load(std::memory_order_acquire) == chunk) {
+                    write(slot.bytes.get(), slot.records);
+                    break;
+                }
+                // A chunk no thread has taken, whose buffer is free.
+                int free = next.load(std::memory_order_relaxed);
+                if (free < chunks && free < chunk + ring && bufferFree(free) &&
+                    next.compare_exchange_weak(free, free + 1, std::memory_order_relaxed)) {
+                    make(free);
+                    continue;
+                }
+                // The next chunk is in a worker's hands: made here too.
+                if (own == nullptr) own.reset(new char[kChunkBytes]);
+                write(own.get(), records(chunk, own.get()));
+                break;
             }
-            write(slot.bytes.get(), slot.records);
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                written = chunk + 1;
-            }
-            freed.notify_all();
+            written.store(chunk + 1, std::memory_order_release);
+            written.notify_all();
         }
         for (std::thread& w : workers) w.join();
         return true;
     }
 
 private:
+    static constexpr size_t kChunkBytes = 2 * kChunkFacets * kRecordSize;
+
     struct Slot {
         std::unique_ptr<char[]> bytes;
-        long chunk = -1;
+        // The last chunk made into the buffer; a chunk's buffer is that of
+        // the chunk a ring before, free once that one is made and written.
+        std::atomic<int> chunk{-1};
         size_t records = 0;
     };
 
+    bool bufferFree(int chunk) const
+    {
+        return slots[chunk % ring].chunk.load(std::memory_order_acquire) >= chunk - ring;
+    }
+
     void work()
     {
-        StlTriangle t[2];
         for (;;) {
-            const long chunk = next.fetch_add(1);
+            const int chunk = next.fetch_add(1, std::memory_order_relaxed);
             if (chunk >= chunks) return;
-            Slot& slot = slots[size_t(chunk) % slots.size()];
-            {
-                // The slot is free once the chunk a ring before was written.
-                std::unique_lock<std::mutex> lock(mutex);
-                freed.wait(lock, [&] { return written + long(slots.size()) > chunk; });
+            for (int done; (done = written.load(std::memory_order_acquire)) + ring <= chunk;)
+                written.wait(done, std::memory_order_acquire);
+            Slot& slot = slots[chunk % ring];
+            for (int last; (last = slot.chunk.load(std::memory_order_acquire)) < chunk - ring;)
+                slot.chunk.wait(last, std::memory_order_acquire);
+            // A chunk the writing thread has made and written already is
+            // only marked.
+            if (written.load(std::memory_order_acquire) > chunk) {
+                slot.chunk.store(chunk, std::memory_order_release);
+                slot.chunk.notify_all();
+                continue;
             }
-            char* out = slot.bytes.get();
-            size_t records = 0;
-            const long end = std::min(facetCount, (chunk + 1) * kChunkFacets);
-            for (long i = chunk * kChunkFacets; i < end; ++i) {
-                const int n = arrays.triangles(i, t);
-                for (int k = 0; k < n; ++k) binaryRecord(out + kRecordSize * records++, t[k]);
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                slot.records = records;
-                slot.chunk = chunk;
-            }
-            made.notify_all();
+            make(chunk);
         }
     }
 
+    size_t records(int chunk, char* out) const
+    {
+        size_t made = 0;
+        const long end = std::min(facetCount, (chunk + 1) * kChunkFacets);
+        for (long i = chunk * kChunkFacets; i < end; ++i) made += size_t(arrays.records(i, out + kRecordSize * made));
+        return made;
+    }
+
+    void make(int chunk)
+    {
+        Slot& slot = slots[chunk % ring];
+        slot.records = records(chunk, slot.bytes.get());
+        slot.chunk.store(chunk, std::memory_order_release);
+        slot.chunk.notify_all();
+    }
+
     const FacetArrays& arrays;
-    const long chunks;
+    const int chunks;
     const long facetCount;
-    std::vector<Slot> slots;
-    std::atomic<long> next{0};
-    long written = 0;
-    std::mutex mutex;
-    std::condition_variable made, freed;
+    int ring = 0;
+    std::unique_ptr<Slot[]> slots;
+    std::atomic<int> next{0};
+    std::atomic<int> written{0};
 };
 
 }  // namespace
@@ -653,13 +719,6 @@ private:
 void StlWriter::triangle(const StlTriangle& t)
 {
     ++written;
-    if (binary) {
-        // The record is made in place in the block.
-        if (used + kRecordSize > kBlockSize) flush();
-        binaryRecord(buffer.get() + used, t);
-        used += kRecordSize;
-        return;
-    }
     char text[400];
     const auto d = [](float v) { return double(v); };
     const int n = std::snprintf(text, sizeof text,
@@ -686,6 +745,16 @@ void StlWriter::facets(const FacetStruct* facets, long facetCount, const DPt3D* 
             written += uint32_t(count);
         });
         if (ran) return;
+    }
+    if (binary) {
+        // The records are made in place in the block.
+        for (long i = 0; i < facetCount; ++i) {
+            if (used + 2 * kRecordSize > kBlockSize) flush();
+            const int n = arrays.records(i, buffer.get() + used);
+            used += kRecordSize * size_t(n);
+            written += uint32_t(n);
+        }
+        return;
     }
     StlTriangle t[2];
     for (long i = 0; i < facetCount; ++i) {

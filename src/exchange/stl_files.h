@@ -80,6 +80,7 @@ public:
     uint32_t triangles() const { return written; }
 
 private:
+    // A triangle as text.
     void triangle(const StlTriangle& t);
     // Bytes go into a block that is written when full (a record or a text
     // line always fits whole).

@@ -498,17 +498,27 @@ void SelectClass::SelectUndrawn(EntData* ent)
 bool SelectClass::HandOver(EntData* from, EntData* to, short drawNow)
 {
     if (from == nullptr || to == nullptr || from == to || records == nullptr || holdsPartIds(to)) return false;
-    const long raw = firstSlotOf(from);
-    if (raw < 0 || firstSlotOf(to) >= 0) return false;
+    // An object no table ever held (a copy just made) has no record to
+    // look for.
+    if (to->m_selectionHeld && firstSlotOf(to) >= 0) return false;
+    if (!m_indexValid) rebuildIndex();
+    // The object's only record, found once: its chain passes to the other
+    // object without being searched for again.
+    auto* chain = m_indexValid ? m_chains.find(from) : nullptr;
+    const bool alone = chain != nullptr && chain->value.first == chain->value.last;
+    const long raw = chain != nullptr ? long(chain->value.first) - 1 : firstSlotOf(from);
+    if (raw < 0) return false;
     SelectInfoStruct& r = records[raw];
     if (r.kind != PICK_KIND_OBJECT || r.partCount != 0) return false;
-    indexRemove(raw);
+    if (alone) m_chains.erase(chain);
+    else indexRemove(raw);
     --m_typeCount[m_slotType[raw]];
     InitDefaultInfo(&r);
     r.ent = to;
     r.drawNow = drawNow != 0 ? 1 : 0;
     setSlotType(raw, to);
-    indexAdd(raw);
+    if (!alone) indexAdd(raw);
+    else if (!m_chains.insert(to, SlotChain(raw, raw))) m_indexValid = false;
     to->m_flags.selected = 1;
     to->m_flags.ClrBitFlag(FLAG_SelectedWhole);
     if (drawNow) {

@@ -151,7 +151,9 @@ void SurfClass::Draw(short mode)
         const bool slot = m_plane.clipSlot >= 0 && m_plane.clipSlot < kClipPlanes;
         const SurfaceHooks& h = SURF_Hooks();
         if (m_plane.sectionColorMode != 0 && slot && thelist != nullptr && h.isSolid != nullptr) {
-            SYS_ClearStencil(0);
+            // Each solid's slice clears the stencil it counts in (over its
+            // window box, or the whole window when it has none): no clear of
+            // the whole window first.
             for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
                 EntData* e = el->Data();
                 if (e == nullptr || !h.isSolid(e) || !e->CheckFlags()) continue;
