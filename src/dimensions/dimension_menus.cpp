@@ -851,11 +851,14 @@ void dimen_SetMenu(DimenClass* dim, const DimenStruct& linear, const DimenStruct
 
 namespace {
 
-// Whether the dimension belongs to a sketch, where its value drives.
-bool inSketch(DimenClass* dim)
+// Whether a typed value drives what the dimension measures: only a driving
+// dimension of a sketch does. A reference dimension, in a sketch or not,
+// shows what it measures and nothing else.
+bool drivesItsGeometry(DimenClass* dim)
 {
     const auto sketchOf = DIMEN_Hooks().sketchSurfaceOf;
-    return dim != nullptr && sketchOf != nullptr && sketchOf(dim) != nullptr;
+    return dim != nullptr && (dim->Settings().dimFlags & DIMFLAG_Driving) != 0 && sketchOf != nullptr &&
+           sketchOf(dim) != nullptr;
 }
 
 }  // namespace
@@ -887,10 +890,10 @@ void DIMEN_Quickbar(EntData* ent)
     DimenClass* dim = DIMEN_Cast(ent);
     if (dim == nullptr) return;
     QBLoadDimensionValue(dim);
-    // Only a sketch's dimension drives what it measures: any other one shows
+    // Only a sketch's driving dimension takes a value: any other one shows
     // its value in a field that takes nothing, so that no typed value can
     // change its text away from what it measures.
-    if (inSketch(dim)) {
+    if (drivesItsGeometry(dim)) {
         QBAR_Activate(QBDimensionValue, 1);
     } else {
         const int valueField[1] = {0};
@@ -903,7 +906,7 @@ void QBDimensionValue(char (*texts)[255], const unsigned char*, unsigned char, s
 {
     if (texts == nullptr || live != 0) return;
     DimenClass* dim = DIMEN_Cast(QBAR_ModifyEnt(1));
-    if (dim == nullptr || !inSketch(dim)) return;
+    if (dim == nullptr || !drivesItsGeometry(dim)) return;
     char typed[255];
     std::memcpy(typed, texts[0], sizeof typed);
     typed[254] = 0;

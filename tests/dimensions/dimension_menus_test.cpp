@@ -455,10 +455,11 @@ TEST_F(DimensionMenusTest, TheNumericEntryBarTakesADimensionAndATypedTextReplace
 {
     // The bar's boxes need the status window; its handler and entity do not.
     gQBar = new QuickBarClass;
-    // The dimension is a sketch's (there its value drives).
+    // The dimension is a sketch's driving one (there its value drives).
     static EntData* sketch = nullptr;
     sketch = line;
     DIMEN_Hooks().sketchSurfaceOf = [](EntData*) { return sketch; };
+    linearDim->Settings().dimFlags |= DIMFLAG_Driving;
     select({linearDim});
     DIMEN_Quickbar(linearDim);
     EXPECT_EQ(gQBar->fieldCount, 1);
@@ -487,6 +488,7 @@ TEST_F(DimensionMenusTest, ATypedValueThatTheDocumentCannotFollowIsTakenBack)
     static EntData* sketch = nullptr;
     sketch = line;
     DIMEN_Hooks().sketchSurfaceOf = [](EntData*) { return sketch; };
+    linearDim->Settings().dimFlags |= DIMFLAG_Driving;
     select({linearDim});
     DIMEN_Quickbar(linearDim);
     char before[255] = "";
@@ -516,12 +518,17 @@ TEST_F(DimensionMenusTest, ATypedValueThatTheDocumentCannotFollowIsTakenBack)
 TEST_F(DimensionMenusTest, ADimensionOfNoSketchShowsItsValueInAFieldThatTakesNothing)
 {
     gQBar = new QuickBarClass;
-    // Outside every sketch (with the hook and without it), for each kind.
-    for (const bool hooked : {false, true}) {
-        if (hooked) DIMEN_Hooks().sketchSurfaceOf = [](EntData*) -> EntData* { return nullptr; };
-        else DIMEN_Hooks().sketchSurfaceOf = nullptr;
+    // Outside every sketch (with the hook and without it), for each kind, and
+    // a reference dimension of a sketch, which measures and does not drive.
+    static EntData* sketch = nullptr;
+    sketch = line;
+    for (const int where : {0, 1, 2}) {
+        if (where == 0) DIMEN_Hooks().sketchSurfaceOf = nullptr;
+        else if (where == 1) DIMEN_Hooks().sketchSurfaceOf = [](EntData*) -> EntData* { return nullptr; };
+        else DIMEN_Hooks().sketchSurfaceOf = [](EntData*) { return sketch; };
         for (DimenClass* dim : std::vector<DimenClass*>{linearDim, angularDim}) {
-            SCOPED_TRACE(std::to_string(hooked) + " kind " + std::to_string(dim->Kind()));
+            SCOPED_TRACE("place " + std::to_string(where) + " kind " + std::to_string(dim->Kind()));
+            ASSERT_EQ(dim->Settings().dimFlags & DIMFLAG_Driving, 0) << "a reference dimension";
             select({dim});
             DIMEN_Quickbar(dim);
             ASSERT_EQ(gQBar->fieldCount, 1);
