@@ -328,6 +328,8 @@ TEST_F(LegacySurfacesTest, AVolumeThatStitchesIntoAnOpenSolidIsKeptOutAndTheRead
         CubeSpec cube = unitCube();
         cube.faces.erase(cube.faces.begin() + 1);
         gAlerts.clear();
+        // The pump answers one box a tick: each read's box a tick of its own.
+        ::usleep(20000);
         readModel({volumeRecord(cube)}, heal);
         EXPECT_TRUE(ofType(ENT_SOLID).empty()) << "an open solid was kept";
         EXPECT_EQ(surfaces().size(), 5u);
