@@ -149,14 +149,16 @@ const short kColumnLeft[3] = {124, 204, 284};
 const short kColumnRight[3] = {201, 281, 361};
 
 // The layout, widened so that the labels of the value rows and of the
-// options on the right are shown whole in the program's dialog font: the
-// value columns move right by 40 pixels, the options column widens by 30.
+// options on the right are shown whole in the program's dialog font, and a
+// value in its exponent form ("-2.144e+05") in its field: the value area
+// moves right by 40 pixels and is stretched by 60, the options column moves
+// with it and widens by 30.
 qozRect wide(qozRect r)
 {
     auto move = [](short x, bool right) -> short {
         if (x < 57) return x;
-        if (x < 366) return short(x + 40);
-        return short(x + (right ? 70 : 40));
+        if (x < 366) return short(x + 40 + (x - 57) * 60 / 309);
+        return short(x + 100 + (right ? 30 : 0));
     };
     return {move(r.left, false), r.top, move(r.right, true), r.bottom};
 }
@@ -221,7 +223,7 @@ bool MASSPROP_WriteReportTo(const std::string& path, const std::string& report)
 // The mass properties dialog
 
 qozMassProp3DDlgC::qozMassProp3DDlgC(const std::vector<SolidClass*>& solids, unsigned x, unsigned flags)
-    : qozDialog(SYS_OID_DIALOG, text(sTitle).c_str(), {80, 98, 619, 355}, flags, x, kSection),
+    : qozDialog(SYS_OID_DIALOG, text(sTitle).c_str(), {80, 98, 679, 355}, flags, x, kSection),
       database(std::make_unique<qozMaterialDB>()), units(UNIT_GetDefUnits())
 {
     RestorePosition(QOZ_REF_SCREEN, 0);

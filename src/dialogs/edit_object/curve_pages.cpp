@@ -476,10 +476,11 @@ void qozCircleEditPage::ApplyChanges()
 qozArcEditPage::qozArcEditPage(qozEntEditDlgC* d, uintptr_t userData)
     : qozCurveEditPage(d, kPageId, userData, ENT_CIRCLE)
 {
-    diameterField = row(kDiameterLabel, kDiameter, 1);
-    startField = row(kStartAngleLabel, kStartAngle, 27);
-    endField = row(kEndAngleLabel, kEndAngle, 50);
-    auto r = [&](unsigned l, unsigned id, short top) { return row(l, id, top); };
+    // The labels as wide as "Start Angle".
+    auto r = [&](unsigned l, unsigned id, short top) { return row(l, id, top, 80, 86); };
+    diameterField = r(kDiameterLabel, kDiameter, 1);
+    startField = r(kStartAngleLabel, kStartAngle, 27);
+    endField = r(kEndAngleLabel, kEndAngle, 50);
     pointRows(start, kArcStartLabel, kStartX, 76, 23, r);
     pointRows(end, kArcEndLabel, kEndX, 148, 23, r);
 }
@@ -569,7 +570,7 @@ qozEllipseEditPage::qozEllipseEditPage(qozEntEditDlgC* d, uintptr_t userData)
 {
     field[0] = row(kMajorLabel, kMajor, 6);
     field[1] = row(kMinorLabel, kMinor, 32);
-    auto r = [&](unsigned l, unsigned id, short top) { return row(l, id, top, 62, 67); };
+    auto r = [&](unsigned l, unsigned id, short top) { return row(l, id, top, 80, 86); };
     field[2] = r(kStartAngleLabel, kStartAngle, 64);
     field[3] = r(kEndAngleLabel, kEndAngle, 90);
     pointRows(centre, kCentreLabel, kCentreX, 123, 26, r);
