@@ -248,11 +248,11 @@ qozMassProp3DDlgC::qozMassProp3DDlgC(const std::vector<SolidClass*>& solids, uns
     AddControl(new qozPushBtnControl(this, kRemove, 0, text(sRemove).c_str(), wide({289, 26, 359, 46})));
     AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, wide({4, 50, 364, 52})));
     label(SYS_OID_DONTCARE, sVolume, wide({7, 58, 57, 71}));
-    field(kVolume, wide({62, 55, 131, 74}));
-    label(kVolumeUnit, sUnit, wide({136, 58, 191, 71}));
+    field(kVolume, wide({62, 55, 146, 74}));
+    label(kVolumeUnit, sUnit, wide({150, 58, 191, 71}));
     label(SYS_OID_DONTCARE, sMass, wide({7, 80, 57, 93}));
-    field(kMass, wide({62, 77, 131, 96}));
-    label(kMassUnit, sMassUnit, wide({136, 80, 166, 93}));
+    field(kMass, wide({62, 77, 146, 96}));
+    label(kMassUnit, sMassUnit, wide({150, 80, 168, 93}));
     label(kDensityLabel, sDensity, wide({170, 69, 291, 82}));
     AddControl(new qozEditControl(this, kDensity, 0, "", wide({296, 66, 361, 87})));
     AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, wide({4, 99, 364, 101})));

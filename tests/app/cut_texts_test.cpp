@@ -211,6 +211,9 @@ TEST(CutTexts, NoDialogBehindAnotherDialogOrAHookCutsAText)
         {"edit an aluminium part", {edit, material}},
         {"edit a decal's material", {edit, material}},
         {"mass properties of a part", {"Mass Properties"}},
+        // Its values of a steel part in millimetres, in their exponent form.
+        {"mass properties of a steel part in millimetres", {"Mass Properties"}},
+        {"every kind of the render library", {"Render Library"}},
         {"IGES import results", {"IGES Healing", "IGES Import Results"}},
     };
     std::vector<Job> jobs;

@@ -83,6 +83,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "render/decal.h"
+#include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "render/material_spec.h"
 #include "render/render_spec_db.h"
@@ -498,7 +499,11 @@ void pressFor(ControlClass& dialog, const std::string& page)
             auto* list = framework != nullptr ? dynamic_cast<qozBaseListControl*>(framework->FindControl(id))
                                               : nullptr;
             if (list == nullptr || list->SetCurItem(row.c_str()) == 0) {
-                std::printf("no row %s in list %u on %s\n", row.c_str(), id, page.c_str());
+                std::string rows;
+                for (const auto& c : dialog.controls->controls())
+                    if (unsigned(c->id) == id)
+                        for (const std::string& r : c->items) rows += " \"" + r + "\"";
+                std::printf("no row %s in list %u on %s; its rows:%s\n", row.c_str(), id, page.c_str(), rows.c_str());
                 continue;
             }
             qozEventBaseList change(EVT_LIST_SELCHANGE, list);
@@ -818,6 +823,9 @@ const std::string kEditObject = "Edit Object";
 // The tab's name is the shipped "Material:".
 const std::string kMaterialPage = kEditObject + ", Material:";
 const std::string kMaterialSettings = "Material Settings";
+const std::string kLibrary = "Render Library";
+// The material and units lists of the mass properties dialog.
+constexpr unsigned kMassMaterials = 102, kMassUnits = 136;
 
 const std::vector<Opener>& openers()
 {
@@ -895,6 +903,20 @@ const std::vector<Opener>& openers()
              command(131, 4);
          },
          {}},
+        {"mass properties of a steel part in millimetres",
+         [] {
+             selectOnly({part()});
+             command(137, 9);
+         },
+         {{"Mass Properties", kMassMaterials, "[Metals] Steel"},
+          {"Mass Properties, [Metals] Steel", kMassUnits, "Millimeters"}}},
+        {"every kind of the render library",
+         [] { command(138, 15); },
+         {{kLibrary, qozRenderLibraryDlgC::kType, "Materials"},
+          {kLibrary, qozRenderLibraryDlgC::kType, "Environment Maps"},
+          {kLibrary, qozRenderLibraryDlgC::kType, "Decals"},
+          {kLibrary, qozRenderLibraryDlgC::kType, "Foregrounds"},
+          {kLibrary, qozRenderLibraryDlgC::kType, "Backgrounds"}}},
         {"IGES import results",
          [] {
              IGES_Read(
