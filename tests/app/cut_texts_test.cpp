@@ -138,6 +138,7 @@ Measures measureAll(const std::vector<Job>& jobs)
         bool ended = false, timedOut = false;
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("cut ", 0) == 0) m.cuts.insert(line.substr(4));
+            if (line.rfind("off the screen ", 0) == 0) m.cuts.insert(line);
             if (line.rfind("dialog ", 0) == 0) m.dialogs[r.job.label].insert(line.substr(7));
             if (line == "timed out") timedOut = true;
             // A button or row an opener names that was not there.
@@ -185,7 +186,8 @@ TEST(CutTexts, NoDialogOrPaletteOfTheMenusCutsAText)
 // The dialogs that open only behind a hook, a button or a list of another
 // dialog, each opened over objects of a realistic drawing that its pages
 // need (the helper's openers make them): each opener must reach the dialogs
-// named, and none of the dialogs it shows may cut a text.
+// named, and none of the dialogs it shows may cut a text. In both checks a
+// dialog that opens partly off the screen counts as cut.
 TEST(CutTexts, NoDialogBehindAnotherDialogOrAHookCutsAText)
 {
     struct Opener {

@@ -263,14 +263,19 @@ void qozEntEditDlgC::placeWhereSavedOrBesideDrawing()
     // a dialog centred on the screen would cover them.
     if (Move(QOZ_REF_SCREEN | QOZ_PLACE_TOP_RIGHT, 0) == 0)
         return;
+    // Only a line the dialog would cover counts: a status line along the
+    // screen's bottom leaves it where it is.
+    qozRect frame, place;
+    if (!GetBounds(frame, 0) || !GetBounds(place, 1))
+        return;
     short below = 0;
     for (short id : {PromptWindowId, StatusWindowId}) {
         qozRect line;
-        if (id >= 0 && (SYS_GetWindowRect(id, line), line.IsValid()))
+        if (id >= 0 && (SYS_GetWindowRect(id, line), line.IsValid()) && line.top < frame.bottom &&
+            line.bottom > frame.top)
             below = std::max(below, short(line.bottom + 4));
     }
-    qozRect frame, place;
-    if (GetBounds(frame, 0) && GetBounds(place, 1) && frame.top < below)
+    if (frame.top < below)
         qozUserObj::Move(qozPoint{place.left, short(place.top + below - frame.top)}, 1);
 }
 

@@ -549,6 +549,16 @@ void measureShown(ControlClass& dialog, const std::string& name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         dialog.window->port().writePng((std::string(folder) + "/" + file + ".png").c_str());
     }
+    // The same on a real screen: the screen shown, then its picture taken
+    // by the X server's own grab.
+    if (const char* folder = std::getenv("KESTRO_CUTS_SCREENSHOTS")) {
+        std::string file = name;
+        for (char& ch : file)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        platform::screen().present();
+        const std::string grab = "import -window root '" + std::string(folder) + "/" + file + ".png'";
+        (void)!std::system(grab.c_str());
+    }
     const host::ControlSet& set = *dialog.controls;
     for (const auto& c : set.controls())
         if (c->kind == host::ControlKind::EditText && !c->multiLine && set.shown(*c) && isNumber(c->title) &&
@@ -624,6 +634,14 @@ void measureDialog(unsigned handle, const std::string& fallback)
     const std::string saved = gDialogName;
     gDialogName = title.empty() ? fallback : title;
     std::printf("dialog %s\n", gDialogName.c_str());
+    // A dialog the user cannot see whole (its title and its content, a
+    // pixel of its edge aside) is as cut as its texts.
+    const host::Rect frame = dialog->window->frameRect(), content = dialog->window->contentRect(),
+                     screen = platform::screen().bounds();
+    if (content.left < screen.left || frame.top < screen.top || content.right > screen.right + 1 ||
+        content.bottom > screen.bottom)
+        std::printf("off the screen %s: %d,%d to %d,%d on %d,%d to %d,%d\n", gDialogName.c_str(), content.left,
+                    frame.top, content.right, content.bottom, screen.left, screen.top, screen.right, screen.bottom);
     std::fflush(stdout);
     gInside.insert(handle);
     walkDialog(*dialog, gDialogName, {}, 0);
