@@ -382,12 +382,12 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
                                              {10, 18, short(139 + EXCH_ListWidening), 207});
         pages[i]->AddControl(listControls[i], 1);
     }
-    lineEnds = AddLineEnds(kLineEndGroup, {454, 370, 616, 412}, kLineEnds, {458, 385, 612, 403});
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {454, 440, 546, 462}));
+    lineEnds = AddLineEnds(kLineEndGroup, {short(414 + EXCH_ListWidening), 370, short(576 + EXCH_ListWidening), 412}, kLineEnds, {short(418 + EXCH_ListWidening), 385, short(572 + EXCH_ListWidening), 403});
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {short(414 + EXCH_ListWidening), 440, short(506 + EXCH_ListWidening), 462}));
     AddControl(
-        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {454, 470, 546, 492}));
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {short(414 + EXCH_ListWidening), 470, short(506 + EXCH_ListWidening), 492}));
     folderBox =
-        new qozCheckBtnControl(this, kFolderMode, 0, ISTR_Text(kFolderModeText).c_str(), {454, 30, 552, 62});
+        new qozCheckBtnControl(this, kFolderMode, 0, ISTR_Text(kFolderModeText).c_str(), {short(414 + EXCH_ListWidening), 30, short(512 + EXCH_ListWidening), 62});
     AddControl(folderBox);
 
     // Every filter with options builds them on its page now, in its

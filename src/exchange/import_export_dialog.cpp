@@ -120,15 +120,15 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
     softwarePage->AddControl(softwareList, 1);
     optionBox = new qozCheckBtnControl(this, kOptionFlag, 0,
                                        ISTR_Text(import ? kInsertText : kSelectedOnlyText).c_str(),
-                                       {446, 30, 620, 48});
+                                       {short(406 + EXCH_ListWidening), 30, short(580 + EXCH_ListWidening), 48});
     AddControl(optionBox);
     perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(),
-                                          {446, 54, 620, 72});
+                                          {short(406 + EXCH_ListWidening), 54, short(580 + EXCH_ListWidening), 72});
     AddControl(perObjectBox);
-    lineEnds = AddLineEnds(kLineEndGroup, {450, 165, 620, 207}, kLineEnds, {458, 182, 612, 200});
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {485, 370, 585, 392}));
+    lineEnds = AddLineEnds(kLineEndGroup, {short(410 + EXCH_ListWidening), 165, short(580 + EXCH_ListWidening), 207}, kLineEnds, {short(418 + EXCH_ListWidening), 182, short(572 + EXCH_ListWidening), 200});
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {short(445 + EXCH_ListWidening), 370, short(545 + EXCH_ListWidening), 392}));
     AddControl(
-        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {485, 400, 585, 422}));
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {short(445 + EXCH_ListWidening), 400, short(545 + EXCH_ListWidening), 422}));
 
     // Every filter with options builds them on its page now, so that the
     // pages place them with the rest.

@@ -216,6 +216,9 @@ TEST(CutTexts, NoDialogBehindAnotherDialogOrAHookCutsAText)
         // Its values of a steel part in millimetres, in their exponent form.
         {"mass properties of a steel part in millimetres", {"Mass Properties"}},
         {"every kind of the render library", {"Render Library"}},
+        // The options each built-in format lays out beside its list.
+        {"the options of each import format", {"Import"}},
+        {"the options of each export format", {"Export"}},
         {"IGES import results", {"IGES Healing", "IGES Import Results"}},
     };
     std::vector<Job> jobs;

@@ -845,6 +845,24 @@ const std::string kLibrary = "Render Library";
 // The material and units lists of the mass properties dialog.
 constexpr unsigned kMassMaterials = 102, kMassUnits = 136;
 
+// A press of each row of a list, each measured on its own.
+std::vector<Press> eachRow(const std::string& page, unsigned list, std::initializer_list<const char*> rows)
+{
+    std::vector<Press> presses;
+    for (const char* r : rows) presses.push_back({page, list, r});
+    return presses;
+}
+
+// The built-in formats of the import and export dialogs' first page.
+constexpr unsigned kFormats = 8;
+const std::initializer_list<const char*> kImportFormats = {"*.KX",  "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES",
+                                                           "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "Image",
+                                                           "*.STL", "*.AI", "*.3DS", "*.CCAD, *.*", "*.SPL",
+                                                           "*.TXT", "*.DAT"};
+const std::initializer_list<const char*> kExportFormats = {"*.KX",  "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES",
+                                                           "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.PDF",
+                                                           "*.FAC", "*.WRL", "Image", "*.STL", "*.AI", "*.TXT"};
+
 const std::vector<Opener>& openers()
 {
     static const std::vector<Opener> table = {
@@ -935,6 +953,9 @@ const std::vector<Opener>& openers()
           {kLibrary, qozRenderLibraryDlgC::kType, "Decals"},
           {kLibrary, qozRenderLibraryDlgC::kType, "Foregrounds"},
           {kLibrary, qozRenderLibraryDlgC::kType, "Backgrounds"}}},
+        // The options each built-in format lays out on the page.
+        {"the options of each import format", [] { command(129, 9); }, eachRow("Import", kFormats, kImportFormats)},
+        {"the options of each export format", [] { command(129, 10); }, eachRow("Export", kFormats, kExportFormats)},
         {"IGES import results",
          [] {
              IGES_Read(
