@@ -198,12 +198,17 @@ TEST(CutTexts, NoDialogBehindAnotherDialogOrAHookCutsAText)
     const Opener openers[] = {
         // The pages of the object editor over one kind each, then its
         // status over several.
+        {"edit a line", {edit}},
+        {"edit a circle", {edit}},
+        {"edit a point", {edit}},
+        {"edit a part", {edit}},
         {"edit a decal", {edit}},
         {"edit a plane", {edit}},
         {"edit a spline", {edit}},
         {"edit two splines", {edit}},
         {"edit a text", {edit}},
         {"edit an arc", {edit}},
+        {"edit an elliptic arc", {edit}},
         {"edit objects of several kinds", {edit}},
         {"objects on layers a file did not hold", {edit, "Design Explorer"}},
         // The material page's Advanced button: the material editor over
@@ -217,6 +222,7 @@ TEST(CutTexts, NoDialogBehindAnotherDialogOrAHookCutsAText)
         {"mass properties of a steel part in millimetres", {"Mass Properties"}},
         {"every kind of the render library", {"Render Library"}},
         // The options each built-in format lays out beside its list.
+        {"the commands of each shortcut category", {"Keyboard Shortcuts"}},
         {"the options of each import format", {"Import"}},
         {"the options of each export format", {"Export"}},
         {"IGES import results", {"IGES Healing", "IGES Import Results"}},

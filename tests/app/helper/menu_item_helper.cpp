@@ -63,6 +63,8 @@
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/curves/bspline.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/point.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "entities/solids/primitives.h"
@@ -853,6 +855,8 @@ std::vector<Press> eachRow(const std::string& page, unsigned list, std::initiali
     return presses;
 }
 
+// The categories list of the keyboard shortcuts.
+constexpr unsigned kShortcutCategories = 106;
 // The built-in formats of the import and export dialogs' first page.
 constexpr unsigned kFormats = 8;
 const std::initializer_list<const char*> kImportFormats = {"*.KX",  "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES",
@@ -888,6 +892,20 @@ const std::vector<Opener>& openers()
              editObject(
                  {insert(new CircleClass(Pt3D(1, -1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 30.0, 150.0))});
          },
+         {}},
+        {"edit a line", [] { editObject({insert(new LineClass(Pt3D(-2, -1, 0), Pt3D(3, 2, 0)))}); }, {}},
+        {"edit a circle",
+         [] { editObject({insert(new CircleClass(Pt3D(1, -1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 0.0, 360.0))}); },
+         {}},
+        {"edit a point",
+         [] {
+             Pt3D at(2, 3, 0);
+             editObject({insert(new PointClass(at))});
+         },
+         {}},
+        {"edit a part", [] { editObject({part()}); }, {}},
+        {"edit an elliptic arc",
+         [] { editObject({insert(new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 20, 200, 3))}); },
          {}},
         {"edit a part of cobbles",
          [] {
@@ -953,6 +971,11 @@ const std::vector<Opener>& openers()
           {kLibrary, qozRenderLibraryDlgC::kType, "Decals"},
           {kLibrary, qozRenderLibraryDlgC::kType, "Foregrounds"},
           {kLibrary, qozRenderLibraryDlgC::kType, "Backgrounds"}}},
+        // The commands of each category of the shortcuts.
+        {"the commands of each shortcut category", [] { command(129, 15); },
+         eachRow("Keyboard Shortcuts", kShortcutCategories,
+                 {"Animation", "Construction", "Dimension", "Edit", "File", "Layout", "Page", "Pen", "Render",
+                  "Snaps", "Surface Creation", "Text", "Verify", "View", "Window", "Work Plane"})},
         // The options each built-in format lays out on the page.
         {"the options of each import format", [] { command(129, 9); }, eachRow("Import", kFormats, kImportFormats)},
         {"the options of each export format", [] { command(129, 10); }, eachRow("Export", kFormats, kExportFormats)},
