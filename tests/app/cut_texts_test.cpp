@@ -202,6 +202,8 @@ TEST(CutTexts, NoDialogBehindAnotherDialogOrAHookCutsAText)
         {"edit a circle", {edit}},
         {"edit a point", {edit}},
         {"edit a part", {edit}},
+        {"edit a spot light", {edit}},
+        {"edit a point light", {edit}},
         {"edit a decal", {edit}},
         {"edit a plane", {edit}},
         {"edit a spline", {edit}},

@@ -85,6 +85,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "render/decal.h"
+#include "render/light.h"
 #include "render/dialogs/render_library_dlg.h"
 #include "render/dialogs/render_material_dlg.h"
 #include "render/material_spec.h"
@@ -904,6 +905,11 @@ const std::vector<Opener>& openers()
          },
          {}},
         {"edit a part", [] { editObject({part()}); }, {}},
+        {"edit a spot light",
+         [] { editObject({insert(new LightClass(LIGHT_SPOT, Pt3D(2, -3, 6), Pt3D(-0.3, 0.4, -0.8), 0.75))}); },
+         {}},
+        {"edit a point light", [] { editObject({insert(new LightClass(LIGHT_POINT, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.6))}); },
+         {}},
         {"edit an elliptic arc",
          [] { editObject({insert(new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 20, 200, 3))}); },
          {}},
