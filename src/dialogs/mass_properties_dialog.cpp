@@ -149,14 +149,16 @@ const short kColumnLeft[3] = {124, 204, 284};
 const short kColumnRight[3] = {201, 281, 361};
 
 // The layout, widened so that the labels of the value rows and of the
-// options on the right are shown whole in the program's dialog font: the
-// value columns move right by 40 pixels, the options column widens by 30.
+// options on the right are shown whole in the program's dialog font, and a
+// value in its exponent form ("-2.144e+05") in its field: the value area
+// moves right by 40 pixels and is stretched by 60, the options column moves
+// with it and widens by 30.
 qozRect wide(qozRect r)
 {
     auto move = [](short x, bool right) -> short {
         if (x < 57) return x;
-        if (x < 366) return short(x + 40);
-        return short(x + (right ? 70 : 40));
+        if (x < 366) return short(x + 40 + (x - 57) * 60 / 309);
+        return short(x + 100 + (right ? 30 : 0));
     };
     return {move(r.left, false), r.top, move(r.right, true), r.bottom};
 }
@@ -221,7 +223,7 @@ bool MASSPROP_WriteReportTo(const std::string& path, const std::string& report)
 // The mass properties dialog
 
 qozMassProp3DDlgC::qozMassProp3DDlgC(const std::vector<SolidClass*>& solids, unsigned x, unsigned flags)
-    : qozDialog(SYS_OID_DIALOG, text(sTitle).c_str(), {80, 98, 619, 355}, flags, x, kSection),
+    : qozDialog(SYS_OID_DIALOG, text(sTitle).c_str(), {80, 98, 679, 355}, flags, x, kSection),
       database(std::make_unique<qozMaterialDB>()), units(UNIT_GetDefUnits())
 {
     RestorePosition(QOZ_REF_SCREEN, 0);
@@ -246,11 +248,11 @@ qozMassProp3DDlgC::qozMassProp3DDlgC(const std::vector<SolidClass*>& solids, uns
     AddControl(new qozPushBtnControl(this, kRemove, 0, text(sRemove).c_str(), wide({289, 26, 359, 46})));
     AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, wide({4, 50, 364, 52})));
     label(SYS_OID_DONTCARE, sVolume, wide({7, 58, 57, 71}));
-    field(kVolume, wide({62, 55, 131, 74}));
-    label(kVolumeUnit, sUnit, wide({136, 58, 191, 71}));
+    field(kVolume, wide({62, 55, 146, 74}));
+    label(kVolumeUnit, sUnit, wide({150, 58, 191, 71}));
     label(SYS_OID_DONTCARE, sMass, wide({7, 80, 57, 93}));
-    field(kMass, wide({62, 77, 131, 96}));
-    label(kMassUnit, sMassUnit, wide({136, 80, 166, 93}));
+    field(kMass, wide({62, 77, 146, 96}));
+    label(kMassUnit, sMassUnit, wide({150, 80, 168, 93}));
     label(kDensityLabel, sDensity, wide({170, 69, 291, 82}));
     AddControl(new qozEditControl(this, kDensity, 0, "", wide({296, 66, 361, 87})));
     AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, wide({4, 99, 364, 101})));

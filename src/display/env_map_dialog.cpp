@@ -61,10 +61,13 @@ template <typename T> T* control(const qozDialog& d, unsigned id) { return stati
 // ---- Dialog
 
 qozEnvMapDlg::qozEnvMapDlg(const EnvMap& edited, qozDialog* parent, unsigned flags)
-    : qozDialog(parent, kDialogId, ISTR_Text(kTitle).c_str(), {400, 400, 846, 652}, flags, 0,
+    : qozDialog(parent, kDialogId, ISTR_Text(kTitle).c_str(), {400, 400, 846, 704}, flags, 0,
                 "Environment Map Settings"),
-      map(edited), nameIndex(256, -1), timer(std::make_unique<qozCountdownTimer>(
-          [this](int left) { SetControlText(kUpdateButton, DLG_CountdownText(ISTR_Text(kUpdateText), left).c_str()); },
+      map(edited), nameIndex(256, -1),
+      timer(std::make_unique<qozCountdownTimer>(
+          [this](int left) {
+              SetControlText(kUpdateButton, DLG_CountdownText(ISTR_Text(kUpdateText), left).c_str());
+          },
           nullptr))
 {
     colour = {map.red, map.green, map.blue};
@@ -102,15 +105,18 @@ void qozEnvMapDlg::_CreateCommonControls()
     AddControl(new qozGroupControl(this, 1008, 0, ISTR_Text(kAttributesGroup).c_str(), {156, 32, 300, 200}));
     AddControl(new qozListControl(this, kAttributesId, 0, {162, 48, 294, 120}));
     AddControl(new qozGroupControl(this, kPageGroup, 0, ISTR_Text(kPageGroupText).c_str(), {306, 32, 440, 200}));
-    AddControl(new qozGroupControl(this, 1012, 0, ISTR_Text(kPreviewGroup).c_str(), {6, 204, 300, 246}));
+    AddControl(new qozGroupControl(this, 1012, 0, ISTR_Text(kPreviewGroup).c_str(), {6, 204, 440, 246}));
     auto* previews = new qozDropDownControl(this, kPreviewGeom, 0, {12, 220, 120, 240});
     AddControl(previews);
     for (unsigned item : kPreviewItems) previews->AddItem(ISTR_Text(item).c_str());
-    AddControl(new qozCheckBtnControl(this, kAutoUpdate, 0, ISTR_Text(kAutoUpdateText).c_str(), {124, 222, 210, 238}));
-    AddControl(new qozPushBtnControl(this, kUpdateButton, 0, ISTR_Text(kUpdateText).c_str(), {212, 220, 296, 240}));
-    AddControl(new qozTextControl(this, kHelpLine, 0, "Help text goes here", {6, 226, 300, 250}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {300, 222, 366, 244}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {370, 222, 436, 244}));
+    AddControl(new qozCheckBtnControl(this, kAutoUpdate, 0, ISTR_Text(kAutoUpdateText).c_str(),
+                                      {128, 222, 300, 238}));
+    AddControl(
+        new qozPushBtnControl(this, kUpdateButton, 0, ISTR_Text(kUpdateText).c_str(), {306, 220, 390, 240}));
+    AddControl(new qozTextControl(this, kHelpLine, 0, "Help text goes here", {6, 252, 440, 268}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {300, 274, 366, 296}));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {370, 274, 436, 296}));
     SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
 }
 

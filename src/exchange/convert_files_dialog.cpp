@@ -347,13 +347,16 @@ short EXCH_ConvertFiles(qozFileFilterC& in, qozFileFilterC& out, bool folderMode
 }
 
 qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
-    : qozIOFilesDlgC(kDialogId, ISTR_Text(kTitle).c_str(), {151, 115, 737, 620}, flags, mode, "Convert"),
+    : qozIOFilesDlgC(kDialogId, ISTR_Text(kTitle).c_str(), {151, 115, short(737 + EXCH_ListWidening), 620},
+                     flags, mode, "Convert"),
       formatsName(ISTR_Text(kFormatsTabText)), softwareName(ISTR_Text(kSoftwareTabText))
 {
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
-    inputTabs = new qozTabPgMgrControl(this, kInputTabs, 0, {3, 4, short(EXCH_OptionsRight + 8), 250}, 0);
+    inputTabs = new qozTabPgMgrControl(this, kInputTabs, 0,
+                                       {3, 4, short(EXCH_OptionsRight + 8 + EXCH_ListWidening), 250}, 0);
     AddControl(inputTabs);
-    outputTabs = new qozTabPgMgrControl(this, kOutputTabs, 0, {3, 254, short(EXCH_OptionsRight + 8), 500}, 0);
+    outputTabs = new qozTabPgMgrControl(this, kOutputTabs, 0,
+                                        {3, 254, short(EXCH_OptionsRight + 8 + EXCH_ListWidening), 500}, 0);
     AddControl(outputTabs);
     const unsigned pageIds[4] = {kInputFormatsPage, kInputSoftwarePage, kOutputFormatsPage, kOutputSoftwarePage};
     for (unsigned i = 0; i < 4; ++i) {
@@ -363,7 +366,9 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
         const unsigned* groups = isOutputList(list) ? kOutputGroups : kInputGroups;
         // Group ids 6 to 13: the left and the right box of each page.
         const unsigned firstGroup = 6 + (isOutputList(list) ? 4 : 0) + (isSoftwareList(list) ? 1 : 0);
-        pages[i]->AddControl(new qozGroupControl(this, firstGroup, 0, ISTR_Text(groups[0]).c_str(), {4, 2, 145, 215}), 1);
+        pages[i]->AddControl(new qozGroupControl(this, firstGroup, 0, ISTR_Text(groups[0]).c_str(),
+                                                 {4, 2, short(145 + EXCH_ListWidening), 215}),
+                             1);
         pages[i]->AddControl(new qozGroupControl(this, firstGroup + 2, 0, ISTR_Text(groups[1]).c_str(), {148, 2, EXCH_OptionsRight, 215}),
                              1);
     }
@@ -373,19 +378,24 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
         noOptions[i] = new qozTextControl(this, kFirstNoOptionsText + i, 0, ISTR_Text(kNoOptionsText).c_str(),
                                           {160, 38, EXCH_OptionRight(4), 75});
         pages[i]->AddControl(noOptions[i], 1);
-        listControls[i] = new qozListControl(this, kConvertInputFormats + i, 0, {10, 18, 139, 207});
+        listControls[i] = new qozListControl(this, kConvertInputFormats + i, 0,
+                                             {10, 18, short(139 + EXCH_ListWidening), 207});
         pages[i]->AddControl(listControls[i], 1);
     }
-    lineEnds = AddLineEnds(kLineEndGroup, {414, 370, 576, 412}, kLineEnds, {418, 385, 572, 403});
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {414, 440, 506, 462}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {414, 470, 506, 492}));
-    folderBox = new qozCheckBtnControl(this, kFolderMode, 0, ISTR_Text(kFolderModeText).c_str(), {414, 30, 512, 62});
+    lineEnds = AddLineEnds(kLineEndGroup, {short(414 + EXCH_ListWidening), 370, short(576 + EXCH_ListWidening), 412}, kLineEnds, {short(418 + EXCH_ListWidening), 385, short(572 + EXCH_ListWidening), 403});
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {short(414 + EXCH_ListWidening), 440, short(506 + EXCH_ListWidening), 462}));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {short(414 + EXCH_ListWidening), 470, short(506 + EXCH_ListWidening), 492}));
+    folderBox =
+        new qozCheckBtnControl(this, kFolderMode, 0, ISTR_Text(kFolderModeText).c_str(), {short(414 + EXCH_ListWidening), 30, short(512 + EXCH_ListWidening), 62});
     AddControl(folderBox);
 
     // Every filter with options builds them on its page now, in its
     // direction, so that the pages place them with the rest.
     for (unsigned i = 0; i < 4; ++i)
         for (long j = 0; j < lists[i].Count(); ++j) ActivateFilter(filterAt(lists[i], j), i < 2 ? 1 : 0);
+    for (qozImportExportCtlPg* page : pages)
+        EXCH_MoveOptionsColumn(*page);
     inputTabs->AddTab(pages[0]);
     inputTabs->AddTab(pages[1]);
     outputTabs->AddTab(pages[2]);

@@ -150,6 +150,11 @@ qozRect EXCH_OptionRect(int layout, short left, short top, short right, short bo
 // control ends `inset` pixels short of it.
 inline constexpr short EXCH_OptionsRight = 392;
 constexpr short EXCH_OptionRight(short inset) { return short(EXCH_OptionsRight - inset); }
+// The dialogs' list of filters on the left of each page is this much wider
+// than the room the filters' options leave it (for the longest name of a
+// target application): the options column is moved right by it once every
+// filter has laid out its options (EXCH_MoveOptionsColumn).
+inline constexpr short EXCH_ListWidening = 48;
 
 // Rewrites the text file at `path` as PostAscii does; `dropEmpty` drops
 // empty lines. True when the file was replaced.

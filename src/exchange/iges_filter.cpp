@@ -301,7 +301,9 @@ constexpr unsigned kCaptionValueTexts[2] = {2724, 2726};
 constexpr unsigned kUnitValue = 123;
 constexpr unsigned kWriteNoteText = 2979;
 constexpr unsigned kWriteTitleText = 2980;
-constexpr short kColumns[4][2] = {{7, 139}, {157, 188}, {219, 251}, {291, 321}};
+// The columns: the kind, then total, converted and percent, each as wide as
+// its heading.
+constexpr short kColumns[4][2] = {{7, 139}, {145, 200}, {206, 276}, {282, 340}};
 constexpr short kRows[5] = {40, 58, 76, 93, 111};
 
 }  // namespace

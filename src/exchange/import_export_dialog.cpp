@@ -76,9 +76,14 @@ std::string EXCH_SafePartName(const std::string& name)
 
 qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, unsigned flags, short attach)
     : qozIOFilesDlgC(parent, kDialogId,
-                     ISTR_Text(attach != 0 ? kAttachTitle : direction == 1 ? kImportTitle : kExportTitle).c_str(),
-                     {151, 115, 740, 550}, flags, direction == 1 ? 1 : 0,
-                     attach != 0 ? "AttachFile" : direction == 1 ? "Import" : "Export"),
+                     ISTR_Text(attach != 0      ? kAttachTitle
+                               : direction == 1 ? kImportTitle
+                                                : kExportTitle)
+                         .c_str(),
+                     {151, 115, short(740 + EXCH_ListWidening), 550}, flags, direction == 1 ? 1 : 0,
+                     attach != 0      ? "AttachFile"
+                     : direction == 1 ? "Import"
+                                      : "Export"),
       attach(attach), softwareName(ISTR_Text(kSoftwareTabText))
 {
     if (attach == 0) RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
@@ -88,14 +93,19 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
         Move(qozPoint{short(r.left + 100), short(r.top + 100)});
     }
     const bool import = Mode() == 1;
-    tabs = new qozTabPgMgrControl(this, kTabs, 0, {3, 4, short(EXCH_OptionsRight + 8), 430}, 0);
+    tabs = new qozTabPgMgrControl(this, kTabs, 0,
+                                  {3, 4, short(EXCH_OptionsRight + 8 + EXCH_ListWidening), 430}, 0);
     AddControl(tabs);
     formatsPage = new qozImportExportCtlPg(this, kFormatsPage, formatsName.c_str());
     softwarePage = new qozImportExportCtlPg(this, kSoftwarePage, softwareName.c_str());
     const unsigned* groups = import ? kImportGroups : kExportGroups;
-    formatsPage->AddControl(new qozGroupControl(this, 1, 0, ISTR_Text(groups[0]).c_str(), {4, 2, 145, 395}), 1);
+    formatsPage->AddControl(new qozGroupControl(this, 1, 0, ISTR_Text(groups[0]).c_str(),
+                                                {4, 2, short(145 + EXCH_ListWidening), 395}),
+                            1);
     formatsPage->AddControl(new qozGroupControl(this, 3, 0, ISTR_Text(groups[1]).c_str(), {148, 2, EXCH_OptionsRight, 395}), 1);
-    softwarePage->AddControl(new qozGroupControl(this, 2, 0, ISTR_Text(groups[0]).c_str(), {4, 2, 145, 395}), 1);
+    softwarePage->AddControl(new qozGroupControl(this, 2, 0, ISTR_Text(groups[0]).c_str(),
+                                                 {4, 2, short(145 + EXCH_ListWidening), 395}),
+                             1);
     softwarePage->AddControl(new qozGroupControl(this, 4, 0, ISTR_Text(groups[1]).c_str(), {148, 2, EXCH_OptionsRight, 395}), 1);
 
     _AddFilters(&formats, &software, formatsPage, softwarePage, attach);
@@ -104,23 +114,28 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
     formatsPage->AddControl(formatsNoOptions, 1);
     softwareNoOptions = new qozTextControl(this, kSoftwareNoOptions, 0, ISTR_Text(kNoOptionsText).c_str(), {160, 38, EXCH_OptionRight(4), 75});
     softwarePage->AddControl(softwareNoOptions, 1);
-    formatsList = new qozListControl(this, kFormatsList, 0, {10, 18, 139, 387});
+    formatsList = new qozListControl(this, kFormatsList, 0, {10, 18, short(139 + EXCH_ListWidening), 387});
     formatsPage->AddControl(formatsList, 1);
-    softwareList = new qozListControl(this, kSoftwareList, 0, {10, 18, 139, 387});
+    softwareList = new qozListControl(this, kSoftwareList, 0, {10, 18, short(139 + EXCH_ListWidening), 387});
     softwarePage->AddControl(softwareList, 1);
-    optionBox = new qozCheckBtnControl(this, kOptionFlag, 0, ISTR_Text(import ? kInsertText : kSelectedOnlyText).c_str(),
-                                       {406, 30, 580, 48});
+    optionBox = new qozCheckBtnControl(this, kOptionFlag, 0,
+                                       ISTR_Text(import ? kInsertText : kSelectedOnlyText).c_str(),
+                                       {short(406 + EXCH_ListWidening), 30, short(580 + EXCH_ListWidening), 48});
     AddControl(optionBox);
-    perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(), {406, 54, 580, 72});
+    perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(),
+                                          {short(406 + EXCH_ListWidening), 54, short(580 + EXCH_ListWidening), 72});
     AddControl(perObjectBox);
-    lineEnds = AddLineEnds(kLineEndGroup, {410, 165, 580, 207}, kLineEnds, {418, 182, 572, 200});
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {445, 370, 545, 392}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {445, 400, 545, 422}));
+    lineEnds = AddLineEnds(kLineEndGroup, {short(410 + EXCH_ListWidening), 165, short(580 + EXCH_ListWidening), 207}, kLineEnds, {short(418 + EXCH_ListWidening), 182, short(572 + EXCH_ListWidening), 200});
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {short(445 + EXCH_ListWidening), 370, short(545 + EXCH_ListWidening), 392}));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {short(445 + EXCH_ListWidening), 400, short(545 + EXCH_ListWidening), 422}));
 
     // Every filter with options builds them on its page now, so that the
     // pages place them with the rest.
     for (qozList* list : {&formats, &software})
         for (long i = 0; i < list->Count(); ++i) ActivateFilter(filterAt(*list, i), short(Mode()));
+    EXCH_MoveOptionsColumn(*formatsPage);
+    EXCH_MoveOptionsColumn(*softwarePage);
     tabs->AddTab(formatsPage);
     tabs->AddTab(softwarePage);
     tabs->SetCurTab(kFormatsPage);

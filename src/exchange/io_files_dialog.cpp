@@ -154,6 +154,17 @@ qozFileFilterC* EXCH_FindFilterIn(const qozList& filters, const char* tag, short
     return nullptr;
 }
 
+void EXCH_MoveOptionsColumn(qozCtlPage& page)
+{
+    constexpr short kOptionsLeft = 148;
+    for (long i = 0; i < page.ControlCount(); ++i) {
+        qozControl* c = page.ControlAt(i);
+        qozRect r;
+        if (c != nullptr && c->GetBounds(r, 1) && r.left >= kOptionsLeft)
+            c->Slide(qozPoint{EXCH_ListWidening, 0});
+    }
+}
+
 void EXCH_ListTagLines(qozListControl& control, const qozList& filters, short import)
 {
     for (long i = 0; i < filters.Count(); ++i)

@@ -100,6 +100,10 @@ private:
 // import, 0 export); null for a null tag or none.
 qozFileFilterC* EXCH_FindFilterIn(const qozList& filters, const char* tag, short import);
 // Adds the tag lines of the filters that work in the direction, in order.
+// Moves the controls of the page's options column (those from x 148 on)
+// right by EXCH_ListWidening, beside the widened list of filters.
+class qozCtlPage;
+void EXCH_MoveOptionsColumn(qozCtlPage& page);
 void EXCH_ListTagLines(qozListControl& control, const qozList& filters, short import);
 // The item whose text is `remembered`, else the first that contains it;
 // QOZ_LIST_NONE for neither.

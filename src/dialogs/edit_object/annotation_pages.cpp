@@ -50,8 +50,8 @@ qozTextEditPage::qozTextEditPage(qozEntEditDlgC* d, const char* tabName, uintptr
     textField = add(new qozEditControl(d, kText, kBreaksAtReturns, "", d->PageRect(3, 19, 194, 191)));
     add(new qozTextControl(d, kAngleLabel, 4, stringOf(623).c_str(), d->PageRect(3, 198, 38, 211)));
     angle = add(angleField(d, kAngle, d->PageRect(41, 195, 81, 214)));
-    horizontalBox =
-        add(new qozCheckBtnControl(d, kHorizontal, kCheckBox, stringOf(4779).c_str(), d->PageRect(88, 198, 194, 211)));
+    horizontalBox = add(new qozCheckBtnControl(d, kHorizontal, kCheckBox, stringOf(4779).c_str(),
+                                               d->PageRect(88, 198, 250, 211)));
 }
 
 bool qozTextEditPage::_IsText(const EntData* e) { return ofType(e, ENT_TEXT); }

@@ -154,10 +154,11 @@ qozEntDataEditPage::qozEntDataEditPage(qozEntEditDlgC* d, uintptr_t userData)
         return add(t);
     };
     auto list = [&](unsigned id, unsigned flags, short top) {
-        return add(new qozDropDownControl(d, id, flags, d->PageRect(82, top, 210, short(top + 20))));
+        // As wide as a pattern's sample or a sub-layer's name under its parent.
+        return add(new qozDropDownControl(d, id, flags, d->PageRect(82, top, 272, short(top + 20))));
     };
     label(unsigned(-1), kNameLabel, 4);
-    nameField = add(new qozEditControl(d, kName, 0, "", d->PageRect(82, 1, 210, 22)));
+    nameField = add(new qozEditControl(d, kName, 0, "", d->PageRect(82, 1, 272, 22)));
     label(unsigned(-1), kResolutionLabel, 29);
     resolutionList = list(kResolution, kDropDown, 25);
     for (unsigned n : kResolutionItems)

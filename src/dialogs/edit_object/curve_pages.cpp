@@ -99,11 +99,11 @@ qozCurveEditPage::qozCurveEditPage(qozEntEditDlgC* d, unsigned id, uintptr_t use
 }
 
 qozEditControl* qozCurveEditPage::row(unsigned labelString, unsigned fieldId, short top, short labelRight,
-                                      short left)
+                                      short left, short right)
 {
     add(new qozTextControl(dialog, unsigned(-1), 4, text(labelString).c_str(),
                            dialog->PageRect(1, short(top + 4), labelRight, short(top + 17))));
-    return add(new qozEditControl(dialog, fieldId, 0, "", dialog->PageRect(left, top, 194, short(top + 22))));
+    return add(new qozEditControl(dialog, fieldId, 0, "", dialog->PageRect(left, top, right, short(top + 22))));
 }
 
 void qozCurveEditPage::showLength(unsigned id, EditSharedValue& v)
@@ -476,10 +476,11 @@ void qozCircleEditPage::ApplyChanges()
 qozArcEditPage::qozArcEditPage(qozEntEditDlgC* d, uintptr_t userData)
     : qozCurveEditPage(d, kPageId, userData, ENT_CIRCLE)
 {
-    diameterField = row(kDiameterLabel, kDiameter, 1);
-    startField = row(kStartAngleLabel, kStartAngle, 27);
-    endField = row(kEndAngleLabel, kEndAngle, 50);
-    auto r = [&](unsigned l, unsigned id, short top) { return row(l, id, top); };
+    // The labels as wide as "Start Angle".
+    auto r = [&](unsigned l, unsigned id, short top) { return row(l, id, top, 80, 86); };
+    diameterField = r(kDiameterLabel, kDiameter, 1);
+    startField = r(kStartAngleLabel, kStartAngle, 27);
+    endField = r(kEndAngleLabel, kEndAngle, 50);
     pointRows(start, kArcStartLabel, kStartX, 76, 23, r);
     pointRows(end, kArcEndLabel, kEndX, 148, 23, r);
 }
@@ -567,9 +568,10 @@ void qozArcEditPage::ApplyChanges()
 qozEllipseEditPage::qozEllipseEditPage(qozEntEditDlgC* d, uintptr_t userData)
     : qozCurveEditPage(d, kPageId, userData, ENT_ELLIPSE)
 {
-    field[0] = row(kMajorLabel, kMajor, 6);
-    field[1] = row(kMinorLabel, kMinor, 32);
-    auto r = [&](unsigned l, unsigned id, short top) { return row(l, id, top, 62, 67); };
+    // The labels as wide as "Major Diameter".
+    auto r = [&](unsigned l, unsigned id, short top) { return row(l, id, top, 104, 108, 230); };
+    field[0] = r(kMajorLabel, kMajor, 6);
+    field[1] = r(kMinorLabel, kMinor, 32);
     field[2] = r(kStartAngleLabel, kStartAngle, 64);
     field[3] = r(kEndAngleLabel, kEndAngle, 90);
     pointRows(centre, kCentreLabel, kCentreX, 123, 26, r);

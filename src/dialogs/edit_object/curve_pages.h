@@ -43,7 +43,7 @@ class qozCurveEditPage : public qozEntEditCtlPage {
 
     // The label and the field of one row, the field from x `left` to 194.
     qozEditControl* row(unsigned labelString, unsigned fieldId, short top, short labelRight = 62,
-                        short left = 68);
+                        short left = 68, short right = 194);
     // Shows a merged length in display units (converted in place), blank
     // where the objects differ.
     void showLength(unsigned fieldId, EditSharedValue& v);

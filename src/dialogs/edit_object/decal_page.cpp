@@ -24,7 +24,7 @@ constexpr unsigned kDropDown = 0x10000000;
 constexpr unsigned kTextStyle = 4;
 
 constexpr unsigned kRotationText = 2229, kWidthText = 2203, kHeightText = 1139, kWrapText = 2389,
-                   kAutoWrapText = 2390, kLockNormalText = 2391, kRadiusText = 67, kMaskText = 2392,
+                   kAutoWrapText = 2390, kLockNormalText = 2391, kRadiusText = 67, kMaskLabelText = 2392,
                    kStencilText = 2393, kMaskTextText = 2394, kFactorText = 2395, kLogoText = 2396,
                    kLogoImageText = 2397;
 
@@ -77,45 +77,46 @@ qozDecalEditPage::qozDecalEditPage(qozEntEditDlgC* d, const char* tabName, uintp
     : qozEntEditCtlPage(d, kPageId, tabName, userData, EditKinds().set(ENT_RENDER_DECAL))
 {
     add(new qozTextControl(d, kNoId, kTextStyle, text(kRotationText).c_str(), d->PageRect(4, 6, 70, 19)));
-    rotation = add(new qozFloatControl(d, kRotation, 0, 0.0, d->PageRect(74, 2, 194, 23)));
+    rotation = add(new qozFloatControl(d, kRotation, 0, 0.0, d->PageRect(74, 2, 230, 23)));
     rotation->DisplayAsAngle(1);
-    add(new qozTextControl(d, kNoId, kTextStyle, text(kWidthText).c_str(), d->PageRect(4, 31, 40, 44)));
-    width = add(new qozFloatControl(d, kWidth, 0, 0.0, d->PageRect(42, 27, 96, 48)));
-    add(new qozTextControl(d, kNoId, kTextStyle, text(kHeightText).c_str(), d->PageRect(100, 31, 138, 44)));
-    height = add(new qozFloatControl(d, kHeight, 0, 0.0, d->PageRect(140, 27, 194, 48)));
+    add(new qozTextControl(d, kNoId, kTextStyle, text(kWidthText).c_str(), d->PageRect(4, 31, 50, 44)));
+    width = add(new qozFloatControl(d, kWidth, 0, 0.0, d->PageRect(52, 27, 114, 48)));
+    add(new qozTextControl(d, kNoId, kTextStyle, text(kHeightText).c_str(), d->PageRect(120, 31, 166, 44)));
+    height = add(new qozFloatControl(d, kHeight, 0, 0.0, d->PageRect(168, 27, 230, 48)));
     add(new qozTextControl(d, kWrapLabel, kTextStyle, text(kWrapText).c_str(), d->PageRect(4, 56, 70, 69)));
-    wrapList = add(new qozDropDownControl(d, kWrapMode, kDropDown, d->PageRect(74, 52, 194, 152)));
+    wrapList = add(new qozDropDownControl(d, kWrapMode, kDropDown, d->PageRect(74, 52, 230, 152)));
     fillModes(wrapList, DECAL_GetWrapModeData);
     autoWrapBox = add(new qozCheckBtnControl(d, kAutoWrap, kCheckBox, text(kAutoWrapText).c_str(),
-                                             d->PageRect(4, 78, 96, 92)));
+                                             d->PageRect(4, 78, 132, 92)));
     lockNormalBox = add(new qozCheckBtnControl(d, kLockNormal, kCheckBox, text(kLockNormalText).c_str(),
-                                               d->PageRect(4, 96, 96, 110)));
+                                               d->PageRect(4, 96, 132, 110)));
     add(new qozTextControl(d, kRadiusLabel, kTextStyle, text(kRadiusText).c_str(),
-                           d->PageRect(100, 87, 138, 100)));
-    radius = add(new qozFloatControl(d, kRadius, 0, 0.0, d->PageRect(140, 83, 194, 104)));
-    add(new qozTextControl(d, kMaskLabel, kTextStyle, text(kMaskText).c_str(), d->PageRect(4, 122, 70, 135)));
-    maskList = add(new qozDropDownControl(d, kMaskMode, kDropDown, d->PageRect(74, 118, 194, 218)));
+                           d->PageRect(136, 87, 182, 100)));
+    radius = add(new qozFloatControl(d, kRadius, 0, 0.0, d->PageRect(184, 83, 230, 104)));
+    add(new qozTextControl(d, kMaskLabel, kTextStyle, text(kMaskLabelText).c_str(),
+                           d->PageRect(4, 122, 70, 135)));
+    maskList = add(new qozDropDownControl(d, kMaskMode, kDropDown, d->PageRect(74, 118, 230, 218)));
     fillModes(maskList, DECAL_GetMaskModeData);
     // The stencil, text and factor rows share one place.
     add(new qozTextControl(d, kStencilLabel, kTextStyle, text(kStencilText).c_str(),
                            d->PageRect(4, 147, 70, 160)));
-    stencilList = add(new qozFilesDropDownControl(d, kStencil, kDropDown, d->PageRect(74, 143, 194, 243),
+    stencilList = add(new qozFilesDropDownControl(d, kStencil, kDropDown, d->PageRect(74, 143, 230, 243),
                                                   nullptr, 0, 0, kPictureFolder, EDITDLG_PictureKinds));
     add(new qozTextControl(d, kTextLabel, kTextStyle, text(kMaskTextText).c_str(),
                            d->PageRect(4, 147, 70, 160)));
-    maskTextField = add(new qozEditControl(d, kMaskText, 0, "", d->PageRect(74, 143, 194, 164)));
+    maskTextField = add(new qozEditControl(d, kMaskText, 0, "", d->PageRect(74, 143, 230, 164)));
     add(new qozTextControl(d, kFactorLabel, kTextStyle, text(kFactorText).c_str(),
                            d->PageRect(4, 147, 70, 160)));
-    factorSlider = add(new qozSliderControl(d, kFactor, 0, d->PageRect(74, 143, 194, 164)));
+    factorSlider = add(new qozSliderControl(d, kFactor, 0, d->PageRect(74, 143, 230, 164)));
     factorSlider->SetMinMax(0.0, 1.0, 100);
     factorSlider->SetStepIncr(0.01);
     factorSlider->SetPageIncr(0.05);
     add(new qozTextControl(d, kLogoLabel, kTextStyle, text(kLogoText).c_str(), d->PageRect(4, 176, 70, 189)));
-    logoList = add(new qozDropDownControl(d, kLogoMode, kDropDown, d->PageRect(74, 172, 194, 272)));
+    logoList = add(new qozDropDownControl(d, kLogoMode, kDropDown, d->PageRect(74, 172, 230, 272)));
     fillModes(logoList, DECAL_GetLogoModeData);
     add(new qozTextControl(d, kLogoImageLabel, kTextStyle, text(kLogoImageText).c_str(),
                            d->PageRect(4, 201, 70, 214)));
-    logoImageList = add(new qozFilesDropDownControl(d, kLogoImage, kDropDown, d->PageRect(74, 197, 194, 297),
+    logoImageList = add(new qozFilesDropDownControl(d, kLogoImage, kDropDown, d->PageRect(74, 197, 230, 297),
                                                     nullptr, 0, 0, kPictureFolder, EDITDLG_PictureKinds));
 }
 

@@ -245,8 +245,10 @@ qozDisplayEditPage::qozDisplayEditPage(qozEntEditDlgC* d, const char* tabName, u
     add(new qozEditControl(d, kU, 0, "", d->PageRect(48, 23, 96, 45)));
     add(new qozTextControl(d, kVLabel, 4, text(2411).c_str(), d->PageRect(102, 27, 142, 40)));
     add(new qozEditControl(d, kV, 0, "", d->PageRect(146, 23, 194, 45)));
+    // The method's list on a row of its own under its label, as wide as
+    // its longest method.
     add(new qozTextControl(d, kMethodLabel, 4, text(2412).c_str(), d->PageRect(4, 54, 70, 67)));
-    methodList = add(new qozDropDownControl(d, kMethod, kDropDown, d->PageRect(74, 50, 194, 150)));
+    methodList = add(new qozDropDownControl(d, kMethod, kDropDown, d->PageRect(4, 70, 240, 170)));
     const unsigned methods[3] = {2413, 2414, 2415};
     for (unsigned i = 0; i < 3; ++i)
         methodList->AddItem(text(methods[i]).c_str(), i);
@@ -255,7 +257,7 @@ qozDisplayEditPage::qozDisplayEditPage(qozEntEditDlgC* d, const char* tabName, u
     const unsigned labels[3] = {3151, 3152, 6574};
     for (int k = 0; k < 3; ++k) {
         const int i = order[k];
-        const short top = short(80 + 50 * k);
+        const short top = short(102 + 50 * k);
         std::string label = text(labels[i]);
         if (i == 2)
             label += "...";

@@ -64,7 +64,7 @@ constexpr const char* kSection = "Edit Object";
 constexpr unsigned kWindowItem = 18;
 constexpr unsigned kInputWindow = 18;
 constexpr short kExtend = 50;      // extra height over the design size
-constexpr short kExtendWidth = 50; // extra width
+constexpr short kExtendWidth = 70; // extra width (the pages use it for their longer texts)
 constexpr int kNameLength = 64;
 
 // The pages in their fixed order, which is also the order of the tabs. The
@@ -214,7 +214,8 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
         }
     }
     adopted.assign(pages.size(), false);
-    AddControl(new qozTextControl(this, kStatusId, 0, "Entity count info goes here", {4, 4, 227, 17}));
+    AddControl(new qozTextControl(this, kStatusId, 0, "Entity count info goes here",
+                                  {4, 4, short(227 + kExtendWidth), 17}));
     const short mid = kExtendWidth / 2;
     AddControl(new qozPushBtnControl(this, kApplyId, 1, text(kApplyText).c_str(),
                                      {short(29 + mid), short(320 + kExtend), short(104 + mid), short(343 + kExtend)}));
@@ -262,14 +263,19 @@ void qozEntEditDlgC::placeWhereSavedOrBesideDrawing()
     // a dialog centred on the screen would cover them.
     if (Move(QOZ_REF_SCREEN | QOZ_PLACE_TOP_RIGHT, 0) == 0)
         return;
+    // Only a line the dialog would cover counts: a status line along the
+    // screen's bottom leaves it where it is.
+    qozRect frame, place;
+    if (!GetBounds(frame, 0) || !GetBounds(place, 1))
+        return;
     short below = 0;
     for (short id : {PromptWindowId, StatusWindowId}) {
         qozRect line;
-        if (id >= 0 && (SYS_GetWindowRect(id, line), line.IsValid()))
+        if (id >= 0 && (SYS_GetWindowRect(id, line), line.IsValid()) && line.top < frame.bottom &&
+            line.bottom > frame.top)
             below = std::max(below, short(line.bottom + 4));
     }
-    qozRect frame, place;
-    if (GetBounds(frame, 0) && GetBounds(place, 1) && frame.top < below)
+    if (frame.top < below)
         qozUserObj::Move(qozPoint{place.left, short(place.top + below - frame.top)}, 1);
 }
 

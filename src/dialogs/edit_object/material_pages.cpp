@@ -146,7 +146,7 @@ qozMaterialEditPage::qozMaterialEditPage(qozEntEditDlgC* d, const char* tabName,
         slider[i]->SetPageIncr(kSliders[i].page);
     }
     add(new qozTextControl(d, kTextureLabel, kTextStyle, "", d->PageRect(4, 108, 90, 121)));
-    textureList = add(new qozFilesDropDownControl(d, kTexture, kDropDown, d->PageRect(92, 104, 194, 204),
+    textureList = add(new qozFilesDropDownControl(d, kTexture, kDropDown, d->PageRect(92, 104, 256, 204),
                                                   nullptr, 0, 0, kTextureFolder, EDITDLG_PictureKinds));
     for (int i = 0; i < 4; ++i) {
         const short top = short(132 + 18 * i);
@@ -159,7 +159,7 @@ qozMaterialEditPage::qozMaterialEditPage(qozEntEditDlgC* d, const char* tabName,
                               d->PageRect(104, 228, 194, 250)));
     // Last, so that the layout sections of the controls above keep their
     // numbers.
-    add(new qozTextControl(d, kMaterialName, kTextStyle, "", d->PageRect(4, 256, 194, 269)));
+    add(new qozTextControl(d, kMaterialName, kTextStyle, "", d->PageRect(4, 256, 270, 269)));
 }
 
 qozRenderProps* qozMaterialEditPage::_IsMaterial(EntData* e, qozRenderMaterial** material,

@@ -44,10 +44,11 @@ qozPointListPage::qozPointListPage(qozEntEditDlgC* d, unsigned id, uintptr_t use
 {
 }
 
-void qozPointListPage::buildGroup(short top, short fieldTop, short labelLeft, short fieldLeft, short listTop)
+void qozPointListPage::buildGroup(short top, short fieldTop, short labelLeft, short fieldLeft, short listTop,
+                                  short bottom)
 {
     add(new qozGroupControl(dialog, ids.groupId, 0, text(kPointsTitle).c_str(),
-                            dialog->PageRect(0, top, 194, 217)));
+                            dialog->PageRect(0, top, 194, bottom)));
     const unsigned labels[3] = {kXLabel, kYLabel, kZLabel};
     qozEditControl* f[3] = {nullptr, nullptr, nullptr};
     for (unsigned axis = 0; axis < 3; ++axis) {
@@ -58,8 +59,8 @@ void qozPointListPage::buildGroup(short top, short fieldTop, short labelLeft, sh
         f[axis] = add(new qozEditControl(dialog, ids.xId + axis, 0, "",
                                          dialog->PageRect(fieldLeft, y, 190, short(y + 22))));
     }
-    auto* list =
-        add(new qozListControl(dialog, ids.listId, kListStyle, dialog->PageRect(2, listTop, 190, 213)));
+    auto* list = add(new qozListControl(dialog, ids.listId, kListStyle,
+                                        dialog->PageRect(2, listTop, 190, short(bottom - 4))));
     points.SetControls(dialog, list, f[0], f[1], f[2], ids.groupId);
 }
 
@@ -112,16 +113,18 @@ void qozPointListPage::takePoints()
 qozSplineEditPage::qozSplineEditPage(qozEntEditDlgC* d, uintptr_t userData)
     : qozPointListPage(d, kPageId, userData, ENT_BSPLINE, {kGroup, kX, 508, kList})
 {
-    add(new qozGroupControl(d, unsigned(-1), 0, text(kTangentsTitle).c_str(), d->PageRect(0, 1, 194, 45)));
+    // One row for each end: a field as wide as an angle in degrees,
+    // minutes and seconds.
+    add(new qozGroupControl(d, unsigned(-1), 0, text(kTangentsTitle).c_str(), d->PageRect(0, 1, 194, 70)));
     ends[0].box = add(new qozCheckBtnControl(d, kFreezeStart, kCheckBox, text(kFreezeStartText).c_str(),
-                                             d->PageRect(3, 21, 49, 37)));
-    ends[0].field = add(new qozEditControl(d, kStartAngle, 0, "", d->PageRect(51, 17, 99, 40)));
+                                             d->PageRect(3, 21, 66, 37)));
+    ends[0].field = add(new qozEditControl(d, kStartAngle, 0, "", d->PageRect(68, 17, 190, 40)));
     ends[0].fieldId = kStartAngle;
     ends[1].box = add(new qozCheckBtnControl(d, kFreezeEnd, kCheckBox, text(kFreezeEndText).c_str(),
-                                             d->PageRect(103, 21, 140, 37)));
-    ends[1].field = add(new qozEditControl(d, kEndAngle, 0, "", d->PageRect(142, 17, 190, 40)));
+                                             d->PageRect(3, 46, 66, 62)));
+    ends[1].field = add(new qozEditControl(d, kEndAngle, 0, "", d->PageRect(68, 42, 190, 65)));
     ends[1].fieldId = kEndAngle;
-    buildGroup(46, 63, 68, 85, 132);
+    buildGroup(71, 88, 68, 85, 157, 242);
 }
 
 short qozSplineEditPage::_IsSpline(EntData* e, unsigned char subType)

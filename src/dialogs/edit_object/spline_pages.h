@@ -31,8 +31,10 @@ class qozPointListPage : public qozCurveEditPage {
     qozPointListPage(qozEntEditDlgC* dialog, unsigned id, uintptr_t userData, EntType type,
                      EditPointGroup ids);
     // Builds the group: its frame from `top`, the fields from `fieldTop`
-    // (x `fieldLeft` to 190, labels from `labelLeft`), the list below them.
-    void buildGroup(short top, short fieldTop, short labelLeft, short fieldLeft, short listTop);
+    // (x `fieldLeft` to 190, labels from `labelLeft`), the list below them,
+    // the frame ending at `bottom`.
+    void buildGroup(short top, short fieldTop, short labelLeft, short fieldLeft, short listTop,
+                    short bottom = 217);
     // The list selection handler.
     void evtLST_DefPoints(unsigned id, qozEvent& event);
     // Shows or hides the whole point group.

@@ -63,7 +63,7 @@ Pt3D replaced(Pt3D p, const Pt3D& typed, const short same[3])
 // The three labels and fields of a point, their tops `tops`.
 void pointRows(qozEntEditDlgC* d, qozEntEditCtlPage& page, qozPt3DEditSet& set, const unsigned labels[3],
                const unsigned strings[3], const unsigned ids[3], const short tops[3], short labelLeft,
-               short labelRight, short fieldLeft, qozEditControl* fields[3])
+               short labelRight, short fieldLeft, qozEditControl* fields[3], short fieldRight = 194)
 {
     auto add = [](qozEntEditCtlPage& p, qozControl* c) {
         p.AddControl(c, 0);
@@ -74,7 +74,8 @@ void pointRows(qozEntEditDlgC* d, qozEntEditCtlPage& page, qozPt3DEditSet& set, 
         add(page, new qozTextControl(d, labels[axis], 4, text(strings[axis]).c_str(),
                                      d->PageRect(labelLeft, short(top + 4), labelRight, short(top + 17))));
         fields[axis] = static_cast<qozEditControl*>(
-            add(page, new qozEditControl(d, ids[axis], 0, "", d->PageRect(fieldLeft, top, 194, short(top + 22)))));
+            add(page, new qozEditControl(d, ids[axis], 0, "",
+                                         d->PageRect(fieldLeft, top, fieldRight, short(top + 22)))));
     }
     set.SetFields(fields[0], fields[1], fields[2]);
 }
@@ -112,17 +113,18 @@ qozSurfPlnEditPage::qozSurfPlnEditPage(qozEntEditDlgC* d, const char* tabName, u
     const unsigned none[3] = {kNoId, kNoId, kNoId};
     const unsigned originStrings[3] = {2499, 135, 136}, originIds[3] = {kOriginX, kOriginY, kOriginZ};
     const short originTops[3] = {6, 30, 53};
-    pointRows(d, *this, origin, none, originStrings, originIds, originTops, 8, 62, 68, fields);
+    pointRows(d, *this, origin, none, originStrings, originIds, originTops, 8, 100, 104, fields, 230);
     const unsigned normalStrings[3] = {2231, 151, 152}, normalIds[3] = {kNormalX, kNormalY, kNormalZ};
     const short normalTops[3] = {90, 113, 136};
-    pointRows(d, *this, normal, none, normalStrings, normalIds, normalTops, 2, 62, 68, fields);
+    pointRows(d, *this, normal, none, normalStrings, normalIds, normalTops, 2, 100, 104, fields, 230);
     const unsigned angleStrings[2] = {5734, 5735}, angleIds[2] = {kFirstAngle, kSecondAngle};
     const short angleTops[2] = {166, 188};
     for (int i = 0; i < 2; ++i) {
         const short top = angleTops[i];
         add(new qozTextControl(d, kNoId, 4, text(angleStrings[i]).c_str(),
-                               d->PageRect(2, short(top + 4), 62, short(top + 17))));
-        angleField[i] = add(new qozEditControl(d, angleIds[i], 0, "", d->PageRect(68, top, 194, short(top + 22))));
+                               d->PageRect(2, short(top + 4), 100, short(top + 17))));
+        angleField[i] =
+            add(new qozEditControl(d, angleIds[i], 0, "", d->PageRect(104, top, 230, short(top + 22))));
     }
 }
 

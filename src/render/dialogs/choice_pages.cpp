@@ -20,7 +20,7 @@ constexpr unsigned kImageHelp = 2877, kEnumHelp = 2879, kLightFileHelp = 2880, k
 constexpr unsigned kAddFileText = 5332;
 constexpr short kTexturesFolder = 12;
 
-constexpr qozRect kListRect = {322, 56, 442, 76};
+constexpr qozRect kListRect = {kArgPageLeft, 56, kArgPageRight, 76};
 
 template <typename T> T* ctl(const qozDialog& d, unsigned id) { return static_cast<T*>(d.FindControl(id)); }
 
@@ -130,8 +130,10 @@ void EnumCtlPage::CommitChange()
 
 BoolCtlPage::BoolCtlPage(qozRenderMaterialDlgC* dialog, unsigned userData) : ShArgCtlPage(dialog, userData)
 {
-    add(new qozRadioBtnControl(dialog, kTrue, 0, ISTR_Text(kTrueText).c_str(), {322, 56, 442, 72}));
-    add(new qozRadioBtnControl(dialog, kFalse, 0, ISTR_Text(kFalseText).c_str(), {322, 76, 442, 92}));
+    add(new qozRadioBtnControl(dialog, kTrue, 0, ISTR_Text(kTrueText).c_str(),
+                               {kArgPageLeft, 56, kArgPageRight, 72}));
+    add(new qozRadioBtnControl(dialog, kFalse, 0, ISTR_Text(kFalseText).c_str(),
+                               {kArgPageLeft, 76, kArgPageRight, 92}));
 }
 
 void BoolCtlPage::Activate(short show, short setFocus)

@@ -19,7 +19,7 @@ constexpr unsigned kFields[3] = {ColorCtlPage::kRedField, ColorCtlPage::kGreenFi
 constexpr unsigned kSliders[3] = {ColorCtlPage::kRedSlider, ColorCtlPage::kGreenSlider, ColorCtlPage::kBlueSlider};
 
 // The swatch of the colour, beside the sliders.
-constexpr qozRect kSwatch = {323, 158, 442, 202};
+constexpr qozRect kSwatch = {kArgPageLeft + 1, 158, kArgPageRight, 202};
 
 template <typename T> T* ctl(const qozDialog& d, unsigned id) { return static_cast<T*>(d.FindControl(id)); }
 
@@ -37,11 +37,11 @@ std::string fmtColour(const RGB8& c, const short* open, bool isMaximum)
 
 ColorCtlPage::ColorCtlPage(qozRenderMaterialDlgC* dialog, unsigned userData) : ShArgCtlPage(dialog, userData)
 {
-    auto* names = add(new qozDropDownControl(dialog, kNames, 0, {322, 56, 442, 76}));
+    auto* names = add(new qozDropDownControl(dialog, kNames, 0, {kArgPageLeft, 56, kArgPageRight, 76}));
     m_order = RND_ColourOrderByName();
     if (rgbTable != nullptr)
         for (int index : m_order) names->AddItem(rgbTable->Entry(index).name);
-    RND_AddColourRows(*dialog, kComponentTexts, kFields, kSliders, 322, 82, 24, 442);
+    RND_AddColourRows(*dialog, kComponentTexts, kFields, kSliders, kArgPageLeft, 82, 24, kArgPageRight);
     for (int i = 0; i < 3; ++i)
         for (unsigned id : {kFields[i] - 1, kFields[i], kSliders[i]}) add(dialog->FindControl(id));
 }

@@ -24,8 +24,10 @@ void addRows(ShArgCtlPage& page, qozRenderMaterialDlgC* dialog, const unsigned f
 {
     for (int i = 0; i < 3; ++i) {
         const short y = short(top + 24 * i);
-        add(new qozTextControl(dialog, fields[i] - 1, 0, ISTR_Text(texts[i]).c_str(), {322, short(y + 2), 350, short(y + 16)}));
-        add(new qozFloatControl(dialog, fields[i], 0, 0.0, {352, y, 442, short(y + 18)}));
+        add(new qozTextControl(dialog, fields[i] - 1, 0, ISTR_Text(texts[i]).c_str(),
+                               {kArgPageLeft, short(y + 2), short(kArgPageLeft + 28), short(y + 16)}));
+        add(new qozFloatControl(dialog, fields[i], 0, 0.0,
+                                {short(kArgPageLeft + 30), y, kArgPageRight, short(y + 18)}));
     }
     (void)page;
 }

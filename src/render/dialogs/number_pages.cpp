@@ -13,8 +13,8 @@
 namespace {
 
 // Where the pages lie: inside the editor's page group.
-constexpr qozRect kFieldRect = {322, 56, 442, 76};
-constexpr qozRect kSliderRect = {322, 84, 442, 100};
+constexpr qozRect kFieldRect = {kArgPageLeft, 56, kArgPageRight, 76};
+constexpr qozRect kSliderRect = {kArgPageLeft, 84, kArgPageRight, 100};
 
 template <typename T> T* ctl(const qozDialog& d, unsigned id) { return static_cast<T*>(d.FindControl(id)); }
 

@@ -349,11 +349,17 @@ void qozRenderLibraryDlgC::placeControls()
         SetControlBounds(kCat, {5, static_cast<short>(bottom + 27), width, static_cast<short>(bottom + 47)});
         SetControlBounds(kVGrid, {static_cast<short>(right + 4), 5, static_cast<short>(right + 20), bottom});
     } else {
-        const short dd = static_cast<short>((m_cols * kCell + 1) / 40 * 10);
+        // A quarter of the grid for each list, or as much as the longest
+        // type ("Environment Maps") and the entries' own choice ("System
+        // entries") need when the grid leaves the scroll bar its room.
+        const short quarter = static_cast<short>((m_cols * kCell + 1) / 40 * 10);
+        short typeWidth = std::max<short>(quarter, 160), catWidth = std::max<short>(quarter, 136);
+        if (right - (13 + typeWidth + catWidth) < 40) typeWidth = catWidth = quarter;
         const short top = static_cast<short>(bottom + 4), low = static_cast<short>(bottom + 22);
-        SetControlBounds(kType, {5, top, static_cast<short>(5 + dd), low});
-        SetControlBounds(kCat, {static_cast<short>(9 + dd), top, static_cast<short>(9 + 2 * dd), low});
-        SetControlBounds(kHGrid, {static_cast<short>(13 + 2 * dd), top, right, low});
+        SetControlBounds(kType, {5, top, static_cast<short>(5 + typeWidth), low});
+        SetControlBounds(kCat, {static_cast<short>(9 + typeWidth), top,
+                                static_cast<short>(9 + typeWidth + catWidth), low});
+        SetControlBounds(kHGrid, {static_cast<short>(13 + typeWidth + catWidth), top, right, low});
     }
 }
 

@@ -81,7 +81,7 @@ constexpr const char* kDefaultPrototypes[] = {"plain", "constant", "none", "none
 
 template <typename T> T* control(const qozDialog& d, unsigned id) { return static_cast<T*>(d.FindControl(id)); }
 
-const qozRect kBounds = {100, 100, 749, 403};  // 650 x 304
+const qozRect kBounds = {100, 100, 853, 403}; // 754 x 304
 
 } // namespace
 
@@ -212,39 +212,45 @@ void qozRenderMaterialDlgC::_CreateCommonControls()
         new qozCheckBtnControl(this, kUseObjectColour, 0, ISTR_Text(kUseObjectText).c_str(), {260, 10, 440, 26});
     AddControl(useObject);
     useObject->SetChecked(0);
-    AddControl(new qozGroupControl(this, kTypesGroup, 0, ISTR_Text(kTypesGroupText).c_str(), {6, 34, 156, 200}));
-    AddControl(new qozListControl(this, kTypesList, 0, {12, 50, 150, 194}));
-    AddControl(new qozGroupControl(this, kArgsGroup, 0, ISTR_Text(kArgsGroupText).c_str(), {160, 34, 310, 200}));
-    AddControl(new qozListControl(this, kArgsList, 0, {166, 50, 304, 194}));
-    AddControl(new qozGroupControl(this, kPageGroup, 0, ISTR_Text(kPageGroupText).c_str(), {314, 34, 450, 240}));
+    AddControl(
+        new qozGroupControl(this, kTypesGroup, 0, ISTR_Text(kTypesGroupText).c_str(), {6, 34, 212, 200}));
+    AddControl(new qozListControl(this, kTypesList, 0, {12, 50, 206, 194}));
+    AddControl(
+        new qozGroupControl(this, kArgsGroup, 0, ISTR_Text(kArgsGroupText).c_str(), {216, 34, 386, 200}));
+    AddControl(new qozListControl(this, kArgsList, 0, {222, 50, 380, 194}));
+    AddControl(new qozGroupControl(this, kPageGroup, 0, ISTR_Text(kPageGroupText).c_str(),
+                                   {short(kArgPageLeft - 8), 34, short(kArgPageRight + 8), 240}));
     AddControl(new qozGroupControl(this, kPreviewGroup, 0, ISTR_Text(kPreviewGroupText).c_str(),
-                                   {456, 6, 644, 240}));
+                                   {560, 6, 748, 240}));
     // The shapes share their row with Update, so that the qualities have
     // the row below for their longest names.
-    auto* shapes = new qozDropDownControl(this, kPreviewShape, 0, {462, 150, 560, 170});
+    auto* shapes = new qozDropDownControl(this, kPreviewShape, 0, {566, 150, 664, 170});
     AddControl(shapes);
     for (unsigned item : kPreviewShapes) shapes->AddItem(ISTR_Text(item).c_str());
     const unsigned type = m_entity != nullptr ? unsigned(m_entity->m_flags.type) : 0;
     if (m_entity != nullptr && type != kRenderPropsType && type != kLightType)
         shapes->AddItem(ISTR_Text(kObjectShape).c_str());
-    AddControl(new qozCheckBtnControl(this, kAutoUpdate, 0, ISTR_Text(kAutoUpdateText).c_str(), {462, 174, 638, 190}));
-    AddControl(
-        new qozCheckBtnControl(this, kScenePreview, 0, ISTR_Text(kScenePreviewText).c_str(), {462, 192, 638, 208}));
+    AddControl(new qozCheckBtnControl(this, kAutoUpdate, 0, ISTR_Text(kAutoUpdateText).c_str(),
+                                      {566, 174, 742, 190}));
+    AddControl(new qozCheckBtnControl(this, kScenePreview, 0, ISTR_Text(kScenePreviewText).c_str(),
+                                      {566, 192, 742, 208}));
     // The scene preview needs an object in the scene, unless the editor
     // edits the document's own foreground or background.
     const unsigned shaderClass = m_targetShader != nullptr ? m_targetShader->GetClassId() : 0;
     const bool objectInScene = m_entity != nullptr && type != kRenderPropsType && type != kLightType;
     if (!objectInScene && shaderClass != SHADER_Foreground && shaderClass != SHADER_Background)
         DisableControl(kScenePreview);
-    auto* quality = new qozDropDownControl(this, kPreviewQuality, 0, {462, 212, 638, 232});
+    auto* quality = new qozDropDownControl(this, kPreviewQuality, 0, {566, 212, 742, 232});
     AddControl(quality);
     for (unsigned item : kQualities) quality->AddItem(ISTR_Text(item).c_str());
     // The quality the preview starts with.
     quality->SetCurItem(m_previewStyleKey == 3 ? 2u : 0u);
-    AddControl(new qozPushBtnControl(this, kUpdateButton, 0, ISTR_Text(kUpdateText).c_str(), {564, 150, 638, 170}));
-    AddControl(new qozTextControl(this, kHelpLine, 0, "Help text goes here", {6, 246, 644, 264}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {500, 272, 566, 296}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {574, 272, 640, 296}));
+    AddControl(
+        new qozPushBtnControl(this, kUpdateButton, 0, ISTR_Text(kUpdateText).c_str(), {668, 150, 742, 170}));
+    AddControl(new qozTextControl(this, kHelpLine, 0, "Help text goes here", {6, 246, 748, 264}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {604, 272, 670, 296}));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {678, 272, 744, 296}));
     SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
     m_idleSet = std::make_unique<qozInputSet>(this, 0, kInputSetNone, "");
     AddInputSet(m_idleSet.get(), 0);

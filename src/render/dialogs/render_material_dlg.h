@@ -117,7 +117,7 @@ public:
     RMD_MaterialPreview& Preview() const { return *m_preview; }
     RMD_PreviewSchedule& Schedule() const { return *m_schedule; }
     // Where the preview image is drawn, inside the preview's group.
-    static constexpr qozRect kPreviewRect = {490, 24, 609, 139};
+    static constexpr qozRect kPreviewRect = {594, 24, 713, 139};
 
     // Marks the preview out of date (1) or current (0): the Update button
     // is enabled while it is out of date, and with automatic update the

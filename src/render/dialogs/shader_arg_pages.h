@@ -13,6 +13,11 @@
 #include "render/dialogs/render_material_dlg.h"
 #include "ui/control_pages.h"
 
+// Where the argument pages' controls stand in the material editor, across
+// its page group: from kArgPageLeft to kArgPageRight (wide enough for a
+// texture file's name in a drop-down).
+constexpr short kArgPageLeft = 398, kArgPageRight = 548;
+
 class ShArgCtlPage : public qozCtlPage {
 public:
     ShArgCtlPage(qozRenderMaterialDlgC* dialog, unsigned userData);

@@ -24,7 +24,8 @@ bool argumentShares(const qozShader& owner, const char* name, const qozShader& n
 
 ShaderCtlPage::ShaderCtlPage(qozRenderMaterialDlgC* dialog, unsigned userData) : ShArgCtlPage(dialog, userData)
 {
-    add(new qozPushBtnControl(dialog, kEdit, 0, ISTR_Text(kEditText).c_str(), {322, 56, 402, 78}));
+    add(new qozPushBtnControl(dialog, kEdit, 0, ISTR_Text(kEditText).c_str(),
+                              {kArgPageLeft, 56, short(kArgPageLeft + 80), 78}));
 }
 
 void ShaderCtlPage::Activate(short show, short setFocus)

@@ -14,51 +14,83 @@
 //                                 after it, each tab and category page in
 //                                 turn: "cut DIALOG[, PAGE]: control ID:
 //                                 "TEXT"" for each text that does not fit
-//                                 its control, then "measured N"
+//                                 its control, "dialog TITLE" for each
+//                                 dialog measured, then "measured N"
+//   menu_item_helper opens NAME   the same for a dialog that no menu item
+//                                 opens by itself: the opener of that name
+//                                 (see kOpeners) makes the objects it needs,
+//                                 selects them and opens the dialog through
+//                                 its hook or command; the buttons it names
+//                                 are pressed once their page is measured
+//   menu_item_helper openers      prints the openers' names, one a line
+//   menu_item_helper widths TEXT… prints the width of each text in the
+//                                 dialogs' font (for mending a layout)
 // Each choice runs in a fresh program, so that no item sees another's state.
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "annotation/text.h"
 #include "app/help_commands.h"
-#include "base/app_folders.h"
-#include "base/ini_file.h"
 #include "app/main_program.h"
-#include "commands/palette.h"
-#include "commands/tools_palette.h"
-#include "platform/windows.h"
+#include "base/app_folders.h"
+#include "base/file_name_spec.h"
 #include "base/globals.h"
+#include "base/ini_file.h"
+#include "base/math/geometry_utils.h"
 #include "base/upcalls.h"
 #include "commands/menu.h"
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
+#include "dialogs/edit_object/edit_dialog.h"
+#include "dialogs/edit_object/material_pages.h"
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
 #include "display/view.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/core/links.h"
+#include "entities/curves/bspline.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/point.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "entities/solids/primitives.h"
+#include "entities/surfaces/plane_surface.h"
+#include "exchange/iges_exchange.h"
+#include "host/events.h"
+#include "host/menus.h"
+#include "host/screen.h"
+#include "host/theme.h"
+#include "host/windows.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
-#include "host/events.h"
-#include "host/screen.h"
-#include "host/windows.h"
-#include "host/menus.h"
+#include "kernel/kernel.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
 #include "platform/event_pump.h"
 #include "platform/menus.h"
 #include "platform/screen_access.h"
+#include "platform/windows.h"
+#include "render/decal.h"
+#include "render/light.h"
+#include "render/dialogs/render_library_dlg.h"
+#include "render/dialogs/render_material_dlg.h"
+#include "render/material_spec.h"
+#include "render/render_spec_db.h"
 #include "support/time_scale.h"
-#include "platform/controls.h"
-#include "platform/dialog_routing.h"
 #include "ui/dialog.h"
 #include "ui/list_controls.h"
 #include "ui/timers.h"
@@ -413,6 +445,8 @@ int choose(const std::string& path)
 
 // The dialogs measured so far, and the cuts printed (each once).
 std::set<unsigned> gMeasured;
+// The dialogs being measured now (a press inside one runs a loop of its own).
+std::set<unsigned> gInside;
 std::set<std::string> gCutsPrinted;
 int gStatesMeasured = 0;
 uint32_t gClickTicks = 100000;
@@ -437,13 +471,97 @@ bool isNumber(const std::string& text)
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
 }
 
+// A button an opener presses once the dialog's page named (the dialog's
+// title, then ", " and the tab or category of each level) is measured, to
+// open the dialog behind it. Each press is made once.
+// With a row, the row of that text is chosen in the list `control` instead,
+// and the dialog measured again as the page ", " the row.
+struct Press {
+    std::string page;
+    unsigned control = 0;
+    std::string row;
+};
+std::vector<Press> gPresses;
+// The timer that measures each modal dialog from its own loop (see cuts).
+qozTimer* gModalTimer = nullptr;
+void measureShownDialogs();
+void measureShown(ControlClass& dialog, const std::string& name);
+void clickAt(ControlClass& dialog, host::Point local);
+
+// Presses the buttons named for this page: a modal dialog that opens is
+// measured from its own loop, any other once the press is done.
+void pressFor(ControlClass& dialog, const std::string& page)
+{
+    for (Press& p : gPresses) {
+        if (p.page != page || p.control == 0 || !dialog.controls) continue;
+        const unsigned id = p.control;
+        const std::string row = p.row;
+        p.control = 0;
+        if (!row.empty()) {
+            qozDialog* framework = DLGC_DialogOfHandle(dialog.handle);
+            auto* list = framework != nullptr ? dynamic_cast<qozBaseListControl*>(framework->FindControl(id))
+                                              : nullptr;
+            if (list == nullptr || list->SetCurItem(row.c_str()) == 0) {
+                std::string rows;
+                for (const auto& c : dialog.controls->controls())
+                    if (unsigned(c->id) == id)
+                        for (const std::string& r : c->items) rows += " \"" + r + "\"";
+                std::printf("no row %s in list %u on %s; its rows:%s\n", row.c_str(), id, page.c_str(), rows.c_str());
+                continue;
+            }
+            qozEventBaseList change(EVT_LIST_SELCHANGE, list);
+            framework->SysDispatchEvent(framework, id, change);
+            settle();
+            measureShown(dialog, page + ", " + row);
+            continue;
+        }
+        const host::ControlSet& set = *dialog.controls;
+        const host::Control* button = nullptr;
+        for (const auto& c : set.controls())
+            if (unsigned(c->id) == id && set.shown(*c) && c->enabled) button = c.get();
+        if (button == nullptr) {
+            std::printf("no button %u on %s\n", id, page.c_str());
+            continue;
+        }
+        const host::Rect r = button->bounds;
+        const short was = gModalTimer != nullptr ? gModalTimer->IsEnabled() : 0;
+        if (gModalTimer != nullptr) gModalTimer->Enable(1);
+        clickAt(dialog, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        settle();
+        measureShownDialogs();
+        if (gModalTimer != nullptr) gModalTimer->Enable(was);
+    }
+}
+
 // What the dialog shows now, drawn as the screen draws it: the texts its
 // drawing cut (labels, buttons, boxes, tabs, a drop-down's chosen item) and
 // the one-line fields whose value is wider than the room inside their frame.
 void measureShown(ControlClass& dialog, const std::string& name)
 {
     ++gStatesMeasured;
+    struct Pressed {
+        ControlClass& dialog;
+        const std::string& name;
+        ~Pressed() { pressFor(dialog, name); }
+    } pressed{dialog, name};
     for (const std::string& c : SYS_DialogClippedTexts(dialog.handle)) printCut(name, c);
+    // For a look at each state as drawn: its pixels in the folder named.
+    if (const char* folder = std::getenv("KESTRO_CUTS_PICTURES")) {
+        std::string file = name;
+        for (char& ch : file)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        dialog.window->port().writePng((std::string(folder) + "/" + file + ".png").c_str());
+    }
+    // The same on a real screen: the screen shown, then its picture taken
+    // by the X server's own grab.
+    if (const char* folder = std::getenv("KESTRO_CUTS_SCREENSHOTS")) {
+        std::string file = name;
+        for (char& ch : file)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        platform::screen().present();
+        const std::string grab = "import -window root '" + std::string(folder) + "/" + file + ".png'";
+        (void)!std::system(grab.c_str());
+    }
     const host::ControlSet& set = *dialog.controls;
     for (const auto& c : set.controls())
         if (c->kind == host::ControlKind::EditText && !c->multiLine && set.shown(*c) && isNumber(c->title) &&
@@ -518,13 +636,19 @@ void measureDialog(unsigned handle, const std::string& fallback)
     const std::string title = dialog->window->title();
     const std::string saved = gDialogName;
     gDialogName = title.empty() ? fallback : title;
+    std::printf("dialog %s\n", gDialogName.c_str());
+    // A dialog the user cannot see whole (its title and its content, a
+    // pixel of its edge aside) is as cut as its texts.
+    const host::Rect frame = dialog->window->frameRect(), content = dialog->window->contentRect(),
+                     screen = platform::screen().bounds();
+    if (content.left < screen.left || frame.top < screen.top || content.right > screen.right + 1 ||
+        content.bottom > screen.bottom)
+        std::printf("off the screen %s: %d,%d to %d,%d on %d,%d to %d,%d\n", gDialogName.c_str(), content.left,
+                    frame.top, content.right, content.bottom, screen.left, screen.top, screen.right, screen.bottom);
+    std::fflush(stdout);
+    gInside.insert(handle);
     walkDialog(*dialog, gDialogName, {}, 0);
-    // For a look at the dialog as drawn: its pixels in the folder named.
-    if (const char* folder = std::getenv("KESTRO_CUTS_PICTURES")) {
-        SYS_DialogClippedTexts(handle);
-        const std::string file = std::string(folder) + "/" + std::to_string(handle) + ".png";
-        dialog->window->port().writePng(file.c_str());
-    }
+    gInside.erase(handle);
     gDialogName = saved;
 }
 
@@ -537,8 +661,9 @@ void measureTopModal(unsigned code)
     if (code != TIMER_FIRED) return;
     const unsigned handle = SYS_TopModalDialog();
     qozDialog* dialog = DLGC_DialogOfHandle(handle);
-    if (dialog == nullptr || gMeasured.count(handle) != 0) return;
-    measureDialog(handle, gChosenLabel);
+    if (dialog == nullptr || gInside.count(handle) != 0) return;
+    // One measured before (whose press opened nothing modal) is left too.
+    if (gMeasured.count(handle) == 0) measureDialog(handle, gChosenLabel);
     dialog->Terminate(0);
 }
 
@@ -567,6 +692,29 @@ void addSolid()
     WINDOW_DrawAllWindows(1);
 }
 
+// Runs `open` as the program would (a modal dialog it opens is measured
+// from its own loop and left as Cancel leaves it), then measures every dialog
+// and palette shown after it.
+void measureOpened(const std::string& label, const std::function<void()>& open, unsigned seconds)
+{
+    gChosenLabel = label;
+    // A dialog that is not modal and waits for a point or a key is left by
+    // Escape; a message box by Return.
+    host::EventQueue& events = platform::screen().events();
+    events.flush();
+    std::signal(SIGALRM, measuredTooLong);
+    ::alarm(seconds * unsigned(TestTimeScale()));
+    qozTimer timer(measureTopModal, 1);
+    gModalTimer = &timer;
+    timer.Enable(1);
+    open();
+    timer.Enable(0);
+    settle();
+    measureShownDialogs();
+    ::alarm(0);
+    gModalTimer = nullptr;
+}
+
 int cuts(const std::string& path)
 {
     addSolid();
@@ -578,24 +726,298 @@ int cuts(const std::string& path)
         return 2;
     }
     settle();
-    gChosenLabel = chosen.item->Label() != nullptr ? chosen.item->Label() : path;
+    const std::string label = chosen.item->Label() != nullptr ? chosen.item->Label() : path;
     if (chosen.enabled) {
-        // A dialog that is not modal and waits for a point or a key is
-        // left by Escape; a message box by Return.
-        host::EventQueue& events = platform::screen().events();
-        events.flush();
-        std::signal(SIGALRM, measuredTooLong);
-        ::alarm(4 * kWaitSeconds * unsigned(TestTimeScale()));
-        qozTimer timer(measureTopModal, 1);
-        timer.Enable(1);
-        chosen.item->Callback();
-        timer.Enable(0);
-        settle();
-        ::alarm(0);
+        measureOpened(
+            label, [&] { chosen.item->Callback(); }, 4 * kWaitSeconds);
+    } else {
+        gChosenLabel = label;
+        measureShownDialogs();
     }
-    measureShownDialogs();
     std::printf("measured %d\n", gStatesMeasured);
     return 0;
+}
+
+// ---- dialogs behind hooks and buttons ----
+
+// The objects of the openers: a part of realistic size, in the document,
+// regenerated, alone in the selection.
+template <class T> T* insert(T* e)
+{
+    thelist->Insert(e);
+    e->Regen();
+    return e;
+}
+
+void selectOnly(std::initializer_list<EntData*> objects)
+{
+    if (gSelect == nullptr) return;
+    gSelect->DeSelect(1);
+    for (EntData* e : objects)
+        gSelect->SelectOne(e, 0, 1, 1);
+    WINDOW_DrawAllWindows(1);
+}
+
+SolidClass* part()
+{
+    auto* block = insert(new BlockClass(Pt3D(0, 0, 0), 4, 3, 2));
+    block->SetEdgeFaceIds(0);
+    return block;
+}
+
+// The face of the solid whose normal is +Z.
+long topFace(SolidClass* solid)
+{
+    for (long id : solid->data.faceIds) {
+        Pt3D p, n;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(solid, id, &p, &n, &r1, &r2, nullptr) == 1 && (n - Pt3D(0, 0, 1)).length() < 1e-9)
+            return id;
+    }
+    return -1;
+}
+
+// The library's entry of that category and name given to the object.
+void giveMaterial(EntData* e, const char* category, const char* name)
+{
+    qozRenderMaterialDB materials(1);
+    if (qozRenderSpec* spec = materials.FindSpec(category, name))
+        spec->Apply(e);
+    else
+        std::printf("no material %s/%s\n", category, name);
+}
+
+// The shipped logo decal of the library on the part's top face.
+qozRenderDecal* decalOnPart()
+{
+    SolidClass* base = part();
+    qozDecalSpecDB decals(1);
+    qozRenderSpec* spec = decals.FindSpec("Logos", "Kestro Logo");
+    auto* d = new qozRenderDecal(spec != nullptr ? spec->GetPath() : nullptr);
+    thelist->Insert(d);
+    LINK_AddPCLink(base, d, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
+    d->Data().faceId = int32_t(topFace(base));
+    d->Data().u = d->Data().v = 1000.5;
+    d->SetWidth(1.5);
+    d->SetHeight(1.5);
+    d->Regen();
+    return d;
+}
+
+SurfClass* plane()
+{
+    auto* s = new SurfClass();
+    s->m_flags.SetSubType(PSURF_PLANE);
+    SurfStruct& p = s->Plane();
+    Pt3D n(0, 0.6, 0.8), x, y;
+    GEOMU_AxisFromNormal(n, &x, &y);
+    p.planeNormal = p.homeNormal = n;
+    p.planeXAxis = p.homeXAxis = x;
+    p.planeYAxis = p.homeYAxis = y;
+    const Pt3D origin(1, 2, 0);
+    s->AssignPts(&origin, 1);
+    s->Scale(2);
+    return insert(s);
+}
+
+void editObject(std::initializer_list<EntData*> objects)
+{
+    selectOnly(objects);
+    DLG_EditEntity(1);
+    DLG_EntEditUpdate(0);
+}
+
+void command(unsigned menu, unsigned item)
+{
+    if (menuBar != nullptr) menuBar->Action(MENU_CommandNumber(menu, item));
+}
+
+struct Opener {
+    const char* name;
+    // Makes what the dialog needs and opens it.
+    std::function<void()> open;
+    // The buttons then pressed, each on its page.
+    std::vector<Press> presses;
+};
+
+const std::string kEditObject = "Edit Object";
+// The tab's name is the shipped "Material:".
+const std::string kMaterialPage = kEditObject + ", Material:";
+const std::string kMaterialSettings = "Material Settings";
+const std::string kLibrary = "Render Library";
+// The material and units lists of the mass properties dialog.
+constexpr unsigned kMassMaterials = 102, kMassUnits = 136;
+
+// A press of each row of a list, each measured on its own.
+std::vector<Press> eachRow(const std::string& page, unsigned list, std::initializer_list<const char*> rows)
+{
+    std::vector<Press> presses;
+    for (const char* r : rows) presses.push_back({page, list, r});
+    return presses;
+}
+
+// The categories list of the keyboard shortcuts.
+constexpr unsigned kShortcutCategories = 106;
+// The built-in formats of the import and export dialogs' first page.
+constexpr unsigned kFormats = 8;
+const std::initializer_list<const char*> kImportFormats = {"*.KX",  "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES",
+                                                           "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "Image",
+                                                           "*.STL", "*.AI", "*.3DS", "*.CCAD, *.*", "*.SPL",
+                                                           "*.TXT", "*.DAT"};
+const std::initializer_list<const char*> kExportFormats = {"*.KX",  "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES",
+                                                           "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.PDF",
+                                                           "*.FAC", "*.WRL", "Image", "*.STL", "*.AI", "*.TXT"};
+
+const std::vector<Opener>& openers()
+{
+    static const std::vector<Opener> table = {
+        {"edit a decal", [] { editObject({decalOnPart()}); }, {}},
+        {"edit a plane", [] { editObject({plane()}); }, {}},
+        {"edit a spline",
+         [] {
+             const Pt3D pts[5] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0), Pt3D(4, 0, 0)};
+             editObject({insert(new BSplClass(pts, 5, BSPL_THROUGH))});
+         },
+         {}},
+        {"edit two splines",
+         [] {
+             const Pt3D a[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0)};
+             const Pt3D b[4] = {Pt3D(0, 3, 0), Pt3D(1, 4, 0), Pt3D(2, 3, 0), Pt3D(3, 4, 0)};
+             editObject(
+                 {insert(new BSplClass(a, 4, BSPL_THROUGH)), insert(new BSplClass(b, 4, BSPL_THROUGH))});
+         },
+         {}},
+        {"edit a text", [] { editObject({insert(new TextClass(Pt3D(0, 0, 0), "Bracket, left"))}); }, {}},
+        {"edit an arc",
+         [] {
+             editObject(
+                 {insert(new CircleClass(Pt3D(1, -1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 30.0, 150.0))});
+         },
+         {}},
+        {"edit a line", [] { editObject({insert(new LineClass(Pt3D(-2, -1, 0), Pt3D(3, 2, 0)))}); }, {}},
+        {"edit a circle",
+         [] { editObject({insert(new CircleClass(Pt3D(1, -1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 0.0, 360.0))}); },
+         {}},
+        {"edit a point",
+         [] {
+             Pt3D at(2, 3, 0);
+             editObject({insert(new PointClass(at))});
+         },
+         {}},
+        {"edit a part", [] { editObject({part()}); }, {}},
+        {"edit a spot light",
+         [] { editObject({insert(new LightClass(LIGHT_SPOT, Pt3D(2, -3, 6), Pt3D(-0.3, 0.4, -0.8), 0.75))}); },
+         {}},
+        {"edit a point light", [] { editObject({insert(new LightClass(LIGHT_POINT, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.6))}); },
+         {}},
+        {"edit an elliptic arc",
+         [] { editObject({insert(new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3, 0.5, 20, 200, 3))}); },
+         {}},
+        {"edit a part of cobbles",
+         [] {
+             SolidClass* p = part();
+             giveMaterial(p, "Masonry", "Cobble");
+             editObject({p});
+         },
+         {{kMaterialPage, qozMaterialEditPage::kAdvanced}}},
+        {"edit an aluminium part",
+         [] {
+             SolidClass* p = part();
+             giveMaterial(p, "Metals", "Aluminium");
+             editObject({p});
+         },
+         {{kMaterialPage, qozMaterialEditPage::kAdvanced}}},
+        {"edit a decal's material",
+         [] {
+             SolidClass* p = part();
+             giveMaterial(p, "Metals", "Aluminium");
+             editObject({p});
+         },
+         {{kMaterialPage, qozMaterialEditPage::kAdvanced},
+          {kMaterialSettings, qozRenderMaterialDlgC::kTypesList, "decal"}}},
+        {"edit objects of several kinds",
+         [] {
+             const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0)};
+             qozRenderDecal* d = decalOnPart();
+             editObject(
+                 {d, insert(new BSplClass(pts, 4, BSPL_THROUGH)),
+                  insert(new TextClass(Pt3D(0, 4, 0), "Note")), plane(),
+                  insert(new CircleClass(Pt3D(1, -1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 30.0, 150.0))});
+         },
+         {}},
+        {"mass properties of a part",
+         [] {
+             selectOnly({part()});
+             command(137, 9);
+         },
+         {}},
+        {"objects on layers a file did not hold",
+         [] {
+             // As reading a document whose objects name layers it lacks
+             // leaves them: under "Unassigned", one layer for each.
+             const uint16_t top = layerlist->AddLayerUser("Unassigned", 0, 1, 0);
+             const uint16_t sub = layerlist->AddLayerUser("Unassigned_Layer_12", top, 1, 0);
+             SolidClass* p = part();
+             p->ChangeLayer(sub, nullptr);
+             editObject({p});
+             command(131, 4);
+         },
+         {}},
+        {"mass properties of a steel part in millimetres",
+         [] {
+             selectOnly({part()});
+             command(137, 9);
+         },
+         {{"Mass Properties", kMassMaterials, "[Metals] Steel"},
+          {"Mass Properties, [Metals] Steel", kMassUnits, "Millimeters"}}},
+        {"every kind of the render library",
+         [] { command(138, 15); },
+         {{kLibrary, qozRenderLibraryDlgC::kType, "Materials"},
+          {kLibrary, qozRenderLibraryDlgC::kType, "Environment Maps"},
+          {kLibrary, qozRenderLibraryDlgC::kType, "Decals"},
+          {kLibrary, qozRenderLibraryDlgC::kType, "Foregrounds"},
+          {kLibrary, qozRenderLibraryDlgC::kType, "Backgrounds"}}},
+        // The commands of each category of the shortcuts.
+        {"the commands of each shortcut category", [] { command(129, 15); },
+         eachRow("Keyboard Shortcuts", kShortcutCategories,
+                 {"Animation", "Construction", "Dimension", "Edit", "File", "Layout", "Page", "Pen", "Render",
+                  "Snaps", "Surface Creation", "Text", "Verify", "View", "Window", "Work Plane"})},
+        // The options each built-in format lays out on the page.
+        {"the options of each import format", [] { command(129, 9); }, eachRow("Import", kFormats, kImportFormats)},
+        {"the options of each export format", [] { command(129, 10); }, eachRow("Export", kFormats, kExportFormats)},
+        {"IGES import results",
+         [] {
+             IGES_Read(
+                 FileNameSpec(std::string(KESTRO_TEST_DATA) + "/surfaces/iges/bilinear_square_loop.igs"),
+                 nullptr);
+         },
+         {}},
+    };
+    return table;
+}
+
+int opens(const std::string& name)
+{
+    const Opener* chosen = nullptr;
+    for (const Opener& o : openers())
+        if (o.name == name) chosen = &o;
+    if (chosen == nullptr) {
+        std::printf("no such opener\n");
+        return 2;
+    }
+    settle();
+    gPresses = chosen->presses;
+    measureOpened(name, chosen->open, 10 * kWaitSeconds);
+    for (const Press& p : gPresses)
+        if (p.control != 0) std::printf("not pressed: %u on %s\n", p.control, p.page.c_str());
+    std::printf("measured %d\n", gStatesMeasured);
+    return 0;
+}
+
+void listOpeners()
+{
+    for (const Opener& o : openers())
+        std::printf("%s\n", o.name);
 }
 
 void list()
@@ -629,6 +1051,13 @@ int main(int argc, char** argv)
         code = choose(argv[2]);
     } else if (job == "cuts" && argc > 2) {
         code = cuts(argv[2]);
+    } else if (job == "opens" && argc > 2) {
+        code = opens(argv[2]);
+    } else if (job == "widths") {
+        for (int i = 2; i < argc; ++i)
+            std::printf("%d %s\n", host::theme::textWidth(argv[i]), argv[i]);
+    } else if (job == "openers") {
+        listOpeners();
     } else {
         code = 2;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/international_strings.h"
 #include "document/undo.h"
 #include "entities/core/links.h"
 #include "render/decal.h"
@@ -72,6 +73,24 @@ TEST_F(DecalPageTest, TheTabShowsOnlyForDecalsAndOffersNoShaderModes)
     EXPECT_EQ(itemCount(D::kWrapMode), 4u);
     EXPECT_EQ(itemCount(D::kMaskMode), 2u);
     EXPECT_EQ(itemCount(D::kLogoMode), 2u);
+}
+
+// Each row of the page is labelled with its own text (the mask's label once
+// showed the text numbered as the mask text field).
+TEST_F(DecalPageTest, EachRowShowsItsOwnLabel)
+{
+    open();
+    select({decal()});
+    ASSERT_TRUE(onPage(decalPage()));
+    const struct {
+        unsigned control, string;
+    } rows[] = {{D::kWrapLabel, 2389},      {D::kMaskLabel, 2392},   {D::kStencilLabel, 2393},
+                {D::kTextLabel, 2394},      {D::kFactorLabel, 2395}, {D::kLogoLabel, 2396},
+                {D::kLogoImageLabel, 2397}, {D::kRadiusLabel, 67}};
+    for (const auto& r : rows) {
+        EXPECT_FALSE(ISTR_Text(r.string).empty()) << r.string;
+        EXPECT_EQ(field(*pTheEntEditDlg, r.control), ISTR_Text(r.string)) << "control " << r.control;
+    }
 }
 
 // A decal picked by a click comes as its outline's segment record: the

@@ -78,7 +78,7 @@ TEST(ConvertJournal, AWholeFolderIsConvertedIntoTheFolderChosenForTheOutput)
     fs::create_directories(user.file("Files/In/Out"));
     exchange_journal::rememberDialogs(user, kTextBothWays + "UpperLeftPos=200,100\n", "Files/");
     const AppRun session = play(user, "folder",
-                                kConvert + AppClickAt(200 + 422, 100 + 46)  // Whole folder
+                                kConvert + AppClickAt(200 + 470, 100 + 46)  // Whole folder
                                     + AppReturnKey()                      // OK: the input folder
                                     + downKey() + AppReturnKey()          // Files/In
                                     + downKey() + AppReturnKey()          // the output folder: Files/In/Out
