@@ -18,6 +18,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTRO_FUZZ=ON -DKESTRO_TESTS=OFF -DKESTRO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${KESTRO_JOBS:-$(nproc)}" ${chosen[@]+--target "${chosen[@]}"}
 
+# The leak checker must not follow loaded libraries' thread-local blocks
+# (see sanitize.sh: clang 14's checker misreads them and crashes).
+export ASAN_OPTIONS="intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 status=0
 targets=()
 if [ ${#chosen[@]} -gt 0 ]; then

@@ -23,7 +23,14 @@ reports=$(cd "$reports" && pwd)
 # is otherwise made from scratch). No test needs a gigabyte at once: a
 # larger request is a count read from a file that went unchecked, and stops
 # the test.
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:max_allocation_size_mb=1024${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The leak checker of clang 14 takes a thread's block of a loaded library's
+# thread-local storage (the ray tracer's worker threads have them) for the
+# older C library's layout whenever the block happens to start 16 bytes into
+# a page, reads a range from the two words before it and crashes scanning
+# it ("Tracer caught signal 11" after a bogus "DTLS" range in its thread
+# log). It need not follow those blocks: the C library allocates them with
+# malloc and holds them in each thread's table, which the checker scans.
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:max_allocation_size_mb=1024:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 

@@ -125,6 +125,9 @@ Bitmap forSaving(FIBITMAP* b, short format)
 bool saveBitmap(FIBITMAP* b, short format, const std::string& name, int flags = 0)
 {
     if (b == nullptr) return false;
+    // The picture library's run-length writer of Photoshop files loses a row
+    // buffer at every save: they are written uncompressed.
+    if (format == FIF_PSD && (flags & (PSD_NONE | PSD_RLE)) == 0) flags |= PSD_NONE;
     Bitmap out = forSaving(b, format);
     return out && FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(format), out.get(), name.c_str(), flags) != 0;
 }

@@ -31,6 +31,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "base/math/clamp_to_integer.h"
 #include "kernel/helper_process.h"
 #include "kernel/occt_body.h"
 
@@ -226,7 +227,7 @@ void dropHiddenUnderVisible(const std::vector<TopoDS_Shape>& shapes, const HLRAl
             return visible.Near(p.X(), p.Y());
         };
         const double length = GCPnts_AbscissaPoint::Length(curve, s.startParam, s.endParam);
-        const int n = std::clamp(static_cast<int>(std::ceil(length / step)), 8, 4096);
+        const int n = MATHU_ClampToInteger<int>(std::ceil(length / step), 8, 4096);
         std::vector<double> u(static_cast<size_t>(n) + 1);
         std::vector<char> on(u.size());
         for (int k = 0; k <= n; k++) {

@@ -38,6 +38,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/math/clamp_to_integer.h"
 #include "entities/core/entity.h"
 #include "kernel/hidden_line_scene.h"
 #include "kernel/occt_body.h"
@@ -611,7 +612,7 @@ void polyOwn(const std::vector<TopoDS_Shape>& shapes, const HiddenLineView& view
             GCPnts_TangentialDeflection points(curve, 0.5, 1e-3 * size);
             for (int k = 1; k < points.NbPoints(); k++) {
                 gp_XYZ a = points.Value(k).XYZ(), c = points.Value(k + 1).XYZ();
-                int n = std::clamp(static_cast<int>(std::ceil((c - a).Modulus() / step)), 1, 256);
+                int n = MATHU_ClampToInteger<int>(std::ceil((c - a).Modulus() / step), 1, 256);
                 auto at = [&](double u) { return a + (c - a) * u; };
                 double runStart = 0;
                 bool runVisible = visible(at(0.5 / n));

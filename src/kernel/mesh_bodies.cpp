@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/math/clamp_to_integer.h"
 #include "base/math/vector_geometry.h"
 #include "kernel/occt_body.h"
 
@@ -284,18 +285,22 @@ std::vector<int> weldCorners(const KernelFacetArrays& a, double weld)
         return corner;
     }
     // Cells of the weld size: a point's match lies in its cell or a neighbour.
+    // The hash wraps around, as a hash may.
     struct CellHash {
         size_t operator()(const std::array<long long, 3>& c) const
         {
-            return static_cast<size_t>(c[0] * 73856093ll ^ c[1] * 19349663ll ^ c[2] * 83492791ll);
+            return static_cast<size_t>(static_cast<unsigned long long>(c[0]) * 73856093ull ^
+                                       static_cast<unsigned long long>(c[1]) * 19349663ull ^
+                                       static_cast<unsigned long long>(c[2]) * 83492791ull);
         }
     };
     std::unordered_map<std::array<long long, 3>, std::vector<int>, CellHash> cells;
-    auto cellOf = [&](const DPt3D& p) {
-        return std::array<long long, 3>{static_cast<long long>(std::floor(p.x / weld)),
-                                        static_cast<long long>(std::floor(p.y / weld)),
-                                        static_cast<long long>(std::floor(p.z / weld))};
-    };
+    // A damaged file's coordinate may lie beyond what a cell number holds
+    // (or be no number): it takes the farthest cell before the conversion.
+    // Cells that far out are far apart from any real mesh anyway.
+    constexpr long long kFar = 1000000000000000LL;
+    auto cell = [&](double v) { return MATHU_ClampToInteger<long long>(std::floor(v / weld), -kFar, kFar); };
+    auto cellOf = [&](const DPt3D& p) { return std::array<long long, 3>{cell(p.x), cell(p.y), cell(p.z)}; };
     for (long i = 0; i < a.vertexCount; i++) {
         const DPt3D& p = a.vertices[i];
         std::array<long long, 3> c = cellOf(p);

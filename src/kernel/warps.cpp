@@ -37,6 +37,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/math/clamp_to_integer.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_flags.h"
 #include "kernel/curve_geometry.h"
@@ -409,8 +410,9 @@ double blend(int continuity, double t)
 }
 double blendSlope(int continuity) { return continuity == 1 ? 1.5 : continuity == 2 ? 1.875 : 1.0; }
 
-// The stored continuity (plus one) as 0, 1 or 2.
-int continuityOf(double stored) { return std::clamp(static_cast<int>(std::trunc(stored)) - 1, 0, 2); }
+// The stored continuity (plus one) as 0, 1 or 2; a damaged file's value
+// beyond them takes the nearest end before it becomes an integer.
+int continuityOf(double stored) { return MATHU_ClampToInteger<int>(stored, 1, 3) - 1; }
 
 bool readWarp(EntData* feature, KernelWarpData* data)
 {

@@ -375,6 +375,10 @@ TEST_F(DrawingWindowsTest, TheCleanUpLeavesNoPointerIntoTheRecordsItFreed)
     EXPECT_EQ(gWinCount, 0);
     EXPECT_EQ(globals->drawSizeProps, nullptr);
     EXPECT_EQ(globals->curWindowId, -1);
+    // The clean-up frees the window records only: in the program a quit has
+    // closed every document before it. The drawing's document, still in the
+    // globals, is closed here as document storage would.
+    EXPECT_TRUE(closeDocument());
 }
 
 TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)

@@ -200,6 +200,9 @@ TEST_F(AuxViewRenderTest, ADrawingViewInTheSceneIsItsFrameCoveredWithItsPicture)
     const int bytes = engine::imageBitsPerPixel(pixels) / 8;
     const uint8_t* at = engine::imageData(pixels) + size_t(450) * engine::imageBytesPerRow(pixels) + size_t(150) * bytes;
     EXPECT_TRUE((RGB8{at[0], at[1], at[2]} == pixel(*v->image, 150, 450))) << "the box where the picture shows it";
+    // The rectangle is its caller's: a scene's own adding gives it to the
+    // world, which destroys it at its reset.
+    engine::primitiveDestroy(p);
     world.ResetWorld();
     REN2_SceneHooks() = saved;
 }

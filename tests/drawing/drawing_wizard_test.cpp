@@ -41,6 +41,7 @@
 #include "base/math/math_upcalls.h"
 #include "display/markers.h"
 #include "input/snap_engine.h"
+#include "input/snap_points.h"
 #include "entities/core/construction_plane.h"
 #include "document/undo.h"
 #include "kernel/bodies/reference_lines.h"
@@ -1230,6 +1231,15 @@ TEST_F(DrawingWizardTest, OnTheSheetAViewsCornersSnapWhereTheViewDrawsThem)
     front->view->ModToWin(0, 0, 0, &wx, &wy);
     if (AUXVIEW_SheetSnapPoint(short(std::lround(wx)), short(std::lround(wy)), 12, mask, &at, &kind) == 1)
         EXPECT_NE(kind, SK_EndPoint) << "a kind the mask leaves out";
+    // The snap caches the search gave the view's lines are the snap
+    // module's to free, whose hooks this fixture leaves out.
+    qozList children;
+    front->GetChildren(LINK_AUXVIEW_CHILD, &children);
+    for (long i = 0; i < children.Count(); ++i)
+        if (auto* e = static_cast<EntData*>(children.Data(i)); e != nullptr && e->m_snapData != nullptr) {
+            SC_FreeSCData(static_cast<SCObjectData*>(e->m_snapData));
+            e->m_snapData = nullptr;
+        }
 }
 
 // A layout's isometric view whose frame is smaller than the part shows at

@@ -202,6 +202,33 @@ TEST_F(MeshBodies, TrianglesWhoseCornersNearlyMeetAreSewnIntoASolid)
     EXPECT_EQ(GEI_ClosedBody(static_cast<BODY*>(GEI_GetEntity(&target)), 0), 1);
 }
 
+// A damaged file's mesh far out, its corners repeated instead of shared, so
+// that they are welded: cells beyond what a cell number holds are taken
+// without a conversion out of range (the sanitizers stop the test at one),
+// and the target keeps its body when no solid comes of it.
+TEST_F(MeshBodies, CornersFarBeyondTheWeldCellsAreWeldedWithoutAnUndefinedConversion)
+{
+    for (const float far : {3e38f, -3e38f, 1e30f}) {
+        SCOPED_TRACE(far);
+        TestEntity mesh(ENT_FREEFORM_SURFACE), target(ENT_SOLID);
+        BODY* kept = giveBody(target, makeBoxBody());
+        TestMesh shared = tetrahedron(true);
+        TestMesh loose;
+        for (const FacetStruct& f : shared.facets) {
+            const int base = static_cast<int>(loose.vertices.size());
+            for (int c = 0; c < 3; c++) {
+                DPt3D p = shared.vertices[f.vIndex[c]];
+                p.x = p.x * far, p.y = p.y * far;
+                loose.vertices.push_back(p);
+            }
+            loose.facets.push_back(tri(base, base + 1, base + 2));
+        }
+        g_mesh = &loose;
+        const short made = GEI_FacetToBody(&mesh, &target);
+        if (made == 0) EXPECT_EQ(GEI_GetEntity(&target), kept);
+    }
+}
+
 namespace {
 
 TestMesh sphereMesh(int k)

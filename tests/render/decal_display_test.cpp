@@ -22,6 +22,7 @@
 #include "entities/core/links.h"
 #include "entities/core/select_records.h"
 #include "entities/solids/solid_fixture.h"
+#include "entities/solids/solid_regen.h"
 #include "render/decal.h"
 #include "render_testing.h"
 #include "support/drawing_recorder.h"
@@ -288,6 +289,10 @@ TEST_F(DecalDisplay, ACopyHangsBelowTheBodyButACopyIntoTheClipboardBelowNothing)
     qozRenderDecal& d = placed(DECAL_WRAP_PLANAR, 2, 1, Pt3D(0, 0, 5), 2, box.get());
     Matrix4 none;
     std::unique_ptr<EntData> copy(d.Copy(none));
+    // The copy hangs below the body's history container, made for it; the
+    // body is in no list here, so the container is the test's to free.
+    SolidClass* container = SOLIDU_GetHistoryContainer(box.get(), 0);
+    std::unique_ptr<SolidClass> made(container != box.get() ? container : nullptr);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(LINK_FirstPartnerOfKind(copy.get(), LINK_DIR_PARENT, LINK_RENDER_DECAL), nullptr);
     LINK_RemoveLinks(copy.get(), 0, 0);
@@ -302,6 +307,7 @@ TEST_F(DecalDisplay, ACopyHangsBelowTheBodyButACopyIntoTheClipboardBelowNothing)
     EXPECT_EQ(LINK_FirstPartnerOfKind(clip.get(), LINK_DIR_PARENT, LINK_RENDER_DECAL), nullptr);
     EXPECT_EQ(LINK_CountLinks(box.get(), LINK_DIR_CHILD, LINK_RENDER_DECAL), childrenBefore);
     LINK_RemoveLinks(box.get(), 0, 0);
+    if (made != nullptr) LINK_RemoveLinks(made.get(), 0, 0);
 }
 
 } // namespace

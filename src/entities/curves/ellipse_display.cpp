@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math/clamp_to_integer.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/curve_support.h"
 #include "entities/curves/ellipse.h"
@@ -34,7 +35,10 @@ constexpr double kSagMargin = 0.8;
 long stepsFor(double sweep, double rho, double tol)
 {
     const double step = std::min(kTurnPerStep, std::sqrt(8 * kSagMargin * tol / rho));
-    return static_cast<long>(std::ceil(sweep / step - 1e-9));
+    // A sweep or tolerance of a damaged file gives a count beyond any
+    // integer's range, or none: it is cut to far more than any display
+    // takes (none to 0) before the conversion.
+    return MATHU_ClampToInteger<long>(std::ceil(sweep / step - 1e-9), 0, 1L << 40);
 }
 
 }  // namespace

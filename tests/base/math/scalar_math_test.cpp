@@ -1,5 +1,7 @@
-// Guarded scalar functions, tolerance tests and the small solvers.
+// Guarded scalar functions, tolerance tests, the small solvers and the
+// conversion of any double to an integer in range.
 #include "base/math/scalar_math.h"
+#include "base/math/clamp_to_integer.h"
 
 #include <gtest/gtest.h>
 
@@ -187,3 +189,29 @@ TEST(ScalarMath, GaussRefusesTooLargeAndSingularSystems)
 }
 
 } // namespace
+
+// Any double at all, a damaged file's included, becomes an integer in the
+// range asked for: the ends beyond it, the lower end for a value that is no
+// number, the value cut toward zero within it (the sanitizers stop the test
+// at a conversion out of range).
+TEST(ScalarMath, ClampToIntegerTakesTheNearestEndBeyondTheRangeAndTheLowerOneForNoNumber)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double v;
+        int lo, hi, expected;
+    } ints[] = {
+        {2.9, 0, 10, 2},          {-2.9, -10, 10, -2},       {5.51682e+37, 0, 4096, 4096},
+        {-5.51682e+37, 8, 4096, 8}, {kNaN, 8, 4096, 8},      {inf, 1, 256, 256},
+        {-inf, 1, 256, 1},        {1e300, std::numeric_limits<int>::lowest(), std::numeric_limits<int>::max(),
+                                   std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : ints) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(MATHU_ClampToInteger<int>(c.v, c.lo, c.hi), c.expected);
+    }
+    EXPECT_EQ(MATHU_ClampToInteger<long long>(-1e300), std::numeric_limits<long long>::lowest());
+    EXPECT_EQ(MATHU_ClampToInteger<long long>(1e300), std::numeric_limits<long long>::max());
+    EXPECT_EQ(MATHU_ClampToInteger<long long>(-4.5e15), -4500000000000000LL);
+    EXPECT_EQ(MATHU_ClampToInteger<short>(40000.0), 32767);
+}

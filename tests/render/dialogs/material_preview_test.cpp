@@ -14,6 +14,7 @@
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "display/view.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/surfaces/mesh.h"
 #include "input/input_hooks.h"
@@ -58,6 +59,10 @@ class MaterialPreviewTest : public UiTest {
         savedList = thelist;
         thelist = &doc;
         savedView = curview;
+        // The objects previewed keep the primitive of their last render and
+        // drop it when they go, as they do in the program.
+        savedDestroy = ENT_Hooks().destroyRenderPrimitive;
+        ENT_Hooks().destroyRenderPrimitive = [](void* primitive) { REN2_DestroyPrim(primitive); };
         modes = std::make_unique<render_testing::ShaderModes>(render_testing::Mode::Library);
         savedWorld = REN2_pRenderWorld;
         mainWorld = std::make_unique<qozRenderWorld>();
@@ -71,6 +76,7 @@ class MaterialPreviewTest : public UiTest {
         mainWorld.reset();
         modes.reset();
         doc.FreeList(1);
+        ENT_Hooks().destroyRenderPrimitive = savedDestroy;
         thelist = savedList;
         curview = savedView;
         SS = savedStrings;
@@ -106,6 +112,7 @@ class MaterialPreviewTest : public UiTest {
     EntListClass* savedList = nullptr;
     ViewClass* savedView = nullptr;
     qozRenderWorld* savedWorld = nullptr;
+    void (*savedDestroy)(void*) = nullptr;
 };
 
 // A dialog with the editor's Update button.
