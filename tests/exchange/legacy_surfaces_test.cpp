@@ -14,6 +14,7 @@
 #include "exchange/legacy_read.h"
 #include "exchange/legacy_surfaces.h"
 #include "legacy_read_fixture.h"
+#include "ui/dialog.h"
 
 using namespace legacy_testing;
 
@@ -328,7 +329,10 @@ TEST_F(LegacySurfacesTest, AVolumeThatStitchesIntoAnOpenSolidIsKeptOutAndTheRead
         CubeSpec cube = unitCube();
         cube.faces.erase(cube.faces.begin() + 1);
         gAlerts.clear();
-        // The pump answers one box a tick: each read's box a tick of its own.
+        // Each read is a command of its own: the last one's answered box
+        // leaves no new option pending that would close this one's box
+        // unseen, and the pump's tick that answers boxes is due again.
+        NewOption = 0;
         ::usleep(20000);
         readModel({volumeRecord(cube)}, heal);
         EXPECT_TRUE(ofType(ENT_SOLID).empty()) << "an open solid was kept";
