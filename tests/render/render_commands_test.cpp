@@ -56,6 +56,7 @@
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
 #include "render_testing.h"
+#include "render_windows_fixture.h"
 #include "support/temp_home.h"
 #include "ui/dialog.h"
 #include "ui/list_controls.h"
@@ -133,32 +134,13 @@ struct ChooserAnswer {
     }
 };
 
-class RenderCommandsTest : public ::testing::Test {
+class RenderCommandsTest : public RenderWindowsTest {
 protected:
     void SetUp() override
     {
         seen() = Seen{};
-        host::setClock(&clock);
-        platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        ASSERT_TRUE(screen.open(options));
-        globals = new GlobalClass;
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
-        SS = &shipped;
-        prefs = new UserPrefs;
-        SYS_InitWindows();
-        WINDOW_Init();
-        resetHooks();
-        CP_Init();
-        VIEW_InstallHooks();
-        WINDOW_InstallHooks();
-        SA_Install();
-        LINE_InstallKind();
-        FILECMD_InstallDocumentIO();
-        DOC_InstallDocumentStreams();
+        openProgram();
+        if (HasFatalFailure()) return;
         BASE_Upcalls().messageBox = [](const char* text, const char*, short) -> short {
             seen().messages.emplace_back(text != nullptr ? text : "");
             return 1;
@@ -184,12 +166,8 @@ protected:
             ++seen().fileDialogs;
             dialog.Cancel();
         };
-        WINDOW_AddDrawing(1);
-        ASSERT_EQ(WINDOW_CurDrawWinClass(&window), 1);
-        thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
-        curDrawView->MakeView(3, 0);
-        curDrawView->UpdateExtents(Pt3D(0, 0, -5), Pt3D(10, 5, 5));
-        window->UpdateWindowPtrs();
+        openDrawing(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+        if (HasFatalFailure()) return;
         modes = std::make_unique<ShaderModes>(Mode::Library);
         REN2_pRenderWorld = new qozRenderWorld;
         REN2_pRenderWorld->_RenderMode = 11;
@@ -202,9 +180,7 @@ protected:
         REN2_pRenderWorld = nullptr;
         modes.reset();
         bShowProgress = 0;
-        WINDOW_Quit();
-        WINDOW_CleanUp();
-        resetHooks();
+        closeWindows();
         FILEDLG_Hooks() = FileDialogHooks{};
         DLGC_Hooks().checkMenuItem = nullptr;
         DLGC_Hooks().promptMessage = nullptr;
@@ -212,31 +188,12 @@ protected:
         BASE_Upcalls() = BaseUpcalls{};
         if (globals != nullptr) globals->keyState[GlobalClass::optionKeyState] = 0;
         NewOption = 0;
-        delete prefs;
-        prefs = nullptr;
-        SS = nullptr;
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        closeProgram();
         // The pump's last tick belongs to this test's clock: the next test's
         // timers fire from its own first tick.
         platform::resetPump();
     }
-    static void resetHooks()
-    {
-        ENT_Hooks() = EntHooks{};
-        VIEW_Hooks() = ViewHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        WINDOW_Hooks() = WindowHooks{};
-        CP_Hooks() = CPlaneHooks{};
-    }
     testing_support::TempHome home;
-    host::ManualClock clock;
-    host::Screen screen;
-    InternationalString shipped{std::vector<std::string>{}};
-    qozWindowClass* window = nullptr;
     std::unique_ptr<ShaderModes> modes;
 };
 
