@@ -68,22 +68,24 @@ protected:
     template <class Test>
     static FACE* lastFaceWhere(EntData* solid, Test test)
     {
-        FACE* found = nullptr;
         std::vector<FACE*> faces;
         api_get_faces(bodyOf(solid), faces);
-        for (FACE* face : faces)
-            if (test(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))))) found = face;
-        return found;
+        return lastWhere(faces, [&](FACE* f) { return test(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f)))); });
     }
     // The last of the solid's edges whose curve passes the test.
     template <class Test>
     static EDGE* lastEdgeWhere(EntData* solid, Test test)
     {
-        EDGE* found = nullptr;
         std::vector<EDGE*> edges;
         api_get_edges(bodyOf(solid), edges);
-        for (EDGE* edge : edges)
-            if (test(BRepAdaptor_Curve(TopoDS::Edge(KERNEL_SubShape(edge))))) found = edge;
+        return lastWhere(edges, [&](EDGE* e) { return test(BRepAdaptor_Curve(TopoDS::Edge(KERNEL_SubShape(e)))); });
+    }
+    template <class T, class Test>
+    static T* lastWhere(const std::vector<T*>& all, Test test)
+    {
+        T* found = nullptr;
+        for (T* t : all)
+            if (test(t)) found = t;
         return found;
     }
     // The surface normal of a face (as it looks) at the foot of the point.
