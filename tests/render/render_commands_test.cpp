@@ -193,6 +193,28 @@ protected:
         // timers fire from its own first tick.
         platform::resetPump();
     }
+    // The file dialog, each time it shows, goes to the folder and confirms
+    // the name, counting its showings.
+    static void confirmFileAs(const fs::path& folder, const std::string& name)
+    {
+        static fs::path where;
+        static std::string chosen;
+        where = folder;
+        chosen = name;
+        FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
+            ++seen().fileDialogs;
+            dialog.GoTo(where.string());
+            dialog.SetName(chosen);
+            dialog.Confirm();
+        };
+    }
+    // Takes back the image writers and the picture hooks a test installed.
+    static void dropImageWriters()
+    {
+        for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
+            engine::setImageFileWriter(type, nullptr);
+        PICT_Hooks() = PictHooks{};
+    }
     testing_support::TempHome home;
     std::unique_ptr<ShaderModes> modes;
 };
@@ -447,16 +469,7 @@ TEST_F(RenderCommandsTest, AFileRenderTakesItsSettingsAndItsTypeFromTheUserAndTh
         static kestro_test::RenFileAnswer answer;
         answer = {c.cancel, c.width, c.height, static_cast<unsigned short>(c.type), -1};
         REN2_RenFileDlgHooks().onShown = [](qozRenFileDlgC& dialog) { kestro_test::answerRenFile(dialog, answer); };
-        static std::string chosen;
-        chosen = c.name;
-        static fs::path where;
-        where = folder;
-        FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
-            ++seen().fileDialogs;
-            dialog.GoTo(where.string());
-            dialog.SetName(chosen);
-            dialog.Confirm();
-        };
+        confirmFileAs(folder, c.name);
         seen().fileDialogs = 0;
         window->RenderFileName.clear();
         REN2_MenuRenToFileCB(11, 0);
@@ -487,9 +500,7 @@ TEST_F(RenderCommandsTest, AFileRenderTakesItsSettingsAndItsTypeFromTheUserAndTh
         if (c.crop) EXPECT_EQ(world._CropLeft, 2u);
     }
     REN2_RenFileDlgHooks() = RenFileDialogHooks{};
-    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
-        engine::setImageFileWriter(type, nullptr);
-    PICT_Hooks() = PictHooks{};
+    dropImageWriters();
 }
 
 TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
@@ -497,14 +508,7 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
     RND2_InstallImageWriters();
     const fs::path folder = home.file("pictures");
     fs::create_directories(folder);
-    static fs::path where;
-    where = folder;
-    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
-        ++seen().fileDialogs;
-        dialog.GoTo(where.string());
-        dialog.SetName("last.bmp");
-        dialog.Confirm();
-    };
+    confirmFileAs(folder, "last.bmp");
     // Before any render: nothing to save, and the item greys.
     EXPECT_EQ(REN2_MenuSaveLastImageCB(0, 0), 0);
     EXPECT_EQ(seen().enables, (std::vector<std::string>{"12 off"}));
@@ -527,12 +531,7 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
 
     // PNG chosen: the file is a PNG of the render's size, also when the
     // name was typed without its extension.
-    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
-        ++seen().fileDialogs;
-        dialog.GoTo(where.string());
-        dialog.SetName("shot");
-        dialog.Confirm();
-    };
+    confirmFileAs(folder, "shot");
     ChooserAnswer::arm(clock, 69);
     EXPECT_NE(REN2_MenuSaveLastImageCB(0, 0), 0);
     EXPECT_EQ(ChooserAnswer::shown, 1);
@@ -541,9 +540,7 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
     EXPECT_EQ(read.width, REN2_pRenderWorld->LastImage()->width);
     EXPECT_EQ(read.height, REN2_pRenderWorld->LastImage()->height);
     ChooserAnswer::disarm();
-    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
-        engine::setImageFileWriter(type, nullptr);
-    PICT_Hooks() = PictHooks{};
+    dropImageWriters();
 }
 
 // Save Last Image after a render that built up in the window saves the
@@ -554,13 +551,7 @@ TEST_F(RenderCommandsTest, AfterARenderShownAsItBuildsUpSaveLastImageSavesThePic
     RND2_InstallImageWriters();
     const fs::path folder = home.file("pictures");
     fs::create_directories(folder);
-    static fs::path where;
-    where = folder;
-    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
-        dialog.GoTo(where.string());
-        dialog.SetName("built.png");
-        dialog.Confirm();
-    };
+    confirmFileAs(folder, "built.png");
     ren2_MenuRender(1, 0, 0);
     const PictClass* made = REN2_pRenderWorld->LastImage();
     ASSERT_NE(made, nullptr);
@@ -590,9 +581,7 @@ TEST_F(RenderCommandsTest, AfterARenderShownAsItBuildsUpSaveLastImageSavesThePic
     EXPECT_EQ(differing, 0) << "of " << read.width * read.height << " pixels";
     EXPECT_GT(colours.size(), 1u) << "the render shows the drawing";
     ChooserAnswer::disarm();
-    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
-        engine::setImageFileWriter(type, nullptr);
-    PICT_Hooks() = PictHooks{};
+    dropImageWriters();
 }
 
 } // namespace
