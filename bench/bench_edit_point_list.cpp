@@ -110,6 +110,13 @@ void chooseRow(qozPointListPage& page, unsigned row)
     pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, page.ListId(), picked);
 }
 
+// The point counts of the benchmarks over both kinds of object: 10,000 and
+// 100,000 points of a spline (0) and of a polygon (1).
+void pointsOfBoth(benchmark::internal::Benchmark* b)
+{
+    b->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1});
+}
+
 void BM_FillPointList(benchmark::State& state)
 {
     Session& s = session();
@@ -127,10 +134,7 @@ void BM_FillPointList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FillPointList)
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->Apply(pointsOfBoth)
     ->Unit(benchmark::kMillisecond);
 
 // The floor of a fill: the three numbers of each row formatted and joined,
@@ -202,10 +206,7 @@ void BM_ApplyOnePoint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ApplyOnePoint)
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->Apply(pointsOfBoth)
     ->Unit(benchmark::kMicrosecond);
 
 // From one row to the next: the fields read into the point left, the point
@@ -229,10 +230,7 @@ void BM_NextRow(benchmark::State& state)
     if (page->Points().Chosen() != long(row)) state.SkipWithError("the row was not chosen");
 }
 BENCHMARK(BM_NextRow)
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->Apply(pointsOfBoth)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
