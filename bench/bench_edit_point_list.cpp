@@ -110,6 +110,16 @@ void chooseRow(qozPointListPage& page, unsigned row)
     pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, page.ListId(), picked);
 }
 
+// The point list page over the benchmark's object (a polygon where its
+// second argument is 1) of its number of points, shown; none, with the
+// benchmark marked skipped, where the page does not show.
+qozPointListPage* pageFor(benchmark::State& state)
+{
+    qozPointListPage* page = session().show(state.range(1) != 0, state.range(0));
+    if (page == nullptr) state.SkipWithError("no point list page");
+    return page;
+}
+
 // The point counts of the benchmarks over both kinds of object: 10,000 and
 // 100,000 points of a spline (0) and of a polygon (1).
 void pointsOfBoth(benchmark::internal::Benchmark* b)
@@ -119,13 +129,8 @@ void pointsOfBoth(benchmark::internal::Benchmark* b)
 
 void BM_FillPointList(benchmark::State& state)
 {
-    Session& s = session();
-    const bool polygon = state.range(1) != 0;
-    qozPointListPage* page = s.show(polygon, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no point list page");
-        return;
-    }
+    qozPointListPage* page = pageFor(state);
+    if (page == nullptr) return;
     for (auto _ : state)
         benchmark::DoNotOptimize(page->Manage());
     unsigned rows = 0;
@@ -172,11 +177,8 @@ void BM_ApplyOnePoint(benchmark::State& state)
 {
     Session& s = session();
     const bool polygon = state.range(1) != 0;
-    qozPointListPage* page = s.show(polygon, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no point list page");
-        return;
-    }
+    qozPointListPage* page = pageFor(state);
+    if (page == nullptr) return;
     EntData* e = s.object(polygon, state.range(0));
     const unsigned row = 7;
     double x = 100;
@@ -213,13 +215,8 @@ BENCHMARK(BM_ApplyOnePoint)
 // chosen shown, its markers drawn.
 void BM_NextRow(benchmark::State& state)
 {
-    Session& s = session();
-    const bool polygon = state.range(1) != 0;
-    qozPointListPage* page = s.show(polygon, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no point list page");
-        return;
-    }
+    qozPointListPage* page = pageFor(state);
+    if (page == nullptr) return;
     page->Manage();
     const unsigned rows = unsigned(state.range(0)) - 2;
     unsigned row = 0;
