@@ -178,15 +178,20 @@ void selectAll(qozEntEditCtlPage* page)
     pushSelectAll();
 }
 
+// The page of the benchmark's kind (its second argument) over its number of
+// faces (its first), shown; none, with the benchmark marked skipped, where
+// the page does not show.
+qozEntEditCtlPage* pageFor(benchmark::State& state)
+{
+    qozEntEditCtlPage* page = session().show(Kind(state.range(1)), state.range(0));
+    if (page == nullptr) state.SkipWithError("no page");
+    return page;
+}
+
 void BM_FillFaceList(benchmark::State& state)
 {
-    Session& s = session();
-    const Kind k = Kind(state.range(1));
-    qozEntEditCtlPage* page = s.show(k, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no page");
-        return;
-    }
+    qozEntEditCtlPage* page = pageFor(state);
+    if (page == nullptr) return;
     for (auto _ : state)
         benchmark::DoNotOptimize(page->Manage());
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -258,13 +263,9 @@ BENCHMARK(BM_ShellSelectAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 // current row of the draft and the blend, at the next selection change.
 void BM_FoldTypedValue(benchmark::State& state)
 {
-    Session& s = session();
     const Kind k = Kind(state.range(1));
-    qozEntEditCtlPage* page = s.show(k, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no page");
-        return;
-    }
+    qozEntEditCtlPage* page = pageFor(state);
+    if (page == nullptr) return;
     page->Manage();
     if (k == kShell) selectAll(page);
     else chooseRow(k, 3);
@@ -284,11 +285,8 @@ void BM_ApplyTypedValue(benchmark::State& state)
 {
     Session& s = session();
     const Kind k = Kind(state.range(1));
-    qozEntEditCtlPage* page = s.show(k, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no page");
-        return;
-    }
+    qozEntEditCtlPage* page = pageFor(state);
+    if (page == nullptr) return;
     int flip = 0;
     for (auto _ : state) {
         state.PauseTiming();

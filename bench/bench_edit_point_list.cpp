@@ -110,15 +110,27 @@ void chooseRow(qozPointListPage& page, unsigned row)
     pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, page.ListId(), picked);
 }
 
+// The point list page over the benchmark's object (a polygon where its
+// second argument is 1) of its number of points, shown; none, with the
+// benchmark marked skipped, where the page does not show.
+qozPointListPage* pageFor(benchmark::State& state)
+{
+    qozPointListPage* page = session().show(state.range(1) != 0, state.range(0));
+    if (page == nullptr) state.SkipWithError("no point list page");
+    return page;
+}
+
+// The point counts of the benchmarks over both kinds of object: 10,000 and
+// 100,000 points of a spline (0) and of a polygon (1).
+void pointsOfBoth(benchmark::internal::Benchmark* b)
+{
+    b->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1});
+}
+
 void BM_FillPointList(benchmark::State& state)
 {
-    Session& s = session();
-    const bool polygon = state.range(1) != 0;
-    qozPointListPage* page = s.show(polygon, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no point list page");
-        return;
-    }
+    qozPointListPage* page = pageFor(state);
+    if (page == nullptr) return;
     for (auto _ : state)
         benchmark::DoNotOptimize(page->Manage());
     unsigned rows = 0;
@@ -127,10 +139,7 @@ void BM_FillPointList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FillPointList)
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->Apply(pointsOfBoth)
     ->Unit(benchmark::kMillisecond);
 
 // The floor of a fill: the three numbers of each row formatted and joined,
@@ -168,11 +177,8 @@ void BM_ApplyOnePoint(benchmark::State& state)
 {
     Session& s = session();
     const bool polygon = state.range(1) != 0;
-    qozPointListPage* page = s.show(polygon, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no point list page");
-        return;
-    }
+    qozPointListPage* page = pageFor(state);
+    if (page == nullptr) return;
     EntData* e = s.object(polygon, state.range(0));
     const unsigned row = 7;
     double x = 100;
@@ -202,23 +208,15 @@ void BM_ApplyOnePoint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ApplyOnePoint)
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->Apply(pointsOfBoth)
     ->Unit(benchmark::kMicrosecond);
 
 // From one row to the next: the fields read into the point left, the point
 // chosen shown, its markers drawn.
 void BM_NextRow(benchmark::State& state)
 {
-    Session& s = session();
-    const bool polygon = state.range(1) != 0;
-    qozPointListPage* page = s.show(polygon, state.range(0));
-    if (page == nullptr) {
-        state.SkipWithError("no point list page");
-        return;
-    }
+    qozPointListPage* page = pageFor(state);
+    if (page == nullptr) return;
     page->Manage();
     const unsigned rows = unsigned(state.range(0)) - 2;
     unsigned row = 0;
@@ -229,10 +227,7 @@ void BM_NextRow(benchmark::State& state)
     if (page->Points().Chosen() != long(row)) state.SkipWithError("the row was not chosen");
 }
 BENCHMARK(BM_NextRow)
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 1})
+    ->Apply(pointsOfBoth)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -28,6 +28,19 @@ namespace {
 
 constexpr int kCalls = 100;
 
+// One bare call of the sun model for the settings' place and time: a date
+// made, the sun's position and its light, the date freed.
+void bareSunModel(const SunLightRenderProperties& p, float bare[3])
+{
+    engine::TimeDate* date = engine::timeDateCreate();
+    engine::timeDateSetDate(date, p.year, p.month, p.day);
+    engine::timeDateSetTime(date, p.hour, p.minute, p.second, p.timeZone);
+    float altitude = 0, azimuth = 0, intensity = 0;
+    engine::sunPosition(p.latitude, p.longitude, date, altitude, azimuth);
+    engine::sunIntensity(altitude, date, nullptr, 6, intensity, bare);
+    engine::timeDateDestroy(date);
+}
+
 void BM_SunAutomaticColour(benchmark::State& state)
 {
     SunLightRenderProperties p;
@@ -53,13 +66,7 @@ void BM_SunAutomaticColour(benchmark::State& state)
         [&] {
             const double ms = bench::timeMs([&] {
                 for (int i = 0; i < kCalls; ++i) {
-                    engine::TimeDate* date = engine::timeDateCreate();
-                    engine::timeDateSetDate(date, p.year, p.month, p.day);
-                    engine::timeDateSetTime(date, p.hour, p.minute, p.second, p.timeZone);
-                    float altitude = 0, azimuth = 0, intensity = 0;
-                    engine::sunPosition(p.latitude, p.longitude, date, altitude, azimuth);
-                    engine::sunIntensity(altitude, date, nullptr, 6, intensity, bare);
-                    engine::timeDateDestroy(date);
+                    bareSunModel(p, bare);
                 }
             });
             benchmark::DoNotOptimize(bare);
@@ -111,13 +118,7 @@ void BM_SunDialogColourPreview(benchmark::State& state)
             [&] {
                 const double ms = bench::timeMs([&] {
                     for (int i = 0; i < kCalls; ++i) {
-                        engine::TimeDate* date = engine::timeDateCreate();
-                        engine::timeDateSetDate(date, p.year, p.month, p.day);
-                        engine::timeDateSetTime(date, p.hour, p.minute, p.second, p.timeZone);
-                        float altitude = 0, azimuth = 0, intensity = 0;
-                        engine::sunPosition(p.latitude, p.longitude, date, altitude, azimuth);
-                        engine::sunIntensity(altitude, date, nullptr, 6, intensity, bare);
-                        engine::timeDateDestroy(date);
+                        bareSunModel(p, bare);
                         qozDialogPort port(dialog.GetSysObj());
                         G2D_setRGBcolor(RGB8{uint8_t(bare[0] * 255), uint8_t(bare[1] * 255), uint8_t(bare[2] * 255)});
                         G2D_rect(2, 210, 328, 230, 348, 0);

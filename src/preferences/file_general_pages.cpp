@@ -85,7 +85,7 @@ qozFilePrefsPage::qozFilePrefsPage(qozFilePrefsGroup& group, qozDialog& parent, 
 {
     pages.AddItem(this);
     const qozRect area = pageArea(pages);
-    const short x1 = area.right, half = short(area.right / 2);
+    const short x1 = area.right;
     auto box = [&](unsigned id, unsigned text, short y, short left = 0, short right = 0) {
         place(dialog, pages,
               new qozCheckBtnControl(&dialog, id, 0, ISTR_Text(text).c_str(),

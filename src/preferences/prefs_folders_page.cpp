@@ -177,7 +177,7 @@ void qozPathesPrefsPage::evtPB_Browse()
     synch();
 }
 
-void qozPathesPrefsPage::Activate(short active, short setFocus)
+void qozPathesPrefsPage::Activate(short active, short /*setFocus*/)
 {
     qozPrefsCtlPage::Activate(active, 0);
     if (active != 0) synch();

@@ -25,6 +25,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
+#include "support/misc_snapshot.h"
 
 namespace {
 
@@ -252,17 +253,7 @@ TEST_F(HatchTest, ARecordOfAnotherVersionIsPassedOverWhole)
 
 TEST_F(HatchTest, AnUndoSnapshotRestoresTheSettingsAndADroppedOneIsFreed)
 {
-    static std::vector<unsigned char> block;
-    static UndoMiscRestore restore = nullptr;
-    static UndoMiscRelease release = nullptr;
-    static int saved = 0;
-    saved = 0;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease f) {
-        block.assign(reinterpret_cast<unsigned char*>(data), reinterpret_cast<unsigned char*>(data) + size);
-        restore = r;
-        release = f;
-        ++saved;
-    };
+    auto& [block, restore, release, saves] = testing_support::catchMiscSnapshots();
     HatchClass h;
     h.SetSpecName("First");
     h.AddHLayer(solidLayer(0.5), nullptr);
@@ -279,9 +270,9 @@ TEST_F(HatchTest, AnUndoSnapshotRestoresTheSettingsAndADroppedOneIsFreed)
     h.Undo(UndoActionType(6), 0);
     release(&h, reinterpret_cast<long*>(block.data()), static_cast<long>(block.size()));
     // Outside 1 to 15 nothing is recorded.
-    saved = 0;
+    saves = 0;
     for (int action : {0, 16, -3}) h.Undo(static_cast<UndoActionType>(action), 0);
-    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(saves, 0);
 }
 
 // ---- dissociation and explosion -----------------------------------------------------

@@ -13,6 +13,7 @@
 #include "base/fileio.h"
 #include "entities/core/test_stream.h"
 #include "entities/core/select_records.h"
+#include "support/misc_snapshot.h"
 
 namespace {
 
@@ -83,14 +84,7 @@ TEST_F(NotesTest, ACopyDeletedBeforeItsSourceLeavesTheSourceItsData)
 
 TEST_F(NotesTest, UndoOfANoteChangeBringsItsFileBackAndADroppedSnapshotIsFreed)
 {
-    static std::vector<unsigned char> block;
-    static UndoMiscRestore restore = nullptr;
-    static UndoMiscRelease release = nullptr;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease f) {
-        block.assign(reinterpret_cast<unsigned char*>(data), reinterpret_cast<unsigned char*>(data) + size);
-        restore = r;
-        release = f;
-    };
+    auto& [block, restore, release, saves] = testing_support::catchMiscSnapshots();
     FileNameSpec file;
     file.name = "first.wav";
     SoundClass note(&file);
@@ -209,14 +203,7 @@ TEST_F(NotesTest, ACalculationTextLengthBeyondTheRecordIsRefused)
 
 TEST_F(NotesTest, UndoOfACalculationChangeRestoresBothTexts)
 {
-    static std::vector<unsigned char> block;
-    static UndoMiscRestore restore = nullptr;
-    static UndoMiscRelease release = nullptr;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease f) {
-        block.assign(reinterpret_cast<unsigned char*>(data), reinterpret_cast<unsigned char*>(data) + size);
-        restore = r;
-        release = f;
-    };
+    auto& [block, restore, release, saves] = testing_support::catchMiscSnapshots();
     CalculationClass calc("one", "two", nullptr);
     calc.Undo(UndoActionType(6), 0);
     ASSERT_NE(restore, nullptr);

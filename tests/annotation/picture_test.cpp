@@ -22,6 +22,7 @@
 #include "entities/core/links.h"
 #include "entities/core/select_records.h"
 #include "support/log_capture.h"
+#include "support/misc_snapshot.h"
 
 namespace {
 
@@ -253,14 +254,7 @@ TEST_F(PictureTest, ModifyWithoutSelectedPartsMovesTheWholePicture)
 
 TEST_F(PictureTest, AnUndoneImageChangeLeavesAConsistentPicture)
 {
-    static std::vector<unsigned char> block;
-    static UndoMiscRestore restore = nullptr;
-    static UndoMiscRelease release = nullptr;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease f) {
-        block.assign(reinterpret_cast<unsigned char*>(data), reinterpret_cast<unsigned char*>(data) + size);
-        restore = r;
-        release = f;
-    };
+    auto& [block, restore, release, saves] = testing_support::catchMiscSnapshots();
     auto p = patterned(4, 3);
     place(*p, 0, 0, 40, 30);
     const std::vector<uint8_t> before = bytes(*p);

@@ -40,6 +40,7 @@
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/palette_screen.h"
 #include "support/temp_home.h"
 #include "tools/selection/selection_tool.h"
 #include "ui/dialog.h"
@@ -73,24 +74,13 @@ inline void SwitchRecordFailedCheck(const char*, unsigned, const char* expressio
     gSwitchFailedChecks.emplace_back(expression);
 }
 
-class SwitchTest : public ::testing::Test {
+class SwitchTest : public testing_support::PaletteScreenTest {
 protected:
-    static constexpr int kScreenWidth = 1280;
-    static constexpr int kScreenHeight = 1024;
-
     void SetUp() override
     {
-        host::setClock(&clock);
-        clock.advanceTicks(100);
-        screen.windows().setScreen({0, 0, kScreenWidth, kScreenHeight});
-        platform::useScreen(&screen);
+        openScreen();
         resetHooks();
-        globals = new GlobalClass;
-        SS = &strings;
-        strings.LoadFile(KESTRO_SHIPPED_STRINGS);
-        SYS_SetTickHook(nullptr);
-        SYS_InitUniverse(0);
-        SYS_SetTickHook(nullptr);
+        startProgram();
         SYS_InitMenus();
         G2D_initpatterns();
         WINDOW_Init();
@@ -132,12 +122,7 @@ protected:
         resetHooks();
         while (rtiMgr.PopRuntimeFlavor()) {
         }
-        NewOption = 0;
-        SS = nullptr;
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        closeProgram();
         EXPECT_TRUE(gSwitchFailedChecks.empty()) << "a check failed: " << gSwitchFailedChecks.front();
     }
 
@@ -166,11 +151,6 @@ protected:
 
     // The prompt texts "kind:text" of string numbers, for comparisons.
     static std::string prompt(short kind, unsigned text) { return std::to_string(kind) + ":" + ISTR_Text(text); }
-
-    testing_support::TempHome home;
-    host::ManualClock clock;
-    host::Screen screen;
-    InternationalString strings;
 };
 
 } // namespace switch_testing

@@ -28,6 +28,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "commands/keyboard.h"
+#include "support/palette_screen.h"
 #include "support/temp_home.h"
 #include "ui/dialog.h"
 #include "ui/picture_resources.h"
@@ -54,28 +55,17 @@ inline void countSelect(PopUpClass*, short on) { ++(on != 0 ? gSelectedOn : gSel
 inline std::vector<std::string> gAlerts;
 inline void recordAlert(const char* text, const char* title) { gAlerts.push_back(std::string(title) + ": " + text); }
 
-class PaletteTest : public ::testing::Test {
+class PaletteTest : public testing_support::PaletteScreenTest {
 protected:
-    static constexpr int kScreenWidth = 1280;
-    static constexpr int kScreenHeight = 1024;
-
     void SetUp() override
     {
-        host::setClock(&clock);
-        clock.advanceTicks(100);
-        screen.windows().setScreen({0, 0, kScreenWidth, kScreenHeight});
-        platform::useScreen(&screen);
+        openScreen();
         PLATFORM_Hooks() = PlatformHooks{};
         PLATFORM_DrawHooks() = PlatformDrawHooks{};
         WINDOW_Hooks() = WindowHooks{};
         DLGC_Hooks() = DialogUiHooks{};
         STDCTL_Hooks() = StdControlHooks{};
-        globals = new GlobalClass;
-        SS = &strings;
-        strings.LoadFile(KESTRO_SHIPPED_STRINGS);
-        SYS_SetTickHook(nullptr);
-        SYS_InitUniverse(0);
-        SYS_SetTickHook(nullptr);
+        startProgram();
         G2D_initpatterns();
         WINDOW_Init();
         NewOption = 0;
@@ -108,12 +98,7 @@ protected:
         WINDOW_Hooks() = WindowHooks{};
         DLGC_Hooks() = DialogUiHooks{};
         STDCTL_Hooks() = StdControlHooks{};
-        NewOption = 0;
-        SS = nullptr;
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        closeProgram();
         EXPECT_TRUE(gFailedChecks.empty()) << "a check failed: " << gFailedChecks.front();
     }
 
@@ -200,11 +185,6 @@ protected:
             e.message = host::kLeftButton;
         events().post(e);
     }
-
-    testing_support::TempHome home;
-    host::ManualClock clock;
-    host::Screen screen;
-    InternationalString strings;
 };
 
 } // namespace palette_testing

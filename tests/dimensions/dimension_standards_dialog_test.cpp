@@ -28,6 +28,7 @@
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
 #include "ui/ui_fixture.h"
+#include "dimension_dialog_fixture.h"
 
 namespace {
 
@@ -39,21 +40,12 @@ using Step = std::function<void(qozDialog&)>;
 class StandardsDialogTest;
 StandardsDialogTest* g_fixture = nullptr;
 
-class StandardsDialogTest : public kestro_test::UiTest {
+class StandardsDialogTest : public kestro_test::DimensionDialogTest {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        m_savedStrings = SS;
-        m_strings = std::make_unique<InternationalString>();
-        ASSERT_TRUE(m_strings->LoadFile(KESTRO_SHIPPED_STRINGS));
-        SS = m_strings.get();
-        m_savedPrefs = prefs;
-        m_prefs = std::make_unique<UserPrefs>();
-        m_prefs->unitGroup->UnitType = 1;
-        prefs = m_prefs.get();
-        m_savedDefaults = gDimenData;
-        DIMEN_InitDimenStruct(&gDimenData, 3);
+        DimensionDialogTest::SetUp();
+        if (HasFatalFailure()) return;
         m_savedTable = gDimStdDefs;
         std::filesystem::create_directories(home.file("standards"));
         m_system = home.file("standards/SysDimen.ini");
@@ -76,10 +68,7 @@ protected:
         IniFile::ForgetCopy(m_system);
         IniFile::ForgetCopy(m_user);
         gDimStdDefs = m_savedTable;
-        gDimenData = m_savedDefaults;
-        prefs = m_savedPrefs;
-        SS = m_savedStrings;
-        UiTest::TearDown();
+        DimensionDialogTest::TearDown();
     }
 
     // The table as a new run loads it.
@@ -198,11 +187,6 @@ protected:
     int unanswered = 0;
 
 private:
-    InternationalString* m_savedStrings = nullptr;
-    std::unique_ptr<InternationalString> m_strings;
-    UserPrefs* m_savedPrefs = nullptr;
-    std::unique_ptr<UserPrefs> m_prefs;
-    DimenStruct m_savedDefaults;
     DimStdDefs* m_savedTable = nullptr;
     std::unique_ptr<DimStdDefs> m_table;
     std::string m_system, m_user;

@@ -25,6 +25,7 @@
 #include "platform/event_pump.h"
 #include "ui/edit_controls.h"
 #include "ui/ui_fixture.h"
+#include "dimension_dialog_fixture.h"
 #include "support/dialog_events.h"
 
 namespace {
@@ -44,21 +45,12 @@ void gdtRunScript()
     script(*dialog);
 }
 
-class GdtDialogTest : public kestro_test::UiTest {
+class GdtDialogTest : public kestro_test::DimensionDialogTest {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        m_savedStrings = SS;
-        m_strings = std::make_unique<InternationalString>();
-        ASSERT_TRUE(m_strings->LoadFile(KESTRO_SHIPPED_STRINGS));
-        SS = m_strings.get();
-        m_savedPrefs = prefs;
-        m_prefs = std::make_unique<UserPrefs>();
-        m_prefs->unitGroup->UnitType = 1;
-        prefs = m_prefs.get();
-        m_savedDefaults = gDimenData;
-        DIMEN_InitDimenStruct(&gDimenData, 3);
+        DimensionDialogTest::SetUp();
+        if (HasFatalFailure()) return;
         std::filesystem::create_directories(home.file("install/Environ"));
         std::filesystem::copy_file(std::string(KESTRO_RESOURCES) + "/gdt.ini", home.file("install/Environ/gdt.ini"));
         CharIdTable::Forget();
@@ -73,10 +65,7 @@ protected:
     {
         g_gdtScript = nullptr;
         CharIdTable::Forget();
-        gDimenData = m_savedDefaults;
-        prefs = m_savedPrefs;
-        SS = m_savedStrings;
-        UiTest::TearDown();
+        DimensionDialogTest::TearDown();
     }
     void script(std::function<void(qozDialog&)> steps)
     {
@@ -125,7 +114,6 @@ protected:
         d.GetControlBounds(id, r);
         return r;
     }
-    void useMillimetres() { m_prefs->unitGroup->UnitType = UNIT_Millimeter; }
     static void showFeaturePage(qozDialog& d) { static_cast<qozGDTDlgC&>(d).Tabs()->SetCurTab(200u); }
 
     // A frame record of one row with a readable tolerance.
@@ -138,12 +126,6 @@ protected:
         return g;
     }
 
-private:
-    InternationalString* m_savedStrings = nullptr;
-    std::unique_ptr<InternationalString> m_strings;
-    UserPrefs* m_savedPrefs = nullptr;
-    std::unique_ptr<UserPrefs> m_prefs;
-    DimenStruct m_savedDefaults;
 };
 
 TEST_F(GdtDialogTest, MissingFontNoteShowsAtTheFirstOpeningOfARunOnly)

@@ -132,6 +132,25 @@ protected:
         wiz.lineMode = 0;
         return wiz;
     }
+    // The confirmed wizard set for the layout's own views, in line mode 7
+    // with every pen style 1.
+    static WizClass layoutWizard(short shadedMode)
+    {
+        WizClass wiz;
+        wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = shadedMode;
+        for (int32_t& style : wiz.penStyles) style = 1;
+        wiz.confirmed = 1;
+        return wiz;
+    }
+    // Makes the drawing of the part in this program's edition.
+    static short createDrawing(EntData* part, WizClass& wiz)
+    {
+        rtiMgr.PushRuntimeFlavor(rtiKestro);
+        short total = 0;
+        const short made = CreateDrawing(part, &wiz, &total);
+        rtiMgr.PopRuntimeFlavor();
+        return made;
+    }
     // A selected line above the sheet's plane and a selected circle on it.
     void selectedAboveAndRound()
     {
@@ -963,16 +982,9 @@ TEST_F(DrawingWizardTest, TheSheetsViewsDrawWhatBareOcctFinds)
             v->view->MakeView(c.target + c.looks[k].eye, c.target, c.looks[k].up);
             views.push_back(v);
         }
-        WizClass wiz;
-        wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 5;
-        for (int32_t& style : wiz.penStyles) style = 1;
+        WizClass wiz = layoutWizard(5);
         wiz.zoomExtents = c.zoomExtents;
-        wiz.confirmed = 1;
-        rtiMgr.PushRuntimeFlavor(rtiKestro);
-        short total = 0;
-        const short made = CreateDrawing(part, &wiz, &total);
-        rtiMgr.PopRuntimeFlavor();
-        ASSERT_EQ(made, 1);
+        ASSERT_EQ(createDrawing(part, wiz), 1);
         EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
         for (int pass = 0; pass < (c.regenerated ? 2 : 1); ++pass) {
             SCOPED_TRACE(pass == 0 ? "as the sheet is made" : "regenerated after a move");
@@ -1143,15 +1155,9 @@ TEST_F(DrawingWizardTest, AHolesHiddenSidesAreDrawnInTheHiddenStyleWhateverStyle
             v->view->MakeView(looks[k].eye, Pt3D(20, 10, 5), Pt3D(0, 0, 1));
             views.push_back(v);
         }
-        WizClass wiz;
-        wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 5;
+        WizClass wiz = layoutWizard(5);
         for (int i = 0; i < 5; ++i) wiz.penStyles[i] = c.styles[i];
-        wiz.confirmed = 1;
-        rtiMgr.PushRuntimeFlavor(rtiKestro);
-        short total = 0;
-        const short made = CreateDrawing(part, &wiz, &total);
-        rtiMgr.PopRuntimeFlavor();
-        ASSERT_EQ(made, 1);
+        ASSERT_EQ(createDrawing(part, wiz), 1);
         for (size_t k = 0; k < views.size(); ++k) {
             SCOPED_TRACE(looks[k].name);
             qozList children;
@@ -1193,16 +1199,9 @@ TEST_F(DrawingWizardTest, OnTheSheetAViewsCornersSnapWhereTheViewDrawsThem)
     list.Insert(part);
     AuxViewClass* front = standardFrame(100, 700, 500, 300);
     front->view->MakeView(Pt3D(25, -100, 5), Pt3D(25, 10, 5), Pt3D(0, 0, 1));
-    WizClass wiz;
-    wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 0;
+    WizClass wiz = layoutWizard(0);
     wiz.scale = 2.5;
-    for (int32_t& style : wiz.penStyles) style = 1;
-    wiz.confirmed = 1;
-    rtiMgr.PushRuntimeFlavor(rtiKestro);
-    short total = 0;
-    const short made = CreateDrawing(part, &wiz, &total);
-    rtiMgr.PopRuntimeFlavor();
-    ASSERT_EQ(made, 1);
+    ASSERT_EQ(createDrawing(part, wiz), 1);
     ASSERT_EQ(front->m_flags.deleted, 0);
     AUXVIEW_UpdateWindowFrame(front);
     unsigned char mask[SNAP_OPTION_COUNT];
@@ -1259,15 +1258,8 @@ TEST_F(DrawingWizardTest, AnIsometricViewWiderThanItsFrameTakesAFrameFittedToIts
     iso->view->MakeView(target + Pt3D(100, -100, 100), target, Pt3D(0, 0, 1));
     AuxViewClass* front = standardFrame(300, 900, 500, 700);
     front->view->MakeView(target + Pt3D(0, -100, 0), target, Pt3D(0, 0, 1));
-    WizClass wiz;
-    wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 0;
-    for (int32_t& style : wiz.penStyles) style = 1;
-    wiz.confirmed = 1;
-    rtiMgr.PushRuntimeFlavor(rtiKestro);
-    short total = 0;
-    const short made = CreateDrawing(part, &wiz, &total);
-    rtiMgr.PopRuntimeFlavor();
-    ASSERT_EQ(made, 1);
+    WizClass wiz = layoutWizard(0);
+    ASSERT_EQ(createDrawing(part, wiz), 1);
     const struct {
         const char* name;
         AuxViewClass* view;

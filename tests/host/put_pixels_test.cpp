@@ -35,28 +35,32 @@ struct PortState {
     Rect clip;
     int originX, originY;
     bool mask;
+
+    void setUp(Port& p) const
+    {
+        p.setOrigin(originX, originY);
+        p.setClip(clip);
+        if (mask) {
+            p.enableInvertMask();
+            p.invertRect({-50, -50, 50, 50});
+        }
+    }
+};
+
+const PortState kPortStates[] = {
+    {"plain", Port::Kind::Opaque, {-100, -100, 100, 100}, 0, 0, false},
+    {"clipped", Port::Kind::Opaque, {3, 2, 7, 6}, 0, 0, false},
+    {"moved origin", Port::Kind::Opaque, {-100, -100, 100, 100}, 5, -3, false},
+    {"invert mask", Port::Kind::Opaque, {-100, -100, 100, 100}, 0, 0, true},
+    {"transparent", Port::Kind::Transparent, {-100, -100, 100, 100}, 0, 0, false},
 };
 
 TEST(PortPutPixels, MatchesSettingEachPixel)
 {
-    const PortState setups[] = {
-        {"plain", Port::Kind::Opaque, {-100, -100, 100, 100}, 0, 0, false},
-        {"clipped", Port::Kind::Opaque, {3, 2, 7, 6}, 0, 0, false},
-        {"moved origin", Port::Kind::Opaque, {-100, -100, 100, 100}, 5, -3, false},
-        {"invert mask", Port::Kind::Opaque, {-100, -100, 100, 100}, 0, 0, true},
-        {"transparent", Port::Kind::Transparent, {-100, -100, 100, 100}, 0, 0, false},
-    };
-    for (const PortState& s : setups)
+    for (const PortState& s : kPortStates)
         for (int step : {3, 4}) {
             std::unique_ptr<Port> rows = Port::create(12, 10, s.kind), single = Port::create(12, 10, s.kind);
-            for (Port* p : {rows.get(), single.get()}) {
-                p->setOrigin(s.originX, s.originY);
-                p->setClip(s.clip);
-                if (s.mask) {
-                    p->enableInvertMask();
-                    p->invertRect({-50, -50, 50, 50});
-                }
-            }
+            for (Port* p : {rows.get(), single.get()}) s.setUp(*p);
             // Partly off the surface, so that the edges cut it too.
             const int w = 9, h = 6, x0 = -2, y0 = 1, pad = 5;
             const std::vector<uint8_t> data = picture(w, h, step, pad);
@@ -76,23 +80,9 @@ TEST(PortPutPixels, MatchesSettingEachPixel)
 
 TEST(PortPutWords, SetWhatTheSamePixelsPutAsBytesSet)
 {
-    const PortState setups[] = {
-        {"plain", Port::Kind::Opaque, {-100, -100, 100, 100}, 0, 0, false},
-        {"clipped", Port::Kind::Opaque, {3, 2, 7, 6}, 0, 0, false},
-        {"moved origin", Port::Kind::Opaque, {-100, -100, 100, 100}, 5, -3, false},
-        {"invert mask", Port::Kind::Opaque, {-100, -100, 100, 100}, 0, 0, true},
-        {"transparent", Port::Kind::Transparent, {-100, -100, 100, 100}, 0, 0, false},
-    };
-    for (const PortState& s : setups) {
+    for (const PortState& s : kPortStates) {
         std::unique_ptr<Port> bytes = Port::create(12, 10, s.kind), words = Port::create(12, 10, s.kind);
-        for (Port* p : {bytes.get(), words.get()}) {
-            p->setOrigin(s.originX, s.originY);
-            p->setClip(s.clip);
-            if (s.mask) {
-                p->enableInvertMask();
-                p->invertRect({-50, -50, 50, 50});
-            }
-        }
+        for (Port* p : {bytes.get(), words.get()}) s.setUp(*p);
         const int w = 9, h = 6, x0 = -2, y0 = 1, stride = 11;
         const std::vector<uint8_t> data = picture(w, h, 3, 0);
         // The same pixels as native words, two spare words a row, with no

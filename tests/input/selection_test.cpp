@@ -193,6 +193,24 @@ TEST_F(SelectSetTest, AGrownTableMakesReadyOnlyTheRecordsItHolds)
     for (LineClass* line : lines) ASSERT_EQ(line->m_flags.selected, 0);
 }
 
+// A pick record of one part of an entity, with room for ten parts.
+struct OnePartPick {
+    OnePartPick(EntData* ent, long part)
+    {
+        rec.partIds = ids;
+        rec.partCapacity = 10;
+        SelectClass::InitDefaultInfo(&rec);
+        rec.ent = ent;
+        rec.partIds[0] = part;
+        rec.partCount = 1;
+    }
+    OnePartPick(const OnePartPick&) = delete;
+    OnePartPick& operator=(const OnePartPick&) = delete;
+
+    long ids[10];
+    SelectInfoStruct rec;
+};
+
 TEST_F(SelectSetTest, DuplicatesAreRefusedByTheirFirstPartId)
 {
     LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
@@ -200,14 +218,8 @@ TEST_F(SelectSetTest, DuplicatesAreRefusedByTheirFirstPartId)
     gSelect->SelectOne(line, 0, 1, 1);
     EXPECT_EQ(gSelect->Count(), 1);
 
-    long ids[10];
-    SelectInfoStruct rec;
-    rec.partIds = ids;
-    rec.partCapacity = 10;
-    SelectClass::InitDefaultInfo(&rec);
-    rec.ent = line;
-    rec.partIds[0] = 3;
-    rec.partCount = 1;
+    OnePartPick pick(line, 3);
+    SelectInfoStruct& rec = pick.rec;
     EXPECT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 1);  // another part of the object
     EXPECT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 0);  // the same part again
     EXPECT_EQ(gSelect->Count(), 2);
@@ -513,14 +525,8 @@ TEST_F(SelectSetTest, ADestroyedEntityLeavesNoRecordBehind)
     LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
     gSelect->SelectOne(kept, 0, 1, 1);
     gSelect->SelectOne(line, 0, 1, 1);
-    long ids[10] = {3, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    SelectInfoStruct rec;
-    rec.partIds = ids;
-    rec.partCapacity = 10;
-    SelectClass::InitDefaultInfo(&rec);
-    rec.ent = line;
-    rec.partIds[0] = 3;
-    rec.partCount = 1;
+    OnePartPick pick(line, 3);
+    SelectInfoStruct& rec = pick.rec;
     ASSERT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 1);
     ASSERT_EQ(gSelect->Count(), 3);
 

@@ -59,6 +59,35 @@ protected:
         }
         return -1;
     }
+    // The solid's planar face at the height of 10, facing up.
+    static FACE* topFace(EntData* solid)
+    {
+        return ACISIdToFace(bodyOf(solid), planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0);
+    }
+    // The last of the solid's faces whose surface passes the test.
+    template <class Test>
+    static FACE* lastFaceWhere(EntData* solid, Test test)
+    {
+        std::vector<FACE*> faces;
+        api_get_faces(bodyOf(solid), faces);
+        return lastWhere(faces, [&](FACE* f) { return test(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f)))); });
+    }
+    // The last of the solid's edges whose curve passes the test.
+    template <class Test>
+    static EDGE* lastEdgeWhere(EntData* solid, Test test)
+    {
+        std::vector<EDGE*> edges;
+        api_get_edges(bodyOf(solid), edges);
+        return lastWhere(edges, [&](EDGE* e) { return test(BRepAdaptor_Curve(TopoDS::Edge(KERNEL_SubShape(e)))); });
+    }
+    template <class T, class Test>
+    static T* lastWhere(const std::vector<T*>& all, Test test)
+    {
+        T* found = nullptr;
+        for (T* t : all)
+            if (test(t)) found = t;
+        return found;
+    }
     // The surface normal of a face (as it looks) at the foot of the point.
     static gp_Dir normalAt(const TopoDS_Face& face, const gp_Pnt& p)
     {
@@ -438,22 +467,14 @@ TEST_F(Blends2AdvancedTest, ARollingBallRoundACircleFillsOrCutsTheRevolvedSectio
         KOps2Entity* solid = this->solid(c.shape);
         double before = volumeOf(solid);
         KERNEL_BallSupport top, wall;
-        top.face = ACISIdToFace(bodyOf(solid), planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0);
-        std::vector<FACE*> faces;
-        api_get_faces(bodyOf(solid), faces);
-        for (FACE* face : faces) {
-            BRepAdaptor_Surface s(TopoDS::Face(KERNEL_SubShape(face)));
-            if (s.GetType() == GeomAbs_Cylinder && std::fabs(s.Cylinder().Radius() - c.wall) < 1e-9)
-                wall.face = face;
-        }
+        top.face = topFace(solid);
+        wall.face = lastFaceWhere(solid, [&](const BRepAdaptor_Surface& s) {
+            return s.GetType() == GeomAbs_Cylinder && std::fabs(s.Cylinder().Radius() - c.wall) < 1e-9;
+        });
         if (c.rim) {
-            std::vector<EDGE*> edges;
-            api_get_edges(bodyOf(solid), edges);
-            for (EDGE* edge : edges) {
-                BRepAdaptor_Curve e(TopoDS::Edge(KERNEL_SubShape(edge)));
-                if (e.GetType() == GeomAbs_Circle && std::fabs(e.Circle().Location().Z() - 11) < 1e-9)
-                    wall.edge = edge;
-            }
+            wall.edge = lastEdgeWhere(solid, [](const BRepAdaptor_Curve& e) {
+                return e.GetType() == GeomAbs_Circle && std::fabs(e.Circle().Location().Z() - 11) < 1e-9;
+            });
             wall.face = nullptr;
             ASSERT_NE(wall.edge, nullptr) << c.name;
         } else {
@@ -526,12 +547,9 @@ TEST_F(Blends2AdvancedTest, ARollingBallAlongACurvedSpineIsTheFilletTheBallWould
         KOps2Entity* solid = this->solid(chamfer.Shape());
         double before = volumeOf(solid);
         KERNEL_BallSupport top, side;
-        top.face = ACISIdToFace(bodyOf(solid), planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0);
-        std::vector<FACE*> faces;
-        api_get_faces(bodyOf(solid), faces);
-        for (FACE* face : faces)
-            if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))).GetType() == GeomAbs_Cylinder)
-                side.face = face;
+        top.face = topFace(solid);
+        side.face =
+            lastFaceWhere(solid, [](const BRepAdaptor_Surface& s) { return s.GetType() == GeomAbs_Cylinder; });
         ASSERT_NE(top.face, nullptr) << c.name;
         ASSERT_NE(side.face, nullptr) << c.name;
         // The ball's centres: 1 from the top and from the side, on the
@@ -604,14 +622,10 @@ TEST_F(Blends2AdvancedTest, ARollingBallAlongAnEllipticalRimRestsOnThePlateAndTh
     KOps2Entity* solid = this->solid(boss);
     double before = volumeOf(solid);
     KERNEL_BallSupport top, rim;
-    top.face = ACISIdToFace(bodyOf(solid), planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0);
-    std::vector<EDGE*> edges;
-    api_get_edges(bodyOf(solid), edges);
-    for (EDGE* edge : edges) {
-        BRepAdaptor_Curve e(TopoDS::Edge(KERNEL_SubShape(edge)));
-        if (e.GetType() == GeomAbs_Ellipse && std::fabs(e.Ellipse().Location().Z() - 11) < 1e-9)
-            rim.edge = edge;
-    }
+    top.face = topFace(solid);
+    rim.edge = lastEdgeWhere(solid, [](const BRepAdaptor_Curve& e) {
+        return e.GetType() == GeomAbs_Ellipse && std::fabs(e.Ellipse().Location().Z() - 11) < 1e-9;
+    });
     ASSERT_NE(top.face, nullptr);
     ASSERT_NE(rim.edge, nullptr);
     // The ball's centre beside the rim point at angle t, and a point behind

@@ -332,12 +332,12 @@ TEST_F(GroupWire, AWireOfThreeEdgesKeepsAllThree)
     list.FreeList(1);
 }
 
-TEST_F(GroupWire, WithoutAChainSorterTheGroupIsOneChain)
+// The edges of the wire of a group of a row of count lines end to end.
+void expectGroupOfLinesGivesEdges(int count)
 {
-    ENT_Hooks().sortCurves = nullptr;
     EntListClass list;
     qozList members;
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < count; i++) {
         CurveDouble* l = makeLine({double(i), 0, 0}, {double(i + 1), 0, 0});
         list.Insert(l);
         LINK_ListAdd(members, l);
@@ -345,28 +345,23 @@ TEST_F(GroupWire, WithoutAChainSorterTheGroupIsOneChain)
     GroupClass* group = GROUP_CreateFromList(members);
     list.Insert(group);
     BODY* wire = nullptr;
-    ASSERT_EQ(GEI_QOZToWire(group, &wire), 1);
+    EXPECT_EQ(GEI_QOZToWire(group, &wire), 1);
     std::unique_ptr<BODY> owned(wire);
-    EXPECT_EQ(wire->data().edges.Extent(), 3);
+    if (wire != nullptr) {
+        EXPECT_EQ(wire->data().edges.Extent(), count);
+    }
     list.FreeList(1);
+}
+
+TEST_F(GroupWire, WithoutAChainSorterTheGroupIsOneChain)
+{
+    ENT_Hooks().sortCurves = nullptr;
+    expectGroupOfLinesGivesEdges(3);
 }
 
 TEST_F(GroupWire, EveryCurveOfALargeGroupTakesPart)
 {
-    EntListClass list;
-    qozList members;
-    for (int i = 0; i < 250; i++) {
-        CurveDouble* l = makeLine({double(i), 0, 0}, {double(i + 1), 0, 0});
-        list.Insert(l);
-        LINK_ListAdd(members, l);
-    }
-    GroupClass* group = GROUP_CreateFromList(members);
-    list.Insert(group);
-    BODY* wire = nullptr;
-    ASSERT_EQ(GEI_QOZToWire(group, &wire), 1);
-    std::unique_ptr<BODY> owned(wire);
-    EXPECT_EQ(wire->data().edges.Extent(), 250);
-    list.FreeList(1);
+    expectGroupOfLinesGivesEdges(250);
 }
 
 // A sketch that gives no wire says so.

@@ -23,6 +23,7 @@
 #include "support/scoped_prefs.h"
 #include "support/temp_home.h"
 #include "ui/dialog_answerer.h"
+#include "support/misc_snapshot.h"
 
 using namespace render_testing;
 namespace fs = std::filesystem;
@@ -181,15 +182,8 @@ TEST_P(DecalModes, ModesOutsideTheTablesAreRefusedAndChangeNothing)
 
 TEST_P(DecalModes, TheMaskFactorSurvivesCopiesAssignmentAndUndo)
 {
-    static std::vector<unsigned char> block;
-    static UndoMiscRestore restore = nullptr;
-    static UndoMiscRelease release = nullptr;
     const EntHooks saved = ENT_Hooks();
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease f) {
-        block.assign(reinterpret_cast<unsigned char*>(data), reinterpret_cast<unsigned char*>(data) + size);
-        restore = r;
-        release = f;
-    };
+    auto& [block, restore, release, saves] = testing_support::catchMiscSnapshots();
     for (const unsigned short mask : {0, int(DECAL_MASK_FACTOR), int(DECAL_MASK_STENCIL), int(DECAL_MASK_SHADER)}) {
         SCOPED_TRACE(mask);
         qozRenderDecal decal;
@@ -231,16 +225,8 @@ TEST_P(DecalModes, TheMaskFactorSurvivesCopiesAssignmentAndUndo)
 
 TEST_P(DecalModes, UndoOfThePointsGivesTheFacePlaceBackAndBadActionsAreIgnored)
 {
-    static std::vector<unsigned char> block;
-    static UndoMiscRestore restore = nullptr;
-    static int saves = 0;
     const EntHooks saved = ENT_Hooks();
-    saves = 0;
-    ENT_Hooks().undoSaveMiscData = [](EntData*, long* data, long size, UndoMiscRestore r, UndoMiscRelease) {
-        block.assign(reinterpret_cast<unsigned char*>(data), reinterpret_cast<unsigned char*>(data) + size);
-        restore = r;
-        ++saves;
-    };
+    auto& [block, restore, release, saves] = testing_support::catchMiscSnapshots();
     qozRenderDecal decal;
     decal.Data().faceId = 12;
     decal.Data().u = 0.25;

@@ -23,6 +23,7 @@
 #include "render/render_props.h"
 #include "render_testing.h"
 #include "tools/solids/feature_tools_fixture.h"
+#include "face_pick_fixture.h"
 
 using namespace render_testing;
 using featuretools_testing::alerts;
@@ -33,26 +34,11 @@ namespace {
 
 const char* const kPlain = KESTRO_RESOURCES "/PhotoRender/Materials/MiscPlain.kxm";
 
-class FaceApplication : public featuretools_testing::FeatureToolsTest {
+class FaceApplication : public FacePickTest {
 protected:
     void SetUp() override
     {
-        FeatureToolsTest::SetUp();
-        modes = std::make_unique<ShaderModes>(Mode::Library);
-        // The pick ray starts in front of everything the view shows, as the
-        // program's view hooks have it: from the view plane it met only the
-        // faces behind it.
-        savedWidth = ENT_Hooks().viewNormalAndWidth;
-        ENT_Hooks().viewNormalAndWidth = [](Pt3D* normal, double* width) {
-            if (curview == nullptr) return false;
-            if (normal != nullptr) *normal = curview->data.viewNorm;
-            if (width != nullptr) *width = curview->data.viewMax.x - curview->data.viewMin.x;
-            return true;
-        };
-        // Seen from the front, right and above: the top, front and right
-        // faces of the block can be clicked.
-        doc.view->MakeView(Pt3D(300, -400, 500), Pt3D(0, 0, 5), Pt3D(0, 0, 1));
-        doc.view->UpdateExtents(Pt3D(-25, -20, -1000), Pt3D(25, 20, 1000));
+        FacePickTest::SetUp();
         solid = block(Pt3D(0, 0, 0), 10, 10, 10);
         top = faceOn(2, 10);
         front = faceOn(1, -5);
@@ -61,12 +47,6 @@ protected:
         ASSERT_TRUE(top != front && front != right && top != right);
         // The pick starts from the selection's own settings.
         LastSelect = gSelect->defaults;
-    }
-    void TearDown() override
-    {
-        ENT_Hooks().viewNormalAndWidth = savedWidth;
-        modes.reset();
-        FeatureToolsTest::TearDown();
     }
 
     // The block's face in the plane at `at` across the axis (0 x, 1 y, 2 z).
@@ -141,8 +121,6 @@ protected:
         return std::abs(c.green - 0.8) < 1e-6;
     }
 
-    std::unique_ptr<ShaderModes> modes;
-    bool (*savedWidth)(Pt3D*, double*) = nullptr;
     SolidClass* solid = nullptr;
     long top = -1, front = -1, right = -1;
 };

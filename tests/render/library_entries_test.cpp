@@ -25,30 +25,13 @@
 #include "render/texture_check.h"
 #include "render_engine/render_engine.h"
 #include "render_testing.h"
+#include "primitive_info.h"
 #include "tools/solids/feature_tools_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace render_testing;
 
 namespace {
-
-engine::PrimitiveInfo info(const engine::Primitive* p)
-{
-    engine::PrimitiveInfo i;
-    EXPECT_EQ(engine::primitiveEnquire(p, i), engine::kOk);
-    return i;
-}
-
-std::vector<float> bounds(const engine::PrimitiveInfo& i)
-{
-    std::vector<float> b{1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
-    for (size_t k = 0; k + 2 < i.positions.size(); k += 3)
-        for (size_t c = 0; c < 3; ++c) {
-            b[c] = std::min(b[c], i.positions[k + c]);
-            b[3 + c] = std::max(b[3 + c], i.positions[k + c]);
-        }
-    return b;
-}
 
 class LibraryEntries : public featuretools_testing::FeatureToolsTest {
 protected:

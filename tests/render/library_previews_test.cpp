@@ -274,6 +274,35 @@ TEST_F(LibraryPreviews, ADecalEntryRendersItsDecalAndTakesItOffAfterwards)
     EXPECT_EQ(image->Width(), 64u);
 }
 
+namespace {
+
+// A kind of library entry: its database and how many entries it holds at
+// the least.
+struct LibraryKind {
+    const char* name;
+    std::unique_ptr<qozRenderSpecDB> db;
+    size_t atLeast;
+};
+
+// Checks that each kind holds its least number of entries and visits each
+// entry, stopping at the first fatal failure.
+template <size_t N, class Visit>
+void eachEntry(LibraryKind (&kinds)[N], Visit visit)
+{
+    for (LibraryKind& c : kinds) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.db->Count(), c.atLeast);
+        for (unsigned i = 0; i < c.db->Count(); ++i) {
+            qozRenderSpec* entry = c.db->Spec(i);
+            SCOPED_TRACE(entry->FullName());
+            visit(entry);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace
+
 // The shipped backgrounds, foregrounds and environment maps load as entries
 // of their kinds and render their previews: a background entry behind the
 // box shows its own colours, the bottom of the evening sky warm, its top
@@ -281,28 +310,18 @@ TEST_F(LibraryPreviews, ADecalEntryRendersItsDecalAndTakesItOffAfterwards)
 TEST_F(LibraryPreviews, TheShippedSceneEntriesRenderTheirPreviews)
 {
     LibraryHome shipped(true);
-    struct Case {
-        const char* name;
-        std::unique_ptr<qozRenderSpecDB> db;
-        size_t atLeast;
-    };
-    Case cases[] = {
+    LibraryKind cases[] = {
         {"backgrounds", std::make_unique<qozBackgroundSpecDB>(1), 2},
         {"foregrounds", std::make_unique<qozForegroundSpecDB>(1), 1},
         {"environment maps", std::make_unique<qozEnvMapSpecDB>(1), 1},
     };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_GE(c.db->Count(), c.atLeast);
-        for (unsigned i = 0; i < c.db->Count(); ++i) {
-            qozRenderSpec* entry = c.db->Spec(i);
-            SCOPED_TRACE(entry->FullName());
-            const qozRenderImage* image = entry->GetPreviewImg(nullptr, 1);
-            ASSERT_TRUE(image->IsValid());
-            EXPECT_EQ(image->Width(), 64u);
-            EXPECT_EQ(entry->ClrPreviewImg(), 0) << "the file rendered is deleted again";
-        }
-    }
+    eachEntry(cases, [](qozRenderSpec* entry) {
+        const qozRenderImage* image = entry->GetPreviewImg(nullptr, 1);
+        ASSERT_TRUE(image->IsValid());
+        EXPECT_EQ(image->Width(), 64u);
+        EXPECT_EQ(entry->ClrPreviewImg(), 0) << "the file rendered is deleted again";
+    });
+    if (HasFatalFailure()) return;
     qozRenderSpec* evening = cases[0].db->FindSpec("Skies", "Evening Graduated");
     ASSERT_NE(evening, nullptr);
     const qozRenderImage* image = evening->GetPreviewImg(nullptr, 1);
@@ -479,32 +498,22 @@ TEST_F(LibraryPreviews, EveryInstalledEntryFindsItsShippedPreview)
     LibraryHome home;
     SYS_SetAppPath(KESTRO_INSTALLED);
     FILE_ResetFolderState();
-    struct Case {
-        const char* name;
-        std::unique_ptr<qozRenderSpecDB> db;
-        size_t atLeast;
-    };
-    Case cases[] = {
+    LibraryKind cases[] = {
         {"materials", std::make_unique<qozRenderMaterialDB>(1), 10},
         {"backgrounds", std::make_unique<qozBackgroundSpecDB>(1), 2},
         {"foregrounds", std::make_unique<qozForegroundSpecDB>(1), 1},
         {"environment maps", std::make_unique<qozEnvMapSpecDB>(1), 1},
         {"decals", std::make_unique<qozDecalSpecDB>(1), 2},
     };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_GE(c.db->Count(), c.atLeast);
-        for (unsigned i = 0; i < c.db->Count(); ++i) {
-            qozRenderSpec* entry = c.db->Spec(i);
-            SCOPED_TRACE(entry->FullName());
-            EXPECT_EQ(std::string(entry->GetPath()).rfind(KESTRO_INSTALLED, 0), 0u);
-            if (entry->ImgAllowed() == 0) continue;
-            const qozRenderImage* image = entry->GetPreviewImg(nullptr, 0);
-            ASSERT_TRUE(image != nullptr && image->IsValid());
-            EXPECT_EQ(image->Width(), 64u);
-            EXPECT_EQ(image->Height(), 64u);
-        }
-    }
+    eachEntry(cases, [](qozRenderSpec* entry) {
+        EXPECT_EQ(std::string(entry->GetPath()).rfind(KESTRO_INSTALLED, 0), 0u);
+        if (entry->ImgAllowed() == 0) return;
+        const qozRenderImage* image = entry->GetPreviewImg(nullptr, 0);
+        ASSERT_TRUE(image != nullptr && image->IsValid());
+        EXPECT_EQ(image->Width(), 64u);
+        EXPECT_EQ(image->Height(), 64u);
+    });
+    if (HasFatalFailure()) return;
     const auto pixel = [&](size_t kind, const char* category, const char* name, unsigned x, unsigned y) {
         qozRenderSpec* entry = cases[kind].db->FindSpec(category, name);
         RGB8 c{};

@@ -114,16 +114,6 @@ protected:
         modes.reset();
         RegenTest::TearDown();
     }
-    static qozRenderMaterial coloured(double green, std::vector<int32_t> faces = {})
-    {
-        qozRenderMaterial m("");
-        m.GetShader(SHADER_Color)->SetArg("colour", RGBFloat{0.1, green, 0.3});
-        if (!faces.empty()) {
-            m.SetMainMaterial(0);
-            m.FaceList() = faces;
-        }
-        return m;
-    }
     // The block, with what the case gives it; its materials go where the
     // materials dialog puts them (the history container with associativity).
     SolidClass* dressedBlock(const Case& c)

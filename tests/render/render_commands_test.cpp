@@ -56,6 +56,7 @@
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
 #include "render_testing.h"
+#include "render_windows_fixture.h"
 #include "support/temp_home.h"
 #include "ui/dialog.h"
 #include "ui/list_controls.h"
@@ -133,32 +134,13 @@ struct ChooserAnswer {
     }
 };
 
-class RenderCommandsTest : public ::testing::Test {
+class RenderCommandsTest : public RenderWindowsTest {
 protected:
     void SetUp() override
     {
         seen() = Seen{};
-        host::setClock(&clock);
-        platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        ASSERT_TRUE(screen.open(options));
-        globals = new GlobalClass;
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
-        SS = &shipped;
-        prefs = new UserPrefs;
-        SYS_InitWindows();
-        WINDOW_Init();
-        resetHooks();
-        CP_Init();
-        VIEW_InstallHooks();
-        WINDOW_InstallHooks();
-        SA_Install();
-        LINE_InstallKind();
-        FILECMD_InstallDocumentIO();
-        DOC_InstallDocumentStreams();
+        openProgram();
+        if (HasFatalFailure()) return;
         BASE_Upcalls().messageBox = [](const char* text, const char*, short) -> short {
             seen().messages.emplace_back(text != nullptr ? text : "");
             return 1;
@@ -184,12 +166,8 @@ protected:
             ++seen().fileDialogs;
             dialog.Cancel();
         };
-        WINDOW_AddDrawing(1);
-        ASSERT_EQ(WINDOW_CurDrawWinClass(&window), 1);
-        thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
-        curDrawView->MakeView(3, 0);
-        curDrawView->UpdateExtents(Pt3D(0, 0, -5), Pt3D(10, 5, 5));
-        window->UpdateWindowPtrs();
+        openDrawing(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+        if (HasFatalFailure()) return;
         modes = std::make_unique<ShaderModes>(Mode::Library);
         REN2_pRenderWorld = new qozRenderWorld;
         REN2_pRenderWorld->_RenderMode = 11;
@@ -202,9 +180,7 @@ protected:
         REN2_pRenderWorld = nullptr;
         modes.reset();
         bShowProgress = 0;
-        WINDOW_Quit();
-        WINDOW_CleanUp();
-        resetHooks();
+        closeWindows();
         FILEDLG_Hooks() = FileDialogHooks{};
         DLGC_Hooks().checkMenuItem = nullptr;
         DLGC_Hooks().promptMessage = nullptr;
@@ -212,31 +188,34 @@ protected:
         BASE_Upcalls() = BaseUpcalls{};
         if (globals != nullptr) globals->keyState[GlobalClass::optionKeyState] = 0;
         NewOption = 0;
-        delete prefs;
-        prefs = nullptr;
-        SS = nullptr;
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        closeProgram();
         // The pump's last tick belongs to this test's clock: the next test's
         // timers fire from its own first tick.
         platform::resetPump();
     }
-    static void resetHooks()
+    // The file dialog, each time it shows, goes to the folder and confirms
+    // the name, counting its showings.
+    static void confirmFileAs(const fs::path& folder, const std::string& name)
     {
-        ENT_Hooks() = EntHooks{};
-        VIEW_Hooks() = ViewHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        WINDOW_Hooks() = WindowHooks{};
-        CP_Hooks() = CPlaneHooks{};
+        static fs::path where;
+        static std::string chosen;
+        where = folder;
+        chosen = name;
+        FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
+            ++seen().fileDialogs;
+            dialog.GoTo(where.string());
+            dialog.SetName(chosen);
+            dialog.Confirm();
+        };
+    }
+    // Takes back the image writers and the picture hooks a test installed.
+    static void dropImageWriters()
+    {
+        for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
+            engine::setImageFileWriter(type, nullptr);
+        PICT_Hooks() = PictHooks{};
     }
     testing_support::TempHome home;
-    host::ManualClock clock;
-    host::Screen screen;
-    InternationalString shipped{std::vector<std::string>{}};
-    qozWindowClass* window = nullptr;
     std::unique_ptr<ShaderModes> modes;
 };
 
@@ -490,16 +469,7 @@ TEST_F(RenderCommandsTest, AFileRenderTakesItsSettingsAndItsTypeFromTheUserAndTh
         static kestro_test::RenFileAnswer answer;
         answer = {c.cancel, c.width, c.height, static_cast<unsigned short>(c.type), -1};
         REN2_RenFileDlgHooks().onShown = [](qozRenFileDlgC& dialog) { kestro_test::answerRenFile(dialog, answer); };
-        static std::string chosen;
-        chosen = c.name;
-        static fs::path where;
-        where = folder;
-        FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
-            ++seen().fileDialogs;
-            dialog.GoTo(where.string());
-            dialog.SetName(chosen);
-            dialog.Confirm();
-        };
+        confirmFileAs(folder, c.name);
         seen().fileDialogs = 0;
         window->RenderFileName.clear();
         REN2_MenuRenToFileCB(11, 0);
@@ -530,9 +500,7 @@ TEST_F(RenderCommandsTest, AFileRenderTakesItsSettingsAndItsTypeFromTheUserAndTh
         if (c.crop) EXPECT_EQ(world._CropLeft, 2u);
     }
     REN2_RenFileDlgHooks() = RenFileDialogHooks{};
-    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
-        engine::setImageFileWriter(type, nullptr);
-    PICT_Hooks() = PictHooks{};
+    dropImageWriters();
 }
 
 TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
@@ -540,14 +508,7 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
     RND2_InstallImageWriters();
     const fs::path folder = home.file("pictures");
     fs::create_directories(folder);
-    static fs::path where;
-    where = folder;
-    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
-        ++seen().fileDialogs;
-        dialog.GoTo(where.string());
-        dialog.SetName("last.bmp");
-        dialog.Confirm();
-    };
+    confirmFileAs(folder, "last.bmp");
     // Before any render: nothing to save, and the item greys.
     EXPECT_EQ(REN2_MenuSaveLastImageCB(0, 0), 0);
     EXPECT_EQ(seen().enables, (std::vector<std::string>{"12 off"}));
@@ -570,12 +531,7 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
 
     // PNG chosen: the file is a PNG of the render's size, also when the
     // name was typed without its extension.
-    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
-        ++seen().fileDialogs;
-        dialog.GoTo(where.string());
-        dialog.SetName("shot");
-        dialog.Confirm();
-    };
+    confirmFileAs(folder, "shot");
     ChooserAnswer::arm(clock, 69);
     EXPECT_NE(REN2_MenuSaveLastImageCB(0, 0), 0);
     EXPECT_EQ(ChooserAnswer::shown, 1);
@@ -584,9 +540,7 @@ TEST_F(RenderCommandsTest, TheLastPictureIsSavedToTheFileChosenOnceThereIsOne)
     EXPECT_EQ(read.width, REN2_pRenderWorld->LastImage()->width);
     EXPECT_EQ(read.height, REN2_pRenderWorld->LastImage()->height);
     ChooserAnswer::disarm();
-    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
-        engine::setImageFileWriter(type, nullptr);
-    PICT_Hooks() = PictHooks{};
+    dropImageWriters();
 }
 
 // Save Last Image after a render that built up in the window saves the
@@ -597,13 +551,7 @@ TEST_F(RenderCommandsTest, AfterARenderShownAsItBuildsUpSaveLastImageSavesThePic
     RND2_InstallImageWriters();
     const fs::path folder = home.file("pictures");
     fs::create_directories(folder);
-    static fs::path where;
-    where = folder;
-    FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
-        dialog.GoTo(where.string());
-        dialog.SetName("built.png");
-        dialog.Confirm();
-    };
+    confirmFileAs(folder, "built.png");
     ren2_MenuRender(1, 0, 0);
     const PictClass* made = REN2_pRenderWorld->LastImage();
     ASSERT_NE(made, nullptr);
@@ -633,9 +581,7 @@ TEST_F(RenderCommandsTest, AfterARenderShownAsItBuildsUpSaveLastImageSavesThePic
     EXPECT_EQ(differing, 0) << "of " << read.width * read.height << " pixels";
     EXPECT_GT(colours.size(), 1u) << "the render shows the drawing";
     ChooserAnswer::disarm();
-    for (uint32_t type : {12u, 19u, 20u, 21u, 22u, 69u})
-        engine::setImageFileWriter(type, nullptr);
-    PICT_Hooks() = PictHooks{};
+    dropImageWriters();
 }
 
 } // namespace

@@ -19,31 +19,13 @@
 #include "render/wireframe_settings.h"
 #include "render_engine/render_engine.h"
 #include "render_testing.h"
+#include "primitive_info.h"
 #include "support/log_capture.h"
 #include "support/temp_home.h"
 
 using namespace render_testing;
 
 namespace {
-
-engine::PrimitiveInfo info(const engine::Primitive* p)
-{
-    engine::PrimitiveInfo i;
-    EXPECT_EQ(engine::primitiveEnquire(p, i), engine::kOk);
-    return i;
-}
-
-// The box of a primitive's positions: x, y, z minimum then maximum.
-std::array<float, 6> bounds(const engine::PrimitiveInfo& i)
-{
-    std::array<float, 6> b{1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
-    for (size_t k = 0; k + 2 < i.positions.size(); k += 3)
-        for (int c = 0; c < 3; ++c) {
-            b[c] = std::min(b[c], i.positions[k + c]);
-            b[3 + c] = std::max(b[3 + c], i.positions[k + c]);
-        }
-    return b;
-}
 
 class RenderPrims : public solid_testing::RegenTest {
 protected:
@@ -80,7 +62,7 @@ TEST_F(RenderPrims, ABoxOfNegativeSizeExtendsBackFromItsCorner)
     struct Case {
         const char* name;
         double sx, sy, sz;
-        std::array<float, 6> box;
+        std::vector<float> box;
     };
     const Case cases[] = {
         {"sizes (-1, 2, 3)", -1, 2, 3, {-1, 0, 0, 0, 2, 3}},

@@ -49,6 +49,7 @@
 #include "render_engine/render_engine.h"
 #include "../annotation/annotation_fixture.h"
 #include "render_testing.h"
+#include "primitive_info.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -57,13 +58,6 @@ using namespace render_testing;
 namespace {
 
 constexpr float kTolerance = 1e-5f;
-
-engine::PrimitiveInfo info(const engine::Primitive* p)
-{
-    engine::PrimitiveInfo i;
-    EXPECT_EQ(engine::primitiveEnquire(p, i), engine::kOk);
-    return i;
-}
 
 // The triangles of a primitive as three corners each.
 std::vector<std::array<std::array<float, 3>, 3>> triangles(const engine::PrimitiveInfo& i)

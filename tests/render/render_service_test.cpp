@@ -57,6 +57,7 @@
 #include "render_engine/render_engine.h"
 #include "library_testing.h"
 #include "render_testing.h"
+#include "render_windows_fixture.h"
 #include "ui/file_dialog.h"
 #include "support/log_capture.h"
 #include "support/render_file_answers.h"
@@ -141,47 +142,26 @@ private:
     std::string m_bytes;
 };
 
+using render_testing::RenderWindowsTest;
+
 constexpr uint32_t kGenerousLimit = 2000000;
 
-class RenderServiceTest : public ::testing::Test {
+class RenderServiceTest : public RenderWindowsTest {
 protected:
     void SetUp() override
     {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
         WallClock::Set(&fixedTime);
-        host::setClock(&clock);
-        platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        ASSERT_TRUE(screen.open(options));
-        globals = new GlobalClass;
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
-        SS = &shipped;
-        prefs = new UserPrefs;
-        SYS_InitWindows();
-        WINDOW_Init();
-        resetHooks();
-        CP_Init();
-        VIEW_InstallHooks();
-        WINDOW_InstallHooks();
-        SA_Install();
-        LINE_InstallKind();
-        FILECMD_InstallDocumentIO();
-        DOC_InstallDocumentStreams();
+        openProgram();
+        if (HasFatalFailure()) return;
         BASE_Upcalls().messageBox = [](const char* text, const char* title, short) -> short {
             shown().emplace_back(text != nullptr ? text : "", title != nullptr ? title : "");
             return 1;
         };
         shown().clear();
-        WINDOW_AddDrawing(1);
-        ASSERT_EQ(WINDOW_CurDrawWinClass(&window), 1);
-        thelist->Insert(new ProbeLine(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
-        curDrawView->MakeView(3, 0);
-        curDrawView->UpdateExtents(Pt3D(0, 0, -5), Pt3D(10, 5, 5));
-        window->UpdateWindowPtrs();
+        openDrawing(new ProbeLine(Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+        if (HasFatalFailure()) return;
         qozRenderApp::SetServiceProgram(KESTRO_FAKE_RENDER_SERVICE);
         // The test clock moves a tick at each look for the reply while the
         // service runs in real time: a limit far beyond any real wait.
@@ -202,28 +182,11 @@ protected:
         ShaderMgr.Clear();
         qozRenderApp::SetServiceProgram("");
         qozRenderApp::SetReplyTimeLimit(0);
-        WINDOW_Quit();
-        WINDOW_CleanUp();
-        resetHooks();
+        closeWindows();
         BASE_Upcalls() = BaseUpcalls{};
         FILEIO_SetDocumentOpener(nullptr);
-        delete prefs;
-        prefs = nullptr;
-        SS = nullptr;
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        closeProgram();
         WallClock::Set(nullptr);
-    }
-    static void resetHooks()
-    {
-        ENT_Hooks() = EntHooks{};
-        VIEW_Hooks() = ViewHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        WINDOW_Hooks() = WindowHooks{};
-        CP_Hooks() = CPlaneHooks{};
     }
     static std::vector<std::pair<std::string, std::string>>& shown()
     {
@@ -259,10 +222,6 @@ protected:
 
     testing_support::TempHome home;
     testing_support::ScopedEnvironment environment;
-    host::ManualClock clock;
-    host::Screen screen;
-    InternationalString shipped{std::vector<std::string>{}};
-    qozWindowClass* window = nullptr;
     std::string copies;
     bool pushed = false;
 };

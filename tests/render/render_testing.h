@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/edition.h"
+#include "render/render_material.h"
 #include "render/shader.h"
 #include "render/shader_catalogue.h"
 #include "render/shader_ranges.h"
@@ -66,6 +68,19 @@ private:
     Mode m_mode;
     bool m_pushed = false;
 };
+
+// A material of colour (0.1, green, 0.3); on the given faces only, where
+// faces are given.
+inline qozRenderMaterial coloured(double green, std::vector<int32_t> faces = {})
+{
+    qozRenderMaterial m("");
+    m.GetShader(SHADER_Color)->SetArg("colour", RGBFloat{0.1, green, 0.3});
+    if (!faces.empty()) {
+        m.SetMainMaterial(0);
+        m.FaceList() = faces;
+    }
+    return m;
+}
 
 class ShaderModeTest : public testing::TestWithParam<Mode> {
 protected:

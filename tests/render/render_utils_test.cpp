@@ -55,16 +55,6 @@ protected:
         modes.reset();
         RegenTest::TearDown();
     }
-    static qozRenderMaterial coloured(double green, std::vector<int32_t> faces = {})
-    {
-        qozRenderMaterial m("");
-        m.GetShader(SHADER_Color)->SetArg("colour", RGBFloat{0.1, green, 0.3});
-        if (!faces.empty()) {
-            m.SetMainMaterial(0);
-            m.FaceList() = faces;
-        }
-        return m;
-    }
     static double greenOf(const qozRenderProps* p)
     {
         RGBFloat c;

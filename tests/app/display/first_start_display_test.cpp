@@ -20,6 +20,7 @@
 
 #include "app/app_program.h"
 #include "support/require.h"
+#include "x_windows.h"
 
 // After every other header: Xlib's macros would rename their words.
 #include <X11/Xlib.h>
@@ -97,24 +98,6 @@ std::string startServer(Process& server, ScreenSize size)
     return ":" + number;
 }
 
-Window findWindow(Display* display, Window under, const char* name)
-{
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* title = nullptr;
-        if (XFetchName(display, children[i], &title) && title != nullptr) {
-            if (std::strcmp(title, name) == 0) found = children[i];
-            XFree(title);
-        }
-        if (found == 0) found = findWindow(display, children[i], name);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
 bool onPath(const std::string& program)
 {
     const char* path = std::getenv("PATH");
@@ -165,7 +148,7 @@ TEST_P(FirstStartDisplayTest, TheWholeWindowLiesOnTheScreen)
     XWindowAttributes a{};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (window == 0) window = findWindow(display, DefaultRootWindow(display), "Kestro");
+        if (window == 0) window = app_display::findXWindow(display, DefaultRootWindow(display), "Kestro");
         if (window != 0 && XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -21,6 +21,7 @@
 #include "support/require.h"
 #include "support/run_program.h"
 #include "support/x_input_screen.h"
+#include "x_windows.h"
 
 // After every other header: Xlib's macros would rename their words.
 #include <X11/Xlib.h>
@@ -256,23 +257,7 @@ private:
         }
     }
 
-    Window findWindow(Window under, const char* name)
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            char* title = nullptr;
-            if (XFetchName(display, children[i], &title) && title != nullptr) {
-                if (std::strcmp(title, name) == 0) found = children[i];
-                XFree(title);
-            }
-            if (found == 0) found = findWindow(children[i], name);
-        }
-        if (children != nullptr) XFree(children);
-        return found;
-    }
+    Window findWindow(Window under, const char* name) { return findXWindow(display, under, name); }
 
     pid_t pid = -1;
 };

@@ -3003,16 +3003,6 @@ void reportClipped(const char* name, const std::vector<std::string>& cut)
     for (const std::string& c : cut) std::printf("%s: %s\n", name, c.c_str());
 }
 
-void checkTopModal(unsigned code)
-{
-    if (code != TIMER_FIRED || gChecked) return;
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (dialog == nullptr) return;
-    gChecked = true;
-    reportClipped(gCheckedName, SYS_DialogClippedTexts(dialog->GetSysObj()));
-    dialog->Terminate(0);
-}
-
 // What a dialog shows in turn before it is checked: each page of its
 // category list or each filter of its formats list, the check of each
 // named after the dialog and the page. Null: the dialog as it opens.
@@ -4573,7 +4563,7 @@ int main(int argc, char** argv)
                 if (h->NumDisplayPts() == 0) h->CalcDisplayPts(1, 0.0);
                 std::printf(" hatch \"%s\" scale %.12g rotation %.12g layers %ld segments %ld id %d boundary",
                             h->GetSpecName(nullptr, 0), h->GetScale(1), h->GetRotation(), h->HLayerQty(),
-                            h->NumDisplayPts() / 2, h->m_flags.id);
+                            h->NumDisplayPts() / 2, static_cast<int>(h->m_flags.id));
                 qozList boundary;
                 h->LoadCrvList(boundary);
                 for (long i = 0; i < boundary.Count(); ++i)

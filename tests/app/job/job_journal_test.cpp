@@ -747,6 +747,19 @@ void play(const AppUser& user, const JobJournal& job, const std::string& documen
     ASSERT_EQ(session.exitCode, 0) << session.err;
 }
 
+// The modelling session: the bracket profiled, extruded, holed, filleted
+// and chamfered in millimetres, saved as Bracket and the program quit. The
+// file it saved.
+std::string modelBracket(const AppUser& user, const Layout& l)
+{
+    JobJournal model(l);
+    model.millimetres().profile().extrude().hole().fillets().chamfer().selectionTool().save("Bracket").quit();
+    const std::string saved = user.file("Bracket.ke");
+    play(user, model, {}, "model");
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+    return saved;
+}
+
 // Where the design explorer shows the first row whose name starts so; with
 // `inPart`, the first such row inside another (the part's own row is named
 // after its first feature, whose row it holds).
@@ -1236,11 +1249,8 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     const Layout l(user);
     ASSERT_TRUE(l.complete()) << "the helper did not lay out every place the journal clicks";
     // The first session models the part, saves it and quits.
-    JobJournal model(l);
-    model.millimetres().profile().extrude().hole().fillets().chamfer().selectionTool().save("Bracket").quit();
-    const std::string saved = user.file("Bracket.ke");
-    play(user, model, {}, "model");
-    ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+    const std::string saved = modelBracket(user, l);
+    if (HasFailure()) return;
 
     // The second reopens it, makes the extrusion 12 deep through the Edit
     // Object dialog, after the hole and the fillets were made on it; gives
@@ -1614,11 +1624,8 @@ TEST(JobJournal, ABracketInAluminiumUnderAPointLightRendersItsLitTopFaceInTheMet
     AppUser user;
     const Layout l(user);
     ASSERT_TRUE(l.complete()) << "the helper did not lay out every place the journal clicks";
-    JobJournal model(l);
-    model.millimetres().profile().extrude().hole().fillets().chamfer().selectionTool().save("Bracket").quit();
-    const std::string saved = user.file("Bracket.ke");
-    play(user, model, {}, "model");
-    ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+    const std::string saved = modelBracket(user, l);
+    if (HasFailure()) return;
 
     const LibraryPlaces library = libraryPlaces(user, saved);
     ASSERT_EQ(library.cells.count(kMaterial), 1u) << "the material's cell is in view";

@@ -69,14 +69,9 @@ double filletVolume(std::initializer_list<double> radii)
 
 TEST(BlendPagesJournal, ARadiusTypedForTheSecondRowIsSavedOnThatEdgeOnlyAndOneUndoTakesItBack)
 {
-    AppUser layoutUser;
-    const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
-    ASSERT_TRUE(l.mapped);
-    placeDialog(layoutUser, 600, 100);
-    const long windowItem = windowItemOf(layoutUser);
-    ASSERT_GT(windowItem, 0);
-    std::string drawing;
-    ASSERT_EQ(writeFixture(layoutUser, "write-two-edge-fillet", "Fillet.ke", drawing), 0);
+    PageSession session;
+    ASSERT_NO_FATAL_FAILURE(startPageSession(session, "write-two-edge-fillet", "Fillet.ke"));
+    auto& [layoutUser, l, windowItem, drawing] = session;
     const Layout page = read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-blend-layout", drawing}, layoutUser).out);
     ASSERT_GT(page.markH, 0) << "the second row of the edge list";
     ASSERT_EQ(page.controls.count(1401u), 1u);

@@ -162,4 +162,27 @@ inline std::string withUndos(std::string edit, int undos)
     return edit;
 }
 
+// The user of a page's journal and what the journal is made from: the
+// drawing window's layout, the dialog placed beside the drawing, the Edit
+// Object dialog's item in the Window menu, and the path of the helper's
+// drawing written for the page.
+struct PageSession {
+    app_testing::AppUser user;
+    app_testing::AppDrawingLayout layout;
+    long windowItem = -1;
+    std::string drawing;
+};
+
+// Lays the session out over the helper's drawing `fixture`, written as
+// Drawings/`name` of its user.
+inline void startPageSession(PageSession& s, const std::string& fixture, const std::string& name)
+{
+    s.layout = app_testing::AppLayoutOf(KESTRO_APP_HELPER, s.user);
+    ASSERT_TRUE(s.layout.mapped);
+    placeDialog(s.user, 600, 100);
+    s.windowItem = windowItemOf(s.user);
+    ASSERT_GT(s.windowItem, 0);
+    ASSERT_EQ(writeFixture(s.user, fixture, name, s.drawing), 0);
+}
+
 }  // namespace edit_object_journal

@@ -58,14 +58,9 @@ Saved play(const std::string& journal, bool* ended)
 
 TEST(RenderPagesJournal, ATypedIntensityAndTransparencyAreSavedAndEachApplyUndoesAlone)
 {
-    AppUser layoutUser;
-    const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
-    ASSERT_TRUE(l.mapped);
-    placeDialog(layoutUser, 600, 100);
-    const long windowItem = windowItemOf(layoutUser);
-    ASSERT_GT(windowItem, 0);
-    std::string drawing;
-    ASSERT_EQ(writeFixture(layoutUser, kFixture, "Lit.ke", drawing), 0);
+    PageSession session;
+    ASSERT_NO_FATAL_FAILURE(startPageSession(session, kFixture, "Lit.ke"));
+    auto& [layoutUser, l, windowItem, drawing] = session;
     const Saved fixture = dumped(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, layoutUser).out);
     ASSERT_EQ(fixture.lights, 1);
     ASSERT_EQ(fixture.props, 1) << "the block's glass";

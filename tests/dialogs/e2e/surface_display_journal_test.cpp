@@ -61,14 +61,9 @@ Saved play(const std::string& journal, bool* ended)
 
 TEST(SurfaceDisplayJournal, ATypedNormalTurnsThePlaneAndTheCurvatureOverlayIsSavedAndEachApplyUndoesAlone)
 {
-    AppUser layoutUser;
-    const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
-    ASSERT_TRUE(l.mapped);
-    placeDialog(layoutUser, 600, 100);
-    const long windowItem = windowItemOf(layoutUser);
-    ASSERT_GT(windowItem, 0);
-    std::string drawing;
-    ASSERT_EQ(writeFixture(layoutUser, "write-split-cutters", "Plane.ke", drawing), 0);
+    PageSession session;
+    ASSERT_NO_FATAL_FAILURE(startPageSession(session, "write-split-cutters", "Plane.ke"));
+    auto& [layoutUser, l, windowItem, drawing] = session;
     const PageLayout page = readPageLayout(
         AppRunProgram(KESTRO_APP_HELPER, {"edit-object-plane-display-layout", drawing}, layoutUser).out,
         "displaytab");

@@ -46,16 +46,6 @@ class DecalPageTest : public RenderPagesTest {
         return d;
     }
     D* decalPage() const { return page<D>(); }
-    qozSliderControl& slider(unsigned id) const
-    {
-        return *dynamic_cast<qozSliderControl*>(pTheEntEditDlg->FindControl(id));
-    }
-    void slide(unsigned id, double v)
-    {
-        slider(id).SetValue(v);
-        qozEventSlider moved(EVT_SLIDER_VALCHANGE, &slider(id));
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, moved);
-    }
     std::vector<SolidClass*> solids;
 };
 

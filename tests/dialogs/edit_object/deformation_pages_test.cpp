@@ -32,36 +32,6 @@ protected:
             s.Block().S2 = tangent;
         }, false);
     }
-    qozSliderControl& slider(unsigned id) const
-    {
-        return *dynamic_cast<qozSliderControl*>(pTheEntEditDlg->FindControl(id));
-    }
-    double sliderValue(unsigned id) const
-    {
-        double v = -1;
-        slider(id).GetValue(v);
-        return v;
-    }
-    // The user drags the slider to the value.
-    void slide(unsigned id, double v)
-    {
-        slider(id).SetValue(v);
-        qozEventSlider moved(EVT_SLIDER_VALCHANGE, &slider(id));
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, moved);
-    }
-    void chooseRadio(unsigned id)
-    {
-        auto* radio = dynamic_cast<qozRadioBtnControl*>(pTheEntEditDlg->FindControl(id));
-        ASSERT_NE(radio, nullptr);
-        radio->SetChecked(1);
-        qozEventRadioBtn hit(EVT_RADIOBTN_HIT, radio);
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
-    }
-    bool radioChecked(unsigned id) const
-    {
-        auto* radio = dynamic_cast<qozRadioBtnControl*>(pTheEntEditDlg->FindControl(id));
-        return radio != nullptr && radio->IsChecked();
-    }
 };
 
 TEST_F(DeformationPagesTest, ASliderAndItsFieldFollowEachOther)

@@ -53,10 +53,6 @@ protected:
         ASSERT_NE(at, t.end());
         chooseTab(long(at - t.begin()));
     }
-    qozSliderControl& slider(unsigned id) const
-    {
-        return *dynamic_cast<qozSliderControl*>(pTheEntEditDlg->FindControl(id));
-    }
 };
 
 TEST_F(DisplayPageTest, TheTabShowsForDisplayObjectsAndMeshesShowOnlyTransparency)

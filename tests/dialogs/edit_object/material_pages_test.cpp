@@ -119,22 +119,6 @@ class MaterialPagesTest : public RenderPagesTest {
         ASSERT_NE(at, t.end()) << name;
         chooseTab(long(at - t.begin()));
     }
-    qozSliderControl& slider(unsigned id) const
-    {
-        return *dynamic_cast<qozSliderControl*>(pTheEntEditDlg->FindControl(id));
-    }
-    double sliderValue(unsigned id) const
-    {
-        double v = -1;
-        slider(id).GetValue(v);
-        return v;
-    }
-    void slide(unsigned id, double v)
-    {
-        slider(id).SetValue(v);
-        qozEventSlider moved(EVT_SLIDER_VALCHANGE, &slider(id));
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, moved);
-    }
     // The edit event a field sends when its text changes.
     void edited(unsigned id)
     {

@@ -14,6 +14,8 @@
 #include "kernel/kernel.h"
 #include "platform/controls.h"
 #include "ui/list_controls.h"
+#include "ui/standard_controls.h"
+#include "ui/user_objects.h"
 #include "edit_object_fixture.h"
 
 namespace edit_object_testing {
@@ -33,6 +35,38 @@ protected:
         EditObjectTest::TearDown();
     }
     void millimetres() { userPrefs->unitGroup->UnitType = UNIT_Millimeter; }
+
+    qozSliderControl& slider(unsigned id) const
+    {
+        return *dynamic_cast<qozSliderControl*>(pTheEntEditDlg->FindControl(id));
+    }
+    double sliderValue(unsigned id) const
+    {
+        double v = -1;
+        slider(id).GetValue(v);
+        return v;
+    }
+    // The user drags the slider to the value.
+    void slide(unsigned id, double v)
+    {
+        slider(id).SetValue(v);
+        qozEventSlider moved(EVT_SLIDER_VALCHANGE, &slider(id));
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, moved);
+    }
+    // The user chooses a radio button.
+    void chooseRadio(unsigned id)
+    {
+        auto* radio = dynamic_cast<qozRadioBtnControl*>(pTheEntEditDlg->FindControl(id));
+        ASSERT_NE(radio, nullptr);
+        radio->SetChecked(1);
+        qozEventRadioBtn hit(EVT_RADIOBTN_HIT, radio);
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
+    }
+    bool radioChecked(unsigned id) const
+    {
+        auto* radio = dynamic_cast<qozRadioBtnControl*>(pTheEntEditDlg->FindControl(id));
+        return radio != nullptr && radio->IsChecked();
+    }
 
     static double volume(SolidClass* s)
     {

@@ -24,20 +24,6 @@ protected:
         LineClass* path = line(Pt3D(0, 0, 0), Pt3D(0, 0, 3));
         return surface(ASURF_TUBE, {path}, LINK_TUBE_SURF, [&](ASurfClass& s) { s.Block().R1 = radius; });
     }
-    // The user chooses a radio button.
-    void chooseRadio(unsigned id)
-    {
-        auto* radio = dynamic_cast<qozRadioBtnControl*>(pTheEntEditDlg->FindControl(id));
-        ASSERT_NE(radio, nullptr);
-        radio->SetChecked(1);
-        qozEventRadioBtn hit(EVT_RADIOBTN_HIT, radio);
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
-    }
-    bool radioChecked(unsigned id) const
-    {
-        auto* radio = dynamic_cast<qozRadioBtnControl*>(pTheEntEditDlg->FindControl(id));
-        return radio != nullptr && radio->IsChecked();
-    }
 };
 
 TEST_F(SurfaceParametersTest, APipeShowsItsDiameterAndEveryPipeTakesTheTypedOne)

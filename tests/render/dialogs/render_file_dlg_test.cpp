@@ -25,6 +25,7 @@
 #include "support/scoped_prefs.h"
 #include "ui/list_controls.h"
 #include "ui/scripted_dialog_fixture.h"
+#include "document_dialog_fixture.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -33,7 +34,7 @@ using Dlg = qozRenFileDlgC;
 using dialog_events::push;
 using dialog_events::type;
 
-class RenderFileDialog : public kestro_test::ScriptedDialogTest {
+class RenderFileDialog : public kestro_test::DocumentDialogTest {
 protected:
     void SetUp() override
     {
@@ -43,25 +44,8 @@ protected:
     void TearDown() override
     {
         for (uint32_t t : {12u, 19u, 20u, 21u, 22u, 69u}) engine::setImageFileWriter(t, nullptr);
-        if (document) {
-            WINDOW_Quit();
-            WINDOW_CleanUp();
-            delete prefs;
-            prefs = nullptr;
-        }
+        closeDocument();
         ScriptedDialogTest::TearDown();
-    }
-    // An open drawing, whose changed flag the sunlight check box sets.
-    qozWindowClass* openDocument()
-    {
-        prefs = new UserPrefs;
-        WINDOW_Init();
-        WINDOW_AddDrawing(1);
-        document = true;
-        qozWindowClass* window = nullptr;
-        EXPECT_EQ(WINDOW_CurDrawWinClass(&window), 1);
-        WINDOW_SetFileChanged(0);
-        return window;
     }
     short run(Dlg& dialog, std::function<void(qozDialog&)> steps)
     {
@@ -115,7 +99,6 @@ protected:
         return short(r.bottom - r.top + 1);
     }
 
-    bool document = false;
 };
 
 }  // namespace

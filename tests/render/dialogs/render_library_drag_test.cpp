@@ -31,6 +31,7 @@
 #include "render/scene_specs.h"
 #include "../render_testing.h"
 #include "tools/solids/feature_tools_fixture.h"
+#include "../face_pick_fixture.h"
 
 using namespace render_testing;
 
@@ -105,23 +106,11 @@ void dragTick()
     }
 }
 
-class LibraryDrag : public featuretools_testing::FeatureToolsTest {
+class LibraryDrag : public FacePickTest {
 protected:
     void SetUp() override
     {
-        FeatureToolsTest::SetUp();
-        modes = std::make_unique<ShaderModes>(Mode::Library);
-        // The pick ray starts in front of everything the view shows, as the
-        // program's view hooks have it.
-        savedWidth = ENT_Hooks().viewNormalAndWidth;
-        ENT_Hooks().viewNormalAndWidth = [](Pt3D* normal, double* width) {
-            if (curview == nullptr) return false;
-            if (normal != nullptr) *normal = curview->data.viewNorm;
-            if (width != nullptr) *width = curview->data.viewMax.x - curview->data.viewMin.x;
-            return true;
-        };
-        doc.view->MakeView(Pt3D(300, -400, 500), Pt3D(0, 0, 5), Pt3D(0, 0, 1));
-        doc.view->UpdateExtents(Pt3D(-25, -20, -1000), Pt3D(25, 20, 1000));
+        FacePickTest::SetUp();
         NewOption = 0;
     }
     void TearDown() override
@@ -129,9 +118,7 @@ protected:
         SYS_SetTickHook(featuretools_testing::answerAlert);
         screen.events().flush();
         gDrag = nullptr;
-        ENT_Hooks().viewNormalAndWidth = savedWidth;
-        modes.reset();
-        FeatureToolsTest::TearDown();
+        FacePickTest::TearDown();
     }
 
     // Presses outside the drawing window and drags the entry along the
@@ -218,8 +205,6 @@ protected:
         return -1;
     }
 
-    std::unique_ptr<ShaderModes> modes;
-    bool (*savedWidth)(Pt3D*, double*) = nullptr;
 };
 
 } // namespace

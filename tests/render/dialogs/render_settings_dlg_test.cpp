@@ -31,6 +31,7 @@
 #include "ui/list_controls.h"
 #include "ui/message_box.h"
 #include "ui/scripted_dialog_fixture.h"
+#include "document_dialog_fixture.h"
 #include "ui/standard_controls.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ using dialog_events::type;
 
 unsigned id(RPK_Key key) { return RPK_Row(key).controlId; }
 
-class RenderSettingsDialog : public kestro_test::ScriptedDialogTest {
+class RenderSettingsDialog : public kestro_test::DocumentDialogTest {
 protected:
     void SetUp() override
     {
@@ -65,27 +66,10 @@ protected:
     {
         REN2_pRenderWorld = savedWorld;
         world.reset();
-        if (document) {
-            WINDOW_Quit();
-            WINDOW_CleanUp();
-            delete prefs;
-            prefs = nullptr;
-        }
+        closeDocument();
         IniFile::ForgetCopy(presets);
         modes.reset();
         ScriptedDialogTest::TearDown();
-    }
-    // An open drawing: the document switches live in its render settings.
-    qozWindowClass* openDocument()
-    {
-        prefs = new UserPrefs;
-        WINDOW_Init();
-        WINDOW_AddDrawing(1);
-        document = true;
-        qozWindowClass* window = nullptr;
-        EXPECT_EQ(WINDOW_CurDrawWinClass(&window), 1);
-        WINDOW_SetFileChanged(0);
-        return window;
     }
     void writePresets(const std::string& text)
     {
@@ -166,7 +150,6 @@ protected:
     std::unique_ptr<qozRenderWorld> world;
     qozRenderWorld* savedWorld = nullptr;
     std::string presets, custom;
-    bool document = false;
 };
 
 const char* kThree = "[Default]\nmax_ray_bounces=6\n[Mine]\nmax_ray_bounces=2\nuse_sunlight=TRUE\nx=1\n";

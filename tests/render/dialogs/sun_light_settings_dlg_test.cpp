@@ -29,6 +29,7 @@
 #include "support/dialog_events.h"
 #include "ui/list_controls.h"
 #include "ui/scripted_dialog_fixture.h"
+#include "document_dialog_fixture.h"
 #include "ui/standard_controls.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +43,7 @@ using dialog_events::type;
 // 2027-01-02 00:00:00 in universal time.
 constexpr long long kMidnight = 1798848000LL;
 
-class SunLightSettingsDialog : public kestro_test::ScriptedDialogTest {
+class SunLightSettingsDialog : public kestro_test::DocumentDialogTest {
 protected:
     void SetUp() override
     {
@@ -62,12 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        if (document) {
-            WINDOW_Quit();
-            WINDOW_CleanUp();
-            delete prefs;
-            prefs = nullptr;
-        }
+        closeDocument();
         if (hadZone) ::setenv("TZ", savedZone.c_str(), 1);
         else ::unsetenv("TZ");
         ::tzset();
@@ -79,18 +75,6 @@ protected:
     {
         ::setenv("TZ", tz, 1);
         ::tzset();
-    }
-    // An open drawing, whose changed flag the entry points set.
-    qozWindowClass* openDocument()
-    {
-        prefs = new UserPrefs;
-        WINDOW_Init();
-        WINDOW_AddDrawing(1);
-        document = true;
-        qozWindowClass* window = nullptr;
-        EXPECT_EQ(WINDOW_CurDrawWinClass(&window), 1);
-        WINDOW_SetFileChanged(0);
-        return window;
     }
     static std::string text(qozDialog& d, unsigned id)
     {
@@ -143,7 +127,7 @@ protected:
     InternationalString shipped;
     InternationalString* savedStrings = nullptr;
     std::string savedZone;
-    bool hadZone = false, document = false;
+    bool hadZone = false;
 };
 
 }  // namespace

@@ -14,29 +14,11 @@
 #include "app/app_journal.h"
 #include "app/app_program.h"
 #include "../../tools/curves/e2e/tool_journal_support.h"
+#include "render_journal_support.h"
 
 using namespace app_testing;
-
-namespace {
-
-// The part of a render properties line from its material on.
-std::string materialOf(const std::string& line)
-{
-    const auto at = line.find(" material ");
-    return at == std::string::npos ? std::string() : line.substr(at);
-}
-// The id of what it hangs on.
-int ownerOf(const std::string& line)
-{
-    const auto at = line.find(" props on ");
-    if (at == std::string::npos) return -2;
-    std::istringstream in(line.substr(at + 10));
-    int type = 0, subType = 0, id = -1;
-    in >> type >> subType >> id;
-    return type == 4 ? id : -1;
-}
-
-} // namespace
+using render_journal::materialOf;
+using render_journal::ownerOf;
 
 TEST(FaceMaterialJournal, ALibraryMaterialOnABlocksFaceStaysOnThatFaceThroughTheProgramsSave)
 {

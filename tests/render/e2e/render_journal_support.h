@@ -3,6 +3,7 @@
 // a click in its open list or by the arrow key.
 #pragma once
 
+#include <sstream>
 #include <string>
 
 #include "app/app_journal.h"
@@ -38,6 +39,25 @@ inline std::string stepDown(const Rect& box, long steps)
     for (long i = 0; i < steps; ++i)
         out += AppJournalEvent(22222, 31 | (0x7D << 8), 0, h, v); // Down
     return out + AppJournalEvent(22222, 13 | (0x24 << 8), 0, h, v); // Return
+}
+
+// The part of a render properties line of the helper's dump from its
+// material on.
+inline std::string materialOf(const std::string& line)
+{
+    const auto at = line.find(" material ");
+    return at == std::string::npos ? std::string() : line.substr(at);
+}
+// The id of the solid a render properties line hangs on; -1 on anything
+// else, -2 on a line of no owner.
+inline int ownerOf(const std::string& line)
+{
+    const auto at = line.find(" props on ");
+    if (at == std::string::npos) return -2;
+    std::istringstream in(line.substr(at + 10));
+    int type = 0, subType = 0, id = -1;
+    in >> type >> subType >> id;
+    return type == 4 ? id : -1;
 }
 
 } // namespace render_journal

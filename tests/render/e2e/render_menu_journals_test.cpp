@@ -190,12 +190,11 @@ TEST(RenderMenuJournal, TheToggledSunlightEnvironmentMapAndWireframeAreSavedAndS
 {
     AppUser user;
     const std::string drawing = freshDrawing(user);
-    ASSERT_NO_FATAL_FAILURE(play(user,
-                                 AppMenuChoice(kRenderMenu, kEnvMap) + AppMenuChoice(kRenderMenu, kSunlight) +
-                                     AppMenuChoice(kRenderMenu, kShowProgress) +
-                                     AppMenuChoice(kRenderMenu, kWireframe) + AppMenuChoice(kFileMenu, kSave) +
-                                     AppMenuChoice(kFileMenu, kQuit),
-                                 drawing));
+    // The four toggles of the Render menu, then save and quit.
+    const std::string toggles = AppMenuChoice(kRenderMenu, kEnvMap) + AppMenuChoice(kRenderMenu, kSunlight) +
+                                AppMenuChoice(kRenderMenu, kShowProgress) + AppMenuChoice(kRenderMenu, kWireframe) +
+                                AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kFileMenu, kQuit);
+    ASSERT_NO_FATAL_FAILURE(play(user, toggles, drawing));
     const std::string on = settingsLine(user, drawing);
     EXPECT_NE(on.find(" sun 1 "), std::string::npos) << on;
     EXPECT_NE(on.find(" envmap 1 "), std::string::npos) << on;
@@ -205,12 +204,7 @@ TEST(RenderMenuJournal, TheToggledSunlightEnvironmentMapAndWireframeAreSavedAndS
 
     // A second start reads them back: toggled once more they are off, and
     // "Show Progress" is off again.
-    ASSERT_NO_FATAL_FAILURE(play(user,
-                                 AppMenuChoice(kRenderMenu, kEnvMap) + AppMenuChoice(kRenderMenu, kSunlight) +
-                                     AppMenuChoice(kRenderMenu, kShowProgress) +
-                                     AppMenuChoice(kRenderMenu, kWireframe) + AppMenuChoice(kFileMenu, kSave) +
-                                     AppMenuChoice(kFileMenu, kQuit),
-                                 drawing));
+    ASSERT_NO_FATAL_FAILURE(play(user, toggles, drawing));
     const std::string off = settingsLine(user, drawing);
     EXPECT_NE(off.find(" sun 0 "), std::string::npos) << off;
     EXPECT_NE(off.find(" envmap 0 "), std::string::npos) << off;

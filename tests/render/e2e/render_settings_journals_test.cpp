@@ -20,8 +20,11 @@
 #include "app/app_journal.h"
 #include "app/app_program.h"
 #include "../../tools/curves/e2e/tool_journal_support.h"
+#include "render_journal_support.h"
 
 using namespace app_testing;
+using render_journal::materialOf;
+using render_journal::ownerOf;
 
 namespace {
 
@@ -36,22 +39,6 @@ const std::string kRedOnTop = " material main 0 shaders \"plain\" \"plastic\" \"
 const std::string kSettings = " settings sun 1 lat 50 lon 8 zone 1 date 2024 6 21 14:30 city 0 north 0 1 0 envmap 1"
                               " type 6 automatic 0 image \"sky.png\" wireframe 1 edges 0 weights 1 1";
 
-std::string materialOf(const std::string& line)
-{
-    const auto at = line.find(" material ");
-    return at == std::string::npos ? std::string() : line.substr(at);
-}
-// The id of the solid a render properties line hangs on; -1 on anything
-// else.
-int ownerOf(const std::string& line)
-{
-    const auto at = line.find(" props on ");
-    if (at == std::string::npos) return -2;
-    std::istringstream in(line.substr(at + 10));
-    int type = 0, subType = 0, id = -1;
-    in >> type >> subType >> id;
-    return type == 4 ? id : -1;
-}
 std::string settingsOf(const std::string& line)
 {
     const auto at = line.find(" settings ");

@@ -182,12 +182,7 @@ TEST_F(ConicToolTest, OneUndoRemovesExactlyTheLastCurve)
     click(200, 200);
     click(300, 260);
     run(CONIC_uio);
-    ASSERT_EQ(entities().size(), 2u);
-    EntData* first = entities()[0];
-    globals->docChanged = 0;
-    undoList.PerformUndo(0);
-    ASSERT_EQ(entities().size(), 1u);
-    EXPECT_EQ(entities()[0], first);
+    ASSERT_NO_FATAL_FAILURE(expectOneUndoLeavesTheFirstOfTwo());
     EXPECT_NE(globals->docChanged, 0);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/globals.h"
 #include "base/international_strings.h"
 #include "commands/palette.h"
 #include "commands/quickbar.h"
@@ -133,6 +134,17 @@ protected:
         hold(0);
         move(330, 130, 5);
         move(340, 130, 5);
+    }
+    // With two entities made, one undo leaves the first alone; the
+    // document's changed flag is cleared before it.
+    void expectOneUndoLeavesTheFirstOfTwo()
+    {
+        ASSERT_EQ(entities().size(), 2u);
+        EntData* first = entities()[0];
+        globals->docChanged = 0;
+        undoList.PerformUndo(0);
+        ASSERT_EQ(entities().size(), 1u);
+        EXPECT_EQ(entities()[0], first);
     }
 
     UndoList undoList;

@@ -134,12 +134,7 @@ TEST_F(LineToolTest, OneUndoRemovesExactlyTheLastLine)
     click(100, 200);
     click(200, 250);
     run(LINEUIO_rubber);
-    ASSERT_EQ(entities().size(), 2u);
-    EntData* first = entities()[0];
-    globals->docChanged = 0;
-    undoList.PerformUndo(0);
-    ASSERT_EQ(entities().size(), 1u);
-    EXPECT_EQ(entities()[0], first);
+    ASSERT_NO_FATAL_FAILURE(expectOneUndoLeavesTheFirstOfTwo());
     undoList.PerformUndo(0);
     EXPECT_TRUE(entities().empty());
 }

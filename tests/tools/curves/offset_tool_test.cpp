@@ -46,6 +46,17 @@ protected:
         ASSERT_NE(off_popup, nullptr);
         off_popup->SetCurOption(item, 0);
     }
+    // The offset tool at half a unit picks the line at (200, 200) and
+    // its side at (200, sideY).
+    void offsetHalfTowards(short sideY)
+    {
+        typeReturn(QBOffset, {"0.5"}, 0);
+        choose(OFFSET_ItemOffset);
+        LastOffsetSelect = 0;
+        click(200, 200);
+        move(200, 200);
+        click(200, sideY);
+    }
 };
 
 TEST_F(OffsetToolTest, ALineIsOffsetByTheDistanceTowardsTheSidePoint)
@@ -59,12 +70,7 @@ TEST_F(OffsetToolTest, ALineIsOffsetByTheDistanceTowardsTheSidePoint)
         undoList.Clear();
         doc.entities->FreeList(1);
         addLine(at(100, 200), at(300, 200));
-        typeReturn(QBOffset, {"0.5"}, 0);
-        choose(OFFSET_ItemOffset);
-        LastOffsetSelect = 0;
-        click(200, 200);
-        move(200, 200);
-        click(200, c.sideY);
+        offsetHalfTowards(c.sideY);
         run(OFFSET_uio);
         const std::vector<EntData*> lines = ofType(ENT_LINE);
         ASSERT_EQ(lines.size(), 2u);
@@ -84,12 +90,7 @@ TEST_F(OffsetToolTest, ALineIsOffsetByTheDistanceTowardsTheSidePoint)
 TEST_F(OffsetToolTest, ATypedDistanceReplacesTheOffsetJustMade)
 {
     addLine(at(100, 200), at(300, 200));
-    typeReturn(QBOffset, {"0.5"}, 0);
-    choose(OFFSET_ItemOffset);
-    LastOffsetSelect = 0;
-    click(200, 200);
-    move(200, 200);
-    click(200, 150);
+    offsetHalfTowards(150);
     then([&] { typeReturn(QBOffset, {"1.25"}, 0); });
     run(OFFSET_uio);
     const std::vector<EntData*> lines = ofType(ENT_LINE);
@@ -107,12 +108,7 @@ TEST_F(OffsetToolTest, ATypedDistanceReplacesTheOffsetJustMade)
 TEST_F(OffsetToolTest, ATypedDistanceNeverUndoesAnotherCommand)
 {
     addLine(at(100, 200), at(300, 200));
-    typeReturn(QBOffset, {"0.5"}, 0);
-    choose(OFFSET_ItemOffset);
-    LastOffsetSelect = 0;
-    click(200, 200);
-    move(200, 200);
-    click(200, 150);
+    offsetHalfTowards(150);
     then([&] {
         // Another command after the offset: a line of its own.
         LineClass* other = addLine(Pt3D(0, 5, 0), Pt3D(1, 5, 0));

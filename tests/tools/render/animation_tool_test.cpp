@@ -170,6 +170,14 @@ class AnimationToolTest : public LightToolsTest {
     std::unique_ptr<render_testing::ShaderModes> modes;
 };
 
+// The first count whole points along the x axis from the origin.
+std::vector<Pt3D> alongX(int count)
+{
+    std::vector<Pt3D> points;
+    for (int i = 0; i < count; ++i) points.emplace_back(double(i), 0, 0);
+    return points;
+}
+
 TEST_F(AnimationToolTest, PathSamplesFollowTheArcLengthAcrossCurvesAndRefuseWhatHasNoLength)
 {
     LineClass ten(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
@@ -195,17 +203,7 @@ TEST_F(AnimationToolTest, PathSamplesFollowTheArcLengthAcrossCurvesAndRefuseWhat
          10,
          PathWalk{},
          true,
-         {{0, 0, 0},
-          {1, 0, 0},
-          {2, 0, 0},
-          {3, 0, 0},
-          {4, 0, 0},
-          {5, 0, 0},
-          {6, 0, 0},
-          {7, 0, 0},
-          {8, 0, 0},
-          {9, 0, 0},
-          {10, 0, 0}}},
+         alongX(11)},
         {"two curves in their order, the spacing running on across the joint",
          {&three, &four},
          7,
@@ -229,16 +227,7 @@ TEST_F(AnimationToolTest, PathSamplesFollowTheArcLengthAcrossCurvesAndRefuseWhat
          10,
          limited,
          true,
-         {{0, 0, 0},
-          {1, 0, 0},
-          {2, 0, 0},
-          {3, 0, 0},
-          {4, 0, 0},
-          {5, 0, 0},
-          {6, 0, 0},
-          {7, 0, 0},
-          {8, 0, 0},
-          {9, 0, 0}}},
+         alongX(10)},
         {"a path of no length", {&none}, 10, PathWalk{}, false, {}},
         {"no frames", {&ten}, 0, PathWalk{}, false, {}},
     };

@@ -35,39 +35,55 @@ using Side = std::vector<std::pair<double, double>>;
 
 double lengthOf(const Side& s) { return std::hypot(s[1].first - s[0].first, s[1].second - s[0].second); }
 
+// A run of the program whose journal shows the constraint palette, makes a
+// sketch on the construction plane with its Sketch Mode item (then a click
+// where nothing lies) and draws the rectangle by its two corners.
+struct RectangleJournal {
+    AppUser user;
+    AppDrawingLayout layout = toolJournalLayout(user);
+    PaletteItems palette = constraintPalette(user);
+
+    std::pair<long, long> at(double x, double y) const { return toolJournalPixel(layout, x, y); }
+    std::string moveTo(double x, double y) const
+    {
+        const auto [h, v] = at(x, y);
+        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+    }
+    std::string rectangle() const
+    {
+        return AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
+               clickAt(at(3.0, 2.5)) + clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) +
+               clickAt(at(1.0, 0.5));
+    }
+    // The selection tool, a click on the dimension's text, the value typed
+    // with the pointer resting over the drawing, and the sketch left by its
+    // exit icon.
+    std::string typeOver(std::pair<double, double> text, const char* typed) const
+    {
+        return clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(text.first, text.second)) +
+               moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText(typed) + AppReturnKey() +
+               clickAt({layout.right - 20, layout.bottom - 20});
+    }
+};
+
 } // namespace
 
 TEST(SketchDimensionJournal, ALengthTypedForANewDimensionMovesTheRectangleItMeasures)
 {
-    AppUser user;
-    const AppDrawingLayout layout = toolJournalLayout(user);
-    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
-    const PaletteItems palette = constraintPalette(user);
-    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
-    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
-    const auto moveTo = [&](double x, double y) {
-        const auto [h, v] = at(x, y);
-        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
-    };
-
-    // A sketch on the construction plane: the Sketch Mode item, then a
-    // click where nothing lies.
-    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
-                          clickAt(at(3.0, 2.5));
-    // The rectangle by its two corners.
-    journal += clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 0.5));
+    RectangleJournal run;
+    ASSERT_TRUE(run.layout.mapped) << "the drawing's model points";
+    ASSERT_GT(run.palette.windowItem, 0) << "the Window menu's Constraints item";
+    const auto at = [&](double x, double y) { return run.at(x, y); };
+    std::string journal = run.rectangle();
     // The smart tool on the bottom edge a quarter along (no snap to an end
     // or its middle: it measures between the edge's ends), placed below.
-    const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
+    const auto [dh, dv] = toolJournalItem(run.layout, kDimensionItem);
     journal += toolJournalSubPaletteChoice(dh, dv, kSmartItem) + clickAt(at(-0.5, -0.5));
-    for (double y = -0.6; y >= -1.3; y -= 0.1) journal += moveTo(-0.5, y);
+    for (double y = -0.6; y >= -1.3; y -= 0.1) journal += run.moveTo(-0.5, y);
     journal += clickAt(at(-0.5, -1.3));
-    // The selection tool, a click on the dimension's text, and the new
-    // length typed with the pointer resting over the drawing.
-    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(0.0, -1.3));
-    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText("3") + AppReturnKey();
-    journal += clickAt({layout.right - 20, layout.bottom - 20});
-    const std::string dump = toolJournalPlay(user, journal, "DrivenRectangle", "write-empty");
+    // The new length typed over the dimension's text.
+    journal += run.typeOver({0.0, -1.3}, "3");
+    const std::string dump = toolJournalPlay(run.user, journal, "DrivenRectangle", "write-empty");
 
     const auto sides = toolJournalOfKind(dump, "9 1");
     ASSERT_EQ(sides.size(), 4u) << "the rectangle's sides\n" << dump;
@@ -128,31 +144,22 @@ class SketchDimensionKinds : public ::testing::TestWithParam<DrivenSide> {};
 TEST_P(SketchDimensionKinds, AValueTypedForTheDimensionMovesTheSideItMeasures)
 {
     const DrivenSide& c = GetParam();
-    AppUser user;
-    const AppDrawingLayout layout = toolJournalLayout(user);
+    RectangleJournal run;
+    const AppDrawingLayout& layout = run.layout;
     ASSERT_TRUE(layout.mapped) << "the drawing's model points";
-    const PaletteItems palette = constraintPalette(user);
-    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
-    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
-    const auto moveTo = [&](double x, double y) {
-        const auto [h, v] = at(x, y);
-        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
-    };
-    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
-                          clickAt(at(3.0, 2.5));
-    journal += clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 0.5));
+    ASSERT_GT(run.palette.windowItem, 0) << "the Window menu's Constraints item";
+    const auto at = [&](double x, double y) { return run.at(x, y); };
+    std::string journal = run.rectangle();
     // The tool's two picks on the corners, then its line led out and placed.
     const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
     journal += toolJournalSubPaletteChoice(dh, dv, c.subItem) + clickAt(at(c.first.first, c.first.second)) +
                clickAt(at(c.second.first, c.second.second));
     const double mx = (c.first.first + c.second.first) / 2, my = (c.first.second + c.second.second) / 2;
     for (int i = 1; i <= 8; ++i)
-        journal += moveTo(mx + (c.placed.first - mx) * i / 8, my + (c.placed.second - my) * i / 8);
+        journal += run.moveTo(mx + (c.placed.first - mx) * i / 8, my + (c.placed.second - my) * i / 8);
     journal += clickAt(at(c.placed.first, c.placed.second));
-    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(c.placed.first, c.placed.second));
-    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText(c.typed) + AppReturnKey();
-    journal += clickAt({layout.right - 20, layout.bottom - 20});
-    const std::string dump = toolJournalPlay(user, journal, std::string("Driven") + c.name, "write-empty");
+    journal += run.typeOver(c.placed, c.typed);
+    const std::string dump = toolJournalPlay(run.user, journal, std::string("Driven") + c.name, "write-empty");
 
     const auto sides = toolJournalOfKind(dump, "9 1");
     ASSERT_EQ(sides.size(), 4u) << "the rectangle's sides\n" << dump;
