@@ -348,12 +348,12 @@ TEST(SketchDimensionJournal, ADrivingChangeMovesTheDimensionsOnTheMovedSidesAtOn
     std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
                           clickAt(at(3.0, 2.5));
     journal += clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 0.5));
-    const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
+    const std::pair<long, long> dimensionItem = toolJournalItem(layout, kDimensionItem);
     // The bottom's horizontal dimension below it, the right side's vertical
     // one beside it.
     const auto dimension = [&](int subItem, std::pair<double, double> a, std::pair<double, double> b,
                                std::pair<double, double> placed) {
-        std::string j = toolJournalSubPaletteChoice(dh, dv, subItem) + clickAt(at(a.first, a.second)) +
+        std::string j = toolJournalSubPaletteChoice(dimensionItem.first, dimensionItem.second, subItem) + clickAt(at(a.first, a.second)) +
                         clickAt(at(b.first, b.second));
         const double mx = (a.first + b.first) / 2, my = (a.second + b.second) / 2;
         for (int i = 1; i <= 8; ++i)
