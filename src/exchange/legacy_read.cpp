@@ -59,7 +59,10 @@ void takeOptions(SarnixReadContext& ctx, const qozSRXFilterC* filter)
         ctx.createLayers = 1;
         ctx.keepEmptyLayers = 1;
         ctx.displayAllLayers = 0;
-        ctx.autoHeal = 0;
+        // A drawing opened stitches its volumes into solids as the import
+        // does by default, so that File > Open and File > Import of one
+        // file give the same solids.
+        ctx.autoHeal = 1;
         return;
     }
     ctx.setWorkLayer = false;

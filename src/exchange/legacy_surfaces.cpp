@@ -478,7 +478,9 @@ void SARNIX_ConvertVolume(SarnixReadContext& ctx, const volume& r, SarnixMembers
         ENTITY* body = stitched ? GEI_GetEntity(solid.get()) : nullptr;
         const bool sound = body != nullptr && body->Kind() == KernelKind::Body && GEI_CheckEntity(body) != 0 &&
                            GEI_ClosedBody(static_cast<BODY*>(body), 0) != 0;
-        if (!sound) ++ctx.solidsKeptOut;
+        // A volume of one face that makes no closed solid is a surface, and
+        // is read as one without a word; more faces were meant as a solid.
+        if (!sound && finals.size() > 1) ++ctx.solidsKeptOut;
         if (sound) {
             for (EntData* f : finals) {
                 markDerived(f);

@@ -380,7 +380,20 @@ void screenFile(const std::string& where, std::string (*screen)(const std::strin
 {
     std::ifstream in(where, std::ios::binary);
     if (!in) throw Standard_Failure(("The file " + where + " cannot be opened.").c_str());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece where the file tells its size, else character by
+    // character.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     const std::string why = screen(text);
     if (!why.empty())
         throw Standard_Failure(("The file " + where + " cannot be read as " + kind + ": " + why + ".").c_str());

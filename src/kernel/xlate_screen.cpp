@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,28 +42,41 @@ constexpr int kMaxDepth = 64;
 // The readers keep numbers and record numbers as 32-bit integers.
 constexpr uint64_t kMaxInteger = INT32_MAX;
 
+// The character classes of the C locale, which the files are written in,
+// without a call a character.
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 bool isWordStart(char c)
 {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 bool isWordChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 bool isDigit(char c)
 {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 // A number's text as a reader takes it: an integer that fits, or a finite
-// real. `exponent` is the letter that may open the exponent besides E.
-bool numberFits(const std::string& text, char exponent, std::string& why)
+// real. `exponent` is the letter that may open the exponent besides E. A
+// real whose digits before the point and exponent together stay well inside
+// a double's range is finite without being converted.
+bool numberFits(std::string_view text, char exponent, std::string& why)
 {
+    auto notANumber = [&] {
+        why = "the value " + std::string(text) + " stands where a number belongs";
+        return false;
+    };
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const size_t digitsFrom = i;
     while (i < text.size() && isDigit(text[i]))
         ++i;
+    const size_t whole = i - digitsFrom;
     bool real = false;
     size_t fraction = 0;
     if (i < text.size() && text[i] == '.') {
@@ -73,42 +87,41 @@ bool numberFits(const std::string& text, char exponent, std::string& why)
             ++i;
         fraction = i - from;
     }
-    if (i == digitsFrom || (i == digitsFrom + 1 && real && fraction == 0)) {
-        why = "the value " + text + " stands where a number belongs";
-        return false;
-    }
+    if (i == digitsFrom || (i == digitsFrom + 1 && real && fraction == 0)) return notANumber();
+    long scale = 0;
+    bool scaleKnown = true;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == exponent)) {
         real = true;
         ++i;
+        const bool negative = i < text.size() && text[i] == '-';
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         const size_t from = i;
-        while (i < text.size() && isDigit(text[i]))
+        while (i < text.size() && isDigit(text[i])) {
+            if (i - from < 6) scale = scale * 10 + (text[i] - '0');
             ++i;
-        if (i == from) {
-            why = "the value " + text + " stands where a number belongs";
-            return false;
         }
+        if (i == from) return notANumber();
+        scaleKnown = i - from < 6;
+        if (negative) scale = -scale;
     }
-    if (i != text.size()) {
-        why = "the value " + text + " stands where a number belongs";
-        return false;
-    }
+    if (i != text.size()) return notANumber();
     if (!real) {
         // Leading zeros aside, more than ten digits never fit.
         size_t from = digitsFrom;
         while (from + 1 < text.size() && text[from] == '0')
             ++from;
-        if (text.size() - from > 10 || std::strtoull(text.c_str() + from, nullptr, 10) > kMaxInteger) {
-            why = "the number " + text + " is too large for a reader";
+        if (text.size() - from > 10 || std::strtoull(std::string(text.substr(from)).c_str(), nullptr, 10) > kMaxInteger) {
+            why = "the number " + std::string(text) + " is too large for a reader";
             return false;
         }
         return true;
     }
-    std::string plain = text;
+    if (scaleKnown && static_cast<long>(whole) + scale < 300) return true;
+    std::string plain(text);
     for (char& c : plain)
         if (c == exponent) c = 'E';
     if (!std::isfinite(std::strtod(plain.c_str(), nullptr))) {
-        why = "the number " + text + " is too large for a reader";
+        why = "the number " + std::string(text) + " is too large for a reader";
         return false;
     }
     return true;
@@ -129,7 +142,7 @@ bool recordNumber(const std::string& text, size_t& at, uint32_t& id, std::string
     const size_t from = at;
     while (at < text.size() && isDigit(text[at]))
         ++at;
-    const std::string digits = text.substr(from, at - from);
+    const std::string_view digits = std::string_view(text).substr(from, at - from);
     size_t lead = 0;
     while (lead + 1 < digits.size() && digits[lead] == '0')
         ++lead;
@@ -137,11 +150,14 @@ bool recordNumber(const std::string& text, size_t& at, uint32_t& id, std::string
         why = "a '#' stands without a record number";
         return false;
     }
-    if (digits.size() - lead > 10 || std::strtoull(digits.c_str() + lead, nullptr, 10) > kMaxInteger) {
-        why = "the record number #" + digits + " is too large for a reader";
+    uint64_t value = 0;
+    for (size_t k = lead; k < digits.size() && k - lead <= 10; ++k)
+        value = value * 10 + static_cast<uint64_t>(digits[k] - '0');
+    if (digits.size() - lead > 10 || value > kMaxInteger) {
+        why = "the record number #" + std::string(digits) + " is too large for a reader";
         return false;
     }
-    id = static_cast<uint32_t>(std::strtoull(digits.c_str(), nullptr, 10));
+    id = static_cast<uint32_t>(value);
     return true;
 }
 
@@ -159,13 +175,13 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
     size_t i = 0;
     const size_t n = text.size();
     auto skipBlanks = [&](size_t at) {
-        while (at < n && std::isspace(static_cast<unsigned char>(text[at])) != 0)
+        while (at < n && isBlank(text[at]))
             ++at;
         return at;
     };
     while (i < n) {
         const char c = text[i];
-        if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+        if (isBlank(c)) {
             ++i;
         } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
             const size_t end = text.find("*/", i + 2);
@@ -248,7 +264,7 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
                 (isDigit(text[end]) || text[end] == '.' || text[end] == 'E' || text[end] == 'e' ||
                  ((text[end] == '+' || text[end] == '-') && (text[end - 1] == 'E' || text[end - 1] == 'e'))))
                 ++end;
-            if (inRecord && !numberFits(text.substr(i, end - i), 'E', why)) {
+            if (inRecord && !numberFits(std::string_view(text).substr(i, end - i), 'E', why)) {
                 why += " in record #" + std::to_string(records.back().id);
                 return;
             }
@@ -260,11 +276,11 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
             // In a record or a list a word names the type of an entity or of
             // a typed value, and its list follows; between records it
             // opens or closes a section, or names a header entity.
-            const std::string word = text.substr(i, std::min<size_t>(end - i, 40));
+            const std::string_view word = std::string_view(text).substr(i, std::min<size_t>(end - i, 40));
             const size_t next = skipBlanks(end);
             if (next >= n) break; // cut short
             if ((inRecord || depth > 0) && text[next] != '(') {
-                why = "the word " + word + " stands where a value belongs" +
+                why = "the word " + std::string(word) + " stands where a value belongs" +
                       (inRecord ? " in record #" + std::to_string(records.back().id) : std::string());
                 return;
             }
@@ -277,11 +293,11 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
                 for (const char* statement : kStatements)
                     known = known || word == statement;
                 if (!known) {
-                    why = "the word " + word + " stands where a section or a header entity belongs";
+                    why = "the word " + std::string(word) + " stands where a section or a header entity belongs";
                     return;
                 }
                 if (inData && word != "ENDSEC") {
-                    why = "the word " + word + " stands in the data section where a record belongs";
+                    why = "the word " + std::string(word) + " stands in the data section where a record belongs";
                     return;
                 }
                 if (word == "DATA") inData = true;

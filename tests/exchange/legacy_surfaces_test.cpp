@@ -21,12 +21,15 @@ namespace {
 
 class LegacySurfacesTest : public LegacyReadTest {
 protected:
+    // Read as File > Import reads, with the filter's healing option, or
+    // (kOpened) as File > Open reads, without a filter.
+    static constexpr short kOpened = -1;
     void readModel(const std::vector<Writer>& records, short autoHeal = 0)
     {
         for (EntData* e : live()) e->m_flags.deleted = 1;
         qozSRXFilterC filter(nullptr, 0, nullptr, "legacy");
         filter.autoHeal = autoHeal;
-        ASSERT_EQ(read(writeFile("surfaces.srx", {{"Model 1", records}}), &filter), 1);
+        ASSERT_EQ(read(writeFile("surfaces.srx", {{"Model 1", records}}), autoHeal == kOpened ? nullptr : &filter), 1);
     }
     static std::vector<ASurfClass*> surfaces()
     {
@@ -315,17 +318,21 @@ TEST_F(LegacySurfacesTest, AnIgnoredFirstRegionAddsNoCurvesToTheDocument)
 }
 
 // A cube's volume without its top face stitches into no closed solid: with
-// healing on, no solid comes, its five faces come as a group, and an alert
-// says the volume made no valid closed solid.
+// healing on (File > Import) and opened (File > Open), no solid comes, its
+// five faces come as a group, and an alert says the volume made no valid
+// closed solid.
 TEST_F(LegacySurfacesTest, AVolumeThatStitchesIntoAnOpenSolidIsKeptOutAndTheReadSaysSo)
 {
-    CubeSpec cube = unitCube();
-    cube.faces.erase(cube.faces.begin() + 1);
-    gAlerts.clear();
-    readModel({volumeRecord(cube)}, 1);
-    EXPECT_TRUE(ofType(ENT_SOLID).empty()) << "an open solid was kept";
-    EXPECT_EQ(surfaces().size(), 5u);
-    ASSERT_EQ(ofType(ENT_GROUP).size(), 1u);
-    ASSERT_EQ(gAlerts.size(), 1u);
-    EXPECT_NE(gAlerts[0].first.find("did not make a valid closed solid"), std::string::npos) << gAlerts[0].first;
+    for (const short heal : {short(1), kOpened}) {
+        SCOPED_TRACE(heal == kOpened ? "opened" : "imported");
+        CubeSpec cube = unitCube();
+        cube.faces.erase(cube.faces.begin() + 1);
+        gAlerts.clear();
+        readModel({volumeRecord(cube)}, heal);
+        EXPECT_TRUE(ofType(ENT_SOLID).empty()) << "an open solid was kept";
+        EXPECT_EQ(surfaces().size(), 5u);
+        ASSERT_EQ(ofType(ENT_GROUP).size(), 1u);
+        ASSERT_EQ(gAlerts.size(), 1u);
+        EXPECT_NE(gAlerts[0].first.find("did not make a valid closed solid"), std::string::npos) << gAlerts[0].first;
+    }
 }

@@ -1345,9 +1345,9 @@ Measures measuresOf(EntData* solid)
 }
 
 // A cylinder, a filleted block and a drilled L-bracket written as a legacy
-// drawing and read again: File > Import (healing on) gives one valid closed
-// solid of the original's volume with every face of it, File > Open (no
-// healing) every face, of the original's areas.
+// drawing and read again, through File > Import (the filter's options) and
+// through File > Open (no filter): either way one valid closed solid of the
+// original's volume with every face of it, of the original's areas.
 TEST_F(LegacyWriteTest, CurvedSolidsComeBackAsValidClosedSolidsWithEveryFace)
 {
     struct Case {
@@ -1370,32 +1370,18 @@ TEST_F(LegacyWriteTest, CurvedSolidsComeBackAsValidClosedSolidsWithEveryFace)
             const std::string path = write();
             clear();
             qozSRXFilterC filter(nullptr, 0, nullptr, "legacy");
-            filter.autoHeal = 1;
             ASSERT_EQ(read(path, import ? &filter : nullptr), 1);
-            Measures back;
-            if (import) {
-                const std::vector<EntData*> solids = ofType(ENT_SOLID);
-                ASSERT_EQ(solids.size(), 1u) << ofType(ENT_FREEFORM_SURFACE).size() << " faces apart";
-                ENTITY* body = GEI_GetEntity(solids[0]);
-                ASSERT_NE(body, nullptr);
-                EXPECT_NE(GEI_CheckEntity(body), 0) << "the solid is valid";
-                EXPECT_NE(GEI_ClosedBody(static_cast<BODY*>(body), 0), 0) << "the solid is closed";
-                back = measuresOf(solids[0]);
-                EXPECT_NEAR(back.volume, original.volume, 1e-6 * original.volume);
-            } else {
-                EXPECT_TRUE(ofType(ENT_SOLID).empty());
-                for (EntData* face : ofType(ENT_FREEFORM_SURFACE)) {
-                    double area = 0;
-                    EXPECT_NE(GEI_SurfaceArea(face, &area), 0);
-                    back.areas.push_back(area);
-                }
-                std::sort(back.areas.begin(), back.areas.end());
-            }
-            // The faces' areas within 1e-5: a circle's plane comes back
-            // bounded by the profile's fitted edges.
+            const std::vector<EntData*> solids = ofType(ENT_SOLID);
+            ASSERT_EQ(solids.size(), 1u) << ofType(ENT_FREEFORM_SURFACE).size() << " faces apart";
+            ENTITY* body = GEI_GetEntity(solids[0]);
+            ASSERT_NE(body, nullptr);
+            EXPECT_NE(GEI_CheckEntity(body), 0) << "the solid is valid";
+            EXPECT_NE(GEI_ClosedBody(static_cast<BODY*>(body), 0), 0) << "the solid is closed";
+            const Measures back = measuresOf(solids[0]);
+            EXPECT_NEAR(back.volume, original.volume, 1e-6 * original.volume);
             ASSERT_EQ(back.areas.size(), original.areas.size());
             for (size_t i = 0; i < back.areas.size(); ++i)
-                EXPECT_NEAR(back.areas[i], original.areas[i], 1e-5 * original.areas[i]) << "face " << i;
+                EXPECT_NEAR(back.areas[i], original.areas[i], 1e-6 * original.areas[i]) << "face " << i;
         }
     }
 }

@@ -9,9 +9,11 @@
 
 #include "base/edition.h"
 #include "base/file_name_spec.h"
+#include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "platform/controls.h"
+#include "platform/input.h"
 #include "ui/list_controls.h"
 #include "ui/ui_fixture.h"
 
@@ -270,6 +272,55 @@ TEST_F(FileDialogTest, OpenReturnsTheChosenFileAndRemembersItsFolder)
     EXPECT_EQ(next.Folder(), demo + "Parts/");
     qozFileDialogC elsewhere(qozFileDialogMode::Open, home.file(""));
     EXPECT_EQ(elsewhere.PathItems().back(), demo + "Parts/");
+}
+
+// Return typed in the Open dialog opens the file as a click on Open does:
+// with the file chosen in the list (the list has the keys), with its name
+// typed into the name field, and on the keypad. The key ends with the
+// dialog: none is left waiting, and no abort is asked, so the import that
+// follows reads the file instead of asking to stop.
+TEST_F(FileDialogTest, ReturnInTheOpenDialogOpensTheFileAsOpenDoes)
+{
+    auto key = [this](unsigned char ch, unsigned char code) {
+        host::EventRecord down = event(host::kKeyDown, 2, 598, ch | (unsigned(code) << 8));
+        host::EventRecord up = event(host::kKeyUp, 2, 598, ch | (unsigned(code) << 8));
+        events().post(down);
+        events().post(up);
+    };
+    const struct {
+        const char* what;
+        bool typedName;
+        unsigned char ch, code;  // the key: Return, or the keypad's Enter
+    } cases[] = {
+        {"Return on the file chosen in the list", false, 13, 0x24},
+        {"Return on the name typed", true, 13, 0x24},
+        {"Enter on the keypad", false, 3, 0x4c},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script({[&](qozFileDialogC& d) {
+            d.GoTo(demo);
+            if (c.typedName) {
+                if (qozControl* name = d.FindControl(qozFileDialogC::kNameId)) name->SetFocus(true);
+                d.SetName("plan.dxf");
+            } else {
+                for (unsigned row = 0; row < d.Entries().size(); ++row)
+                    if (d.Entries()[row].name == "plan.dxf") d.SelectRow(row);
+            }
+            key(c.ch, c.code);
+        }});
+        if (globals != nullptr) globals->keyState[GlobalClass::abortRequested] = 0;
+        FileNameSpec spec;
+        ASSERT_EQ(SYS_OpenFile(&spec, 0), 1);
+        EXPECT_EQ(runs, 1) << "the dialog came back";
+        EXPECT_EQ(spec.FullName(), demo + "plan.dxf");
+        EXPECT_FALSE(g_bNavDialogCancel);
+        host::EventRecord left;
+        EXPECT_FALSE(events().firstKeyDown(left)) << "a key is left for the import: " << int(left.character());
+        EXPECT_EQ(SYS_AbortKeyHit(), 0);
+        if (globals != nullptr) EXPECT_EQ(globals->keyState[GlobalClass::abortRequested], 0);
+        EXPECT_TRUE(gBox.texts.empty()) << gBox.texts.front();
+    }
 }
 
 TEST_F(FileDialogTest, OpenRefusesAMissingFileAndAsksAgainInTheSameDialog)

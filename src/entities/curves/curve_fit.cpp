@@ -417,11 +417,66 @@ short CRVFit_ConvertCurve(CurveClass* curve, CurveClass** out, short lineCheck)
     return 1;
 }
 
+namespace {
+
+// The point o + u a + v b, component by component.
+Pt3D onPatch(const Pt3D& o, const Pt3D& a, const Pt3D& b, double u, double v)
+{
+    return Pt3D(o.x + u * a.x + v * b.x, o.y + u * a.y + v * b.y, o.z + u * a.z + v * b.z);
+}
+
+// The exact image of a parameter curve on a surface that is the affine
+// patch o + u a + v b over its parameter square (a plane's bilinear net):
+// the curve's own B-spline with every control point carried onto the patch,
+// its weights and knots unchanged, so that a circle stays a circle. Null
+// when the surface is not such a patch or the curve has no B-spline form.
+CurveClass* affineImage(EntData* surf, CurveClass* uv)
+{
+    Pt3D o, u1, v1, normal;
+    if (!GEI_SurfaceEvalPtNormal(surf, 0, 0, &o, &normal, 1) || !GEI_SurfaceEvalPtNormal(surf, 1, 0, &u1, &normal, 1) ||
+        !GEI_SurfaceEvalPtNormal(surf, 0, 1, &v1, &normal, 1))
+        return nullptr;
+    const Pt3D a(u1.x - o.x, u1.y - o.y, u1.z - o.z), b(v1.x - o.x, v1.y - o.y, v1.z - o.z);
+    const double size = std::max(a.length(), b.length());
+    if (!(size > 0) || !std::isfinite(size))
+        return nullptr;
+    constexpr int kSteps = 4;
+    for (int i = 0; i <= kSteps; i++)
+        for (int j = 0; j <= kSteps; j++) {
+            const double u = double(i) / kSteps, v = double(j) / kSteps;
+            Pt3D p;
+            if (!GEI_SurfaceEvalPtNormal(surf, u, v, &p, &normal, 1) || dist(p, onPatch(o, a, b, u, v)) > 1e-11 * size)
+                return nullptr;
+        }
+    NURBCurveClass data;
+    if (!GEI_GetBSplineInfo(uv, &data, 1) || data.degree < 1 || data.ctrlPts.size() < 2 ||
+        data.weights.size() != data.ctrlPts.size() ||
+        data.knots.size() != data.ctrlPts.size() + size_t(data.degree) + 1)
+        return nullptr;
+    std::vector<Pt3D> points;
+    points.reserve(data.ctrlPts.size());
+    for (const Pt3D& q : data.ctrlPts)
+        points.push_back(onPatch(o, a, b, q.x, q.y));
+    auto* made = new (std::nothrow) BSplClass(data.degree, points, data.weights, data.knots);
+    if (made == nullptr || made->Regen() == 0) {
+        delete made;
+        return nullptr;
+    }
+    return made;
+}
+
+}  // namespace
+
 short CRVFit_3DCurveFromParameterCurve(EntData* surf, CurveClass* uv, short line, CurveClass** out)
 {
     if (out) *out = nullptr;
     if (surf == nullptr || uv == nullptr || out == nullptr)
         return 0;
+    if (line == 0)
+        if (CurveClass* exact = affineImage(surf, uv)) {
+            *out = exact;
+            return 1;
+        }
     CrvRules rules = besideRules(surf, uv, 0.0025);
     if (line != 0) {
         Pt3D ends[2];

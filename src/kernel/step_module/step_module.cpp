@@ -263,8 +263,14 @@ std::string stepModelFault(const Handle(StepData_StepModel) & model, STEPControl
                            std::string& messages)
 {
     if (model.IsNull()) return std::string();
-    Interface_Graph graph(model, Standard_False);
-    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(graph);
+    // The session's graph, which the transfer reads through: built here
+    // once for the screen and the transfer both.
+    Handle(Interface_HGraph) hgraph;
+    const Handle(XSControl_WorkSession) session = reader.WS();
+    if (!session.IsNull() && session->ComputeGraph()) hgraph = session->HGraph();
+    if (hgraph.IsNull() || hgraph->Graph().Model() != model) hgraph = new Interface_HGraph(model, Standard_False);
+    const Interface_Graph& graph = hgraph->Graph();
+    const std::vector<std::pair<int, std::string>> fails = XLATE_LoaderFails(hgraph, XLATE_CheckStepHeader);
     if (!fails.empty()) {
         const std::vector<char> read = transferRead(model, graph, reader);
         for (const auto& fail : fails)

@@ -1,7 +1,7 @@
 // A legacy drawing with a sheet, a dimensioned text block and a volume
-// through the running program: File > Open reads it (its volume's faces in
-// a group, as opening asks for no healing), File > Import with the legacy
-// filter's options stitches the volume; each saved document is read back
+// through the running program: File > Open and File > Import with the legacy
+// filter's options read it alike, the volume stitched into a solid; each
+// saved document is read back
 // by the helper's dump (drawing views and scales, the dimension's kind and
 // value, the texts, the solid's volume).
 #include <gtest/gtest.h>
@@ -105,43 +105,32 @@ void expectSheetAndDimension(const std::string& dump)
 
 }  // namespace
 
-TEST(LegacyDrawingJournal, FileOpenGivesTheSheetsViewsTheDimensionAndTheVolumesFacesGrouped)
+// File > Open and File > Import of the drawing give the same: the sheets'
+// views, the dimension and the volume stitched into one solid of its
+// volume, of the volume's six faces.
+TEST(LegacyDrawingJournal, FileOpenAndFileImportGiveTheSheetsViewsTheDimensionAndTheVolumeAsASolid)
 {
     using namespace app_testing;
-    AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    writeDrawing(user.file("Drawings/Bracket.srx"));
-    const std::string drawing = user.file("Drawings/Opened.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
-    exchange_journal::rememberDialogs(user, "");
-    const std::string dump = played(user,
-                                    AppMenuChoice(129, 2)  // File > Open
-                                        + AppTabKey() + AppTypedText("Bracket.srx") + AppReturnKey() +
-                                        AppMenuChoice(129, 5)  // Save
-                                        + AppMenuChoice(129, 22),
-                                    drawing);
-    expectSheetAndDimension(dump);
-    EXPECT_EQ(linesOfType(dump, "15 36 ").size(), 6u) << dump;
-    EXPECT_TRUE(linesOfType(dump, "4 223 ").empty()) << dump;
-    EXPECT_EQ(linesOfType(dump, "22 ").size(), 1u) << dump;
-    // The group of faces is copied into each view with its faces.
-    EXPECT_EQ(linesOfType(dump, "22 ", true).size(), 2u) << dump;
-    EXPECT_EQ(linesOfType(dump, "15 ", true).size(), 12u) << dump;
-}
-
-TEST(LegacyDrawingJournal, FileImportStitchesTheVolumeIntoASolid)
-{
-    using namespace app_testing;
-    AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    writeDrawing(user.file("Drawings/Bracket.srx"));
-    const std::string drawing = user.file("Drawings/Imported.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
-    exchange_journal::rememberDialogs(user, "[Import]\nCurFilter=*.SRX, *.QK6\n");
-    const std::string dump =
-        played(user, exchange_journal::importAndSaveJournal("Bracket.srx", "Imported", false), drawing);
-    expectSheetAndDimension(dump);
-    const auto solids = linesOfType(dump, "4 223 ");
-    ASSERT_EQ(solids.size(), 1u) << dump;
-    EXPECT_NEAR(numberAfter(solids[0], "axis [^ ]+ [^ ]+ [^ ]+ volume"), 1, 1e-6) << solids[0];
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "File > Open" : "File > Import");
+        AppUser user;
+        std::filesystem::create_directories(user.file("Drawings"));
+        writeDrawing(user.file("Drawings/Bracket.srx"));
+        const std::string drawing = user.file(open ? "Drawings/Opened.ke" : "Drawings/Imported.ke");
+        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+        exchange_journal::rememberDialogs(user, open ? "" : "[Import]\nCurFilter=*.SRX, *.QK6\n");
+        const std::string journal =
+            open ? AppMenuChoice(129, 2)  // File > Open
+                       + AppTabKey() + AppTypedText("Bracket.srx") + AppReturnKey() +
+                       AppMenuChoice(129, 5)  // Save
+                       + AppMenuChoice(129, 22)
+                 : exchange_journal::importAndSaveJournal("Bracket.srx", "Imported", false);
+        const std::string dump = played(user, journal, drawing);
+        expectSheetAndDimension(dump);
+        const auto solids = linesOfType(dump, "4 223 ");
+        ASSERT_EQ(solids.size(), 1u) << dump;
+        EXPECT_NEAR(numberAfter(solids[0], "axis [^ ]+ [^ ]+ [^ ]+ volume"), 1, 1e-6) << solids[0];
+        EXPECT_TRUE(linesOfType(dump, "22 ").empty()) << "no group of faces\n" << dump;
+        EXPECT_EQ(linesOfType(dump, "15 36 ").size(), 6u) << dump;
+    }
 }
