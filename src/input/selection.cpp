@@ -134,12 +134,6 @@ SelectClass::~SelectClass()
     candidateBlock = nullptr;
 }
 
-SelectInfoStruct& SelectClass::Record(long i)
-{
-    compact();
-    return records[i];
-}
-
 SelectInfoStruct* SelectClass::Records()
 {
     compact();

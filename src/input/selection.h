@@ -54,7 +54,13 @@ public:
     // Sets the table back to its first n records (n no more than Count()).
     void SetCount(long n);
     long Capacity() const { return capacity; }
-    SelectInfoStruct& Record(long i);
+    // Inline: the dialogs and tools read every record of a large selection
+    // through it, and the table is closed up only when a removal left holes.
+    SelectInfoStruct& Record(long i)
+    {
+        if (m_holes != 0) compact();
+        return records[i];
+    }
     // The whole table, closed up (Count() records). A record's object is
     // changed only through the operations here.
     SelectInfoStruct* Records();
