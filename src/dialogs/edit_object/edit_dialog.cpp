@@ -24,7 +24,6 @@
 #include "dialogs/feature_undo.h"
 #include "document/undo.h"
 #include "dimensions/dimension.h"
-#include "dimensions/dimension_text.h"
 #include "drawing/auxview_regen.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_utils.h"
@@ -72,10 +71,7 @@ constexpr const char* kSection = "Edit Object";
 void statusKindName(EntData& e, char* out, size_t length)
 {
     if (auto* d = dynamic_cast<DimenClass*>(&e)) {
-        char kind[64] = "";
-        DIMEN_SubTypeToStr(d->Kind(), kind);
-        const unsigned word = DIMEN_IsBalloonKind(d->Kind()) ? 3929u : 3931u;
-        std::snprintf(out, length, "%s %s", kind, ISTR_Text(word).c_str());
+        std::snprintf(out, length, "%s", DIMEN_KindName(d->Kind()).c_str());
         return;
     }
     if (e.m_flags.type == ENT_RENDER_DECAL) {
