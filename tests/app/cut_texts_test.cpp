@@ -205,6 +205,7 @@ TEST(CutTexts, NoDialogBehindAnotherDialogOrAHookCutsAText)
         {"edit a ruled surface", {edit}},
         {"edit an extrusion", {edit}},
         {"edit a hole", {edit}},
+        {"edit a revolve", {edit}},
         {"edit a chamfer", {edit}},
         {"edit a fillet", {edit}},
         {"edit a shell", {edit}},

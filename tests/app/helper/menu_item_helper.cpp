@@ -943,6 +943,40 @@ Bracket bracket()
     return b;
 }
 
+// A ring the lathe turns a full turn: a 2 x 1 rectangle 2 to 4 from the
+// y axis, its region the profile, the axis line on the y axis.
+SolidClass* revolve()
+{
+    const Pt3D corners[4] = {Pt3D(2, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 1, 0), Pt3D(2, 1, 0)};
+    qozList outline;
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 4; ++i) {
+        LineClass* line = insert(new LineClass(corners[i], corners[(i + 1) % 4]));
+        outline.Add(line);
+        lines.push_back(line);
+    }
+    auto* region = new ASurfClass();
+    if (GEI_CurveToFaces(outline, region) <= 0) {
+        delete region;
+        std::printf("no region of the outline\n");
+        return nullptr;
+    }
+    region->SetOwnerKind(1);
+    thelist->Insert(region);
+    for (LineClass* line : lines) LINK_AddPCLink(line, region, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    LineClass* axis = insert(new LineClass(Pt3D(0, -1, 0), Pt3D(0, 2, 0)));
+    auto* solid = new SolidClass();
+    solid->m_flags.SetSubType(1);
+    solid->SetName("Revolve");
+    solid->data.values[0] = 360;
+    solid->data.values[1] = 0;
+    thelist->Insert(solid);
+    LINK_AddPCLink(region, solid, LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(axis, solid, LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_ORDINARY);
+    if (solid->Regen() != 1) std::printf("the revolve did not regenerate\n");
+    return solid;
+}
+
 // A ruled surface between two lines a unit apart in height.
 EntData* ruledSurface()
 {
@@ -1134,6 +1168,7 @@ const std::vector<Opener>& openers()
         {"edit a ruled surface", [] { editObject({ruledSurface()}); }, {}},
         {"edit an extrusion", [] { editObject({bracket().extrusion}); }, {}},
         {"edit a hole", [] { editObject({bracket().hole}); }, {}},
+        {"edit a revolve", [] { editObject({revolve()}); }, {}},
         {"edit a chamfer", [] { editObject({bracket().chamfer}); }, {}},
         {"edit a fillet", [] { editObject({bracket().fillet}); }, {}},
         {"edit a shell", [] { editObject({bracket().shell}); }, {}},
