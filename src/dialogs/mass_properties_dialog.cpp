@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -503,6 +504,15 @@ void qozMassProp3DDlgC::evtCHK_UseGramsOunces(qozEvent& event)
     ini.PutBool(kSection, kGramsKey, gramsOunces);
 }
 
+double MASSPROP_Shown(double value, double size)
+{
+    // Half a unit of the fourth significant digit of the part's size: the
+    // integration's rounding where a value is zero (a centred part's centre
+    // and products, an axis's off components, about 1e-17 of the size)
+    // falls below it and shows as 0, not in its exponent form.
+    return std::fabs(value) < 0.5e-4 * std::fabs(size) ? 0.0 : value;
+}
+
 void qozMassProp3DDlgC::_RefreshMPValues(short relabel)
 {
     if (current == nullptr) return;
@@ -533,15 +543,22 @@ void qozMassProp3DDlgC::_RefreshMPValues(short relabel)
         {o.IyzIzxIxyX(u) * f, o.IyzIzxIxyY(u) * f, o.IyzIzxIxyZ(u) * f},
         {o.PrIX(u) * f, o.PrIY(u) * f, o.PrIZ(u) * f},
     };
+    // Each row's values at the part's own size for their quantity: a length
+    // of the body's (the side of a cube of its volume), the largest of its
+    // moments, a unit axis.
+    double moment = 0;
+    for (int r : {1, 3})
+        for (double v : rows[r]) moment = std::max(moment, std::fabs(v));
+    const double sizes[4] = {std::cbrt(std::fabs(o.Volume(u))), moment, moment, moment};
     const unsigned firsts[4] = {kCofG, kMoments, kProducts, kPrincipal};
     for (int r = 0; r < 4; ++r)
-        for (unsigned c = 0; c < 3; ++c) SetControlText(firsts[r] + c, rows[r][c], 200);
+        for (unsigned c = 0; c < 3; ++c) SetControlText(firsts[r] + c, MASSPROP_Shown(rows[r][c], sizes[r]), 200);
     const Pt3D axes[3] = {o.XAxis(), o.YAxis(), o.ZAxis()};
     const unsigned axisFields[3] = {kFirstAxis, kSecondAxis, kThirdAxis};
     for (int a = 0; a < 3; ++a) {
-        SetControlText(axisFields[a], axes[a].x, 200);
-        SetControlText(axisFields[a] + 1, axes[a].y, 200);
-        SetControlText(axisFields[a] + 2, axes[a].z, 200);
+        SetControlText(axisFields[a], MASSPROP_Shown(axes[a].x, 1), 200);
+        SetControlText(axisFields[a] + 1, MASSPROP_Shown(axes[a].y, 1), 200);
+        SetControlText(axisFields[a] + 2, MASSPROP_Shown(axes[a].z, 1), 200);
     }
     const short single = o.IsCombined() ? 0 : 1;
     for (unsigned id = kPrincipalLabel; id <= kThirdAxis + 2; ++id) ShowControl(id, single);

@@ -14,6 +14,10 @@
 class EntData;
 class SolidClass;
 
+// The value a field shows of a quantity whose magnitude at the part's size
+// is `size`: 0 when the value is below what the display resolves at it.
+double MASSPROP_Shown(double value, double size);
+
 class qozMassProp3DDlgC : public qozDialog {
 public:
     qozMassProp3DDlgC(const std::vector<SolidClass*>& solids, unsigned x, unsigned flags);

@@ -516,13 +516,18 @@ short DimenClass::ApplyInverseScale(double newScale, double oldScale)
     return 1;
 }
 
+std::string DIMEN_KindName(unsigned char kind)
+{
+    char kindName[64] = "";
+    DIMEN_SubTypeToStr(kind, kindName);
+    const short word = DIMEN_IsBalloonKind(kind) ? 3929 : 3931;
+    return std::string(kindName) + " " + ISTR_Text(static_cast<unsigned>(word));
+}
+
 char* DimenClass::GetSubName(char* buffer, short length, short withId)
 {
     if (buffer == nullptr || length <= 0) return buffer;
-    char kindName[64] = "";
-    DIMEN_SubTypeToStr(Kind(), kindName);
-    const short word = DIMEN_IsBalloonKind(Kind()) ? 3929 : 3931;
-    std::string name = std::string(kindName) + " " + ISTR_Text(static_cast<unsigned>(word));
+    std::string name = DIMEN_KindName(Kind());
     if (withId != 0) name += "_" + std::to_string(m_flags.id);
     std::snprintf(buffer, static_cast<size_t>(length), "%s", name.c_str());
     // Upper case after the id, which has no letters.

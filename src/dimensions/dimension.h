@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <string>
 #include <span>
 
 #include "base/math/pt3d.h"
@@ -178,6 +179,10 @@ enum : unsigned char {
 };
 inline bool DIMEN_IsLinearKind(unsigned char k) { return k >= 76 && k <= 79; }
 inline bool DIMEN_IsBalloonKind(unsigned char k) { return (k >= 84 && k <= 91) || k == 103; }
+// The kind's name and its word ("Horizontal Dimension Annotation", "...
+// Tag" for a balloon) in the string tables' case; the sub name is this in
+// upper case.
+std::string DIMEN_KindName(unsigned char kind);
 inline bool DIMEN_IsRadialKind(unsigned char k) { return k >= 92 && k <= 95; }
 inline bool DIMEN_IsSectionKind(unsigned char k) { return (k >= 99 && k <= 101) || k == 106; }
 

@@ -201,6 +201,36 @@ TEST_F(MassDialogTest, OneSolidShowsItsValuesAndOkMarksItsCentreAndAxesInOneUndo
     EXPECT_EQ(count(ENT_LINE), 0);
 }
 
+// A part centred on the origin: its centre, its products of inertia and the
+// axes' off components are zero, and the fields say so rather than the
+// integration's rounding left over ("-8.10e-18"); the values that are not
+// zero keep their digits.
+TEST_F(MassDialogTest, ValuesBelowTheDisplaysResolutionForThePartsSizeShowAsZero)
+{
+    SolidClass* s = box(Pt3D(-1, -1.5, -2), 2, 3, 4, 0.3);
+    qozMassProp3DDlgC dialog({s}, 0, QOZ_DLG_MODAL);
+    std::vector<std::string> zeros, moments;
+    answer({[&](qozDialog& d) {
+        for (unsigned id : {109u, 110u, 111u, 117u, 118u, 119u})
+            zeros.push_back(field(d, id));
+        for (unsigned id : {113u, 114u, 115u})
+            moments.push_back(field(d, id));
+        push(d, SYS_OID_CANCEL);
+    }});
+    dialog.Manage();
+    ASSERT_EQ(zeros.size(), 6u);
+    for (size_t i = 0; i < zeros.size(); ++i) {
+        EXPECT_EQ(std::atof(zeros[i].c_str()), 0.0) << i << ": " << zeros[i];
+        EXPECT_EQ(zeros[i].find('e'), std::string::npos) << i << ": " << zeros[i];
+        EXPECT_EQ(zeros[i].find('-'), std::string::npos) << i << ": " << zeros[i];
+    }
+    // Ix = m (y^2 + z^2) / 12 of the 2 x 3 x 4 block of mass 7.2.
+    ASSERT_EQ(moments.size(), 3u);
+    EXPECT_NEAR(std::atof(moments[0].c_str()), 7.2 * (9 + 16) / 12, 1e-3) << moments[0];
+    EXPECT_NEAR(std::atof(moments[1].c_str()), 7.2 * (4 + 16) / 12, 1e-3) << moments[1];
+    EXPECT_NEAR(std::atof(moments[2].c_str()), 7.2 * (4 + 9) / 12, 1e-3) << moments[2];
+}
+
 TEST_F(MassDialogTest, SeveralSolidsComeFirstTogetherAndOkMarksEveryCentre)
 {
     SolidClass* a = box(Pt3D(0, 0, 0), 1, 1, 1, 0.3, 0x0001);

@@ -23,6 +23,7 @@
 #include "dialogs/feature_tree.h"
 #include "dialogs/feature_undo.h"
 #include "document/undo.h"
+#include "dimensions/dimension.h"
 #include "drawing/auxview_regen.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_utils.h"
@@ -61,10 +62,28 @@ constexpr unsigned kMaterialTab = 2763;
 constexpr unsigned kMaterialFaceTab = 5832;
 
 constexpr const char* kSection = "Edit Object";
+
+// The kind's name the status line gives an object, in the words of the
+// string tables as the other kinds show theirs: a dimension's kind and word
+// in the tables' own case (its sub name is upper case, as its records
+// keep it), a decal's type name (its sub name joins the mask mode to the
+// word, the form its name with an id takes); any other kind's sub name.
+void statusKindName(EntData& e, char* out, size_t length)
+{
+    if (auto* d = dynamic_cast<DimenClass*>(&e)) {
+        std::snprintf(out, length, "%s", DIMEN_KindName(d->Kind()).c_str());
+        return;
+    }
+    if (e.m_flags.type == ENT_RENDER_DECAL) {
+        ENTU_TypeToStr(short(e.m_flags.type), e.m_flags.subType, out, short(length), 0);
+        return;
+    }
+    e.GetSubName(out, short(length), 0);
+}
 constexpr unsigned kWindowItem = 18;
 constexpr unsigned kInputWindow = 18;
 constexpr short kExtend = 50;      // extra height over the design size
-constexpr short kExtendWidth = 70; // extra width (the pages use it for their longer texts)
+constexpr short kExtendWidth = 100; // extra width (the pages use it for their longer texts)
 constexpr int kNameLength = 64;
 
 // The pages in their fixed order, which is also the order of the tabs. The
@@ -427,14 +446,14 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         // depends on the type and sub-type alone.
         const unsigned kindKey = (unsigned(parent->m_flags.type) << 8) | parent->m_flags.subType;
         if (++count == 1) {
-            parent->GetSubName(subName, kNameLength, 0);
+            statusKindName(*parent, subName, kNameLength);
             ENTU_TypeToStr(short(parent->m_flags.type), parent->m_flags.subType, typeName, kNameLength, 0);
             lastKind = kindKey;
             continue;
         }
         if (subName[0] != 0) {
             char sub[kNameLength] = "";
-            parent->GetSubName(sub, kNameLength, 0);
+            statusKindName(*parent, sub, kNameLength);
             if (std::strncmp(subName, sub, kNameLength) != 0)
                 subName[0] = 0;
         }

@@ -244,8 +244,8 @@ qozFeatureValuesPage::qozFeatureValuesPage(qozEntEditDlgC* d, unsigned pageId, c
     const bool narrow = rows.size() == 1;
     for (const FeatureField& f : rows) {
         add(new qozTextControl(d, kNoId, 4, stringOf(f.label).c_str(),
-                               d->PageRect(2, f.labelTop, 62, short(f.labelTop + 13))));
-        fields.push_back(add(number(d, f.id, d->PageRect(narrow ? 68 : 67, f.top, narrow ? 194 : 195, f.bottom),
+                               d->PageRect(2, f.labelTop, 80, short(f.labelTop + 13))));
+        fields.push_back(add(number(d, f.id, d->PageRect(narrow ? 86 : 85, f.top, narrow ? 212 : 213, f.bottom),
                                     f.kind == FeatureValue::Angle)));
     }
 }

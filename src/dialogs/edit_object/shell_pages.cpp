@@ -135,13 +135,13 @@ void FaceHighlight::restore()
 qozSolShellEditPage::qozSolShellEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
     : qozSolidEditPage(d, kPageId, tabName, userData, EditKinds().set(ENT_SOLID))
 {
-    add(new qozGroupControl(d, kGroup, 0, text(kShellTitle).c_str(), d->PageRect(0, 1, 204, 217)));
-    add(new qozTextControl(d, kLabel, kRightText, text(kThicknessLabel).c_str(), d->PageRect(7, 21, 37, 34)));
-    thickness = add(number(d, kThickness, d->PageRect(41, 17, 108, 40), false));
+    add(new qozGroupControl(d, kGroup, 0, text(kShellTitle).c_str(), d->PageRect(0, 1, 216, 217)));
+    add(new qozTextControl(d, kLabel, kRightText, text(kThicknessLabel).c_str(), d->PageRect(7, 21, 49, 34)));
+    thickness = add(number(d, kThickness, d->PageRect(53, 17, 120, 40), false));
     thickness->CtrlPgHideIfEmpty(0);
     thickness->CtrlPgDisableIfEmpty(1);
-    add(new qozPushBtnControl(d, kSelectAll, 0, text(kSelectAllTexts[0]).c_str(), d->PageRect(112, 17, 200, 40)));
-    list = add(new qozListControl(d, kList, kMultipleList, d->PageRect(2, 45, 200, 213)));
+    add(new qozPushBtnControl(d, kSelectAll, 0, text(kSelectAllTexts[0]).c_str(), d->PageRect(124, 17, 212, 40)));
+    list = add(new qozListControl(d, kList, kMultipleList, d->PageRect(2, 45, 212, 213)));
 }
 
 bool qozSolShellEditPage::_IsSolShell(const EntData* e) { return EDITDLG_IsSolidOf(e, {kShell}); }
@@ -388,7 +388,7 @@ qozSolDraftEditPage::qozSolDraftEditPage(qozEntEditDlgC* d, const char* tabName,
     : qozSolidEditPage(d, kPageId, tabName, userData, EditKinds().set(ENT_SOLID))
 {
     add(new qozGroupControl(d, kGroup, 0, text(kDraftTitle).c_str(), d->PageRect(0, 1, 194, 217)));
-    add(new qozTextControl(d, kLabel, kRightText, text(kAngleLabel).c_str(), d->PageRect(7, 21, 37, 34)));
+    add(new qozTextControl(d, kLabel, kRightText, text(kAngleLabel).c_str(), d->PageRect(7, 21, 49, 34)));
     angle = add(number(d, kAngle, d->PageRect(41, 17, 118, 40), true));
     list = add(new qozListControl(d, kList, kSingleList, d->PageRect(2, 45, 190, 213)));
 }

@@ -40,7 +40,19 @@
 #include <string>
 #include <vector>
 
+#include "annotation/hatch.h"
+#include "annotation/symbol.h"
+#include "annotation/symbol_library.h"
+#include "entities/surfaces/free_surface.h"
 #include "annotation/text.h"
+#include "dimensions/dimension.h"
+#include "dimensions/linear_dimension.h"
+#include "drawing/auxview.h"
+#include "entities/solids/feature_params.h"
+#include "entities/solids/solid_regen.h"
+#include "annotation/hatch_catalogue.h"
+#include "dimensions/radial_dimension.h"
+#include "tools/dimensions/radial_dimension_tools.h"
 #include "app/help_commands.h"
 #include "app/main_program.h"
 #include "base/app_folders.h"
@@ -820,6 +832,254 @@ SurfClass* plane()
     return insert(s);
 }
 
+// The face of the body whose plane's normal is `n`.
+long faceWithNormal(EntData* solid, const Pt3D& n)
+{
+    auto* s = dynamic_cast<SolidClass*>(solid);
+    if (s == nullptr) return -1;
+    for (long id : s->data.faceIds) {
+        Pt3D p, normal;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(s, id, &p, &normal, &r1, &r2, nullptr) == 1 && (normal - n).length() < 1e-9) return id;
+    }
+    return -1;
+}
+
+// The straight edge of the body along x at height z and across y.
+long edgeAlongX(SolidClass* solid, double y, double z)
+{
+    for (long id : solid->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(solid, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
+        if (std::abs(a.y - y) < 1e-9 && std::abs(b.y - y) < 1e-9 && std::abs(a.z - z) < 1e-9 &&
+            std::abs(b.z - z) < 1e-9)
+            return id;
+    }
+    return -1;
+}
+
+// The features of a bracket as its tools leave them: a 4 x 3 outline
+// extruded 1 up, a hole of diameter 1 through its top, a chamfer of 0.2 on
+// the top front edge, a fillet of 0.25 on the top back edge and a shell of
+// wall 0.1 open at the bottom; each parent hidden as the tools hide it.
+struct Bracket {
+    SolidClass* extrusion = nullptr;
+    HoleClass* hole = nullptr;
+    BlendSolidClass* chamfer = nullptr;
+    BlendSolidClass* fillet = nullptr;
+    ShellSolidClass* shell = nullptr;
+};
+
+BlendSolidClass* edgeBlend(unsigned char sub, const char* name, SolidClass* parent, long edge, double value)
+{
+    auto* b = new BlendSolidClass();
+    b->m_flags.SetSubType(sub);
+    b->SetName(name);
+    thelist->Insert(b);
+    b->data.values[0] = value;
+    // A constant radius over the whole edge (the fillet's word 4).
+    if (sub == 235) b->data.options[3] = 22;
+    b->SetEdgeProperties(edge, -1, -1, value, 0);
+    LINK_AddPCLink(parent, b, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    if (b->Regen() != 1) std::printf("the %s did not regenerate\n", name);
+    parent->SetOwnerKind(1);
+    return b;
+}
+
+Bracket bracket()
+{
+    Bracket b;
+    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0), Pt3D(0, 3, 0)};
+    qozList outline;
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 4; ++i) {
+        LineClass* line = insert(new LineClass(corners[i], corners[(i + 1) % 4]));
+        outline.Add(line);
+        lines.push_back(line);
+    }
+    auto* region = new ASurfClass();
+    if (GEI_CurveToFaces(outline, region) <= 0) {
+        delete region;
+        std::printf("no region of the outline\n");
+        return b;
+    }
+    region->SetOwnerKind(1);
+    thelist->Insert(region);
+    for (LineClass* line : lines) LINK_AddPCLink(line, region, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    b.extrusion = new SolidClass();
+    b.extrusion->m_flags.SetSubType(4);
+    b.extrusion->SetName("Extrude");
+    b.extrusion->data.values[0] = 1;
+    b.extrusion->data.values[4] = 0, b.extrusion->data.values[5] = 0, b.extrusion->data.values[6] = 1;
+    thelist->Insert(b.extrusion);
+    LINK_AddPCLink(region, b.extrusion, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
+    if (b.extrusion->Regen() != 1) return b;
+    b.hole = new HoleClass(212, 1, 0);
+    b.hole->SetName("Hole");
+    thelist->Insert(b.hole);
+    b.hole->SetDiameter(1, 0);
+    b.hole->SetDepth(5, 0);
+    LINK_AddPCLink(b.extrusion, b.hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    Pt3D at(2, 1.5, 1);
+    PointClass* centre = insert(new PointClass(at));
+    LINK_AddPCLink(centre, b.hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+    if (b.hole->Regen() != 1) return b;
+    b.extrusion->SetOwnerKind(1);
+    b.chamfer = edgeBlend(211, "Chamfer", b.hole, edgeAlongX(b.hole, 0, 1), 0.2);
+    b.fillet = edgeBlend(235, "Fillet", b.chamfer, edgeAlongX(b.chamfer, 3, 1), 0.25);
+    b.shell = new ShellSolidClass();
+    b.shell->m_flags.SetSubType(230);
+    b.shell->SetName("Shell");
+    thelist->Insert(b.shell);
+    b.shell->data.values[0] = 0.1;
+    b.shell->SetFaceProperties(faceWithNormal(b.fillet, Pt3D(0, 0, -1)), 0, 1);
+    LINK_AddPCLink(b.fillet, b.shell, LINK_SOLID_SHELL, 0, LINK_CLASS_HISTORY);
+    if (b.shell->Regen() != 1) std::printf("the shell did not regenerate\n");
+    b.fillet->SetOwnerKind(1);
+    b.shell->SetEdgeFaceIds(0);
+    if (SolidClass* history = SOLIDU_GetHistoryContainer(b.extrusion, 1)) history->SetName("Bracket");
+    return b;
+}
+
+// A ring the lathe turns a full turn: a 2 x 1 rectangle 2 to 4 from the
+// y axis, its region the profile, the axis line on the y axis.
+SolidClass* revolve()
+{
+    const Pt3D corners[4] = {Pt3D(2, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 1, 0), Pt3D(2, 1, 0)};
+    qozList outline;
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 4; ++i) {
+        LineClass* line = insert(new LineClass(corners[i], corners[(i + 1) % 4]));
+        outline.Add(line);
+        lines.push_back(line);
+    }
+    auto* region = new ASurfClass();
+    if (GEI_CurveToFaces(outline, region) <= 0) {
+        delete region;
+        std::printf("no region of the outline\n");
+        return nullptr;
+    }
+    region->SetOwnerKind(1);
+    thelist->Insert(region);
+    for (LineClass* line : lines) LINK_AddPCLink(line, region, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    LineClass* axis = insert(new LineClass(Pt3D(0, -1, 0), Pt3D(0, 2, 0)));
+    auto* solid = new SolidClass();
+    solid->m_flags.SetSubType(1);
+    solid->SetName("Revolve");
+    solid->data.values[0] = 360;
+    solid->data.values[1] = 0;
+    thelist->Insert(solid);
+    LINK_AddPCLink(region, solid, LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(axis, solid, LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_ORDINARY);
+    if (solid->Regen() != 1) std::printf("the revolve did not regenerate\n");
+    return solid;
+}
+
+// A ruled surface between two lines a unit apart in height.
+EntData* ruledSurface()
+{
+    auto* surface = SURFU_GetNewSurface(ASURF_RULED);
+    surface->m_flags.subType = ASURF_RULED;
+    thelist->Insert(surface);
+    for (const auto& ends : {std::pair{Pt3D(0, 0, 0), Pt3D(4, 0, 0)}, std::pair{Pt3D(0, 2, 1), Pt3D(4, 2, 1)}}) {
+        LineClass* line = insert(new LineClass(ends.first, ends.second));
+        LINK_AddPCLink(line, surface, LINK_RULED_SURF, 0, 1);
+    }
+    surface->Regen();
+    return surface;
+}
+
+// A horizontal dimension of a 4-unit line, its text above it.
+EntData* linearDimension()
+{
+    insert(new LineClass(Pt3D(-5, -2, 0), Pt3D(-1, -2, 0)));
+    auto* d = new DimenClass(&gDimenData);
+    d->m_flags.SetSubType(DIMKIND_Horizontal);
+    const Pt3D pts[3] = {Pt3D(-5, -2, 0), Pt3D(-1, -2, 0), Pt3D(-3, -0.8, 0)};
+    d->AssignPts(pts, 3);
+    DIMEN_UpdateFirstOffset(d);
+    return insert(d);
+}
+
+// A dimension of the kind on a circle of radius 2, picked at 45 degrees.
+EntData* radialDimension(unsigned char kind)
+{
+    CircleClass* circle = insert(new CircleClass(Pt3D(0, 0, 0), 2.0));
+    auto* d = new RadialDimen(&gDimenData);
+    d->m_flags.SetSubType(kind);
+    const Pt3D at(std::sqrt(2.0), std::sqrt(2.0), 0);
+    d->AssignPts(&at, 1);
+    LINK_AddPCLink(circle, d, RADIAL_ParentLink, 0, 1);
+    return insert(d);
+}
+
+EntData* angularDimension()
+{
+    LineClass* a = insert(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    LineClass* b = insert(new LineClass(Pt3D(0, 0, 0), Pt3D(6, 8, 0)));
+    DimenClass* d = DIMTOOLS_MakeAngular(a, b, Pt3D(4, 2, 0));
+    if (d == nullptr) return nullptr;
+    thelist->Insert(d);
+    d->Regen();
+    return d;
+}
+
+// An instance at (5, 5) of the definition "bolt", a parked line its member.
+EntData* symbolInstance()
+{
+    SymbolClass* def = nullptr;
+    if (!SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "bolt")) return nullptr;
+    LineClass* line = insert(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    LINK_AddPCLink(line, def, LINK_SYMBOL, 0, 3);
+    for (EntData* e : {static_cast<EntData*>(line), static_cast<EntData*>(def)}) {
+        e->ChangeLayer(SYMBOL_ParkedLayer, nullptr);
+        e->SetOwnerKind(SYMBOL_ParkedOwner);
+    }
+    def->CalcExtents(17);
+    const Pt3D at(5, 5, 0);
+    SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+    return instance != nullptr ? insert(instance) : nullptr;
+}
+
+// The hatch the hatch tool makes in a circle of radius 2.
+EntData* hatch()
+{
+    CircleClass* circle = insert(new CircleClass(Pt3D(0, 0, 0), 2.0));
+    xhatchdlg_InitDefHatch(nullptr);
+    qozList boundary;
+    LINK_ListAdd(boundary, circle);
+    return XHATCHDLG_CreateCurvesHatch(&boundary, HATCH_KindCurves, 8.0);
+}
+
+// A detail view of scale 2 with its name and scale, a square its curves.
+EntData* drawingView()
+{
+    ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
+    if (sheet == nullptr) return nullptr;
+    Pt3D corners[2] = {Pt3D(1, 3, 0), Pt3D(5, -1, 0)};
+    auto* v = new AuxViewClass(sheet, corners, 0);
+    v->m_flags.SetSubType(AUXVIEW_Detail);
+    v->Scale(2.0);
+    v->showFrame = 1;
+    v->DrawName(1);
+    v->DrawScale(1);
+    v->AutoName("A");
+    thelist->Insert(v);
+    const Pt3D square[5] = {Pt3D(2.5, 0.5, 0), Pt3D(3.5, 0.5, 0), Pt3D(3.5, 1.5, 0), Pt3D(2.5, 1.5, 0),
+                            Pt3D(2.5, 0.5, 0)};
+    for (int i = 0; i < 4; ++i) {
+        auto* line = new LineClass(square[i], square[i + 1]);
+        line->m_flags.owningViewId = v->m_flags.id;
+        line->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+        insert(line);
+        LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 1);
+    }
+    v->CalcExtents(1);
+    return v;
+}
+
 void editObject(std::initializer_list<EntData*> objects)
 {
     selectOnly(objects);
@@ -905,6 +1165,20 @@ const std::vector<Opener>& openers()
          },
          {}},
         {"edit a part", [] { editObject({part()}); }, {}},
+        {"edit a ruled surface", [] { editObject({ruledSurface()}); }, {}},
+        {"edit an extrusion", [] { editObject({bracket().extrusion}); }, {}},
+        {"edit a hole", [] { editObject({bracket().hole}); }, {}},
+        {"edit a revolve", [] { editObject({revolve()}); }, {}},
+        {"edit a chamfer", [] { editObject({bracket().chamfer}); }, {}},
+        {"edit a fillet", [] { editObject({bracket().fillet}); }, {}},
+        {"edit a shell", [] { editObject({bracket().shell}); }, {}},
+        {"edit a linear dimension", [] { editObject({linearDimension()}); }, {}},
+        {"edit a radial dimension", [] { editObject({radialDimension(DIMKIND_RadiusOut)}); }, {}},
+        {"edit a diameter dimension", [] { editObject({radialDimension(DIMKIND_DiameterOut)}); }, {}},
+        {"edit an angular dimension", [] { editObject({angularDimension()}); }, {}},
+        {"edit a symbol", [] { editObject({symbolInstance()}); }, {}},
+        {"edit a hatch", [] { editObject({hatch()}); }, {}},
+        {"edit a drawing view", [] { editObject({drawingView()}); }, {}},
         {"edit a spot light",
          [] { editObject({insert(new LightClass(LIGHT_SPOT, Pt3D(2, -3, 6), Pt3D(-0.3, 0.4, -0.8), 0.75))}); },
          {}},

@@ -93,7 +93,9 @@ TEST_F(DecalPageTest, ADecalPickedByAClickShowsItsPage)
     pick(d, PICK_KIND_SEGMENT, 0, d->GetLocation());
     DLG_EntEditUpdate(0);
     EXPECT_TRUE(onPage(decalPage())) << status();
-    EXPECT_EQ(status().rfind("1 ", 0), 0u) << status();
+    // The kind's type name, as the other kinds' status reads; not the sub
+    // name that joins the mask mode to it ("DecalStencil").
+    EXPECT_EQ(status(), "1 Decal Object");
 }
 
 TEST_F(DecalPageTest, AutomaticWrappingDisablesTheModeAndAChosenModeIsNotApplied)

@@ -58,6 +58,19 @@ TEST_F(DimensionPageTest, OneDimensionShowsEveryFieldAndAnUntouchedApplyWritesNo
     EXPECT_FALSE(regenerated(d)) << "nothing changed, nothing regenerated";
 }
 
+// The status line names the dimension's kind and word as the string tables
+// give them (its sub name is upper case, the form its records keep), as the
+// other kinds' names read there.
+TEST_F(DimensionPageTest, TheStatusLineNamesTheKindInTheStringTablesCase)
+{
+    HVPDim* d = dimension();
+    select({d});
+    EXPECT_EQ(status(), "1 Horizontal Dimension Annotation Object");
+    char sub[64] = "";
+    d->GetSubName(sub, 64, 0);
+    EXPECT_EQ(std::string(sub), "HORIZONTAL DIMENSION ANNOTATION") << "the records' form is kept";
+}
+
 TEST_F(DimensionPageTest, TwoDimensionsNeverShowNorWriteATextAndTakeATypedOffsetTogether)
 {
     for (bool sameText : {true, false}) {
