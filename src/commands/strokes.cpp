@@ -50,6 +50,8 @@ short zoneBits(short x, short y, short minX, short maxX, short minY, short maxY)
 short cellOf(short v, short lo, short hi) { return v < lo ? 0 : (v > hi ? 2 : 1); }
 
 bool cmdHeld() { return globals != nullptr && globals->keyState[GlobalClass::cmdKeyState] != 0; }
+// Down now, not only released since the last event (-1).
+bool cmdDown() { return globals != nullptr && globals->keyState[GlobalClass::cmdKeyState] > 0; }
 bool controlHeld() { return globals != nullptr && globals->keyState[GlobalClass::controlKeyState] != 0; }
 short currentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
 
@@ -201,6 +203,14 @@ short STROKE_TrackStroke(short* start, short* end, long* code)
         short x = 0, y = 0, button = 0, window = -1;
         char key = 0;
         SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+        // Command's release reads as held until the event after it: a key
+        // typed right after a shortcut (the first digit of a value) comes
+        // here. It ends the wait for a gesture and goes back to the queue
+        // for the loop that takes keys, instead of being lost.
+        if (key != kNoKey && !cmdDown()) {
+            SYS_GiveBackKey();
+            break;
+        }
         // With Command held a key comes as a menu key: its character is the
         // last key character, taken once.
         int ch = key != kNoKey ? static_cast<unsigned char>(key) : globals->keyState[GlobalClass::lastKeyChar];

@@ -153,6 +153,8 @@ void EventQueue::requestQuitFromSignal()
 
 void EventQueue::post(const EventRecord& event) { m_events.push_back(event); }
 
+void EventQueue::postFront(const EventRecord& event) { m_events.push_front(event); }
+
 EventRecord EventQueue::makeRecord(uint16_t what, uint32_t message, Point where) const
 {
     EventRecord event;

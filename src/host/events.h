@@ -86,6 +86,8 @@ class EventQueue {
 public:
     // Appends a record (journal playback, tests, the window layer's activate events).
     void post(const EventRecord& event);
+    // Puts a record back before every waiting one: the next to be read.
+    void postFront(const EventRecord& event);
     // Reads whatever SDL has waiting into the queue (nothing when SDL is not running).
     void pump();
     // The next event, removed from the queue; when none is waiting, asks the

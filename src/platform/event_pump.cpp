@@ -40,6 +40,10 @@ struct PumpState {
     host::Point lastEvent{0, 0};
     short buttonState = 0;
     char lastKey = kNoKey;
+    // The key-down the last fetch gave its caller as a key, and whether it
+    // did (SYS_GiveBackKey puts it back).
+    host::EventRecord keyEvent;
+    bool keyGiven = false;
     short suspended = 0;
     host::Window* lastWindowUnderMouse = nullptr;
     void (*tickHook)() = nullptr;
@@ -499,6 +503,9 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
     if (event.what == host::kKeyDown || event.what == host::kKeyUp || event.what == host::kAutoKey)
         g_pump.lastKey = keyOut;
     *key = keyOut;
+    g_pump.keyGiven = keyOut != kNoKey && (event.what == host::kKeyDown || event.what == host::kAutoKey);
+    if (g_pump.keyGiven)
+        g_pump.keyEvent = event;
 
     *button = g_pump.buttonState;
     if (g_pump.buttonState != 0 && w && stack().owns(w) && globals && globals->keyState[GlobalClass::cmdKeyState] == 0 &&
@@ -517,6 +524,14 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
         windowId = -1;
     if (window)
         *window = windowId;
+}
+
+void SYS_GiveBackKey()
+{
+    if (!g_pump.keyGiven)
+        return;
+    g_pump.keyGiven = false;
+    queue().postFront(g_pump.keyEvent);
 }
 
 void SYS_doMenuCommand(long menuResult, char ch)

@@ -23,6 +23,10 @@ constexpr int kDoubleClickSlop = 4;
 constexpr char kNoKey = '~';
 
 void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, short mode);
+// Puts the key-down the last SYS_GetEvent gave as a key back at the head of
+// the queue, for a loop that read it but does not take keys (the next fetch
+// gives it again).
+void SYS_GiveBackKey();
 void SYS_GetEvent(EventRecord* event);
 void SYS_CheckTimer();
 void SYS_SetTickHook(void (*hook)());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <array>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "base/edition.h"
@@ -235,4 +236,26 @@ TEST(KeysStrokeSamples, ADamagedCountReadsNoFurtherThanTheFileOrTheBuffer)
     EXPECT_EQ(STROKE_ReadSample(path, points, kStrokeMaxPoints), 3);
     EXPECT_EQ(points[2][1], 5);
     EXPECT_EQ(STROKE_ReadSample(path + "x", points, kStrokeMaxPoints), -1);
+}
+
+// Command's release reads as held until the event after it: the digits
+// typed right after a shortcut end the wait for a gesture, and every one
+// of them is still there, in order, for the loop that takes keys.
+TEST_F(KeysStrokeTest, KeysTypedRightAfterCommandIsReleasedAreLeftForTheNextReader)
+{
+    hold(0);
+    key('4');
+    key('1');
+    move(200, 200);
+    globals->keyState[GlobalClass::cmdKeyState] = 1;
+    const Tracked t = track();
+    EXPECT_EQ(t.result, 0);
+    std::string typed;
+    for (int i = 0; i < 3; ++i) {
+        short x = 0, y = 0, button = 0, window = -1;
+        char k = 0;
+        SYS_GetEvent(&x, &y, &k, &button, &window, 2);
+        if (k != kNoKey) typed += k;
+    }
+    EXPECT_EQ(typed, "41");
 }
