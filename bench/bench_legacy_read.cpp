@@ -28,6 +28,7 @@
 #include "base/file_name_spec.h"
 #include "base/globals.h"
 #include "bench_bare_compare.h"
+#include "bench_legacy_document.h"
 #include "bench_entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -45,40 +46,14 @@
 
 namespace {
 
-constexpr int kLayers = 20;
-
-const testing_support::SettingsHome& home()
-{
-    static const testing_support::SettingsHome h;
-    // The kernel, the curve kinds and the dimension settings.
-    testing_support::setUpImportState();
-    return h;
-}
+using bench_legacy::home;
+using bench_legacy::kLayers;
+using Document = bench_legacy::LayeredDocument;
 
 std::string pathFor(const char* name)
 {
-    return "/tmp/kestro-bench-legacy-read-" + std::to_string(::getpid()) + "-" + name;
+    return bench_legacy::pathFor("read", name);
 }
-
-struct Document {
-    EntListClass list;
-    LayerClass layers{1};
-    std::vector<uint16_t> ids;
-    Document()
-    {
-        BENCH_StartDocument();
-        if (globals == nullptr) globals = new GlobalClass;
-        thelist = &list;
-        layerlist = &layers;
-        for (int i = 0; i < kLayers; ++i) ids.push_back(layers.AddLayerUser(("Layer " + std::to_string(i + 1)).c_str(), 0, 0));
-    }
-    ~Document()
-    {
-        layerlist = nullptr;
-        list.FreeList(1);
-        thelist = nullptr;
-    }
-};
 
 // The stream up to the first object record, as the file is written below.
 void readToObjects(io_buf* r)
