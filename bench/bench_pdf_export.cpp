@@ -120,13 +120,10 @@ void BM_LayerPages(benchmark::State& state)
     setUp();
     const int pages = static_cast<int>(state.range(0));
     const std::string ours = folder() + "/export.pdf", bare = folder() + "/writer.pdf";
-    auto a = [&] { return exportPages(pages, ours); };
-    auto b = [&] { return writerPages(pages, bare); };
-    std::vector<double> oursTimes, bareTimes, ratios;
-    if (!bench::timeTurns(state, a, b, "export failed", oursTimes, bareTimes, ratios)) return;
-    state.counters["export_ms"] = 1000 * bench::median(oursTimes);
-    state.counters["writer_ms"] = 1000 * bench::median(bareTimes);
-    state.counters["ratio"] = bench::median(ratios);
+    if (!bench::countTurns(
+            state, [&] { return exportPages(pages, ours); }, [&] { return writerPages(pages, bare); },
+            "export failed", "export_ms", "writer_ms", 1000))
+        return;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(ours));
     std::filesystem::remove(ours);
     std::filesystem::remove(bare);
@@ -221,13 +218,10 @@ void BM_CurvesAgainstCairo(benchmark::State& state)
 {
     setUpCurves();
     const std::string ours = folder() + "/curves.pdf", bare = folder() + "/cairo.pdf";
-    auto a = [&] { return exportCurves(ours); };
-    auto b = [&] { return cairoCurves(bare); };
-    std::vector<double> oursTimes, bareTimes, ratios;
-    if (!bench::timeTurns(state, a, b, "export failed", oursTimes, bareTimes, ratios)) return;
-    state.counters["export_ms"] = 1000 * bench::median(oursTimes);
-    state.counters["cairo_ms"] = 1000 * bench::median(bareTimes);
-    state.counters["ratio"] = bench::median(ratios);
+    if (!bench::countTurns(
+            state, [&] { return exportCurves(ours); }, [&] { return cairoCurves(bare); }, "export failed",
+            "export_ms", "cairo_ms", 1000))
+        return;
     std::filesystem::remove(ours);
     std::filesystem::remove(bare);
 }

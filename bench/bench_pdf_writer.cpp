@@ -137,13 +137,10 @@ void BM_LinesOnOnePage(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const auto& entities = lines(count);
     const std::string ours = folder() + "/lines.pdf", bare = folder() + "/bare.bin";
-    auto a = [&] { return writerLines(entities, ours); };
-    auto b = [&] { return bareLines(count, bare); };
-    std::vector<double> oursTimes, bareTimes, ratios;
-    if (!bench::timeTurns(state, a, b, "writing failed", oursTimes, bareTimes, ratios)) return;
-    state.counters["ours_ms"] = 1000 * bench::median(oursTimes);
-    state.counters["bare_ms"] = 1000 * bench::median(bareTimes);
-    state.counters["ratio"] = bench::median(ratios);
+    if (!bench::countTurns(
+            state, [&] { return writerLines(entities, ours); }, [&] { return bareLines(count, bare); },
+            "writing failed", "ours_ms", "bare_ms", 1000))
+        return;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(ours));
     std::filesystem::remove(ours);
     std::filesystem::remove(bare);
@@ -186,13 +183,10 @@ void BM_AssemblyTenPagesAgainstOne(benchmark::State& state)
     RenderOptions->staticMode = static_cast<unsigned char>(state.range(0));
     assembly();
     const std::string ten = folder() + "/ten.pdf", one = folder() + "/one.pdf";
-    auto a = [&] { return writeAssembly(10, ten); };
-    auto b = [&] { return writeAssembly(1, one); };
-    std::vector<double> tenTimes, oneTimes, ratios;
-    if (!bench::timeTurns(state, a, b, "writing failed", tenTimes, oneTimes, ratios)) return;
-    state.counters["ten_pages_ms"] = 1000 * bench::median(tenTimes);
-    state.counters["one_page_ms"] = 1000 * bench::median(oneTimes);
-    state.counters["ratio"] = bench::median(ratios);
+    if (!bench::countTurns(
+            state, [&] { return writeAssembly(10, ten); }, [&] { return writeAssembly(1, one); },
+            "writing failed", "ten_pages_ms", "one_page_ms", 1000))
+        return;
     state.counters["ten_pages_bytes"] = static_cast<double>(std::filesystem::file_size(ten));
     std::filesystem::remove(ten);
     std::filesystem::remove(one);
