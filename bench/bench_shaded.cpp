@@ -177,13 +177,11 @@ void BM_ShadedDrag(benchmark::State& state)
         return;
     }
     bare.frame();
-    std::vector<double> ours, theirs, ratio;
-    const auto oursFrame = [&] { return bench::timeMs([&] { window.dragFrame(); }); };
-    const auto bareFrame = [&] { return bench::timeMs([&] { bare.frame(); }); };
-    if (!bench::timeTurns(state, oursFrame, bareFrame, "a frame failed", ours, theirs, ratio)) return;
-    state.counters["shaded"] = bench::median(ours);
-    state.counters["bare"] = bench::median(theirs);
-    state.counters["shadedOverBare"] = bench::median(ratio);
+    if (!bench::countTurns(
+            state, [&] { return bench::timeMs([&] { window.dragFrame(); }); },
+            [&] { return bench::timeMs([&] { bare.frame(); }); }, "a frame failed", "shaded", "bare", 1,
+            "shadedOverBare"))
+        return;
     state.counters["triangles"] = double(window.body->cache.vertices.size() / 9);
 }
 BENCHMARK(BM_ShadedDrag)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -184,13 +184,11 @@ void BM_SolidsRedraw(benchmark::State& state)
         return;
     }
     bare.frame();
-    std::vector<double> ours, theirs, ratio;
-    const auto oursFrame = [&] { return bench::timeMs([&] { window.frame(); }); };
-    const auto bareFrame = [&] { return bench::timeMs([&] { bare.frame(); }); };
-    if (!bench::timeTurns(state, oursFrame, bareFrame, "a frame failed", ours, theirs, ratio)) return;
-    state.counters["solids"] = bench::median(ours);
-    state.counters["bare"] = bench::median(theirs);
-    state.counters["solidsOverBare"] = bench::median(ratio);
+    if (!bench::countTurns(
+            state, [&] { return bench::timeMs([&] { window.frame(); }); },
+            [&] { return bench::timeMs([&] { bare.frame(); }); }, "a frame failed", "solids", "bare", 1,
+            "solidsOverBare"))
+        return;
     state.counters["facesPerSolid"] = double(window.faces);
     state.counters["triangles"] = double(vertices.size() / 9);
     state.counters["edgeSegments"] = double(lines.size() / 6);
