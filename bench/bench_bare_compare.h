@@ -81,6 +81,25 @@ bool countTurns(benchmark::State& state, Ours ours, Bare bare, const char* failu
     return true;
 }
 
+// A window's frames against a bare program's frames of the same picture:
+// the bare program must have come up (`ok`) and draws one frame first, then
+// `oursFrame` and the bare program's frame are timed in turns, counted in
+// milliseconds as `oursName` and "bare", their ratio as `ratioName`.
+// Answers false when the bare program is missing or a frame failed.
+template <class BareProgram, class OursFrame>
+bool framesAgainstBare(benchmark::State& state, BareProgram& bare, OursFrame oursFrame, const char* oursName,
+                       const char* ratioName)
+{
+    if (!bare.ok) {
+        state.SkipWithError("no OpenGL for the bare program");
+        return false;
+    }
+    bare.frame();
+    return countTurns(
+        state, [&] { return timeMs(oursFrame); }, [&] { return timeMs([&] { bare.frame(); }); }, "a frame failed",
+        oursName, "bare", 1, ratioName);
+}
+
 // `ours` and `bare` answer their seconds, or a negative value on failure,
 // which ends the benchmark with `failure`; `faces` is reported as counted.
 template <class Ours, class Bare>

@@ -149,10 +149,7 @@ public:
         glRotated(m_angle, 1, 0, 0);
         glTranslated(-500, -500, 0);
         drawLitTriangles(m_buffers[0], m_buffers[1], m_vertices);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        bind(0);
-        readBack(m_width, m_height);
-        giveBack();
+        endFrame();
     }
 
     bool ok = false;
@@ -172,16 +169,7 @@ void BM_ShadedDrag(benchmark::State& state)
     }
     window.dragFrame(); // the context is made, the cache filled
     BareProgram bare(1200, 800, window.body->cache);
-    if (!bare.ok) {
-        state.SkipWithError("no OpenGL for the bare program");
-        return;
-    }
-    bare.frame();
-    if (!bench::countTurns(
-            state, [&] { return bench::timeMs([&] { window.dragFrame(); }); },
-            [&] { return bench::timeMs([&] { bare.frame(); }); }, "a frame failed", "shaded", "bare", 1,
-            "shadedOverBare"))
-        return;
+    if (!bench::framesAgainstBare(state, bare, [&] { window.dragFrame(); }, "shaded", "shadedOverBare")) return;
     state.counters["triangles"] = double(window.body->cache.vertices.size() / 9);
 }
 BENCHMARK(BM_ShadedDrag)->Unit(benchmark::kMillisecond)->Iterations(20);

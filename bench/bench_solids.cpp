@@ -152,10 +152,7 @@ public:
         bind(m_buffers[2]);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glDrawArrays(GL_LINES, 0, m_lines);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        bind(0);
-        readBack(m_width, m_height);
-        giveBack();
+        endFrame();
     }
     bool ok = false;
 
@@ -179,16 +176,7 @@ void BM_SolidsRedraw(benchmark::State& state)
         return;
     }
     BareProgram bare(1200, 800, vertices, normals, lines);
-    if (!bare.ok) {
-        state.SkipWithError("no OpenGL for the bare program");
-        return;
-    }
-    bare.frame();
-    if (!bench::countTurns(
-            state, [&] { return bench::timeMs([&] { window.frame(); }); },
-            [&] { return bench::timeMs([&] { bare.frame(); }); }, "a frame failed", "solids", "bare", 1,
-            "solidsOverBare"))
-        return;
+    if (!bench::framesAgainstBare(state, bare, [&] { window.frame(); }, "solids", "solidsOverBare")) return;
     state.counters["facesPerSolid"] = double(window.faces);
     state.counters["triangles"] = double(vertices.size() / 9);
     state.counters["edgeSegments"] = double(lines.size() / 6);
