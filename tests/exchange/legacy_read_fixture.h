@@ -35,6 +35,7 @@
 #include "kernel/kernel.h"
 #include "legacy_fixture.h"
 #include "legacy_record_writers.h"
+#include "log_texts.h"
 #include "support/settings_home.h"
 
 namespace legacy_testing {
@@ -103,17 +104,8 @@ inline Writer instanceRecord(const std::string& symbol, int32_t number, const do
     };
 }
 
-class LogCapture : public Log::IAppender {
-public:
-    void SetThreshold(Log::Level::Value) override {}
-    void Append(Log::ILayout&, const Log::Message& message) override { text += message.GetText() + "\n"; }
-    std::string text;
-};
-
-class NoLayout : public Log::ILayout {
-public:
-    void Format(std::ostream&, const Log::Message&) override {}
-};
+using log_texts::LogCapture;
+using log_texts::NoLayout;
 
 inline int occurrences(const std::string& text, const std::string& what)
 {
