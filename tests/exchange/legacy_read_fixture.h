@@ -107,6 +107,36 @@ inline Writer instanceRecord(const std::string& symbol, int32_t number, const do
 using log_texts::LogCapture;
 using log_texts::NoLayout;
 
+// Damaged copies of a file's bytes, the same in every run for a seed: one
+// to four bytes past the 64-byte head changed, and every `cutEvery`th copy
+// (counting from copy 0) also cut short at a place past the head.
+class DamagedCopies {
+public:
+    DamagedCopies(Bytes whole, uint32_t seed, int cutEvery) : m_whole(std::move(whole)), m_seed(seed), m_cutEvery(cutEvery)
+    {
+    }
+    // Copy number `copy`; copies are made in turn from 0.
+    Bytes make(int copy)
+    {
+        Bytes damaged = m_whole;
+        const int flips = 1 + int(next() % 4);
+        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
+        if (copy % m_cutEvery == 0) damaged.resize(64 + next() % (damaged.size() - 64));
+        return damaged;
+    }
+
+private:
+    uint32_t next()
+    {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return m_seed >> 8;
+    }
+
+    Bytes m_whole;
+    uint32_t m_seed;
+    int m_cutEvery;
+};
+
 inline int occurrences(const std::string& text, const std::string& what)
 {
     int n = 0;

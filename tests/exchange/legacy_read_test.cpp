@@ -866,18 +866,9 @@ TEST_F(LegacyReadTest, DamagedFilesReadWithoutFault)
     const std::string path = writeFile("whole.srx", {{"One", {lineRecord({0, 0, 0}, {1, 1, 0}), group,
                                                               instanceRecord("Mark", 0, identity)}},
                                                      {"Two", {lineRecord({0, 0, 0}, {0, 1, 0}, header(6, 0))}}});
-    const Bytes whole = readAll(path);
-    uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
+    DamagedCopies copies(readAll(path), 12345, 7);
     for (int copy = 0; copy < 300; ++copy) {
-        Bytes damaged = whole;
-        const int flips = 1 + int(next() % 4);
-        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
-        if (copy % 7 == 0) damaged.resize(64 + next() % (damaged.size() - 64));
-        writeAll(pathOf("damaged.srx"), damaged);
+        writeAll(pathOf("damaged.srx"), copies.make(copy));
         const size_t before = live().size();
         read(pathOf("damaged.srx"));
         ASSERT_GE(live().size(), before) << copy;

@@ -226,18 +226,9 @@ TEST_F(LegacySheetsTest, DamagedDrawingsOfTextsDimensionsVolumesAndSheetsReadWit
                 surfaceRecord(trimmedPlane), volumeRecord(unitCube())}},
               lines({{1, 2}})},
              {{{plan, side}, {}}, {{plan, side, ViewSpec{}}, {}}});
-    const Bytes whole = readAll(pathOf("sheets.srx"));
-    uint32_t seed = 4242;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
+    DamagedCopies copies(readAll(pathOf("sheets.srx")), 4242, 5);
     for (int copy = 0; copy < 200; ++copy) {
-        Bytes damaged = whole;
-        const int flips = 1 + int(next() % 4);
-        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
-        if (copy % 5 == 0) damaged.resize(64 + next() % (damaged.size() - 64));
-        writeAll(pathOf("damaged.srx"), damaged);
+        writeAll(pathOf("damaged.srx"), copies.make(copy));
         read(pathOf("damaged.srx"));
         // Whatever was read keeps its links inside the document.
         for (EntData* e : live())
