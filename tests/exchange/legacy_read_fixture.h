@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <numbers>
 
 #include <sys/stat.h>
@@ -40,6 +41,32 @@
 
 namespace legacy_testing {
 
+// A file of a class section and a views section naming the views, each
+// looking down from 10 units above the origin with y up.
+inline Bytes viewsFile(const std::vector<const char*>& names)
+{
+    Bytes views;
+    appendLong(views, 0);
+    appendLong(views, int32_t(names.size()));
+    for (const char* name : names) {
+        appendLong(views, int32_t(std::strlen(name)) + 1);
+        views.insert(views.end(), name, name + std::strlen(name));
+        appendLong(views, 0);
+        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
+    }
+    FileImage image;
+    image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
+    return image.assemble();
+}
+
+// The preferences a test reads and changes: the program's, or `own` made
+// for the test when there are none.
+inline void usePrefs(std::unique_ptr<UserPrefs>& own)
+{
+    if (prefs != nullptr) return;
+    own = std::make_unique<UserPrefs>();
+    prefs = own.get();
+}
 
 struct SymbolFixture {
     std::string name;

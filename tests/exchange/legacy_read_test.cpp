@@ -138,10 +138,7 @@ TEST_F(LegacyReadTest, EachReadNumbersItsUnnamedInstancesFromOne)
 TEST_F(LegacyReadTest, AMillimetreDocumentWritesItsPenWidthsInInches)
 {
     std::unique_ptr<UserPrefs> own;
-    if (prefs == nullptr) {
-        own = std::make_unique<UserPrefs>();
-        prefs = own.get();
-    }
+    usePrefs(own);
     ASSERT_NE(prefs->unitGroup, nullptr);
     const int16_t unit = prefs->unitGroup->UnitType;
     prefs->unitGroup->UnitType = UNIT_Millimeter;
@@ -260,18 +257,7 @@ TEST_F(LegacyReadTest, TitlesAreFixedFieldsBeforeVersionTenAndCountedFromIt)
 
 TEST_F(LegacyReadTest, NamedViewsOtherThanTheStandardOnesBecomeViewsAndWorkPlanesAreSkipped)
 {
-    Bytes views;
-    appendLong(views, 0);
-    appendLong(views, 2);
-    for (const char* name : {"Front", "Front1"}) {
-        appendLong(views, int32_t(std::strlen(name)) + 1);
-        views.insert(views.end(), name, name + std::strlen(name));
-        appendLong(views, 0);
-        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
-    }
-    FileImage image;
-    image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
-    writeAll(pathOf("views.srx"), image.assemble());
+    writeAll(pathOf("views.srx"), viewsFile({"Front", "Front1"}));
     const size_t before = viewlist != nullptr ? viewlist->Count() : 0;
     read(pathOf("views.srx"));
     ASSERT_NE(viewlist, nullptr);
@@ -812,10 +798,7 @@ TEST_F(LegacyReadTest, AnEntitysAttributesMapBackToTheRecordHeader)
 TEST_F(LegacyReadTest, AnEntitysPenWidthTakesTheNearestPen)
 {
     std::unique_ptr<UserPrefs> own;
-    if (prefs == nullptr) {
-        own = std::make_unique<UserPrefs>();
-        prefs = own.get();
-    }
+    usePrefs(own);
     ASSERT_NE(prefs->unitGroup, nullptr);
     const int16_t unit = prefs->unitGroup->UnitType;
     struct Case {

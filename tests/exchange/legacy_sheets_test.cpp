@@ -61,16 +61,7 @@ TEST_F(LegacySheetsTest, NamedViewsOtherThanTheStandardFiveAreMade)
     };
     for (const Case& c : {Case{"Top", 0}, Case{"top", 1}, Case{"Top View", 1}, Case{"Trimetric", 0}}) {
         SCOPED_TRACE(c.name);
-        Bytes views;
-        appendLong(views, 0);
-        appendLong(views, 1);
-        appendLong(views, int32_t(std::strlen(c.name)) + 1);
-        views.insert(views.end(), c.name, c.name + std::strlen(c.name));
-        appendLong(views, 0);
-        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
-        FileImage image;
-        image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
-        writeAll(pathOf("views.srx"), image.assemble());
+        writeAll(pathOf("views.srx"), viewsFile({c.name}));
         const size_t before = viewlist != nullptr ? viewlist->Count() : 0;
         read(pathOf("views.srx"));
         ASSERT_NE(viewlist, nullptr);
