@@ -59,23 +59,16 @@ class SolidsWindow : public BenchOffscreenWindow {
 public:
     SolidsWindow(int width, int height, int count)
         : BenchOffscreenWindow(width, height, [] {
-              DSP_InstallDrawingHooks();
-              VIEW_InstallHooks();
-              RND_InstallShadedDisplay();
-              GEI_Init();
+              installShadedDrawing();
               CURVE_InstallHooks();
               SOLIDS_InstallHooks();
               layerlist = new LayerClass(1);
               RenderOptions = new RenderClass(false);
               // The colours of the preferences: a plain white background.
-              if (prefs == nullptr) prefs = new UserPrefs;
-              prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
-              prefs->colorGroup->SetEnableGradient(0);
+              plainWhiteBackground();
           })
     {
-        view->MakeView(7, 0);
-        view->m_flags.SetSubType(7);
-        view->SetWinLimits(0, 0, short(width), short(height));
+        isometricView(width, height);
         view->UpdateExtents(Pt3D(-200, -700, -2000), Pt3D(1500, 700, 2000));
         auto* first = new PrismClass(Pt3D(0, 0, 0), 10, 10, 20, 98);
         first->SetEdgeFaceIds(0);
