@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_silent_drawing.h"
 #include "annotation/text.h"
 #include "annotation/text_outlines.h"
 #include "annotation/text_style.h"
@@ -47,11 +48,7 @@ void setUp()
     static ViewClass view;
     view.SetWinLimits(0, 0, 1000, 1000);
     curview = &view;
-    Display2DCalls& g = DSP_2DCalls();
-    g.moveTo = [](short, short) {};
-    g.lineTo = [](short, short) {};
-    g.drawPoly = [](short, long, const short*, const short*, short) {};
-    g.penWidth = [](short w) { return w; };
+    BENCH_SilentDrawing();
     DIMEN_DrawCalls().penWidth = [](short w) { return w; };
 }
 
