@@ -65,6 +65,41 @@ bool timeTurns(benchmark::State& state, Ours& ours, Bare& bare, const char* fail
     return true;
 }
 
+// Two sides timed in turns (as above), then the medians of their times as
+// the counters `oursName` and `bareName`, each multiplied by `scale` (1000
+// where the sides answer seconds and the counters are milliseconds), and
+// the median of the ratios as `ratioName`. Answers false on a failure.
+template <class Ours, class Bare>
+bool countTurns(benchmark::State& state, Ours ours, Bare bare, const char* failure, const char* oursName,
+                const char* bareName, double scale = 1, const char* ratioName = "ratio")
+{
+    std::vector<double> oursTimes, bareTimes, ratios;
+    if (!timeTurns(state, ours, bare, failure, oursTimes, bareTimes, ratios)) return false;
+    state.counters[oursName] = scale * median(oursTimes);
+    state.counters[bareName] = scale * median(bareTimes);
+    state.counters[ratioName] = median(ratios);
+    return true;
+}
+
+// A window's frames against a bare program's frames of the same picture:
+// the bare program must have come up (`ok`) and draws one frame first, then
+// `oursFrame` and the bare program's frame are timed in turns, counted in
+// milliseconds as `oursName` and "bare", their ratio as `ratioName`.
+// Answers false when the bare program is missing or a frame failed.
+template <class BareProgram, class OursFrame>
+bool framesAgainstBare(benchmark::State& state, BareProgram& bare, OursFrame oursFrame, const char* oursName,
+                       const char* ratioName)
+{
+    if (!bare.ok) {
+        state.SkipWithError("no OpenGL for the bare program");
+        return false;
+    }
+    bare.frame();
+    return countTurns(
+        state, [&] { return timeMs(oursFrame); }, [&] { return timeMs([&] { bare.frame(); }); }, "a frame failed",
+        oursName, "bare", 1, ratioName);
+}
+
 // `ours` and `bare` answer their seconds, or a negative value on failure,
 // which ends the benchmark with `failure`; `faces` is reported as counted.
 template <class Ours, class Bare>

@@ -86,6 +86,15 @@ protected:
     }
     // Reads the lower left w x h pixels back, as a window's frame is.
     void readBack(int w, int h) { glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data()); }
+    // A frame's end: the vertex array off and no buffer bound, the whole
+    // frame read back and the earlier context given back.
+    void endFrame()
+    {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        bind(0);
+        readBack(m_width, m_height);
+        giveBack();
+    }
 
     bool m_ready = false;
     int m_width, m_height;

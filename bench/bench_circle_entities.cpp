@@ -26,10 +26,7 @@ namespace {
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    BENCH_StartKernel();
+    if (!BENCH_StartKernelOnce()) return;
     CIRCLE_InstallKind();
 }
 

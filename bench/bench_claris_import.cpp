@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_bare_compare.h"
+#include "bench_empty_document.h"
 #include "bench_program.h"
 #include "claris_files.h"
 #include "entities/core/entity_list.h"
@@ -34,16 +35,8 @@ namespace {
 
 using bench::Clock;
 using bench::median;
+using bench::emptyDocument;
 using bench::timeMs;
-
-void emptyDocument()
-{
-    while (EntListElement* el = thelist->GetFirst()) {
-        EntData* e = el->Data();
-        thelist->Remove(el);
-        delete e;
-    }
-}
 
 // A drawing of n lines spread over 8 layers, written once per size.
 const std::string& drawing(long n)

@@ -58,10 +58,7 @@ class BlocksWindow : public BenchOffscreenWindow {
 public:
     BlocksWindow(int width, int height, int count)
         : BenchOffscreenWindow(width, height, [] {
-              DSP_InstallDrawingHooks();
-              VIEW_InstallHooks();
-              RND_InstallShadedDisplay();
-              GEI_Init();
+              installShadedDrawing();
               CURVE_InstallHooks();
               SOLIDS_InstallPrimitiveFields();
               SURF_InstallHooks();
@@ -69,14 +66,10 @@ public:
               layerlist = new LayerClass(1);
               RenderOptions = new RenderClass(false);
               RenderOptions->useClipPlanes = true;
-              if (prefs == nullptr) prefs = new UserPrefs;
-              prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
-              prefs->colorGroup->SetEnableGradient(0);
+              plainWhiteBackground();
           })
     {
-        view->MakeView(7, 0);
-        view->m_flags.SetSubType(7);
-        view->SetWinLimits(0, 0, short(width), short(height));
+        isometricView(width, height);
         view->UpdateExtents(Pt3D(-100, -100, -200), Pt3D(800, 500, 200));
         for (int i = 0; i < count; ++i) {
             auto* s = new SolidClass();

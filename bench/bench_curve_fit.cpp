@@ -25,10 +25,7 @@ namespace {
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    BENCH_StartKernel();
+    if (!BENCH_StartKernelOnce()) return;
     CURVE_InstallHooks();
 }
 

@@ -29,6 +29,7 @@
 #include "base/globals.h"
 #include "base/prefs.h"
 #include "bench_bare_compare.h"
+#include "bench_dimension_regen.h"
 #include "bench_settings.h"
 #include "dimensions/balloon_dimension.h"
 #include "dimensions/center_mark.h"
@@ -51,11 +52,7 @@ using bench::msSince;
 
 void setUp()
 {
-    if (!bench::settingsOnce()) return;
-    prefs->unitGroup->UnitType = 1;
-    TEXT_LoadStickFont();
-    DIMEN_InitDimenStruct(&gDimenData, 1);
-    gDimenData.font = TEXT_StickFont;
+    if (!bench::dimensionSettingsOnce()) return;
     gDimenData.textPlacement = 1;
     gDimenData.toleranceType = 1;
     gDimenData.firstOffset = 0.5;
@@ -164,38 +161,23 @@ void run(benchmark::State& state, long annotatingEvery, bool changeUnits)
     thelist = &doc.list;
     std::vector<double> regens, units, texts;
     short unit = 1;
-    int turn = 0;
-    for (auto _ : state) {
-        auto bare = [&] {
-            const Clock::time_point t0 = Clock::now();
-            for (auto& t : doc.texts) t->Regen();
-            texts.push_back(msSince(t0));
-        };
-        if (turn % 2 == 0) bare();
-        Clock::time_point t0 = Clock::now();
-        for (DimenClass* d : doc.dims) d->Regen();
-        regens.push_back(msSince(t0));
-        if (changeUnits) {
-            // Inches and millimetres in turn: every measuring dimension
-            // takes the new unit.
-            unit = unit == 1 ? 4 : 1;
-            prefs->unitGroup->UnitType = unit;
-            t0 = Clock::now();
-            DIMEN_UnitsChange();
-            units.push_back(msSince(t0));
-        }
-        if (turn++ % 2 != 0) bare();
-    }
+    bench::timeRegens(state, doc.dims, doc.texts, regens, texts, [&] {
+        if (!changeUnits) return;
+        // Inches and millimetres in turn: every measuring dimension takes
+        // the new unit.
+        unit = unit == 1 ? 4 : 1;
+        prefs->unitGroup->UnitType = unit;
+        const Clock::time_point t0 = Clock::now();
+        DIMEN_UnitsChange();
+        units.push_back(msSince(t0));
+    });
     thelist = saved;
     for (DimenClass* d : doc.dims)
         if (d->NumDisplayPts() == 0) {
             state.SkipWithError("a dimension has no display points");
             break;
         }
-    const double text = std::max(median(texts), 1e-6);
-    state.counters["text_ms"] = text;
-    state.counters["regen_ms"] = median(regens);
-    state.counters["regen_per_text"] = median(regens) / text;
+    const double text = bench::countRegens(state, regens, texts);
     if (changeUnits) {
         state.counters["units_ms"] = median(units);
         state.counters["units_per_text"] = median(units) / text;

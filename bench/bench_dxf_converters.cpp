@@ -30,10 +30,7 @@ namespace {
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    BENCH_StartKernel();
+    if (!BENCH_StartKernelOnce()) return;
     static LayerClass layers;
     layerlist = &layers;
     CURVE_InstallHooks();

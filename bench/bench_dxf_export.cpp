@@ -45,12 +45,7 @@ std::string folder() { return bench::privateFolder("kestro-bench-dxf-export"); }
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    folder();
-    static GlobalClass g;
-    globals = &g;
+    if (!bench::firstSetUp(folder)) return;
     // The progress dialog's screen (run with SDL_VIDEODRIVER=offscreen).
     static host::Screen screen;
     platform::useScreen(&screen);

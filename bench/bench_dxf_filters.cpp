@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_bare_compare.h"
+#include "bench_empty_document.h"
 #include "bench_program.h"
 #include "base/file_name_spec.h"
 #include "document/undo.h"
@@ -48,11 +49,7 @@ void addLines()
 void reset()
 {
     undo->Clear();
-    while (EntListElement* el = thelist->GetFirst()) {
-        EntData* e = el->Data();
-        thelist->Remove(el);
-        delete e;
-    }
+    bench::emptyDocument();
 }
 
 // The driver's import, and apart from it the zoom to the drawing's extents

@@ -29,10 +29,7 @@ namespace {
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    BENCH_StartKernel();
+    if (!BENCH_StartKernelOnce()) return;
     ELLIPSE_InstallKind();
     CONIC_InstallKind();
     ACURVE_InstallKind();

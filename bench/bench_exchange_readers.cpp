@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_bare_compare.h"
+#include "bench_empty_document.h"
 #include "bench_program.h"
 #include "entities/curves/line.h"
 #include "entities/surfaces/mesh.h"
@@ -35,16 +36,8 @@ namespace {
 
 using bench::Clock;
 using bench::median;
+using bench::emptyDocument;
 using bench::timeMs;
-
-void emptyDocument()
-{
-    while (EntListElement* el = thelist->GetFirst()) {
-        EntData* e = el->Data();
-        thelist->Remove(el);
-        delete e;
-    }
-}
 
 void BM_LinesThroughTheExchangeList(benchmark::State& state)
 {

@@ -14,6 +14,7 @@
 #include <TopoDS_Compound.hxx>
 #include <benchmark/benchmark.h>
 
+#include "bench_box_row.h"
 #include "kernel/occt_body.h"
 
 namespace {
@@ -22,18 +23,7 @@ namespace {
 // plus 82 more boxes: 1,248 faces; curved faces make the mesher work.
 BODY* thousandFaceBody()
 {
-    static BODY* body = [] {
-        BRep_Builder builder;
-        TopoDS_Compound compound;
-        builder.MakeCompound(compound);
-        for (int i = 0; i < 166; i++)
-            builder.Add(compound, BRepPrimAPI_MakeBox(gp_Pnt(i * 2.0, 0, 0), 1, 1, 1).Shape());
-        for (int i = 0; i < 84; i++)
-            builder.Add(compound, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(i * 2.0, 5, 0), gp::DZ()), 0.5, 1).Shape());
-        BODY* made = KERNEL_MakeBody(compound);
-        GEI_SetEdgeFaceID(made, 0);
-        return made;
-    }();
+    static BODY* body = BENCH_BoxRowBody(166, 84);
     return body;
 }
 

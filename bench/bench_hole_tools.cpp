@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_bare_compare.h"
+#include "bench_solid_tools.h"
 #include "base/edition.h"
 #include "base/globals.h"
 #include "document/undo.h"
@@ -57,11 +58,7 @@ void setUp()
     static bool ready = false;
     if (ready) return;
     ready = true;
-    globals = new GlobalClass;
-    GEI_Init();
-    CURVE_InstallHooks();
-    SOLIDS_InstallHooks();
-    UNDO_InstallHooks();
+    bench::startSolidKinds();
     rtiMgr.PushRuntimeFlavor(qozRTIKestro());
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_bare_compare.h"
+#include "bench_solids_session.h"
 
 #include "base/globals.h"
 #include "dialogs/verify_interference.h"
@@ -59,13 +60,7 @@ SolidClass* makeSolid(bool cylinder, const Pt3D& at)
 
 void BM_InterferenceCheck(benchmark::State& state)
 {
-    testing_support::TempHome home;
-    host::Screen screen;
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
-    GEI_Init();
-    CURVE_InstallHooks();
-    SOLIDS_InstallHooks();
+    const bench::SolidsSession session;
     UNDO_InstallHooks();
     EntListClass doc;
     UndoList undoList;

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bench_box_row.h"
 #include "kernel/occt_body.h"
 
 namespace {
@@ -31,16 +32,7 @@ namespace {
 // 167 boxes in one compound: 1,002 faces, all with ids.
 BODY* thousandFaceBody()
 {
-    static BODY* body = [] {
-        BRep_Builder builder;
-        TopoDS_Compound compound;
-        builder.MakeCompound(compound);
-        for (int i = 0; i < 167; i++)
-            builder.Add(compound, BRepPrimAPI_MakeBox(gp_Pnt(i * 2.0, 0, 0), 1, 1, 1).Shape());
-        BODY* made = KERNEL_MakeBody(compound);
-        GEI_SetEdgeFaceID(made, 0);
-        return made;
-    }();
+    static BODY* body = BENCH_BoxRowBody(167, 0);
     return body;
 }
 

@@ -10,3 +10,14 @@ inline void BENCH_StartKernel()
     globals = new GlobalClass;
     GEI_Init();
 }
+
+// BENCH_StartKernel on the first call only, answering true then for the
+// caller to go on with the rest of its one-time set-up; false after.
+inline bool BENCH_StartKernelOnce()
+{
+    static bool done = false;
+    if (done) return false;
+    done = true;
+    BENCH_StartKernel();
+    return true;
+}

@@ -31,6 +31,7 @@
 #include "base/file_name_spec.h"
 #include "base/globals.h"
 #include "bench_bare_compare.h"
+#include "bench_legacy_document.h"
 #include "bench_entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -48,40 +49,14 @@
 
 namespace {
 
-constexpr int kLayers = 20;
-
-const testing_support::SettingsHome& home()
-{
-    static const testing_support::SettingsHome h;
-    // The kernel, the curve kinds and the dimension settings.
-    testing_support::setUpImportState();
-    return h;
-}
+using bench_legacy::home;
+using bench_legacy::kLayers;
+using Document = bench_legacy::LayeredDocument;
 
 std::string pathFor(const char* name)
 {
-    return "/tmp/kestro-bench-legacy-read-" + std::to_string(::getpid()) + "-" + name;
+    return bench_legacy::pathFor("read", name);
 }
-
-struct Document {
-    EntListClass list;
-    LayerClass layers{1};
-    std::vector<uint16_t> ids;
-    Document()
-    {
-        BENCH_StartDocument();
-        if (globals == nullptr) globals = new GlobalClass;
-        thelist = &list;
-        layerlist = &layers;
-        for (int i = 0; i < kLayers; ++i) ids.push_back(layers.AddLayerUser(("Layer " + std::to_string(i + 1)).c_str(), 0, 0));
-    }
-    ~Document()
-    {
-        layerlist = nullptr;
-        list.FreeList(1);
-        thelist = nullptr;
-    }
-};
 
 // The stream up to the first object record, as the file is written below.
 void readToObjects(io_buf* r)
@@ -100,12 +75,14 @@ void readToObjects(io_buf* r)
     ioFormat(r, "i", &v);
 }
 
-bool writeFile(const std::string& path, long count)
+// The file's head and its model of `count` lines up to the model's end, as
+// the reader meets them; `onLine` finishes each line record before it is
+// written. Null when the file could not be opened.
+template <class OnLine>
+io_buf* writeModel(const std::string& path, long count, OnLine onLine)
 {
-    Document doc;
-    SARNIX_InstallReader();
     io_buf* w = nullptr;
-    if (ioOpen(&w, path.c_str(), int(path.size()), kIoOpenWrite) != 1) return false;
+    if (ioOpen(&w, path.c_str(), int(path.size()), kIoOpenWrite) != 1) return nullptr;
     ioVersion(w, kClassFile, 12);
     char* title = const_cast<char*>("generated");
     srTitleIO2(&title, w);
@@ -121,11 +98,23 @@ bool writeFile(const std::string& path, long count)
         line l;
         l.hdr.style = 2 << 5;
         l.hdr.colour = uint8_t(1 + i % 7);
-        l.hdr.layer = SARNIX_FileLayerIndex(w, doc.ids[size_t(i % kLayers)]);
+        onLine(w, l, i);
         const double a[3] = {i * 0.37, i * 1.1, 0}, b[3] = {i * 0.37 + 10, i * 1.1 - 2.5, 0};
         for (int k = 0; k < 3; ++k) l.start[k] = a[k], l.end[k] = b[k];
         SARNIX_WriteRecord(w, kClassLine, &l, lineIO);
     }
+    return w;
+}
+
+bool writeFile(const std::string& path, long count)
+{
+    Document doc;
+    SARNIX_InstallReader();
+    io_buf* w = writeModel(path, count, [&](io_buf* f, line& l, long i) {
+        l.hdr.layer = SARNIX_FileLayerIndex(f, doc.ids[size_t(i % kLayers)]);
+    });
+    if (w == nullptr) return false;
+    int32_t zero = 0;
     ioFormat(w, "i", &zero);
     return ioClose(w) == 1;
 }
@@ -201,27 +190,10 @@ bool writeSheetFile(const std::string& path, long count)
 {
     SARNIX_InstallReader();
     SARNIX_SectionHooks() = SarnixSectionHooks{};
-    io_buf* w = nullptr;
-    if (ioOpen(&w, path.c_str(), int(path.size()), kIoOpenWrite) != 1) return false;
-    ioVersion(w, kClassFile, 12);
-    char* title = const_cast<char*>("generated");
-    srTitleIO2(&title, w);
+    io_buf* w = writeModel(path, count, [](io_buf*, line&, long) {});
+    if (w == nullptr) return false;
     int16_t words[4] = {5, 45, 640, 480};
-    int32_t zero = 0, one = 1, n = int32_t(count);
-    ioFormat(w, "4s i i i", words, &zero, &zero, &one);
-    char* model = const_cast<char*>("Model 1");
-    srTitleIO2(&model, w);
-    ioFormat(w, "i", &zero);
-    srWPIOList(w, 1);
-    ioFormat(w, "i", &n);
-    for (long i = 0; i < count; ++i) {
-        line l;
-        l.hdr.style = 2 << 5;
-        l.hdr.colour = uint8_t(1 + i % 7);
-        const double a[3] = {i * 0.37, i * 1.1, 0}, b[3] = {i * 0.37 + 10, i * 1.1 - 2.5, 0};
-        for (int k = 0; k < 3; ++k) l.start[k] = a[k], l.end[k] = b[k];
-        SARNIX_WriteRecord(w, kClassLine, &l, lineIO);
-    }
+    int32_t one = 1;
     ioFormat(w, "i", &one);
     char* sheet = const_cast<char*>("Sheet 1");
     srTitleIO2(&sheet, w);

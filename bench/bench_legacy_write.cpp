@@ -15,6 +15,7 @@
 #include "base/file_name_spec.h"
 #include "base/globals.h"
 #include "bench_bare_compare.h"
+#include "bench_legacy_document.h"
 #include "bench_entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -26,43 +27,23 @@
 
 namespace {
 
-constexpr int kLayers = 20;
-
-const testing_support::SettingsHome& home()
-{
-    static const testing_support::SettingsHome h;
-    testing_support::setUpImportState();
-    return h;
-}
+using bench_legacy::home;
+using bench_legacy::kLayers;
 
 std::string pathFor(const char* name)
 {
-    return "/tmp/kestro-bench-legacy-write-" + std::to_string(::getpid()) + "-" + name;
+    return bench_legacy::pathFor("write", name);
 }
 
-struct Document {
-    EntListClass list;
-    LayerClass layers{1};
-    Document(long count)
+// The layered document with `count` lines spread over its layers.
+struct Document : bench_legacy::LayeredDocument {
+    explicit Document(long count)
     {
-        BENCH_StartDocument();
-        if (globals == nullptr) globals = new GlobalClass;
-        thelist = &list;
-        layerlist = &layers;
-        std::vector<uint16_t> ids;
-        for (int i = 0; i < kLayers; ++i)
-            ids.push_back(layers.AddLayerUser(("Layer " + std::to_string(i + 1)).c_str(), 0, 0));
         for (long i = 0; i < count; ++i) {
             auto* l = new LineClass(Pt3D(i * 0.37, i * 1.1, 0), Pt3D(i * 0.37 + 10, i * 1.1 - 2.5, 0));
             l->SetLayerId(ids[size_t(i % kLayers)]);
             list.Insert(l);
         }
-    }
-    ~Document()
-    {
-        layerlist = nullptr;
-        list.FreeList(1);
-        thelist = nullptr;
     }
     long count() const
     {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_silent_drawing.h"
 #include "base/globals.h"
 #include "display/drawing_outputs.h"
 #include "display/line_drawing.h"
@@ -30,11 +31,7 @@ public:
         LFM_AddFont("BenchDash", "", 2, dashes);
         m_view.SetWinLimits(0, 0, 1000, 1000);
         curview = &m_view;
-        Display2DCalls& g = DSP_2DCalls();
-        g.moveTo = [](short, short) {};
-        g.lineTo = [](short, short) {};
-        g.drawPoly = [](short, long, const short*, const short*, short) {};
-        g.penWidth = [](short w) { return w; };
+        BENCH_SilentDrawing();
         pen.SetLineStyle(dashed ? static_cast<unsigned char>(LFM_GetTableSize() - 1) : 0);
     }
     ~Scene()

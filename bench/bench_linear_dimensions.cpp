@@ -18,12 +18,14 @@
 #include <memory>
 #include <vector>
 
+#include "bench_silent_drawing.h"
 #include "annotation/text.h"
 #include "annotation/text_outlines.h"
 #include "annotation/text_style.h"
 #include "base/globals.h"
 #include "base/prefs.h"
 #include "bench_bare_compare.h"
+#include "bench_dimension_regen.h"
 #include "bench_settings.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_drawing.h"
@@ -35,17 +37,9 @@
 
 namespace {
 
-using bench::Clock;
-using bench::median;
-using bench::msSince;
-
 void setUp()
 {
-    if (!bench::settingsOnce()) return;
-    prefs->unitGroup->UnitType = 1;
-    TEXT_LoadStickFont();
-    DIMEN_InitDimenStruct(&gDimenData, 1);
-    gDimenData.font = TEXT_StickFont;
+    if (!bench::dimensionSettingsOnce()) return;
     gDimenData.textPlacement = 2;
     gDimenData.toleranceType = 1;
     gDimenData.autoText = 1;
@@ -54,11 +48,7 @@ void setUp()
     static ViewClass view;
     view.SetWinLimits(0, 0, 1000, 1000);
     curview = &view;
-    Display2DCalls& g = DSP_2DCalls();
-    g.moveTo = [](short, short) {};
-    g.lineTo = [](short, short) {};
-    g.drawPoly = [](short, long, const short*, const short*, short) {};
-    g.penWidth = [](short w) { return w; };
+    BENCH_SilentDrawing();
     DIMEN_DrawCalls().penWidth = [](short w) { return w; };
 }
 
@@ -94,23 +84,8 @@ void BM_LinearDimensionRegen(benchmark::State& state)
     Document doc;
     fill(doc, state.range(0));
     std::vector<double> regens, texts;
-    int turn = 0;
-    for (auto _ : state) {
-        auto bare = [&] {
-            const Clock::time_point t0 = Clock::now();
-            for (auto& t : doc.texts) t->Regen();
-            texts.push_back(msSince(t0));
-        };
-        if (turn % 2 == 0) bare();
-        const Clock::time_point t0 = Clock::now();
-        for (auto& d : doc.dims) d->Regen();
-        regens.push_back(msSince(t0));
-        if (turn++ % 2 != 0) bare();
-    }
-    const double text = std::max(median(texts), 1e-6);
-    state.counters["text_ms"] = text;
-    state.counters["regen_ms"] = median(regens);
-    state.counters["regen_per_text"] = median(regens) / text;
+    bench::timeRegens(state, doc.dims, doc.texts, regens, texts, [] {});
+    bench::countRegens(state, regens, texts);
 }
 
 // The lines of a dimension and the strokes of its texts as polylines.
@@ -149,20 +124,20 @@ void BM_LinearDimensionFrame(benchmark::State& state)
     int turn = 0;
     for (auto _ : state) {
         auto bare = [&] {
-            const Clock::time_point t0 = Clock::now();
+            const bench::Clock::time_point t0 = bench::Clock::now();
             for (auto& d : doc.dims) drawBare(*d, &pen, work);
-            bares.push_back(msSince(t0));
+            bares.push_back(bench::msSince(t0));
         };
         if (turn % 2 == 0) bare();
-        const Clock::time_point t0 = Clock::now();
+        const bench::Clock::time_point t0 = bench::Clock::now();
         for (auto& d : doc.dims) d->Draw(1);
-        frames.push_back(msSince(t0));
+        frames.push_back(bench::msSince(t0));
         if (turn++ % 2 != 0) bare();
     }
-    const double lines = std::max(median(bares), 1e-6);
+    const double lines = std::max(bench::median(bares), 1e-6);
     state.counters["lines_ms"] = lines;
-    state.counters["frame_ms"] = median(frames);
-    state.counters["frame_per_lines"] = median(frames) / lines;
+    state.counters["frame_ms"] = bench::median(frames);
+    state.counters["frame_per_lines"] = bench::median(frames) / lines;
 }
 
 }  // namespace

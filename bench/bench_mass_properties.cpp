@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "bench_solids_session.h"
 #include "dialogs/mass_properties_dialog.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/curve_install.h"
@@ -79,13 +80,7 @@ std::unique_ptr<SolidClass> primitive(int kind, double x)
 
 void BM_OpenMassPropertiesDialog(benchmark::State& state)
 {
-    testing_support::TempHome home;
-    host::Screen screen;
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
-    GEI_Init();
-    CURVE_InstallHooks();
-    SOLIDS_InstallHooks();
+    const bench::SolidsSession session;
     std::vector<std::unique_ptr<SolidClass>> owned;
     std::vector<SolidClass*> solids;
     for (int i = 0; i < 1000; ++i) {

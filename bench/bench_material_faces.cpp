@@ -131,16 +131,11 @@ struct Session : Home, BenchOffscreenWindow {
               DLGC_InstallPlatformHooks();
               rtiMgr.PushRuntimeFlavor(rtiKestro);
               rgbTable = new RGBTableClass();
-              DSP_InstallDrawingHooks();
-              VIEW_InstallHooks();
-              RND_InstallShadedDisplay();
-              GEI_Init();
+              installShadedDrawing();
               SOLIDS_InstallHooks();
               layerlist = new LayerClass(1);
               RenderOptions = new RenderClass(false);
-              if (prefs == nullptr) prefs = new UserPrefs;
-              prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
-              prefs->colorGroup->SetEnableGradient(0);
+              plainWhiteBackground();
           })
     {
         gSelect = &selection;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_grid_mesh.h"
 #include "base/edition.h"
 #include "base/globals.h"
 #include "base/math/dpt3d.h"
@@ -42,25 +43,7 @@ constexpr long kGridSide = 224; // 2 x 224^2 = 100,352 triangles
 // sees (0 to 1.4 in x and y), one normal a vertex.
 MeshClass* gridMesh()
 {
-    std::vector<FacetStruct> facets;
-    std::vector<DPt3D> vertices, normals;
-    const float step = 1.4f / float(kGridSide);
-    for (long j = 0; j <= kGridSide; ++j)
-        for (long i = 0; i <= kGridSide; ++i)
-            vertices.emplace_back(float(i) * step, float(j) * step, 0.3f);
-    normals.assign(vertices.size(), DPt3D(0, 0, 1));
-    auto at = [](long i, long j) { return int32_t(j * (kGridSide + 1) + i); };
-    for (long j = 0; j < kGridSide; ++j)
-        for (long i = 0; i < kGridSide; ++i) {
-            const int32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
-            for (const std::array<int32_t, 3>& t :
-                 {std::array<int32_t, 3>{a, b, c}, std::array<int32_t, 3>{c, d, a}}) {
-                FacetStruct f{{t[0], t[1], t[2], -1}, {t[0], t[1], t[2], -1}, 0, nullptr};
-                facets.push_back(f);
-            }
-        }
-    return new MeshClass(facets.data(), long(facets.size()), vertices.data(), long(vertices.size()),
-                         normals.data(), long(normals.size()));
+    return BENCH_GridMesh(kGridSide, 1.4f, [](long, long) { return 0.3f; });
 }
 
 struct Setting {

@@ -10,13 +10,17 @@
 #include <memory>
 
 #include "base/globals.h"
+#include "base/prefs.h"
 #include "display/gl_backend.h"
+#include "display/line_drawing.h"
 #include "display/render_options.h"
+#include "display/shaded_display.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "host/clock.h"
 #include "host/screen.h"
+#include "kernel/kernel.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 
@@ -75,6 +79,31 @@ public:
     std::unique_ptr<ViewClass> view;
 
 protected:
+    // For `install`: the line drawing, the views, the shaded display and
+    // the kernel, as the program's start puts them in.
+    static void installShadedDrawing()
+    {
+        DSP_InstallDrawingHooks();
+        VIEW_InstallHooks();
+        RND_InstallShadedDisplay();
+        GEI_Init();
+    }
+    // For `install`: the colours of the preferences (made if there are
+    // none), a plain white background.
+    static void plainWhiteBackground()
+    {
+        if (prefs == nullptr) prefs = new UserPrefs;
+        prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
+        prefs->colorGroup->SetEnableGradient(0);
+    }
+    // The view an isometric one (7) over the whole window.
+    void isometricView(int width, int height)
+    {
+        view->MakeView(7, 0);
+        view->m_flags.SetSubType(7);
+        view->SetWinLimits(0, 0, short(width), short(height));
+    }
+
     EntListClass m_doc;
 
 private:

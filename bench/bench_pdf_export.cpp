@@ -23,6 +23,7 @@
 #include "base/globals.h"
 #include "bench_private_folder.h"
 #include "bench_bare_compare.h"
+#include "bench_pdf_pages.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -49,12 +50,7 @@ std::map<uint16_t, std::vector<EntData*>> g_byLayer;
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    folder();
-    static GlobalClass g;
-    globals = &g;
+    if (!bench::firstSetUp(folder)) return;
     static LayerClass layers(0);
     layerlist = &layers;
     static EntListClass list;
@@ -102,17 +98,12 @@ double exportPages(int pages, const std::string& path)
 // The writer alone: the same lists on pages of the size the export gives.
 double writerPages(int pages, const std::string& path)
 {
-    const auto start = bench::Clock::now();
-    qozPdf::PDFWriter writer;
-    if (!writer.BeginDocument(path)) return -1;
-    for (int p = 0; p < pages; ++p) {
+    return bench::timePdfPages(path, pages, [](qozPdf::PDFWriter& writer, int p) {
         writer.BeginPage(720, 720, 1, 0.5, 0.5, 0, 0, 0, 0);
         for (EntData* e : g_byLayer[g_layers[size_t(p % kLayers)]])
             writer.DrawEntity(e);
         writer.EndPage();
-    }
-    if (!writer.EndDocument()) return -1;
-    return bench::secondsSince(start);
+    });
 }
 
 void BM_LayerPages(benchmark::State& state)
@@ -120,16 +111,9 @@ void BM_LayerPages(benchmark::State& state)
     setUp();
     const int pages = static_cast<int>(state.range(0));
     const std::string ours = folder() + "/export.pdf", bare = folder() + "/writer.pdf";
-    auto a = [&] { return exportPages(pages, ours); };
-    auto b = [&] { return writerPages(pages, bare); };
-    std::vector<double> oursTimes, bareTimes, ratios;
-    if (!bench::timeTurns(state, a, b, "export failed", oursTimes, bareTimes, ratios)) return;
-    state.counters["export_ms"] = 1000 * bench::median(oursTimes);
-    state.counters["writer_ms"] = 1000 * bench::median(bareTimes);
-    state.counters["ratio"] = bench::median(ratios);
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(ours));
-    std::filesystem::remove(ours);
-    std::filesystem::remove(bare);
+    bench::writeInTurns(
+        state, ours, bare, [&] { return exportPages(pages, ours); }, [&] { return writerPages(pages, bare); },
+        "export failed", "export_ms", "writer_ms");
 }
 BENCHMARK(BM_LayerPages)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -221,13 +205,10 @@ void BM_CurvesAgainstCairo(benchmark::State& state)
 {
     setUpCurves();
     const std::string ours = folder() + "/curves.pdf", bare = folder() + "/cairo.pdf";
-    auto a = [&] { return exportCurves(ours); };
-    auto b = [&] { return cairoCurves(bare); };
-    std::vector<double> oursTimes, bareTimes, ratios;
-    if (!bench::timeTurns(state, a, b, "export failed", oursTimes, bareTimes, ratios)) return;
-    state.counters["export_ms"] = 1000 * bench::median(oursTimes);
-    state.counters["cairo_ms"] = 1000 * bench::median(bareTimes);
-    state.counters["ratio"] = bench::median(ratios);
+    if (!bench::countTurns(
+            state, [&] { return exportCurves(ours); }, [&] { return cairoCurves(bare); }, "export failed",
+            "export_ms", "cairo_ms", 1000))
+        return;
     std::filesystem::remove(ours);
     std::filesystem::remove(bare);
 }

@@ -22,6 +22,7 @@
 
 #include "bench_private_folder.h"
 #include "bench_bare_compare.h"
+#include "bench_pdf_pages.h"
 #include "base/globals.h"
 #include "display/render_options.h"
 #include "display/view.h"
@@ -45,12 +46,7 @@ ViewClass* g_view = nullptr;
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    folder();
-    static GlobalClass g;
-    globals = &g;
+    if (!bench::firstSetUp(folder)) return;
     static LayerClass layers;
     layerlist = &layers;
     GEI_Init();
@@ -121,14 +117,11 @@ double bareLines(int count, const std::string& path)
 
 double writerLines(const std::vector<std::unique_ptr<EntData>>& entities, const std::string& path)
 {
-    const auto start = bench::Clock::now();
-    qozPdf::PDFWriter writer;
-    if (!writer.BeginDocument(path)) return -1;
-    writer.BeginPage(612, 792, 1, 0, 0, 0, 0, 0, 0);
-    for (const auto& e : entities) writer.DrawEntity(e.get());
-    writer.EndPage();
-    if (!writer.EndDocument()) return -1;
-    return bench::secondsSince(start);
+    return bench::timePdfPages(path, 1, [&](qozPdf::PDFWriter& writer, int) {
+        writer.BeginPage(612, 792, 1, 0, 0, 0, 0, 0, 0);
+        for (const auto& e : entities) writer.DrawEntity(e.get());
+        writer.EndPage();
+    });
 }
 
 void BM_LinesOnOnePage(benchmark::State& state)
@@ -137,16 +130,9 @@ void BM_LinesOnOnePage(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const auto& entities = lines(count);
     const std::string ours = folder() + "/lines.pdf", bare = folder() + "/bare.bin";
-    auto a = [&] { return writerLines(entities, ours); };
-    auto b = [&] { return bareLines(count, bare); };
-    std::vector<double> oursTimes, bareTimes, ratios;
-    if (!bench::timeTurns(state, a, b, "writing failed", oursTimes, bareTimes, ratios)) return;
-    state.counters["ours_ms"] = 1000 * bench::median(oursTimes);
-    state.counters["bare_ms"] = 1000 * bench::median(bareTimes);
-    state.counters["ratio"] = bench::median(ratios);
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(ours));
-    std::filesystem::remove(ours);
-    std::filesystem::remove(bare);
+    bench::writeInTurns(
+        state, ours, bare, [&] { return writerLines(entities, ours); }, [&] { return bareLines(count, bare); },
+        "writing failed", "ours_ms", "bare_ms");
 }
 BENCHMARK(BM_LinesOnOnePage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -168,16 +154,11 @@ std::vector<EntData*>& assembly()
 
 double writeAssembly(int pages, const std::string& path)
 {
-    const auto start = bench::Clock::now();
-    qozPdf::PDFWriter writer;
-    if (!writer.BeginDocument(path)) return -1;
-    for (int p = 0; p < pages; ++p) {
+    return bench::timePdfPages(path, pages, [](qozPdf::PDFWriter& writer, int) {
         writer.BeginPage(612, 792, 0.5, 10, 10, 0, 0, 0, 0);
         for (EntData* s : assembly()) writer.DrawEntity(s);
         writer.EndPage();
-    }
-    if (!writer.EndDocument()) return -1;
-    return bench::secondsSince(start);
+    });
 }
 
 void BM_AssemblyTenPagesAgainstOne(benchmark::State& state)
@@ -186,16 +167,9 @@ void BM_AssemblyTenPagesAgainstOne(benchmark::State& state)
     RenderOptions->staticMode = static_cast<unsigned char>(state.range(0));
     assembly();
     const std::string ten = folder() + "/ten.pdf", one = folder() + "/one.pdf";
-    auto a = [&] { return writeAssembly(10, ten); };
-    auto b = [&] { return writeAssembly(1, one); };
-    std::vector<double> tenTimes, oneTimes, ratios;
-    if (!bench::timeTurns(state, a, b, "writing failed", tenTimes, oneTimes, ratios)) return;
-    state.counters["ten_pages_ms"] = 1000 * bench::median(tenTimes);
-    state.counters["one_page_ms"] = 1000 * bench::median(oneTimes);
-    state.counters["ratio"] = bench::median(ratios);
-    state.counters["ten_pages_bytes"] = static_cast<double>(std::filesystem::file_size(ten));
-    std::filesystem::remove(ten);
-    std::filesystem::remove(one);
+    bench::writeInTurns(
+        state, ten, one, [&] { return writeAssembly(10, ten); }, [&] { return writeAssembly(1, one); },
+        "writing failed", "ten_pages_ms", "one_page_ms", "ten_pages_bytes");
 }
 // Fifteen turns: a turn takes milliseconds, which a burst of load on a
 // shared machine can double, and a median of three is moved by one.

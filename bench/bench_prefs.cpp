@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_entity.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/globals.h"
@@ -148,15 +149,7 @@ void BM_PrefsInit(benchmark::State& state)
 }
 BENCHMARK(BM_PrefsInit)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-class BenchLine : public EntData {
-public:
-    BenchLine(const Pt3D& a, const Pt3D& b)
-    {
-        m_flags.SetType(ENT_LINE);
-        Pt3D pts[2] = {a, b};
-        AssignPts(pts, 2);
-    }
-};
+using BenchLine = BenchSegment;
 
 // 100,000 lines, every tenth selected, in a view of 1920 by 1080.
 struct Drawing {

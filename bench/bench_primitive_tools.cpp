@@ -45,6 +45,7 @@
 #include "platform/windows.h"
 #include "support/inverted_pixels.h"
 #include "bench_snap_session.h"
+#include "bench_solid_tools.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_picks.h"
 
@@ -63,11 +64,7 @@ void BM_TypedBlockEdit(benchmark::State& state)
     static bool ready = false;
     if (!ready) {
         ready = true;
-        globals = new GlobalClass;
-        GEI_Init();
-        CURVE_InstallHooks();
-        SOLIDS_InstallHooks();
-        UNDO_InstallHooks();
+        bench::startSolidKinds();
     }
     const int n = static_cast<int>(state.range(0));
     EntListClass doc;

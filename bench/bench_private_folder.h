@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/globals.h"
+
 namespace bench {
 
 inline const std::string& privateFolder(const char* stem)
@@ -32,6 +34,21 @@ inline const std::string& privateFolder(const char* stem)
     }();
     (void)removedAtExit;
     return path;
+}
+
+// The start of a benchmark's set-up for the run: on the first call its
+// private folder (made by `folder`) and the program's settings object as
+// `globals`, answering true for the caller to go on with the rest of its
+// set-up; false on every later call.
+inline bool firstSetUp(std::string (*folder)())
+{
+    static bool done = false;
+    if (done) return false;
+    done = true;
+    folder();
+    static GlobalClass g;
+    globals = &g;
+    return true;
 }
 
 }  // namespace bench

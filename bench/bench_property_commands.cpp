@@ -10,6 +10,7 @@
 
 #include "base/globals.h"
 #include "bench_entity.h"
+#include "bench_undo_document.h"
 #include "document/undo.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -22,18 +23,9 @@ namespace {
 constexpr long kLines = 100000;
 constexpr long kEvery = 10;
 
-struct Document {
-    EntListClass list;
-    LayerClass layers{1};
-    UndoList history;
+struct Document : BenchUndoDocument {
     Document()
     {
-        BENCH_StartDocument();
-        if (globals == nullptr) globals = new GlobalClass;
-        thelist = &list;
-        layerlist = &layers;
-        undo = &history;
-        UNDO_InstallHooks();
         // The program's drawing: the selection's size, and one repaint of the
         // drawing for a large selection (nothing to paint here).
         ENT_Hooks().selectedCount = [] { return kLines / kEvery; };
@@ -43,14 +35,6 @@ struct Document {
             if (i % kEvery == 0) line->m_flags.selected = 1;
             list.Insert(line);
         }
-    }
-    ~Document()
-    {
-        history.Clear();
-        undo = nullptr;
-        layerlist = nullptr;
-        list.FreeList(1);
-        thelist = nullptr;
     }
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_grid_mesh.h"
 #include "base/globals.h"
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
@@ -42,23 +43,7 @@ constexpr size_t kFrames = 50;
 // A wavy grid of quads split into triangles over the unit square.
 MeshClass* gridMesh()
 {
-    std::vector<FacetStruct> facets;
-    std::vector<DPt3D> vertices, normals;
-    const float step = 1.0f / float(kGridSide);
-    for (long j = 0; j <= kGridSide; ++j)
-        for (long i = 0; i <= kGridSide; ++i)
-            vertices.emplace_back(float(i) * step, float(j) * step, 0.05f * float((i + j) % 7));
-    normals.assign(vertices.size(), DPt3D(0, 0, 1));
-    auto at = [](long i, long j) { return int32_t(j * (kGridSide + 1) + i); };
-    for (long j = 0; j < kGridSide; ++j)
-        for (long i = 0; i < kGridSide; ++i) {
-            const int32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
-            for (const std::array<int32_t, 3>& t :
-                 {std::array<int32_t, 3>{a, b, c}, std::array<int32_t, 3>{c, d, a}})
-                facets.push_back(FacetStruct{{t[0], t[1], t[2], -1}, {t[0], t[1], t[2], -1}, 0, nullptr});
-        }
-    return new MeshClass(facets.data(), long(facets.size()), vertices.data(), long(vertices.size()),
-                         normals.data(), long(normals.size()));
+    return BENCH_GridMesh(kGridSide, 1.0f, [](long i, long j) { return 0.05f * float((i + j) % 7); });
 }
 
 // The program's screen in memory, its globals, the document of the mesh and

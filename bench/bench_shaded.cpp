@@ -149,10 +149,7 @@ public:
         glRotated(m_angle, 1, 0, 0);
         glTranslated(-500, -500, 0);
         drawLitTriangles(m_buffers[0], m_buffers[1], m_vertices);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        bind(0);
-        readBack(m_width, m_height);
-        giveBack();
+        endFrame();
     }
 
     bool ok = false;
@@ -172,18 +169,7 @@ void BM_ShadedDrag(benchmark::State& state)
     }
     window.dragFrame(); // the context is made, the cache filled
     BareProgram bare(1200, 800, window.body->cache);
-    if (!bare.ok) {
-        state.SkipWithError("no OpenGL for the bare program");
-        return;
-    }
-    bare.frame();
-    std::vector<double> ours, theirs, ratio;
-    const auto oursFrame = [&] { return bench::timeMs([&] { window.dragFrame(); }); };
-    const auto bareFrame = [&] { return bench::timeMs([&] { bare.frame(); }); };
-    if (!bench::timeTurns(state, oursFrame, bareFrame, "a frame failed", ours, theirs, ratio)) return;
-    state.counters["shaded"] = bench::median(ours);
-    state.counters["bare"] = bench::median(theirs);
-    state.counters["shadedOverBare"] = bench::median(ratio);
+    if (!bench::framesAgainstBare(state, bare, [&] { window.dragFrame(); }, "shaded", "shadedOverBare")) return;
     state.counters["triangles"] = double(window.body->cache.vertices.size() / 9);
 }
 BENCHMARK(BM_ShadedDrag)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -12,6 +12,16 @@
 
 namespace bench {
 
+// Fresh globals, the kernel, the curve and solid kinds and undo's hooks.
+inline void startSolidKinds()
+{
+    globals = new GlobalClass;
+    GEI_Init();
+    CURVE_InstallHooks();
+    SOLIDS_InstallHooks();
+    UNDO_InstallHooks();
+}
+
 inline void setUpSolidToolsOnce()
 {
     static bool ready = false;

@@ -59,23 +59,16 @@ class SolidsWindow : public BenchOffscreenWindow {
 public:
     SolidsWindow(int width, int height, int count)
         : BenchOffscreenWindow(width, height, [] {
-              DSP_InstallDrawingHooks();
-              VIEW_InstallHooks();
-              RND_InstallShadedDisplay();
-              GEI_Init();
+              installShadedDrawing();
               CURVE_InstallHooks();
               SOLIDS_InstallHooks();
               layerlist = new LayerClass(1);
               RenderOptions = new RenderClass(false);
               // The colours of the preferences: a plain white background.
-              if (prefs == nullptr) prefs = new UserPrefs;
-              prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
-              prefs->colorGroup->SetEnableGradient(0);
+              plainWhiteBackground();
           })
     {
-        view->MakeView(7, 0);
-        view->m_flags.SetSubType(7);
-        view->SetWinLimits(0, 0, short(width), short(height));
+        isometricView(width, height);
         view->UpdateExtents(Pt3D(-200, -700, -2000), Pt3D(1500, 700, 2000));
         auto* first = new PrismClass(Pt3D(0, 0, 0), 10, 10, 20, 98);
         first->SetEdgeFaceIds(0);
@@ -152,10 +145,7 @@ public:
         bind(m_buffers[2]);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glDrawArrays(GL_LINES, 0, m_lines);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        bind(0);
-        readBack(m_width, m_height);
-        giveBack();
+        endFrame();
     }
     bool ok = false;
 
@@ -179,18 +169,7 @@ void BM_SolidsRedraw(benchmark::State& state)
         return;
     }
     BareProgram bare(1200, 800, vertices, normals, lines);
-    if (!bare.ok) {
-        state.SkipWithError("no OpenGL for the bare program");
-        return;
-    }
-    bare.frame();
-    std::vector<double> ours, theirs, ratio;
-    const auto oursFrame = [&] { return bench::timeMs([&] { window.frame(); }); };
-    const auto bareFrame = [&] { return bench::timeMs([&] { bare.frame(); }); };
-    if (!bench::timeTurns(state, oursFrame, bareFrame, "a frame failed", ours, theirs, ratio)) return;
-    state.counters["solids"] = bench::median(ours);
-    state.counters["bare"] = bench::median(theirs);
-    state.counters["solidsOverBare"] = bench::median(ratio);
+    if (!bench::framesAgainstBare(state, bare, [&] { window.frame(); }, "solids", "solidsOverBare")) return;
     state.counters["facesPerSolid"] = double(window.faces);
     state.counters["triangles"] = double(vertices.size() / 9);
     state.counters["edgeSegments"] = double(lines.size() / 6);

@@ -29,10 +29,7 @@ namespace {
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    BENCH_StartKernel();
+    if (!BENCH_StartKernelOnce()) return;
     CURVE_InstallHooks();
     SNAPPTS_InstallHooks();
     SNAP_InstallHooks();

@@ -39,13 +39,7 @@ struct CutDocument {
         SURF_InstallHooks();
         thelist = &list;
         for (int i = 0; i < count; ++i) {
-            auto* s = new SolidClass();
-            s->m_flags.SetSubType(120);
-            s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
-            const Pt3D bottom(3.0 * i, 0, 0);
-            s->AssignPts(&bottom, 1);
-            s->data.values[0] = s->data.values[1] = s->data.values[2] = 2;
-            GEI_BlockSolid(s);
+            auto* s = bench_solids::block(Pt3D(3.0 * i, 0, 0));
             list.Insert(s);
             solids.push_back(s);
         }

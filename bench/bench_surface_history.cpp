@@ -72,10 +72,7 @@ struct Document {
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    BENCH_StartKernel();
+    if (!BENCH_StartKernelOnce()) return;
     CURVE_InstallHooks();
     SURF_InstallHooks();
     ENT_State().linkRegenEnabled = 1;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_silent_drawing.h"
 #include "annotation/symbol.h"
 #include "annotation/symbol_library.h"
 #include "base/globals.h"
@@ -36,11 +37,7 @@ public:
         curview = &m_view;
         thelist = &m_list;
         CURVE_InstallHooks();
-        Display2DCalls& g = DSP_2DCalls();
-        g.moveTo = [](short, short) {};
-        g.lineTo = [](short, short) {};
-        g.drawPoly = [](short, long, const short*, const short*, short) {};
-        g.penWidth = [](short w) { return w; };
+        BENCH_SilentDrawing();
         SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "bench");
         for (long i = 0; i < kMembers; ++i) {
             auto* line = new LineClass(Pt3D(i % 20, i / 20, 0), Pt3D(i % 20 + 0.8, i / 20 + 0.5, 0));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_silent_drawing.h"
 #include "annotation/text.h"
 #include "annotation/text_file.h"
 #include "annotation/text_outlines.h"
@@ -52,11 +53,7 @@ public:
         DRAW_SetCurrentPort(m_port.get());
         m_view.SetWinLimits(0, 0, 1000, 1000);
         curview = &m_view;
-        Display2DCalls& g = DSP_2DCalls();
-        g.moveTo = [](short, short) {};
-        g.lineTo = [](short, short) {};
-        g.drawPoly = [](short, long, const short*, const short*, short) {};
-        g.penWidth = [](short w) { return w; };
+        BENCH_SilentDrawing();
         m_globals.textDefaults = TextData{0, TEXT_GetFontID("DejaVu Sans"), 0, 5.0f, 0.0f};
     }
     ~Scene()

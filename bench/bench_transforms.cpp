@@ -15,6 +15,7 @@
 
 #include "app/main_program.h"
 #include "bench_bare_compare.h"
+#include "bench_grid_drawing.h"
 #include "bench_program.h"
 #include "app/menu_switch.h"
 #include "base/globals.h"
@@ -40,17 +41,7 @@ bool programUp() { return BENCH_ProgramUp("bench_transforms"); }
 // and shown whole; nothing on the undo list.
 void drawing(long n)
 {
-    if (gSelect != nullptr) gSelect->DeSelect(0);
-    undo->Clear();
-    thelist->FreeList(1);
-    long side = 1;
-    while (side * side < n) ++side;
-    for (long i = 0; i < n; ++i) {
-        const double x = double(i % side), y = double(i / side);
-        EntData* e = i % 2 == 0 ? static_cast<EntData*>(new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.6, y + 0.3, 0)))
-                                : new CircleClass(Pt3D(x, y, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.4, 0, 90);
-        thelist->Insert(e);
-    }
+    const long side = BENCH_GridDrawing(n, false);
     if (curview != nullptr) curview->UpdateExtents(Pt3D(0, 0, -1), Pt3D(double(side), double(side), 1));
     instream_options(kEditMenu, kSelectAll);
 }

@@ -19,6 +19,7 @@
 
 #include "app/main_program.h"
 #include "bench_bare_compare.h"
+#include "bench_grid_drawing.h"
 #include "bench_program.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
@@ -43,19 +44,7 @@ bool programUp() { return BENCH_ProgramUp("bench_trim"); }
 // within the connection distance. The side of the grid.
 long drawing(long n)
 {
-    if (gSelect != nullptr) gSelect->DeSelect(0);
-    undo->Clear();
-    thelist->FreeList(1);
-    long side = 1;
-    while (side * side < n) ++side;
-    for (long i = 0; i < n; ++i) {
-        const double x = double(i % side), y = double(i / side);
-        EntData* e = i % 2 == 0 ? static_cast<EntData*>(new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.6, y + 0.3, 0)))
-                                : new CircleClass(Pt3D(x, y, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.4, 0, 90);
-        e->Regen();
-        thelist->Insert(e);
-    }
-    return side;
+    return BENCH_GridDrawing(n, true);
 }
 
 std::vector<EntData*> entities()

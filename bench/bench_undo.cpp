@@ -9,6 +9,7 @@
 
 #include "base/globals.h"
 #include "bench_entity.h"
+#include "bench_undo_document.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -16,32 +17,15 @@
 
 namespace {
 
-struct Document {
-    EntListClass list;
-    LayerClass layers{1};
-    UndoList history;
+struct Document : BenchUndoDocument {
     std::vector<EntData*> lines;
     explicit Document(long count)
     {
-        BENCH_StartDocument();
-        if (globals == nullptr) globals = new GlobalClass;
-        thelist = &list;
-        layerlist = &layers;
-        undo = &history;
-        UNDO_InstallHooks();
         for (long i = 0; i < count; ++i) {
             auto* line = new LineClass(Pt3D(double(i), 0, 0), Pt3D(double(i), 1, 0));
             list.Insert(line);
             lines.push_back(line);
         }
-    }
-    ~Document()
-    {
-        history.Clear();
-        undo = nullptr;
-        layerlist = nullptr;
-        list.FreeList(1);
-        thelist = nullptr;
     }
     void recordMove()
     {

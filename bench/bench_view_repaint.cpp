@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench_entity.h"
 #include "base/globals.h"
 #include "base/prefs.h"
 #include "display/line_drawing.h"
@@ -19,15 +20,7 @@
 
 namespace {
 
-class BenchLine : public EntData {
-public:
-    BenchLine(const Pt3D& a, const Pt3D& b)
-    {
-        m_flags.SetType(ENT_LINE);
-        Pt3D pts[2] = {a, b};
-        AssignPts(pts, 2);
-    }
-};
+using BenchLine = BenchSegment;
 
 // An arc drawn as the polyline of its 33 points (the curve entities draw
 // their arcs the same way, through their display points).

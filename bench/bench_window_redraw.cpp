@@ -39,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_entity.h"
 #include "base/globals.h"
 #include "base/math/facet.h"
 #include "display/gl_backend.h"
@@ -61,15 +62,7 @@ constexpr int kHeight = 800;
 // The pan of each frame, in model units, to one side and back in turn.
 constexpr float kPan = 7;
 
-class BenchLine : public EntData {
-public:
-    BenchLine(const Pt3D& a, const Pt3D& b)
-    {
-        m_flags.SetType(ENT_LINE);
-        Pt3D pts[2] = {a, b};
-        AssignPts(pts, 2);
-    }
-};
+using BenchLine = BenchSegment;
 
 // The lines: a grid of short strokes, 1000 a row, over the box 0..1000 x
 // 0..lines / 1000.

@@ -25,24 +25,15 @@
 #include "exchange/exchange_install.h"
 #include "exchange_fixture.h"
 #include "kernel/kernel.h"
+#include "log_texts.h"
 
 using namespace exchange_testing;
 using namespace claris_testing;
 
 namespace {
 
-// The texts of the error log, kept in memory.
-class LogCapture : public Log::IAppender {
-public:
-    void SetThreshold(Log::Level::Value) override {}
-    void Append(Log::ILayout&, const Log::Message& message) override { text += message.GetText() + "\n"; }
-    std::string text;
-};
-
-class NoLayout : public Log::ILayout {
-public:
-    void Format(std::ostream&, const Log::Message&) override {}
-};
+using log_texts::LogCapture;
+using log_texts::NoLayout;
 
 constexpr RGB8 kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 

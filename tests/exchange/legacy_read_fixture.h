@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <numbers>
 
 #include <sys/stat.h>
@@ -35,10 +36,37 @@
 #include "kernel/kernel.h"
 #include "legacy_fixture.h"
 #include "legacy_record_writers.h"
+#include "log_texts.h"
 #include "support/settings_home.h"
 
 namespace legacy_testing {
 
+// A file of a class section and a views section naming the views, each
+// looking down from 10 units above the origin with y up.
+inline Bytes viewsFile(const std::vector<const char*>& names)
+{
+    Bytes views;
+    appendLong(views, 0);
+    appendLong(views, int32_t(names.size()));
+    for (const char* name : names) {
+        appendLong(views, int32_t(std::strlen(name)) + 1);
+        views.insert(views.end(), name, name + std::strlen(name));
+        appendLong(views, 0);
+        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
+    }
+    FileImage image;
+    image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
+    return image.assemble();
+}
+
+// The preferences a test reads and changes: the program's, or `own` made
+// for the test when there are none.
+inline void usePrefs(std::unique_ptr<UserPrefs>& own)
+{
+    if (prefs != nullptr) return;
+    own = std::make_unique<UserPrefs>();
+    prefs = own.get();
+}
 
 struct SymbolFixture {
     std::string name;
@@ -103,16 +131,37 @@ inline Writer instanceRecord(const std::string& symbol, int32_t number, const do
     };
 }
 
-class LogCapture : public Log::IAppender {
-public:
-    void SetThreshold(Log::Level::Value) override {}
-    void Append(Log::ILayout&, const Log::Message& message) override { text += message.GetText() + "\n"; }
-    std::string text;
-};
+using log_texts::LogCapture;
+using log_texts::NoLayout;
 
-class NoLayout : public Log::ILayout {
+// Damaged copies of a file's bytes, the same in every run for a seed: one
+// to four bytes past the 64-byte head changed, and every `cutEvery`th copy
+// (counting from copy 0) also cut short at a place past the head.
+class DamagedCopies {
 public:
-    void Format(std::ostream&, const Log::Message&) override {}
+    DamagedCopies(Bytes whole, uint32_t seed, int cutEvery) : m_whole(std::move(whole)), m_seed(seed), m_cutEvery(cutEvery)
+    {
+    }
+    // Copy number `copy`; copies are made in turn from 0.
+    Bytes make(int copy)
+    {
+        Bytes damaged = m_whole;
+        const int flips = 1 + int(next() % 4);
+        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
+        if (copy % m_cutEvery == 0) damaged.resize(64 + next() % (damaged.size() - 64));
+        return damaged;
+    }
+
+private:
+    uint32_t next()
+    {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return m_seed >> 8;
+    }
+
+    Bytes m_whole;
+    uint32_t m_seed;
+    int m_cutEvery;
 };
 
 inline int occurrences(const std::string& text, const std::string& what)

@@ -138,10 +138,7 @@ TEST_F(LegacyReadTest, EachReadNumbersItsUnnamedInstancesFromOne)
 TEST_F(LegacyReadTest, AMillimetreDocumentWritesItsPenWidthsInInches)
 {
     std::unique_ptr<UserPrefs> own;
-    if (prefs == nullptr) {
-        own = std::make_unique<UserPrefs>();
-        prefs = own.get();
-    }
+    usePrefs(own);
     ASSERT_NE(prefs->unitGroup, nullptr);
     const int16_t unit = prefs->unitGroup->UnitType;
     prefs->unitGroup->UnitType = UNIT_Millimeter;
@@ -260,18 +257,7 @@ TEST_F(LegacyReadTest, TitlesAreFixedFieldsBeforeVersionTenAndCountedFromIt)
 
 TEST_F(LegacyReadTest, NamedViewsOtherThanTheStandardOnesBecomeViewsAndWorkPlanesAreSkipped)
 {
-    Bytes views;
-    appendLong(views, 0);
-    appendLong(views, 2);
-    for (const char* name : {"Front", "Front1"}) {
-        appendLong(views, int32_t(std::strlen(name)) + 1);
-        views.insert(views.end(), name, name + std::strlen(name));
-        appendLong(views, 0);
-        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
-    }
-    FileImage image;
-    image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
-    writeAll(pathOf("views.srx"), image.assemble());
+    writeAll(pathOf("views.srx"), viewsFile({"Front", "Front1"}));
     const size_t before = viewlist != nullptr ? viewlist->Count() : 0;
     read(pathOf("views.srx"));
     ASSERT_NE(viewlist, nullptr);
@@ -812,10 +798,7 @@ TEST_F(LegacyReadTest, AnEntitysAttributesMapBackToTheRecordHeader)
 TEST_F(LegacyReadTest, AnEntitysPenWidthTakesTheNearestPen)
 {
     std::unique_ptr<UserPrefs> own;
-    if (prefs == nullptr) {
-        own = std::make_unique<UserPrefs>();
-        prefs = own.get();
-    }
+    usePrefs(own);
     ASSERT_NE(prefs->unitGroup, nullptr);
     const int16_t unit = prefs->unitGroup->UnitType;
     struct Case {
@@ -866,18 +849,9 @@ TEST_F(LegacyReadTest, DamagedFilesReadWithoutFault)
     const std::string path = writeFile("whole.srx", {{"One", {lineRecord({0, 0, 0}, {1, 1, 0}), group,
                                                               instanceRecord("Mark", 0, identity)}},
                                                      {"Two", {lineRecord({0, 0, 0}, {0, 1, 0}, header(6, 0))}}});
-    const Bytes whole = readAll(path);
-    uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
+    DamagedCopies copies(readAll(path), 12345, 7);
     for (int copy = 0; copy < 300; ++copy) {
-        Bytes damaged = whole;
-        const int flips = 1 + int(next() % 4);
-        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
-        if (copy % 7 == 0) damaged.resize(64 + next() % (damaged.size() - 64));
-        writeAll(pathOf("damaged.srx"), damaged);
+        writeAll(pathOf("damaged.srx"), copies.make(copy));
         const size_t before = live().size();
         read(pathOf("damaged.srx"));
         ASSERT_GE(live().size(), before) << copy;

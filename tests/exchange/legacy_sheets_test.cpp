@@ -61,16 +61,7 @@ TEST_F(LegacySheetsTest, NamedViewsOtherThanTheStandardFiveAreMade)
     };
     for (const Case& c : {Case{"Top", 0}, Case{"top", 1}, Case{"Top View", 1}, Case{"Trimetric", 0}}) {
         SCOPED_TRACE(c.name);
-        Bytes views;
-        appendLong(views, 0);
-        appendLong(views, 1);
-        appendLong(views, int32_t(std::strlen(c.name)) + 1);
-        views.insert(views.end(), c.name, c.name + std::strlen(c.name));
-        appendLong(views, 0);
-        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
-        FileImage image;
-        image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
-        writeAll(pathOf("views.srx"), image.assemble());
+        writeAll(pathOf("views.srx"), viewsFile({c.name}));
         const size_t before = viewlist != nullptr ? viewlist->Count() : 0;
         read(pathOf("views.srx"));
         ASSERT_NE(viewlist, nullptr);
@@ -226,18 +217,9 @@ TEST_F(LegacySheetsTest, DamagedDrawingsOfTextsDimensionsVolumesAndSheetsReadWit
                 surfaceRecord(trimmedPlane), volumeRecord(unitCube())}},
               lines({{1, 2}})},
              {{{plan, side}, {}}, {{plan, side, ViewSpec{}}, {}}});
-    const Bytes whole = readAll(pathOf("sheets.srx"));
-    uint32_t seed = 4242;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
+    DamagedCopies copies(readAll(pathOf("sheets.srx")), 4242, 5);
     for (int copy = 0; copy < 200; ++copy) {
-        Bytes damaged = whole;
-        const int flips = 1 + int(next() % 4);
-        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
-        if (copy % 5 == 0) damaged.resize(64 + next() % (damaged.size() - 64));
-        writeAll(pathOf("damaged.srx"), damaged);
+        writeAll(pathOf("damaged.srx"), copies.make(copy));
         read(pathOf("damaged.srx"));
         // Whatever was read keeps its links inside the document.
         for (EntData* e : live())

@@ -228,6 +228,41 @@ std::string dumpOf(const AppUser& user, const std::string& path)
     return dump.out;
 }
 
+// The open dialog's filter that lists a hostile file, by the file's name.
+const char* filterFor(const std::string& name)
+{
+    const bool step = name.find(".stp") != std::string::npos;
+    const bool dxf = name.find(".dxf") != std::string::npos;
+    const bool legacy = name.find(".qk6") != std::string::npos;
+    return step ? "*.STP, *.STEP" : dxf ? "*.DXF" : legacy ? "*.SRX, *.QK6" : "*.IGS, *.IGES";
+}
+
+// The helper's drawing of three lines and two circles written as
+// Drawings/Curves.ke of the user's home; its path in `drawing`.
+void writeCurves(const AppUser& user, std::string& drawing)
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    drawing = user.file("Drawings/Curves.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+}
+
+// The damaged file beside the drawing under its name, and the file
+// dialogs remembering the filter that lists it.
+void placeDamaged(const AppUser& user, const std::string& name, const std::string& damaged)
+{
+    std::ofstream(user.file("Drawings/" + name), std::ios::binary) << damaged;
+    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections(filterFor(name)));
+}
+
+// A hostile file's test name: its name with '_' for '.'.
+std::string testNameOf(size_t file)
+{
+    std::string name = hostileFiles()[file].name;
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return name;
+}
+
 class HostileImport : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
@@ -237,20 +272,16 @@ TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
     const bool step = name.find(".stp") != std::string::npos;
     const bool dxf = name.find(".dxf") != std::string::npos;
     const bool legacy = name.find(".qk6") != std::string::npos;
-    const char* filter = step ? "*.STP, *.STEP" : dxf ? "*.DXF" : legacy ? "*.SRX, *.QK6" : "*.IGS, *.IGES";
     AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/Curves.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+    std::string drawing;
+    ASSERT_NO_FATAL_FAILURE(writeCurves(user, drawing));
     const std::string before = dumpOf(user, drawing);
     ASSERT_FALSE(before.empty());
 
     const std::string damaged = hostile.make();
     ASSERT_FALSE(damaged.empty()) << "the damage found no place in the box's file";
     ASSERT_TRUE(dxf || legacy || damaged != (step ? boxStep() : boxIges())) << "the damage found no place";
-    std::ofstream(user.file("Drawings/" + name), std::ios::binary) << damaged;
-
-    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections(filter));
+    placeDamaged(user, name, damaged);
     const std::string journal = user.file("import.jnl");
     std::ofstream(journal) << AppMenuChoice(129, 9)                   // File > Import
                            << AppReturnKey()                          // OK: the open dialog
@@ -291,19 +322,13 @@ TEST_P(HostileRefusal, LeavesTheDrawingUnmarkedSoQuitAsksNothing)
     const Hostile& hostile = hostileFiles()[std::get<0>(GetParam())];
     const bool open = std::get<1>(GetParam());
     const std::string name = hostile.name;
-    const bool step = name.find(".stp") != std::string::npos;
-    const bool dxf = name.find(".dxf") != std::string::npos;
-    const bool legacy = name.find(".qk6") != std::string::npos;
-    const char* filter = step ? "*.STP, *.STEP" : dxf ? "*.DXF" : legacy ? "*.SRX, *.QK6" : "*.IGS, *.IGES";
     AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/Curves.ke");
-    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+    std::string drawing;
+    ASSERT_NO_FATAL_FAILURE(writeCurves(user, drawing));
     const std::string before = readText(drawing);
     const std::string damaged = hostile.make();
     ASSERT_FALSE(damaged.empty());
-    std::ofstream(user.file("Drawings/" + name), std::ios::binary) << damaged;
-    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections(filter));
+    placeDamaged(user, name, damaged);
     const std::string journal = user.file("refused.jnl");
     std::ofstream(journal) << (open ? AppMenuChoice(129, 2)                      // File > Open
                                     : AppMenuChoice(129, 9) + AppReturnKey())  // File > Import, OK: the open dialog
@@ -322,18 +347,10 @@ TEST_P(HostileRefusal, LeavesTheDrawingUnmarkedSoQuitAsksNothing)
 INSTANTIATE_TEST_SUITE_P(Files, HostileRefusal,
                          ::testing::Combine(::testing::Range(size_t(0), hostileFiles().size()), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<size_t, bool>>& info) {
-                             std::string name = hostileFiles()[std::get<0>(info.param)].name;
-                             for (char& c : name)
-                                 if (c == '.') c = '_';
-                             return name + (std::get<1>(info.param) ? "_Open" : "_Import");
+                             return testNameOf(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_Open" : "_Import");
                          });
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileImport, ::testing::Range(size_t(0), hostileFiles().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string name = hostileFiles()[info.param].name;
-                             for (char& c : name)
-                                 if (c == '.') c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<size_t>& info) { return testNameOf(info.param); });
 
 }  // namespace
