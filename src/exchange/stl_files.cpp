@@ -552,9 +552,11 @@ struct FacetArrays {
     {
         return normals != nullptr && i >= 0 && i < normalCount ? &normals[i] : nullptr;
     }
-    // The triangles of facet i, none to two; a four-sided facet gives
-    // (0, 1, 2) and (2, 3, 0).
-    int triangles(long i, StlTriangle out[2]) const
+    // Facet i split into its triangles, none to two: a four-sided facet gives
+    // (0, 1, 2) and (2, 3, 0). `make(k, a, b, c, na, nb, nc)` makes the k-th
+    // and says whether it did.
+    template <class Make>
+    int split(long i, Make make) const
     {
         const FacetStruct& f = facets[i];
         const int32_t* v = f.vIndex;
@@ -563,29 +565,25 @@ struct FacetArrays {
         const DPt3D* n0 = normalAt(n[0]);
         const DPt3D* n2 = normalAt(n[2]);
         int made = 0;
-        if (stl_MakeTriangle(vertices[v[0]], vertices[v[1]], vertices[v[2]], n0, normalAt(n[1]), n2, scale, &out[made]))
-            ++made;
+        if (make(made, vertices[v[0]], vertices[v[1]], vertices[v[2]], n0, normalAt(n[1]), n2)) ++made;
         if (v[3] >= 0 && vertexAt(v[3]) &&
-            stl_MakeTriangle(vertices[v[2]], vertices[v[3]], vertices[v[0]], n2, normalAt(n[3]), n0, scale, &out[made]))
+            make(made, vertices[v[2]], vertices[v[3]], vertices[v[0]], n2, normalAt(n[3]), n0))
             ++made;
         return made;
+    }
+    // The triangles of facet i, none to two.
+    int triangles(long i, StlTriangle out[2]) const
+    {
+        return split(i, [&](int k, const auto& a, const auto& b, const auto& c, const DPt3D* na, const DPt3D* nb,
+                            const DPt3D* nc) { return stl_MakeTriangle(a, b, c, na, nb, nc, scale, &out[k]); });
     }
     // The binary records of facet i at `out`, room for two: how many.
     int records(long i, char* out) const
     {
-        const FacetStruct& f = facets[i];
-        const int32_t* v = f.vIndex;
-        const int32_t* n = f.nIndex;
-        if (!vertexAt(v[0]) || !vertexAt(v[1]) || !vertexAt(v[2])) return 0;
-        const DPt3D* n0 = normalAt(n[0]);
-        const DPt3D* n2 = normalAt(n[2]);
-        int made = 0;
-        if (makeRecord(vertices[v[0]], vertices[v[1]], vertices[v[2]], n0, normalAt(n[1]), n2, scale, out)) ++made;
-        if (v[3] >= 0 && vertexAt(v[3]) &&
-            makeRecord(vertices[v[2]], vertices[v[3]], vertices[v[0]], n2, normalAt(n[3]), n0, scale,
-                       out + kRecordSize * size_t(made)))
-            ++made;
-        return made;
+        return split(i, [&](int k, const auto& a, const auto& b, const auto& c, const DPt3D* na, const DPt3D* nb,
+                            const DPt3D* nc) {
+            return makeRecord(a, b, c, na, nb, nc, scale, out + kRecordSize * size_t(k));
+        });
     }
 };
 
