@@ -143,8 +143,9 @@ bool selectionToolNudges()
 char handleKey(char key, short window)
 {
     if (isShortcut(key)) {
-        // Swallow the auto-repeats of the shortcut key.
-        while (SYS_KeyHit() == key) {
+        // Swallow the auto-repeats of the shortcut key; a different key
+        // typed right after it stays waiting for the next fetch.
+        while (SYS_KeyHitOf(key)) {
         }
     } else if (windowHooks().qbarTypeKey != nullptr && windowHooks().qbarTypeKey(key)) {
         return kNoInputKey;

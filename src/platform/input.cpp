@@ -104,6 +104,26 @@ char SYS_KeyHit()
     return found ? static_cast<char>(event.character()) : '~';
 }
 
+bool SYS_KeyHitOf(char key)
+{
+    // A journal holds what this poll took: the key, or none.
+    if (platform::journalPlaying()) {
+        JournEventClass record;
+        return platform::journalNext(record) && record.kind == kJournKeyDown &&
+               static_cast<char>(record.message & 0xFF) == key;
+    }
+    EventRecord event;
+    const bool taken = queue().firstKeyDown(event) && static_cast<char>(event.character()) == key &&
+                       queue().takeKeyDown(event);
+    if (platform::journalRecording()) {
+        if (taken)
+            platform::journalSavePoll(kJournKeyDown, static_cast<int32_t>(event.message), event.where, event.character());
+        else
+            platform::journalSavePoll(kJournNoKey, 0, queue().mousePosition());
+    }
+    return taken;
+}
+
 short SYS_AbortKeyHit()
 {
     EventRecord event;

@@ -17,6 +17,10 @@ using CursorImage = host::CursorPicture;
 
 // Keyboard.
 char SYS_KeyHit();
+// Takes the first waiting key-down only when its character is `key`, and
+// says whether it did; any other key stays waiting for whoever reads keys
+// next. For loops that look for one key (Escape, a key's auto-repeats).
+bool SYS_KeyHitOf(char key);
 short SYS_AbortKeyHit();
 short SYS_KeyStillDown(short key);
 char* SYS_ConvertKey(char* key);

@@ -456,7 +456,7 @@ short SYS_LaunchApplication(short which, char*)
     }
     while (IsAppRunning(creator)) {
         // Escape, or a request to quit (left for the main loop), stops the wait.
-        if (SYS_KeyHit() == 27 || SYS_QuitRequested())
+        if (SYS_KeyHitOf(27) || SYS_QuitRequested())
             break;
         if (auto busy = PLATFORM_Hooks().showBusyStatus)
             busy();

@@ -85,7 +85,7 @@ MovieImage framePixels(engine::Image* image)
 
 bool escapeHit()
 {
-    return SYS_KeyHit() == kEscape;
+    return SYS_KeyHitOf(kEscape);
 }
 
 // The render service makes the whole movie into the file chosen; no

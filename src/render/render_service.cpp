@@ -138,7 +138,7 @@ Wait waitForReply(const std::string& reply, pid_t pid)
     const uint32_t start = SYS_Timer(nullptr);
     for (;;) {
         if (exists(reply)) return Wait::Replied;
-        if (SYS_KeyHit() == 27) return Wait::Cancelled;
+        if (SYS_KeyHitOf(27)) return Wait::Cancelled;
         if (!SYS_ChildRunning(pid)) return exists(reply) ? Wait::Replied : Wait::Ended;
         if (SYS_Timer(nullptr) - start >= gTimeLimit) return Wait::TimedOut;
         SYS_Delay(kPollTicks);

@@ -170,6 +170,42 @@ TEST_F(PumpEventTest, KeysGoToTheShortcutsTheNumericBarThePromptFieldOrTheTool)
     EXPECT_EQ(NewOption, 0);
 }
 
+// A shortcut key held down repeats; the repeats waiting behind it are
+// swallowed, but a digit typed right after them is the user's next input
+// and reaches the numeric bar on the next fetch.
+TEST_F(PumpEventTest, AShortcutsRepeatsAreSwallowedButTheKeyAfterThemStays)
+{
+    INPUT_Hooks().kbUniqueKey = [](char k, short, short) { return k != 'e'; };
+    INPUT_Hooks().kbSearchChr = [](char k) {
+        gPumpSpy->searched += k;
+        return k == 'e';
+    };
+    struct Case {
+        const char* waiting; // the keys in the queue, the shortcut first
+        const char* barSaw;
+        size_t left;         // events still waiting after the first fetch
+    };
+    const Case cases[] = {
+        {"eee5", "5", 1},
+        {"e5", "5", 1},
+        {"e5e", "5", 2},
+        {"eeee", "", 0},
+    };
+    for (const Case& c : cases) {
+        spy.barKeys.clear();
+        spy.searched.clear();
+        for (const char* k = c.waiting; *k != 0; ++k)
+            screen.events().post(record(host::kKeyDown, 250, 200, static_cast<unsigned char>(*k)));
+        EXPECT_EQ(pump().key, '~') << c.waiting;
+        EXPECT_EQ(spy.searched, "e") << c.waiting;
+        EXPECT_EQ(screen.events().size(), c.left) << c.waiting;
+        while (screen.events().size() != 0)
+            pump();
+        EXPECT_EQ(spy.barKeys, c.barSaw) << c.waiting;
+        NewOption = 0;
+    }
+}
+
 TEST_F(PumpEventTest, ThePromptFieldTakesKeysBeforeTheShortcuts)
 {
     WINDOW_Hooks().promptEditString = [](char k) { return k == 'z'; };

@@ -68,6 +68,19 @@ TEST_F(InputTest, AbortKeyLooksOnlyAtTheFirstWaitingKey)
     EXPECT_EQ(events().size(), 2u); // the Escape stays waiting
 }
 
+TEST_F(InputTest, AKeyLookedForIsTakenOnlyWhenItWaitsFirst)
+{
+    events().post(event(host::kMouseDown, 1, 1));
+    events().post(event(host::kKeyDown, 1, 1, 'a'));
+    events().post(event(host::kKeyDown, 1, 1, 27));
+    EXPECT_FALSE(SYS_KeyHitOf(27)) << "Escape waits behind another key";
+    EXPECT_EQ(events().size(), 3u) << "the other key stays waiting";
+    EXPECT_TRUE(SYS_KeyHitOf('a'));
+    EXPECT_TRUE(SYS_KeyHitOf(27));
+    EXPECT_FALSE(SYS_KeyHitOf(27));
+    EXPECT_EQ(events().size(), 1u); // the press is left alone
+}
+
 TEST_F(InputTest, ConvertKeyMapsArrowsReturnsAndEscapeButNotDelete)
 {
     const std::pair<int, int> cases[] = {{30, 130}, {31, 131}, {28, 128}, {29, 129}, {3, 7},

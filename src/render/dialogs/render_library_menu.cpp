@@ -226,7 +226,7 @@ unsigned RENLIBMENU_UpdateAll(const std::vector<qozRenderSpec*>& entries,
 
 bool RENLIBMENU_EscapeOrCancel(const qozProgressDlgC& progress)
 {
-    return SYS_KeyHit() == kEscape || progress.CancelBtnHit() != 0;
+    return SYS_KeyHitOf(kEscape) || progress.CancelBtnHit() != 0;
 }
 
 // ---- New decal
