@@ -87,11 +87,13 @@ void POPUP_ShowToolTip(unsigned winId, unsigned itemId, short x, short y, const 
     }
     const int window = static_cast<int>(winId), item = static_cast<int>(itemId);
     if (window != _ttPrevWinId || item != _ttPrevItemId) {
-        // Another item of the same window keeps the short period, so that
-        // moving along a palette shows the next tooltip sooner.
-        POPUP_HideToolTip(window != _ttPrevWinId ? 1 : 0);
+        // The countdown starts with the first report over an item: a
+        // pointer that jumps onto it and rests is reported only once.
+        POPUP_HideToolTip(1);
+        copyText(text);
         _ttPrevWinId = window;
         _ttPrevItemId = item;
+        _pToolTipTimer->Enable(1);
     } else if (x != _ttScreenX || y != _ttScreenY) {
         if (strcasecmp(text, _ttHelpTxt) != 0) {
             POPUP_HideToolTip(1);

@@ -52,6 +52,31 @@ TEST_F(PaletteTooltipTest, PaletteTooltipComesAfterTheDelayWithTheItemsKey)
     EXPECT_STREQ(_ttHelpTxt, "Tool 3") << "no key without a shortcut";
 }
 
+// A pointer that jumps onto an item and rests there is reported once: the
+// countdown starts with that report, for the first item of a palette and
+// for the next one after a tooltip was shown.
+TEST_F(PaletteTooltipTest, APointerThatJumpsOntoAnItemAndRestsGetsItsTooltip)
+{
+    Tools t = toolsWithChildren();
+    struct Case {
+        short item;
+        const char* text;
+    };
+    const Case cases[] = {{2, "Tool 2"}, {3, "Tool 3"}, {1, nullptr}};
+    for (const Case& c : cases) {
+        rest(t.tools, overItem(t.tools, c.item));
+        EXPECT_FALSE(platform::toolTipUp()) << "item " << c.item << ": the last tooltip goes at once";
+        wait(47);
+        EXPECT_EQ(_ttFired, 0) << "item " << c.item << ": not before 0.8 s";
+        wait(1);
+        EXPECT_EQ(_ttFired, 1) << "item " << c.item << ": 0.8 s after the one report";
+        EXPECT_TRUE(platform::toolTipUp()) << "item " << c.item;
+        if (c.text != nullptr) {
+            EXPECT_STREQ(_ttHelpTxt, c.text);
+        }
+    }
+}
+
 // The program's main loop fetches its events through the pump, which asks
 // the window under the pointer for help on each move: with the preferences'
 // switch left at its default, a pointer moved onto a tool and left there
