@@ -295,7 +295,7 @@ SolidClass* featureTurn(const FeatureTool& tool)
     solid->data.options[0] = 4;
     if (tool.addOn) solid->data.firstRefId = static_cast<int32_t>(termination);
     // The profile the tool built goes with the feature: one undo takes both.
-    if (!commitOnBase(base, solid, tool.undoName, 0, builtProfile(profile))) {
+    if (!commitOnBase(base, solid, tool.undoName, 1, builtProfile(profile))) {
         base->DrawAllWindows(kDraw);
         CleanUpProfile(profile);
         return nullptr;

@@ -305,7 +305,7 @@ SolidClass* SOLIDU_ThickenSelected()
         solid->data.firstRefId = count > 0 && count == stored ? -1 : static_cast<int32_t>(firstPartOf(0));
     }
     LINK_AddPCLink(picked, solid, LINK_SOLID_THICKEN, 0, body != nullptr ? LINK_CLASS_HISTORY : LINK_CLASS_ORDINARY);
-    const bool made = body != nullptr ? commitOnBase(body, solid, 1055, 0, {}) : commitNew(solid, 1055, 1, {});
+    const bool made = body != nullptr ? commitOnBase(body, solid, 1055, 1, {}) : commitNew(solid, 1055, 1, {});
     if (!made) {
         note(5179, 5180);
         return nullptr;

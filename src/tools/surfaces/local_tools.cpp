@@ -261,8 +261,7 @@ ASurfClass* SURFLOCAL_Match(EntData* target, EntData* surface, long edgeId, shor
     made->Block().R1 = static_cast<double>(edgeId);
     made->Block().S1 = mode;
     surface->DrawAllWindows(0);
-    // The match is recorded without redo.
-    if (undo != nullptr) undo->InitList(text(kUndoMatch).c_str(), 0);
+    if (undo != nullptr) undo->InitList(text(kUndoMatch).c_str(), 1);
     ENTU_CopyLayerFonts(surface, made);
     surface->Undo(UNDO_FLAG, 2);
     if (thelist != nullptr) thelist->Insert(made);

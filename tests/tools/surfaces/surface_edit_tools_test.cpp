@@ -734,6 +734,39 @@ TEST_F(SurfaceEditTest, MatchingATrimmedSurfaceIsRefusedAndTwoPatchesMeetTangent
     }
 }
 
+// The match is one command: Undo takes the new surface away and shows the
+// one it was made from, Redo brings the match back as it was made.
+TEST_F(SurfaceEditTest, AMatchUndoneCanBeRedone)
+{
+    ASurfClass* a = patch(0, 0, 0, 4, 1.5);
+    ASurfClass* b = patch(4, 0, 0, 4, -1);
+    const long edge = edgeAlong(b, Pt3D(4, 2, 0));
+    ASSERT_GT(edge, 0);
+    const size_t before = surfaces().size();
+    ASurfClass* match = SURFLOCAL_Match(a, b, edge, 0);
+    ASSERT_NE(match, nullptr);
+    double made = 0;
+    ASSERT_TRUE(GEI_SurfaceArea(match, &made));
+    EXPECT_GT(made, 16) << "the patch of 4 x 4 bent to meet the other";
+    EXPECT_EQ(surfaces().size(), before + 1);
+
+    UNDO_UndoCmd(0);
+    EXPECT_NE(match->m_flags.deleted, 0);
+    EXPECT_EQ(b->m_flags.ownerKind, 0) << "the matched surface shown again";
+    EXPECT_EQ(surfaces().size(), before);
+    ASSERT_EQ(undoList.RedoCount(), 1) << "the match can be redone";
+
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(match->m_flags.deleted, 0);
+    EXPECT_EQ(b->m_flags.ownerKind, 1) << "hidden below the match again";
+    EXPECT_EQ(surfaces().size(), before + 1);
+    double redone = 0;
+    ASSERT_TRUE(GEI_SurfaceArea(match, &redone));
+    EXPECT_NEAR(redone, made, 1e-9 * made);
+    EXPECT_EQ(parents(match, LINK_SURFACE_MATCH), (std::vector<EntData*>{a, b}));
+    EXPECT_EQ(commands(), 1);
+}
+
 // ================================================================ cut
 
 TEST_F(SurfaceEditTest, CuttingWithOptionHeldPutsEachPlanesSectionsOnItsOwnLayer)

@@ -34,7 +34,7 @@ constexpr const char* kLoftDocument = "write-loft-blocks";
 constexpr int kProfiles = 1, kUtilities = 3;
 constexpr int kCutOutItem = 4, kAddOnItem = 5, kThickenItem = 6, kLoftItem = 7, kRibItem = 8;
 constexpr int kBlock = 120, kHistoryContainer = 53;
-constexpr long kEditMenu = 130, kUndoItem = 1, kFileMenu = 129, kSaveItem = 5;
+constexpr long kEditMenu = 130, kUndoItem = 1, kRedoItem = 2, kFileMenu = 129, kSaveItem = 5;
 constexpr double kPi = 3.14159265358979323846;
 
 using Point2 = std::array<double, 2>;
@@ -144,34 +144,38 @@ TEST_F(SolidFeatureJournals, EachToolBuildsItsFeatureOnTheBlocksAndHidesThemUnde
         for (const auto& [x, y] : c.points) journal += pointClickModel(d, x, y);
         // The menu choice ends the tool; the save that follows writes.
         journal += AppMenuChoice(kFileMenu, kSaveItem);
+        // The feature on the blocks, and the blocks hidden below it.
+        const auto checkFeature = [&c](const std::string& dump) {
+            const FoundSolid* feature = nullptr;
+            std::vector<const FoundSolid*> blocks;
+            const std::vector<FoundSolid> solids = solidLinesOf(dump);
+            for (const FoundSolid& s : solids) {
+                if (s.solid.subType == c.subType) {
+                    EXPECT_EQ(feature, nullptr) << "one feature\n" << dump;
+                    feature = &s;
+                } else if (s.solid.subType == kBlock) {
+                    blocks.push_back(&s);
+                } else {
+                    EXPECT_EQ(s.solid.subType, kHistoryContainer) << "nothing else\n" << dump;
+                }
+            }
+            ASSERT_NE(feature, nullptr) << dump;
+            EXPECT_EQ(parentsOf(feature->line), c.parents) << feature->line;
+            EXPECT_EQ(firstRefOf(feature->line), c.firstRef) << feature->line;
+            for (const auto& [index, value] : c.values) {
+                ASSERT_GT(feature->solid.values.size(), index);
+                EXPECT_NEAR(feature->solid.values[index], value, 1e-12) << "value " << index;
+            }
+            const double volume = c.volume(feature->solid.values);
+            EXPECT_NEAR(feature->solid.volume, volume, 1e-6 * volume) << feature->line;
+            EXPECT_FALSE(hidden(feature->line));
+            for (const FoundSolid* block : blocks)
+                EXPECT_TRUE(hidden(block->line)) << "each block is hidden below the feature\n" << block->line;
+        };
         std::string log;
         const std::string dump = playAndDump(user, journal, "Feature" + std::to_string(n), c.document, &log);
         SCOPED_TRACE(log);
-        const FoundSolid* feature = nullptr;
-        std::vector<const FoundSolid*> blocks;
-        const std::vector<FoundSolid> solids = solidLinesOf(dump);
-        for (const FoundSolid& s : solids) {
-            if (s.solid.subType == c.subType) {
-                EXPECT_EQ(feature, nullptr) << "one feature\n" << dump;
-                feature = &s;
-            } else if (s.solid.subType == kBlock) {
-                blocks.push_back(&s);
-            } else {
-                EXPECT_EQ(s.solid.subType, kHistoryContainer) << "nothing else\n" << dump;
-            }
-        }
-        ASSERT_NE(feature, nullptr) << dump;
-        EXPECT_EQ(parentsOf(feature->line), c.parents) << feature->line;
-        EXPECT_EQ(firstRefOf(feature->line), c.firstRef) << feature->line;
-        for (const auto& [index, value] : c.values) {
-            ASSERT_GT(feature->solid.values.size(), index);
-            EXPECT_NEAR(feature->solid.values[index], value, 1e-12) << "value " << index;
-        }
-        const double volume = c.volume(feature->solid.values);
-        EXPECT_NEAR(feature->solid.volume, volume, 1e-6 * volume) << feature->line;
-        EXPECT_FALSE(hidden(feature->line));
-        for (const FoundSolid* block : blocks)
-            EXPECT_TRUE(hidden(block->line)) << "each block is hidden below the feature\n" << block->line;
+        checkFeature(dump);
 
         // One undo takes the feature and its profile away and shows the
         // blocks again; the part's container holds the body of its first
@@ -185,6 +189,17 @@ TEST_F(SolidFeatureJournals, EachToolBuildsItsFeatureOnTheBlocksAndHidesThemUnde
             if (s.subType == kHistoryContainer) {
                 EXPECT_NEAR(s.volume, left.front().volume, 1e-9) << undone;
             }
+        }
+
+        // Redo after it brings the feature back on its hidden blocks, with
+        // as many objects as the tool left.
+        const std::string redone =
+            playAndDump(user, journal + AppMenuChoice(kEditMenu, kUndoItem) + AppMenuChoice(kEditMenu, kRedoItem),
+                        "Feature" + std::to_string(n) + "Redone", c.document);
+        {
+            SCOPED_TRACE("redone");
+            checkFeature(redone);
+            EXPECT_EQ(AppDumpLines(redone).size(), AppDumpLines(dump).size()) << redone;
         }
         ++n;
     }
