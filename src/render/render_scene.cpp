@@ -449,16 +449,29 @@ short qozRenderWorld::UpdateMaterial(EntData* entity, qozRenderMaterial* materia
 {
     auto* solid = dynamic_cast<SolidClass*>(entity);
     if (solid == nullptr || material == nullptr) return 0;
-    SolidClass* h = SOLIDU_GetHistoryContainer(solid, 0);
-    const std::vector<qozRenderDecal*> decals = decalsOf(h != nullptr ? h : solid, -1);
+    // A material shared by several solids (a group's) reaches the faces of
+    // each, every face in its own solid's colours and under its own
+    // solid's decals.
+    std::map<const SolidClass*, std::vector<qozRenderDecal*>> decalsBySolid;
+    const auto decalsOfSolid = [&decalsBySolid](const SolidClass* owner) -> const std::vector<qozRenderDecal*>& {
+        auto it = decalsBySolid.find(owner);
+        if (it == decalsBySolid.end()) {
+            // Looked up, not made (create 0).
+            auto* s = const_cast<SolidClass*>(owner);
+            const SolidClass* h = SOLIDU_GetHistoryContainer(s, 0);
+            it = decalsBySolid.emplace(owner, decalsOf(h != nullptr ? h : owner, -1)).first;
+        }
+        return it->second;
+    };
     for (const MaterialFace& f : _MaterialFaces) {
         if (f.material != material) continue;
+        const SolidClass* own = f.solid != nullptr ? f.solid : solid;
         auto copy = std::make_unique<qozRenderMaterial>(*material);
         RGB8 faceColour{};
         if (copy->UseEntityColor() != 0)
-            copy->SetColor(solid->GetFaceColor(f.face, &faceColour) != 0 ? faceColour : solid->Color(), 0);
+            copy->SetColor(own->GetFaceColor(f.face, &faceColour) != 0 ? faceColour : own->Color(), 0);
         copy->AddDecal(nullptr);
-        for (qozRenderDecal* decal : decals)
+        for (qozRenderDecal* decal : decalsOfSolid(own))
             if (decal->Data().faceId == f.face) copy->AddDecal(decal);
         engine::primitiveSetMaterial(f.primitive, copy->RendererMaterial());
         AddTemporaryMaterial(copy.release());

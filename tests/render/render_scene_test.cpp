@@ -434,6 +434,57 @@ TEST_F(RenderScene, ASolidRendersFaceByFaceWithItsFaceMaterialsColoursAndDecals)
     EXPECT_EQ(world->Remove(quad(0), 3), 0);
 }
 
+// Two boxes of a group share the group's material, which follows the
+// entity colour; a decal lies on a face of the first. Updating the material
+// from the first box re-applies it to the faces of both, each box's faces
+// in its own colour and only the first box's face under the decal.
+TEST_F(RenderScene, UpdatingASharedMaterialKeepsEachSolidsOwnColoursAndDecals)
+{
+    SolidClass* first = box(Pt3D(0, 0, 0));
+    SolidClass* second = box(Pt3D(5, 0, 0));
+    first->Color(RGB8{0, 0, 255});
+    second->Color(RGB8{255, 0, 0});
+    GroupClass* both = group({first, second});
+    ASSERT_EQ(RENU_SetEntMaterial(both, material(0.6, true), nullptr), 1);
+    EntData* props = nullptr;
+    ASSERT_NE(LINK_GetCLink(both->Links(), LINK_RENDER_PROPS, 1, &props), 0);
+    qozRenderMaterial* shared = static_cast<qozRenderProps*>(props)->GetMaterial();
+    ASSERT_NE(shared, nullptr);
+    const int32_t decorated = int32_t(first->data.faceIds[0]);
+    auto* decal = new qozRenderDecal();
+    doc.Insert(decal);
+    LINK_AddPCLink(first, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
+    decal->Data().faceId = decorated;
+    ASSERT_EQ(RENU_SetEntMaterial(decal, material(0.4, false), nullptr), 1);
+
+    ASSERT_EQ(world->AddObject(both, nullptr, nullptr), 1);
+    const size_t faces = first->data.renderPrimitives.size() + second->data.renderPrimitives.size();
+    ASSERT_EQ(faces, 12u);
+    ASSERT_EQ(world->FacesOfMaterial(shared), faces);
+    const auto expectFaces = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (SolidClass* s : {first, second}) {
+            const RGB8 own = s->Color();
+            for (long i = 0; i < s->data.facets->NumFaces(); ++i) {
+                const long id = s->data.facets->GetFaceId(i);
+                auto* p = static_cast<engine::Primitive*>(s->data.renderPrimitives[size_t(i)]);
+                SCOPED_TRACE(std::string(s == first ? "first" : "second") + " face " + std::to_string(id));
+                if (s == first && id == decorated) {
+                    EXPECT_EQ(engine::primitiveGetShader(p, engine::kColourClass), decal->OuterShader().GetShPtr());
+                } else {
+                    EXPECT_NE(engine::primitiveGetShader(p, engine::kColourClass), decal->OuterShader().GetShPtr());
+                    expectColour(colourOf(p), byteColour(own.red, own.green, own.blue));
+                }
+            }
+        }
+    };
+    expectFaces("rendered");
+    EXPECT_EQ(world->UpdateMaterial(first, shared), 1);
+    expectFaces("updated from the first box");
+    EXPECT_EQ(world->UpdateMaterial(second, shared), 1);
+    expectFaces("updated from the second box");
+}
+
 TEST_F(RenderScene, WithoutMaterialsEveryEntityGetsAFreshDefaultAndTheDocumentGainsNothing)
 {
     MeshClass* a = quad(0);
