@@ -170,6 +170,33 @@ TEST_F(PrimitiveJournals, ABoxOfThreeClicksInTheBasePlaneMakesABlockAsHighAsItsB
     (void)y0;
 }
 
+// Escape ends the block tool and leaves the selection tool: the box of
+// clicks after it makes nothing. A block just made is selected, and the
+// first Escape only clears that selection, the tool going on with the next
+// box; a second Escape ends it.
+TEST_F(PrimitiveJournals, EscapeEndsTheBlockToolOnceNothingIsSelected)
+{
+    rememberMethod(user, 2);
+    const std::string escape = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) + AppEscapeKey();
+    const std::string tool = AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2);
+    const struct {
+        const char* name;
+        std::string journal;
+        size_t solids;
+    } cases[] = {
+        {"EscapeFirst", tool + escape + boxOfClicks(d), 0},
+        {"EscapeAfterABlock", tool + boxOfClicks(d) + escape + boxOfClicks(d), 2},
+        {"TwoEscapesAfterABlock", tool + boxOfClicks(d) + escape + escape + boxOfClicks(d), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dump = playAndDump(user, c.journal, c.name);
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        EXPECT_EQ(solids.size(), c.solids) << dump;
+        for (const DumpedSolid& b : solids) EXPECT_EQ(b.subType, 122);
+    }
+}
+
 // Two clicks in one place build nothing. Two clicks, the second right of
 // and below the first: the block's axis runs from the first to the second,
 // the torus's centre is the first and its tube the remembered one (a
