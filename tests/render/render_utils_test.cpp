@@ -33,6 +33,7 @@
 #include "render/role_shaders.h"
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
+#include "library_regen_fixture.h"
 #include "render_testing.h"
 #include "support/log_capture.h"
 #include "support/temp_home.h"
@@ -42,19 +43,8 @@ using namespace render_testing;
 
 namespace {
 
-class RenderUtils : public solid_testing::RegenTest {
+class RenderUtils : public LibraryRegenTest {
 protected:
-    void SetUp() override
-    {
-        RegenTest::SetUp();
-        modes = std::make_unique<ShaderModes>(Mode::Library);
-    }
-    void TearDown() override
-    {
-        doc.FreeList(1);
-        modes.reset();
-        RegenTest::TearDown();
-    }
     static double greenOf(const qozRenderProps* p)
     {
         RGBFloat c;
@@ -72,7 +62,6 @@ protected:
         }
         return all;
     }
-    std::unique_ptr<ShaderModes> modes;
 };
 
 TEST_F(RenderUtils, MainMaterialAttachedRemovedAndRevived)
