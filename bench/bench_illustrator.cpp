@@ -33,22 +33,12 @@
 #include "support/import_state.h"
 #include "support/settings_home.h"
 
+#include "bench_bare_compare.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F> double timeMs(F f)
-{
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+using bench::median;
+using bench::timeMs;
 
 std::string tempPath(const char* name)
 {

@@ -23,6 +23,7 @@
 #include "platform/g2d.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/memory_screen.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -32,11 +33,7 @@ struct PumpBenchSession {
     {
         host::setClock(&clock);
         platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1280;
-        options.height = 800;
-        screen.open(options);
+        testing_support::openMemoryScreen(screen, 1280, 800);
         globals = new GlobalClass;
         SS = new InternationalString(std::vector<std::string>(4000));
         SYS_InitUniverse(0);
@@ -71,11 +68,7 @@ struct PumpBenchSession {
         delete RenderOptions;
         RenderOptions = nullptr;
         delete SS;
-        SS = nullptr;
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
+        testing_support::endScreenProgram();
         host::setClock(nullptr);
     }
 

@@ -31,6 +31,7 @@
 #include "platform/windows.h"
 #include "render/render_service.h"
 #include "render/render_world.h"
+#include "support/memory_screen.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -42,23 +43,13 @@ public:
     explicit Session(long count)
     {
         platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        screen.open(options);
+        testing_support::openMemoryScreen(screen, 1024, 768);
         globals = new GlobalClass;
         SS = &strings;
         prefs = new UserPrefs;
         SYS_InitWindows();
         WINDOW_Init();
-        CP_Init();
-        VIEW_InstallHooks();
-        WINDOW_InstallHooks();
-        SA_Install();
-        LINE_InstallKind();
-        FILECMD_InstallDocumentIO();
-        DOC_InstallDocumentStreams();
+        testing_support::installDocumentWindows();
         WINDOW_AddDrawing(1);
         for (long i = 0; i < count; ++i) {
             const double x = static_cast<double>(i % 1000), y = static_cast<double>(i / 1000);
@@ -84,11 +75,7 @@ public:
         WINDOW_CleanUp();
         delete prefs;
         prefs = nullptr;
-        SS = nullptr;
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
+        testing_support::endScreenProgram();
     }
 
     testing_support::TempHome home;

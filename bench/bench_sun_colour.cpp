@@ -21,6 +21,7 @@
 #include "render/dialogs/sun_light_settings_dlg.h"
 #include "render/sun_settings.h"
 #include "render_engine/render_engine.h"
+#include "support/sun_sample.h"
 #include "ui/dialog_port.h"
 #include "ui/edit_controls.h"
 
@@ -44,13 +45,7 @@ void bareSunModel(const SunLightRenderProperties& p, float bare[3])
 void BM_SunAutomaticColour(benchmark::State& state)
 {
     SunLightRenderProperties p;
-    p.latitude = 52.52;
-    p.longitude = 13.405;
-    p.timeZone = 1;
-    p.year = 2026;
-    p.month = 6;
-    p.day = 21;
-    p.hour = 13;
+    testing_support::setBerlinMidsummer(p);
     RGB8 last;
     float bare[3] = {0, 0, 0};
     bench::takeTurns(

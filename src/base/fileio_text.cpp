@@ -347,6 +347,19 @@ Real parseReal(const char* text, long length, char* token, Real (*parse)(const c
     return parse(terminated(text, length, token), nullptr, cLocale());
 }
 
+// One real from the stream: from the buffer where it stands whole there,
+// else through readNumber and parseReal; 0 where no number stands.
+template <typename Real>
+Real readReal(FileStream file, Real (*parse)(const char*, char**, locale_t))
+{
+    if (Real value = 0; realInBuffer(file, value)) return value;
+    char token[kNumberChars + 2];
+    const char* text = nullptr;
+    const long n = readNumber(file, token, text);
+    if (n == 0) return 0;
+    return parseReal<Real>(text, n, token, parse);
+}
+
 template <typename Number>
 long writeNumber(FileStream file, Number x)
 {
@@ -673,25 +686,9 @@ short ASC_read_short(FileStream file) { return static_cast<short>(readInteger(fi
 
 int32_t ASC_read_int(FileStream file) { return static_cast<int32_t>(readInteger(file)); }
 
-float ASC_read_float(FileStream file)
-{
-    if (float value = 0; realInBuffer(file, value)) return value;
-    char token[kNumberChars + 2];
-    const char* text = nullptr;
-    const long n = readNumber(file, token, text);
-    if (n == 0) return 0;
-    return parseReal<float>(text, n, token, strtof_l);
-}
+float ASC_read_float(FileStream file) { return readReal<float>(file, strtof_l); }
 
-double ASC_read_double(FileStream file)
-{
-    if (double value = 0; realInBuffer(file, value)) return value;
-    char token[kNumberChars + 2];
-    const char* text = nullptr;
-    const long n = readNumber(file, token, text);
-    if (n == 0) return 0;
-    return parseReal<double>(text, n, token, strtod_l);
-}
+double ASC_read_double(FileStream file) { return readReal<double>(file, strtod_l); }
 
 uint32_t ASC_read_pointer(FileStream file)
 {

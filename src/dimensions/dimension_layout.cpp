@@ -70,6 +70,18 @@ Pt3D DIMEN_AffixPoint(DimenClass& dim, bool after, double height, Pt3D* K, Pt3D*
     return P;
 }
 
+void DIMEN_PlaceSuffix(DimenClass& dim, TextClass* suffix, const TextClass* value, Pt3D* K, Pt3D* v)
+{
+    DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
+    suffix->SetAngle(value->GetAngle());
+    suffix->Refresh();
+}
+
+DIMEN_ToleranceTexts DIMEN_GetToleranceTexts(DimenClass& dim)
+{
+    return {dim.GetTextPtr(DIMEN_ItemValue), dim.GetTextPtr(DIMEN_ItemUpper), dim.GetTextPtr(DIMEN_ItemLower)};
+}
+
 TextClass* DIMEN_PlaceDualBelow(DimenClass& dim, const char* value)
 {
     TextClass* first = dim.GetTextPtr(DIMEN_ItemValue);

@@ -43,6 +43,16 @@ void DIMEN_SetItemText(TextClass* text, const std::string& s);
 // the value's baseline. The group is the box of all texts but prefix and
 // suffix, into K; the value's corners go into v.
 Pt3D DIMEN_AffixPoint(DimenClass& dim, bool after, double height, Pt3D* K, Pt3D* v);
+// The suffix placed where it meets that group (DIMEN_AffixPoint, the
+// group's box into K and the value's corners into v), at the value's angle.
+void DIMEN_PlaceSuffix(DimenClass& dim, TextClass* suffix, const TextClass* value, Pt3D* K, Pt3D* v);
+// The value text and the two tolerance texts above and below it.
+struct DIMEN_ToleranceTexts {
+    TextClass* value;
+    TextClass* upper;
+    TextClass* lower;
+};
+DIMEN_ToleranceTexts DIMEN_GetToleranceTexts(DimenClass& dim);
 // Item 7 holding the value in the other unit system, " [value]", at the
 // value's angle, below the group of the other texts; null without a value
 // text.

@@ -600,9 +600,7 @@ short RegenLengthDimen(DimenClass& dim)
     if (TextClass* suffix = dim.GetTextPtr(DIMEN_ItemSuffix)) {
         const double w5 = DIMEN_TextWidth(suffix);
         Pt3D K[5], v[5];
-        DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
-        suffix->SetAngle(value->GetAngle());
-        suffix->Refresh();
+        DIMEN_PlaceSuffix(dim, suffix, value, K, v);
         dim.TranslateTextPtr(-1, (K[0] - K[3]) * (0.5 * w5));
     }
     if (s.dimStandard == 7 || type == 11) {

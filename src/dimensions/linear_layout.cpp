@@ -190,9 +190,7 @@ void HVP_PositionFractionText(DimenClass& dim)
 void HVP_PositionToleranceText(DimenClass& dim)
 {
     const DimenStruct& s = dim.Settings();
-    TextClass* value = dim.GetTextPtr(DIMEN_ItemValue);
-    TextClass* upper = dim.GetTextPtr(DIMEN_ItemUpper);
-    TextClass* lower = dim.GetTextPtr(DIMEN_ItemLower);
+    const auto [value, upper, lower] = DIMEN_GetToleranceTexts(dim);
     const short type = s.toleranceType;
     if (value == nullptr || upper == nullptr) return;
     Pt3D c[5];

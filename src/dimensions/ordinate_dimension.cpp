@@ -197,9 +197,7 @@ void OrdPositionText(DimenClass& dim)
 void OrdPositionToleranceText(DimenClass& dim)
 {
     const DimenStruct& s = dim.Settings();
-    TextClass* value = dim.GetTextPtr(DIMEN_ItemValue);
-    TextClass* upper = dim.GetTextPtr(DIMEN_ItemUpper);
-    TextClass* lower = dim.GetTextPtr(DIMEN_ItemLower);
+    const auto [value, upper, lower] = DIMEN_GetToleranceTexts(dim);
     const short type = s.toleranceType;
     if (value == nullptr || upper == nullptr) return;
     Pt3D t[5];

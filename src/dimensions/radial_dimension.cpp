@@ -331,9 +331,7 @@ void positionToleranceText(DimenClass& dim)
     const DimenStruct& s = dim.Settings();
     const Pt3D T = RADIAL_GetTextStart(dim, 1);
     const double side = DIMEN_Dot(DIMEN_Unit(T - defPt(dim, 1)), s.xAxis);
-    TextClass* value = dim.GetTextPtr(DIMEN_ItemValue);
-    TextClass* upper = dim.GetTextPtr(DIMEN_ItemUpper);
-    TextClass* lower = dim.GetTextPtr(DIMEN_ItemLower);
+    const auto [value, upper, lower] = DIMEN_GetToleranceTexts(dim);
     const short type = s.toleranceType;
     if ((type == 3 || type == 4 || type == 13) && value != nullptr && upper != nullptr && lower != nullptr) {
         Pt3D c[5];
@@ -420,9 +418,7 @@ void RADIAL_PositionText(DimenClass& dim)
     if (TextClass* suffix = dim.GetTextPtr(DIMEN_ItemSuffix)) {
         const double w5 = DIMEN_TextWidth(suffix);
         Pt3D K[5], v[5];
-        DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
-        suffix->SetAngle(value->GetAngle());
-        suffix->Refresh();
+        DIMEN_PlaceSuffix(dim, suffix, value, K, v);
         if (std::strstr(suffix->GetText(), "\\P") != nullptr) dim.TranslateTextPtr(DIMEN_ItemSuffix, v[0] - v[3]);
         else if (side < 0) dim.TranslateTextPtr(-1, (K[0] - K[3]) * w5);
     }
@@ -452,11 +448,21 @@ void RADIAL_PositionText(DimenClass& dim)
 namespace {
 
 // The leader's display points (at most five) into p; their number.
-long leaderPoints(const DimenClass& dim, Pt3D* p)
+// The leader's display points into p (five at the most), and whether there
+// are as many as the kind's leader takes: three outside the circle, four
+// for a radius inside it, five for a diameter inside it; false for a kind
+// without a leader.
+bool leaderPoints(const DimenClass& dim, Pt3D* p)
 {
     const long n = dim.DisplayPts() != nullptr ? std::min<long>(dim.NumDisplayPts(), 5) : 0;
     for (long i = 0; i < n; ++i) p[i] = Pt3D(dim.DisplayPts()[i]);
-    return n;
+    switch (dim.Kind()) {
+    case DIMKIND_RadiusOut:
+    case DIMKIND_DiameterOut: return n >= 3;
+    case DIMKIND_RadiusIn: return n >= 4;
+    case DIMKIND_DiameterIn: return n >= 5;
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -464,22 +470,18 @@ long leaderPoints(const DimenClass& dim, Pt3D* p)
 void DrawRadial(DimenClass& dim, short mode)
 {
     Pt3D p[5];
-    const long n = leaderPoints(dim, p);
-    if (n < 1) return;
+    if (!leaderPoints(dim, p)) return;
     switch (dim.Kind()) {
     case DIMKIND_RadiusOut:
     case DIMKIND_DiameterOut:
-        if (n < 3) return;
         DIMEN_DrawArrow(dim, p[0], p[1], mode);
         DIMEN_DrawPolyline(dim, p, 3);
         break;
     case DIMKIND_RadiusIn:
-        if (n < 4) return;
         DIMEN_DrawArrow(dim, p[1], p[0], mode);
         DIMEN_DrawPolyline(dim, p, 4);
         break;
     case DIMKIND_DiameterIn:
-        if (n < 5) return;
         DIMEN_DrawArrow(dim, p[0], p[1], mode);
         DIMEN_DrawArrow(dim, p[2], p[1], mode);
         DIMEN_DrawPolyline(dim, p, 5);
@@ -542,23 +544,19 @@ void RadialModify(DimenClass& dim, short mode, const Matrix4& m, Pt3D* points)
 void RadialExplode(DimenClass& dim, qozList& out)
 {
     Pt3D p[5];
-    const long n = leaderPoints(dim, p);
-    if (n < 1) return;
+    if (!leaderPoints(dim, p)) return;
     switch (dim.Kind()) {
     case DIMKIND_RadiusOut:
     case DIMKIND_DiameterOut:
-        if (n < 3) return;
         DIMEN_AddArrowSegment(dim, p[0], p[1], true, out);
         DIMEN_AddSegment(dim, p[1], p[2], out);
         break;
     case DIMKIND_RadiusIn:
-        if (n < 4) return;
         DIMEN_AddArrowSegment(dim, p[1], p[0], true, out);
         DIMEN_AddSegment(dim, p[1], p[2], out);
         DIMEN_AddSegment(dim, p[2], p[3], out);
         break;
     case DIMKIND_DiameterIn:
-        if (n < 5) return;
         DIMEN_AddArrowSegment(dim, p[0], p[1], true, out);
         DIMEN_AddArrowSegment(dim, p[2], p[1], true, out);
         DIMEN_AddSegment(dim, p[2], p[3], out);

@@ -84,6 +84,22 @@ bool syncPath(const std::string& path, int flags)
 
 // Whether the file's owner may write it (its mode, whoever runs us), and
 // whether this process may.
+// The new file keeps the permission bits of the one it replaces; a new one
+// gets what the user's umask allows.
+void keepPermissions(int fd, const std::string& target)
+{
+    struct stat old {};
+    mode_t modeBits = 0;
+    if (::stat(target.c_str(), &old) == 0) {
+        modeBits = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        modeBits = 0666 & ~mask;
+    }
+    ::fchmod(fd, modeBits);
+}
+
 bool isReadOnlyFile(const std::string& path)
 {
     struct stat st {};
@@ -275,18 +291,7 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
     // The lock tells a later save that this writer is alive; it is held
     // through the open descriptor until the file has taken its name.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    // The new file keeps the old one's permission bits; a new one gets what
-    // the user's umask allows.
-    struct stat old {};
-    mode_t modeBits = 0;
-    if (::stat(target.c_str(), &old) == 0) {
-        modeBits = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        modeBits = 0666 & ~mask;
-    }
-    ::fchmod(fd, modeBits);
+    keepPermissions(fd, target);
     auto discard = [&](short code) {
         ::unlink(temp.c_str());
         ::close(fd);
@@ -526,16 +531,7 @@ bool FILE_WriteThroughTemporary(const std::string& path, const std::function<boo
         if (error != nullptr) *error = errno;
         return false;
     }
-    struct stat old {};
-    mode_t modeBits = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-        modeBits = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        modeBits = 0666 & ~mask;
-    }
-    ::fchmod(fd, modeBits);
+    keepPermissions(fd, path);
     ::close(fd);
     errno = 0;
     const bool ok = write(temp) && syncPath(temp, O_RDONLY) && ::rename(temp.c_str(), path.c_str()) == 0;

@@ -40,6 +40,14 @@ void erase(EntData* e, bool always = false)
 
 void markRedraw(EntData* e) { e->m_flags.displayed = 1; }
 
+// A reversed direction is its own inverse: undo and redo reverse it again.
+void reverseDirection(EntData* e)
+{
+    e->ChangeDirection();
+    e->Regen();
+    erase(e, true);
+}
+
 void notifySelect(short phase)
 {
     if (ENT_Hooks().notifySelect != nullptr) ENT_Hooks().notifySelect(phase);
@@ -233,11 +241,7 @@ short UndoAct::RestoreWhichFlag()
         f.selected = 1;
         if (displayable(e) && ENT_Hooks().selectOne != nullptr) ENT_Hooks().selectOne(e, 0, 1, 1);
         break;
-    case 9:
-        e->ChangeDirection();
-        e->Regen();
-        erase(e, true);
-        break;
+    case 9: reverseDirection(e); break;
     case 10: {
         // Exchanged, so that redo gives back the sub-type the command made.
         const long now = f.subType;
@@ -319,11 +323,7 @@ short UndoAct::RedoWhichFlag()
         erase(e);
         markRedraw(e);
         break;
-    case 9:
-        e->ChangeDirection();
-        e->Regen();
-        erase(e, true);
-        break;
+    case 9: reverseDirection(e); break;
     case 10:
     case 11:
     case 14:

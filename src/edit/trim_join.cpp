@@ -137,17 +137,10 @@ void TRIM_BreakPtUIO()
         curvetools::prompt(text(kBreakSelect));
         if (gSelect->GetSelect(req, 1, false) && NewOption == 0 && gSelect->Count() > 0) {
             curvetools::prompt(text(kBreakPoint));
-            Pt3D pts[2];
-            long count = 1;
-            short button = 0;
-            // One pass per event: the point is the one under the press.
-            do {
-                count = 1;
-                EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
-            } while (NewOption == 0 && button != kPrimaryButton);
+            const Pt3D at = EVT_GetPressedPoint();
             if (NewOption == 0 && gSelect->Count() > 0) {
                 EntData* e = gSelect->Record(0).ent;
-                if (curvetools::isCurve(e)) TRIM_BreakCurveAt(static_cast<CurveClass*>(e), pts[0]);
+                if (curvetools::isCurve(e)) TRIM_BreakCurveAt(static_cast<CurveClass*>(e), at);
             }
         }
         gSelect->DeSelect(1);

@@ -475,22 +475,15 @@ EntData* GetTrimInputs(Pt3D* pick, std::vector<Pt3D>& points, std::vector<double
         SmartCursor->SetMaskOnOnly(-SK_OnCurve, 0);
         if (SmartCursor->GetFilterOption(SK_OnFace) != 0) SmartCursor->SetFilterOption(-SK_OnFace, 1, 0);
     }
-    Pt3D pts[2];
-    long count = 1;
-    short button = 0;
-    // One pass per event: the point is the one under the press.
-    do {
-        count = 1;
-        EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
-    } while (NewOption == 0 && button != kPrimaryButton);
+    const Pt3D pressed = EVT_GetPressedPoint();
     if (SmartCursor != nullptr) SmartCursor->UpdateInternalMasks();
     if (NewOption != 0) return nullptr;
     EntData* candidate = SmartCursor != nullptr ? SmartCursor->GetSnapEntity() : nullptr;
     if (candidate == nullptr || !candidate->CheckFlags()) return nullptr;
-    *pick = pts[0];
+    *pick = pressed;
     if (candidate->ClassType() == kClassCurve && curvetools::isCurve(candidate)) {
         Pt3D foot;
-        paramOf(static_cast<CurveClass*>(candidate), pts[0], &foot);
+        paramOf(static_cast<CurveClass*>(candidate), pressed, &foot);
         *pick = foot;
     } else if (candidate->ClassType() != kClassSurface) {
         return nullptr;

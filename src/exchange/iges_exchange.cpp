@@ -658,6 +658,17 @@ bool EXCH_WritesInModel(EntData* entity, bool withCurves)
     return true;
 }
 
+void EXCH_ForEachWritten(short mode, bool withCurves, const std::function<void(EntData*)>& take)
+{
+    if (thelist == nullptr) return;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr || !e->CheckFlags()) continue;
+        if (mode == 3 && e->m_flags.selected == 0) continue;
+        if (EXCH_WritesInModel(e, withCurves)) take(e);
+    }
+}
+
 bool EXCH_BodiesAllHidden(short mode)
 {
     if (mode == 3 || thelist == nullptr) return false;
@@ -770,17 +781,12 @@ short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter)
     const std::string path = spec.FullName();
     const std::string log = FILE_BuildUserTempFile("IGSWrite.LOG");
     IgesGathering gathering;
-    if (thelist != nullptr)
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            EntData* e = el->Data();
-            if (e == nullptr || !e->CheckFlags()) continue;
-            if (mode == 3 && e->m_flags.selected == 0) continue;
-            // The wireframe flavour writes solids as their edges, and the
-            // curves they were made from with them; a selection is written
-            // as it was picked.
-            if (!EXCH_WritesInModel(e, mode == 3 || filter->exportFlavour == 4)) continue;
-            IGES_AddEnt(e, gathering, filter->writeSilhouettes, static_cast<short>(filter->exportFlavour));
-        }
+    // The wireframe flavour writes solids as their edges, and the curves
+    // they were made from with them; a selection is written as it was
+    // picked.
+    EXCH_ForEachWritten(mode, mode == 3 || filter->exportFlavour == 4, [&gathering, filter](EntData* e) {
+        IGES_AddEnt(e, gathering, filter->writeSilhouettes, static_cast<short>(filter->exportFlavour));
+    });
     EXCH_ShowProgress(kWritingText, 10, 0);
     igesrw_flag = 0;
     iges_unit = filter->units;

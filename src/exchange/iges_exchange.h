@@ -5,6 +5,7 @@
 // the results dialog, and the export of the model or the selection.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,10 @@ struct IgesGathering {
 // lines and the curves and points that solids and surfaces were made from
 // only `withCurves` (a wireframe export, or a selection).
 bool EXCH_WritesInModel(EntData* entity, bool withCurves);
+// Each entity of the document a write of `mode` takes, in the document's
+// order: one whose flags let it be written, selected when mode is 3 (a
+// selection), and kept by EXCH_WritesInModel with `withCurves`.
+void EXCH_ForEachWritten(short mode, bool withCurves, const std::function<void(EntData*)>& take);
 // Whether a write of the whole model (`mode` not 3, a selection) leaves out
 // every solid and free-form surface it would write because none shows:
 // each is hidden or on a hidden layer, as a part is while its drawing sheet

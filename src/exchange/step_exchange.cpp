@@ -265,15 +265,8 @@ short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC*)
     const std::string log = FILE_BuildUserTempFile("STEPWrite.LOG");
     EXCH_ShowProgress(kCollectingText, 5, 5);
     IgesGathering gathering;
-    if (thelist != nullptr)
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            EntData* e = el->Data();
-            if (e == nullptr || !e->CheckFlags()) continue;
-            if (mode == 3 && e->m_flags.selected == 0) continue;
-            // A selection is written as it was picked.
-            if (!EXCH_WritesInModel(e, mode == 3)) continue;
-            EXCH_GatherNamed(e, gathering, addByClass);
-        }
+    // A selection is written as it was picked.
+    EXCH_ForEachWritten(mode, mode == 3, [&gathering](EntData* e) { EXCH_GatherNamed(e, gathering, addByClass); });
     EXCH_ShowProgress(kWritingText, 5, 5);
     outcome result = api_initialize_xstep();
     if (result.ok()) {

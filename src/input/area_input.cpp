@@ -197,6 +197,18 @@ void EVT_GetModelPts(long* count, Pt3D* pts, long capacity, short mode, short* b
     EVT_EnteredGetModelPt = 0;
 }
 
+Pt3D EVT_GetPressedPoint()
+{
+    Pt3D pts[2];
+    long count = 1;
+    short button = 0;
+    do {
+        count = 1;
+        EVT_GetModelPts(&count, pts, 2, 0, &button, 0, nullptr);
+    } while (NewOption == 0 && button != kPrimaryButton);
+    return pts[0];
+}
+
 void EVT_GetPtsInPlane(long* count, Pt3D* pts, long capacity, short mode, short* button, short start,
                        short (*onPoint)(short))
 {

@@ -17,6 +17,10 @@
 // they were given). `onPoint(n)` is called after each accepted point.
 void EVT_GetModelPts(long* count, Pt3D* pts, long capacity, short mode, short* button, short start,
                      short (*onPoint)(short));
+// One pass of EVT_GetModelPts per event until the primary button is
+// pressed: the point under the press, or the last one given when a new
+// tool choice ends the wait.
+Pt3D EVT_GetPressedPoint();
 // EVT_GetModelPts, then (without a new tool choice) the points from 1 up to
 // start + wanted - 1 moved into the plane through point 0 parallel to the
 // work plane: perpendicularly while a snap is current, else along the view

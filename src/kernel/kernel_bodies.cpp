@@ -762,7 +762,13 @@ outcome api_get_owner(ENTITY* entity, ENTITY*& owner)
     return entity ? outcome{} : outcome{KERR_NULL_ENTITY, {}};
 }
 
-outcome api_copy_body(BODY* body, BODY*& copy)
+namespace {
+
+// A new body made from the given one inside the kernel's bracket, with its
+// placement and body attributes; make gives the new body from the old one's
+// data. Copy is set only when all went well.
+template <typename Make>
+outcome makeBodyFrom(BODY* body, BODY*& copy, Make make)
 {
     copy = nullptr;
     if (body == nullptr)
@@ -770,16 +776,8 @@ outcome api_copy_body(BODY* body, BODY*& copy)
     BODY* made = nullptr;
     outcome result = KERNEL_Bracket([&] {
         const BODY::Data& d = body->data();
-        TopoDS_Shape base;
-        AttributeMap attributes;
-        if (!d.base.IsNull()) {
-            BRepBuilderAPI_Copy copier(d.base, Standard_True, Standard_False);
-            base = copier.Shape();
-            attributes = KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return copier.ModifiedShape(sub); });
-        }
-        made = KERNEL_MakeBody(base);
+        made = make(d);
         made->data().trsf = d.trsf;
-        made->data().attributes = std::move(attributes);
         made->data().bodyAttributes = d.bodyAttributes;
     });
     if (result.ok())
@@ -789,25 +787,31 @@ outcome api_copy_body(BODY* body, BODY*& copy)
     return result;
 }
 
+}  // namespace
+
+outcome api_copy_body(BODY* body, BODY*& copy)
+{
+    return makeBodyFrom(body, copy, [body](const BODY::Data& d) {
+        TopoDS_Shape base;
+        AttributeMap attributes;
+        if (!d.base.IsNull()) {
+            BRepBuilderAPI_Copy copier(d.base, Standard_True, Standard_False);
+            base = copier.Shape();
+            attributes = KERNEL_MapAttributes(body, [&](const TopoDS_Shape& sub) { return copier.ModifiedShape(sub); });
+        }
+        BODY* made = KERNEL_MakeBody(base);
+        made->data().attributes = std::move(attributes);
+        return made;
+    });
+}
+
 outcome api_body_for_writing(BODY* body, BODY*& copy)
 {
-    copy = nullptr;
-    if (body == nullptr)
-        return outcome{KERR_NULL_ENTITY, {}};
-    BODY* made = nullptr;
-    outcome result = KERNEL_Bracket([&] {
-        const BODY::Data& d = body->data();
+    return makeBodyFrom(body, copy, [](const BODY::Data& d) {
         if (!d.base.IsNull())
             KERNEL_StorePlaneCurves(d.base);
-        made = KERNEL_MakeBody(d.base);
-        made->data().trsf = d.trsf;
-        made->data().bodyAttributes = d.bodyAttributes;
+        return KERNEL_MakeBody(d.base);
     });
-    if (result.ok())
-        copy = made;
-    else
-        delete made;
-    return result;
 }
 
 outcome api_copy_entity(ENTITY* entity, ENTITY*& copy)

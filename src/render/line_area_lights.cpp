@@ -87,6 +87,19 @@ void dropFrom(std::vector<engine::Primitive*>& list, void* primitive)
     std::erase(list, static_cast<engine::Primitive*>(primitive));
 }
 
+// The shape a shown light draws: the one its slot kept from before, taken
+// out of the world's lists (it is added again), or a copy of the light's own.
+void takeSlotShape(std::vector<engine::Primitive*>& flat, std::vector<engine::Primitive*>& solid, void** slot,
+                   const engine::Primitive* own)
+{
+    if (*slot != nullptr) {
+        dropFrom(flat, *slot);
+        dropFrom(solid, *slot);
+    } else {
+        *slot = engine::primitiveCopy(own);
+    }
+}
+
 bool isPathCurve(const EntData* e)
 {
     switch (e->m_flags.type) {
@@ -265,12 +278,7 @@ short qozRenderWorld::AddLineGoniometricLight(double intensity, const RGBFloat& 
     }
 
     if (material != nullptr && slot != nullptr) {
-        if (*slot != nullptr) {
-            dropFrom(_Primitives, *slot);
-            dropFrom(_Primitives3D, *slot);
-        } else {
-            *slot = engine::primitiveCopy(line);
-        }
+        takeSlotShape(_Primitives, _Primitives3D, slot, line);
         if (*slot != nullptr) {
             if (_AddPrimitive(*slot, material, 0) == 0) {
                 *slot = nullptr;  // refused and destroyed
@@ -394,12 +402,7 @@ short qozRenderWorld::AddAreaGoniometricLight(double intensity, const RGBFloat& 
     }
 
     if (material != nullptr && slot != nullptr) {
-        if (*slot != nullptr) {
-            dropFrom(_Primitives, *slot);
-            dropFrom(_Primitives3D, *slot);
-        } else {
-            *slot = engine::primitiveCopy(mesh);
-        }
+        takeSlotShape(_Primitives, _Primitives3D, slot, mesh);
         if (*slot != nullptr && _AddPrimitive(*slot, material, 0) == 0) *slot = nullptr;  // refused and destroyed
     } else if (material == nullptr && slot != nullptr && *slot != nullptr) {
         // The area source is not shown.

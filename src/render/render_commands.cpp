@@ -167,16 +167,35 @@ bool askForArea(qozRenderWorld& world, short left, short top, short right, short
 
 } // namespace
 
-void REN2_FillScene(qozRenderWorld& world, qozProgressDlgC& progress, Pt3D& min, Pt3D& max)
+std::vector<EntData*> REN2_SceneEntities(qozRenderWorld& world)
 {
-    progress.SetLabel1(text(kAddingObjectsText).c_str());
-    ren2_ResetMaterialDecals();
     RenderProperties rp;
     const WireframeGeometryRenderProperties* wire = RENU_GetWireframeGeometryRenderProperties(0);
     rp.wires = wire != nullptr && wire->isOn != 0 && wire->wireframeIsOn != 0 ? 1 : 0;
     rp.surfaces = 1;
     std::vector<EntData*> list;
     world._GenList(rp, list, nullptr);
+    return list;
+}
+
+void REN2_PlaceEnvMap(qozRenderWorld& world, const qozLwEnvMap* map, const Pt3D& min, const Pt3D& max)
+{
+    world.SetLwEnvMap(nullptr, nullptr);
+    if (map == nullptr || map->on == 0) return;
+    qozLwEnvMap copy = *map;
+    if (copy.automatic != 0) {
+        copy.centre = (min + max) / 2;
+        const Pt3D half = (max - min) / 2;
+        copy.size = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) * 1.5 + 1.0;
+    }
+    world.SetLwEnvMap(&copy, nullptr);
+}
+
+void REN2_FillScene(qozRenderWorld& world, qozProgressDlgC& progress, Pt3D& min, Pt3D& max)
+{
+    progress.SetLabel1(text(kAddingObjectsText).c_str());
+    ren2_ResetMaterialDecals();
+    const std::vector<EntData*> list = REN2_SceneEntities(world);
     size_t added = 0;
     for (EntData* entity : list) {
         if (world.AddObject(entity, &progress, nullptr) != 0) {
@@ -220,16 +239,7 @@ void REN2_SetSurroundings(qozRenderWorld& world, const Pt3D& min, const Pt3D& ma
     const qozShaderFGround* foreground = RENU_GetForeground();
     const qozShaderFGround defaultForeground(nullptr);
     world.SetForeground(foreground != nullptr ? *foreground : defaultForeground);
-    world.SetLwEnvMap(nullptr, nullptr);
-    if (const qozLwEnvMap* map = RENU_GetLwEnvMap(1); map != nullptr && map->on != 0) {
-        qozLwEnvMap copy = *map;
-        if (copy.automatic != 0) {
-            copy.centre = (min + max) / 2;
-            const Pt3D half = (max - min) / 2;
-            copy.size = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) * 1.5 + 1.0;
-        }
-        world.SetLwEnvMap(&copy, nullptr);
-    }
+    REN2_PlaceEnvMap(world, RENU_GetLwEnvMap(1), min, max);
 }
 
 namespace {

@@ -9,7 +9,9 @@
 
 #include "base/math/pt3d.h"
 
+class EntData;
 class ViewClass;
+class qozLwEnvMap;
 class qozProgressDlgC;
 class qozRenderWorld;
 class qozWindowClass;
@@ -72,6 +74,13 @@ void REN2_RenderRepaintedView(short mode);
 // makes; the area is clipped to the picture.
 void REN2_AreaCropInsets(short left, short top, short right, short bottom, int windowWidth, int windowHeight,
                          uint32_t insets[4]);
+// The document's entities a render draws: wires when the wireframe settings
+// ask for them, surfaces and solids.
+std::vector<EntData*> REN2_SceneEntities(qozRenderWorld& world);
+// The environment map on the world: none, or a copy of map where it is on;
+// one that places itself is centred on the extents min to max and reaches
+// half again past their corners.
+void REN2_PlaceEnvMap(qozRenderWorld& world, const qozLwEnvMap* map, const Pt3D& min, const Pt3D& max);
 // The scene of a render from the document: the entities of the document
 // (wires when the wireframe settings ask for them, surfaces and solids),
 // each added with the progress bar following, their extents into min and

@@ -26,6 +26,7 @@
 #include "entities/solids/solid_regen.h"
 #include "render/display_lighting.h"
 #include "render/env_map.h"
+#include "render/render_commands.h"
 #include "render/render_image.h"
 #include "render/render_material.h"
 #include "render/render_service.h"
@@ -207,12 +208,7 @@ short RND2_RenderAuxViewToImage(ViewClass* view, unsigned width, unsigned height
         materialFile.clear();
     }
 
-    RenderProperties rp;
-    const WireframeGeometryRenderProperties* wire = RENU_GetWireframeGeometryRenderProperties(0);
-    rp.wires = wire != nullptr && wire->isOn != 0 && wire->wireframeIsOn != 0 ? 1 : 0;
-    rp.surfaces = 1;
-    std::vector<EntData*> list;
-    world._GenList(rp, list, nullptr);
+    const std::vector<EntData*> list = REN2_SceneEntities(world);
 
     // The materials made here go with the call.
     std::vector<std::unique_ptr<qozRenderMaterial>> made;
@@ -260,16 +256,7 @@ short RND2_RenderAuxViewToImage(ViewClass* view, unsigned width, unsigned height
     const qozShaderFGround defaultForeground(nullptr);
     const qozShaderFGround* foreground = RENU_GetForeground();
     world.SetForeground(foreground != nullptr ? *foreground : defaultForeground);
-    world.SetLwEnvMap(nullptr, nullptr);
-    if (const qozLwEnvMap* map = RENU_GetLwEnvMap(0); map != nullptr && map->on != 0) {
-        qozLwEnvMap copy = *map;
-        if (copy.automatic != 0) {
-            copy.centre = (min + max) / 2;
-            const Pt3D half = (max - min) / 2;
-            copy.size = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) * 1.5 + 1.0;
-        }
-        world.SetLwEnvMap(&copy, nullptr);
-    }
+    REN2_PlaceEnvMap(world, RENU_GetLwEnvMap(0), min, max);
 
     world._FeatureFollow = 0;
     world._QuietRender = 1;

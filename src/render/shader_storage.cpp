@@ -72,6 +72,23 @@ void writeEntryStart(FileStream stream, char kind, unsigned int type, const char
 
 void writePoint(FileStream stream, char kind, const Pt3D& p) { p.Write(stream, kind); }
 
+// The warning for an argument of a type the settings file does not hold.
+void warnUnknownArg(const char* name, unsigned int type)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%s UNKNOWN %lu", name, static_cast<unsigned long>(type));
+    SHADER_LogWarning(text);
+}
+
+// Of the pointer arguments only the shaders are stored; any other is warned
+// of and passed over.
+bool notShaderPointer(const char* name, unsigned int type)
+{
+    if (type != engine::kPointer || std::strstr(name, "shader") != nullptr) return false;
+    warnUnknownArg(name, type);
+    return true;
+}
+
 }  // namespace
 
 ShaderStorageHooks& SHADER_StorageHooks()
@@ -522,12 +539,7 @@ short qozShader::_StoreShaderArgsIni(IniFile& ini, const char* section) const
         }
         case engine::kShader:
         case engine::kPointer: {
-            if (type == engine::kPointer && std::strstr(name, "shader") == nullptr) {
-                char text[128];
-                std::snprintf(text, sizeof text, "%s UNKNOWN %lu", name, static_cast<unsigned long>(type));
-                SHADER_LogWarning(text);
-                break;
-            }
+            if (notShaderPointer(name, type)) break;
             qozShader nested;
             nested.SetDestroyShOnDestruct(0);
             if (!GetArg(name, nested)) break;
@@ -539,12 +551,7 @@ short qozShader::_StoreShaderArgsIni(IniFile& ini, const char* section) const
             nested.SetShPtr(nullptr, 0);
             break;
         }
-        default: {
-            char text[128];
-            std::snprintf(text, sizeof text, "%s UNKNOWN %lu", name, static_cast<unsigned long>(type));
-            SHADER_LogWarning(text);
-            break;
-        }
+        default: warnUnknownArg(name, type); break;
         }
     }
     return 1;
@@ -621,12 +628,7 @@ short qozShader::_LoadShaderArgsIni(IniFile& ini, const char* section)
         }
         case engine::kShader:
         case engine::kPointer: {
-            if (type == engine::kPointer && std::strstr(name, "shader") == nullptr) {
-                char text[128];
-                std::snprintf(text, sizeof text, "%s UNKNOWN %lu", name, static_cast<unsigned long>(type));
-                SHADER_LogWarning(text);
-                break;
-            }
+            if (notShaderPointer(name, type)) break;
             char nestedSection[128];
             _GetShaderArgSection(ini, name, section, nestedSection, sizeof nestedSection);
             qozShader nested(ini, nestedSection);
@@ -636,12 +638,7 @@ short qozShader::_LoadShaderArgsIni(IniFile& ini, const char* section)
                 nested.SetDestroyShOnDestruct(0);
             break;
         }
-        default: {
-            char text[128];
-            std::snprintf(text, sizeof text, "%s UNKNOWN %lu", name, static_cast<unsigned long>(type));
-            SHADER_LogWarning(text);
-            break;
-        }
+        default: warnUnknownArg(name, type); break;
         }
     }
     return 1;

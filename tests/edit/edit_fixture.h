@@ -123,11 +123,20 @@ protected:
     template <typename Command>
     void expectUndoable(const char* what, Command command)
     {
+        expectOneUndo(what, [&] {
+            undoList.InitList("test", 1);
+            command();
+            undoList.CloseList();
+        });
+    }
+    // Runs `run`, which must make exactly one undo command; undo gives back
+    // the document as it was, redo the result again.
+    template <typename Run>
+    void expectOneUndo(const char* what, Run run)
+    {
         const auto before = snapshot();
         const long depth = undoList.UndoCount();
-        undoList.InitList("test", 1);
-        command();
-        undoList.CloseList();
+        run();
         const auto after = snapshot();
         ASSERT_EQ(undoList.UndoCount(), depth + 1) << what << ": one undo command";
         UNDO_UndoCmd(0);

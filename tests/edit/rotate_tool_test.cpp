@@ -201,15 +201,7 @@ TEST_F(RotateToolTest, AStoredAxisItemOutOfRangeTurnsAboutTheWorkPlaneNormal)
 
 TEST_F(RotateToolTest, ARotationNeverAsksTheLargeMoveQuestion)
 {
-    static int asked = 0;
-    asked = 0;
-    prefs->copyingGroup->ConfirmMove = 1;
-    prefs->copyingGroup->MovePercent = 1;
-    prefs->copyingGroup->MinLength = 0;
-    ENT_Hooks().confirm = [](const char*, const char*) {
-        ++asked;
-        return false;
-    };
+    const int& asked = declineLargeMoves();
     const Pt3D c = clicked(C);
     threeClicks(50, 0, 0, -50);
     EXPECT_EQ(asked, 0);

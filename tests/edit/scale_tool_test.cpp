@@ -174,16 +174,8 @@ TEST_F(ScaleToolTest, EqualFactorsWarnAndThenScale)
 
 TEST_F(ScaleToolTest, AScaleNeverAsksTheLargeMoveQuestion)
 {
-    static int asked = 0;
-    asked = 0;
     addLine();
-    prefs->copyingGroup->ConfirmMove = 1;
-    prefs->copyingGroup->MovePercent = 1;
-    prefs->copyingGroup->MinLength = 0;
-    ENT_Hooks().confirm = [](const char*, const char*) {
-        ++asked;
-        return false;
-    };
+    const int& asked = declineLargeMoves();
     const Pt3D b = clicked(B);
     threeClicks(10, 200);
     EXPECT_EQ(asked, 0);

@@ -78,15 +78,7 @@ protected:
     template <typename Tool>
     void expectToolUndoable(const char* what, Tool tool)
     {
-        const auto before = snapshot();
-        const long depth = undoList.UndoCount();
-        tool();
-        const auto after = snapshot();
-        ASSERT_EQ(undoList.UndoCount(), depth + 1) << what << ": one undo command";
-        UNDO_UndoCmd(0);
-        expectSame(snapshot(), before, what);
-        UNDO_RedoCmd(0);
-        expectSame(snapshot(), after, what);
+        expectOneUndo(what, tool);
     }
 
     std::string topName() const { return undoList.TopUndoCmd() != nullptr ? undoList.TopUndoCmd()->Name() : ""; }
@@ -107,6 +99,21 @@ protected:
         return text;
     }
     static double barValue(int i) { return gQBar->values[i]; }
+    // Every move asks the large-move question (from 1% of the drawing, of
+    // any length) and each question is declined: the count of questions.
+    static const int& declineLargeMoves()
+    {
+        static int asked;
+        asked = 0;
+        prefs->copyingGroup->ConfirmMove = 1;
+        prefs->copyingGroup->MovePercent = 1;
+        prefs->copyingGroup->MinLength = 0;
+        ENT_Hooks().confirm = [](const char*, const char*) {
+            ++asked;
+            return false;
+        };
+        return asked;
+    }
 };
 
 // p turned by `degrees` about the line through c along +Z.

@@ -17,6 +17,7 @@
 #include "document/file_commands_fixture.h"
 #include "document/file_types.h"
 #include "document/open.h"
+#include "entities/core/entity_list.h"
 #include "exchange/file_filter.h"
 #include "exchange/illustrator_filter.h"
 #include "exchange/import_export_dialog.h"
@@ -46,6 +47,17 @@ inline int selectedCount()
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
         if (el->Data()->m_flags.selected != 0 && el->Data()->m_flags.deleted == 0) ++n;
     return n;
+}
+
+// The document's entities of the type that are not deleted, in its order.
+template <class T>
+std::vector<T*> liveOfType(unsigned char type)
+{
+    std::vector<T*> out;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        if (el->Data()->m_flags.type == type && el->Data()->m_flags.deleted == 0)
+            out.push_back(static_cast<T*>(el->Data()));
+    return out;
 }
 
 inline short recordingReader(FileNameSpec& spec, short mode)

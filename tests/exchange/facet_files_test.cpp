@@ -69,14 +69,7 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(line);
         return out;
     }
-    std::vector<MeshClass*> meshes() const
-    {
-        std::vector<MeshClass*> out;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-            if (el->Data()->m_flags.type == ENT_MESH && el->Data()->m_flags.deleted == 0)
-                out.push_back(static_cast<MeshClass*>(el->Data()));
-        return out;
-    }
+    std::vector<MeshClass*> meshes() const { return liveOfType<MeshClass>(ENT_MESH); }
     void clearDocument()
     {
         for (MeshClass* m : meshes()) {

@@ -557,15 +557,9 @@ TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
     const long before = liveCount();
     std::string random;
     for (int i = 0; i < 2000; ++i) random += char((i * 7919 + 13) % 251);
-    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-             {"empty.igs", ""}, {"random.igs", random}, {"truncated.igs", "                    S0000001\n"}}) {
-        std::ofstream(pathOf(name), std::ios::binary) << bytes;
-        kernelAlerts().clear();
-        EXPECT_EQ(readWith(name, 1), 0) << name;
-        EXPECT_EQ(liveCount(), before) << name;
-        ASSERT_EQ(kernelAlerts().size(), 1u) << name;
-        EXPECT_NE(kernelAlerts()[0].find(pathOf(name)), std::string::npos) << kernelAlerts()[0];
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expectRefused({{"empty.igs", ""}, {"random.igs", random}, {"truncated.igs", "                    S0000001\n"}},
+                      before, [this](const std::string& name) { return readWith(name, 1); }));
     EXPECT_EQ(results.shown, 0);
 }
 

@@ -144,14 +144,7 @@ protected:
         s->CalcFacets();
         return s;
     }
-    std::vector<MeshClass*> meshes() const
-    {
-        std::vector<MeshClass*> out;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-            if (el->Data()->m_flags.type == ENT_MESH && el->Data()->m_flags.deleted == 0)
-                out.push_back(static_cast<MeshClass*>(el->Data()));
-        return out;
-    }
+    std::vector<MeshClass*> meshes() const { return liveOfType<MeshClass>(ENT_MESH); }
     std::string bytesOf(const std::string& name) const { return filecmd_testing::readBytes(pathOf(name)); }
     void setUnit(short unit) { prefs->unitGroup->UnitType = unit; }
     // Only the meshes read back stay in the document.

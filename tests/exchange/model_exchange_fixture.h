@@ -3,7 +3,9 @@
 // recorded instead of shown, and solids and curves put into the document.
 #pragma once
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/entity_facets.h"
@@ -84,6 +86,21 @@ protected:
         long n = 0;
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ++n;
         return n;
+    }
+    // Each file written with its bytes and read with `read`: refused (0),
+    // the document's entities as they were (`before` of them) and one alert
+    // that names the file.
+    template <class Read>
+    void expectRefused(const std::vector<std::pair<std::string, std::string>>& files, long before, Read read)
+    {
+        for (const auto& [name, bytes] : files) {
+            std::ofstream(pathOf(name), std::ios::binary) << bytes;
+            kernelAlerts().clear();
+            EXPECT_EQ(read(name), 0) << name;
+            EXPECT_EQ(liveCount(), before) << name;
+            ASSERT_EQ(kernelAlerts().size(), 1u) << name;
+            EXPECT_NE(kernelAlerts()[0].find(pathOf(name)), std::string::npos) << kernelAlerts()[0];
+        }
     }
     // The volume a solid encloses (0 when it cannot be measured).
     static double volume(EntData* e)

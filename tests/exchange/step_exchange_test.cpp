@@ -376,15 +376,9 @@ TEST_F(StepExchangeTest, EmptyRandomAndTruncatedFilesAreRefusedWithTheDocumentAs
     std::string random;
     for (int i = 0; i < 4000; ++i) random += char((i * 7919 + 13) % 251);
     const long before = liveCount();
-    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-             {"empty.stp", ""}, {"random.stp", random}, {"cut.stp", whole.substr(0, whole.size() / 2)}}) {
-        std::ofstream(pathOf(name), std::ios::binary) << bytes;
-        kernelAlerts().clear();
-        EXPECT_EQ(readWith(name, 1), 0) << name;
-        EXPECT_EQ(liveCount(), before) << name;
-        ASSERT_EQ(kernelAlerts().size(), 1u) << name;
-        EXPECT_NE(kernelAlerts()[0].find(pathOf(name)), std::string::npos) << kernelAlerts()[0];
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expectRefused({{"empty.stp", ""}, {"random.stp", random}, {"cut.stp", whole.substr(0, whole.size() / 2)}},
+                      before, [this](const std::string& name) { return readWith(name, 1); }));
 }
 
 TEST_F(StepExchangeTest, AReadTheUserStopsEndsWithoutAMessageAndLeavesTheDocumentAsItWas)

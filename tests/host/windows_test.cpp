@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/clock.h"
+#include "support/sdl_mouse.h"
 
 namespace host {
 namespace {
@@ -18,20 +19,7 @@ WindowSpec spec(WindowStyle style, WindowLayer layer, Rect content, bool visible
     return s;
 }
 
-SDL_Event mouse(Uint32 type, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
+SDL_Event mouse(Uint32 type, int x, int y) { return testing_support::sdlMouse(type, x, y); }
 
 class WindowStackTest : public ::testing::Test {
 protected:

@@ -36,6 +36,7 @@
 #include "platform/g2d.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/memory_screen.h"
 #include "support/require.h"
 #include "support/temp_home.h"
 
@@ -50,11 +51,7 @@ public:
     {
         host::setClock(&clock);
         platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1280;
-        options.height = 800;
-        ASSERT_TRUE(screen.open(options));
+        ASSERT_TRUE(testing_support::openMemoryScreen(screen, 1280, 800));
         globals = new GlobalClass;
         ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
         SS = &shipped;
@@ -101,21 +98,13 @@ public:
         resetHooks();
         delete RenderOptions;
         RenderOptions = nullptr;
-        SS = nullptr;
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
+        testing_support::endScreenProgram();
         host::setClock(nullptr);
     }
 
     static void resetHooks()
     {
-        ENT_Hooks() = EntHooks{};
-        VIEW_Hooks() = ViewHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        WINDOW_Hooks() = WindowHooks{};
-        CP_Hooks() = CPlaneHooks{};
+        testing_support::clearWindowHooks();
         SYS_3DFrameHooks() = FrameHooks{};
     }
     // Switches the view to perspective (or back) and redraws.

@@ -25,18 +25,12 @@
 #include <cmath>
 
 #include "kernel/operation_shapes.h"
+#include "kernel/bodies/reference_volumes.h"
 #include "kernel_test_support.h"
 
 using KernelBodies = KernelTest;
 
-namespace {
-double volumeOf(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
-}  // namespace
+using test_bodies::shapeVolume;
 
 TEST_F(KernelBodies, ABoxListsSixFacesTwelveEdgesEightVerticesOwnedByTheBody)
 {
@@ -526,7 +520,7 @@ TEST_F(KernelBodies, AWritersBodySharesTheShapesAndKeepsThePlanarFacesCurves)
     ASSERT_EQ(uses, 36);
     ASSERT_LT(stored, uses) << "the fixture's base and top edges have no curves of their own";
 
-    const double volume = volumeOf(KERNEL_Shape(body.get()));
+    const double volume = shapeVolume(KERNEL_Shape(body.get()));
     BODY* written = nullptr;
     ASSERT_TRUE(api_body_for_writing(body.get(), written).ok());
     ASSERT_NE(written, nullptr);
@@ -543,7 +537,7 @@ TEST_F(KernelBodies, AWritersBodySharesTheShapesAndKeepsThePlanarFacesCurves)
     ASSERT_TRUE(GEI_GetAcisColor(body.get(), false, &colour));
     EXPECT_EQ(colour, (RGB8{10, 20, 30}));
     EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(body.get())).IsValid());
-    EXPECT_NEAR(volumeOf(KERNEL_Shape(body.get())), volume, 1e-9);
+    EXPECT_NEAR(shapeVolume(KERNEL_Shape(body.get())), volume, 1e-9);
     EXPECT_NEAR(volume, 12, 1e-9);
 }
 

@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "support/mapped_library.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-bool mapped(const char* library)
-{
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(library) != std::string::npos) return true;
-    return false;
-}
+using testing_support::mapped;
 
 // Taken before any test runs, once every library the program needs is in.
 const bool kStepMappedAtStart = mapped("libTKSTEP");

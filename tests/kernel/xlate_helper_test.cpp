@@ -20,17 +20,12 @@
 
 #include "kernel/step_translator.h"
 #include "kernel_test_support.h"
+#include "support/mapped_library.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-bool mapped(const char* library)
-{
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(library) != std::string::npos) return true;
-    return false;
-}
+using testing_support::mapped;
 
 // Whether a child process ended; it is left to be reaped by its owner.
 bool ended(long pid)

@@ -26,19 +26,13 @@
 #include "render/decal.h"
 #include "render_testing.h"
 #include "support/drawing_recorder.h"
+#include "support/expect_point.h"
 
 using namespace render_testing;
 
 namespace {
 
-constexpr double kTol = 1e-9;
-
-void expectNear(const Pt3D& a, const Pt3D& b, double tol = kTol)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing_support::expectNear;
 
 class DecalDisplay : public solid_testing::SolidTest {
 protected:

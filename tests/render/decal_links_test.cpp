@@ -14,25 +14,15 @@
 #include "input/snap_engine.h"
 #include "input/snap_points.h"
 #include "render/decal.h"
+#include "library_regen_fixture.h"
 #include "render_testing.h"
 
 namespace {
 
 using namespace render_testing;
 
-class DecalLinks : public solid_testing::RegenTest {
+class DecalLinks : public LibraryRegenTest {
 protected:
-    void SetUp() override
-    {
-        RegenTest::SetUp();
-        modes = std::make_unique<ShaderModes>(Mode::Library);
-    }
-    void TearDown() override
-    {
-        doc.FreeList(1);
-        modes.reset();
-        RegenTest::TearDown();
-    }
     qozRenderDecal* onTop(SolidClass* base)
     {
         long top = -1;
@@ -50,7 +40,6 @@ protected:
         EXPECT_EQ(decal->Regen(), 1);
         return decal;
     }
-    std::unique_ptr<ShaderModes> modes;
 };
 
 TEST_F(DecalLinks, TheHistoryContainerTakesOverTheDecalAndItStaysOnItsFace)

@@ -19,6 +19,7 @@
 #include "render_engine/ray_textures.h"
 #include "render_engine/render_engine.h"
 #include "render_testing.h"
+#include "support/expect_point.h"
 
 using namespace render_testing;
 
@@ -26,12 +27,7 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-void expectNear(const Pt3D& a, const Pt3D& b, double tol = kTol)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing_support::expectNear;
 
 Pt3D turned(const Pt3D& p, const Pt3D& axis, double degrees)
 {

@@ -12,15 +12,11 @@
 #include "entities/core/entity_list.h"
 #include "render/display_lighting.h"
 #include "render/light.h"
+#include "support/expect_point.h"
 
 namespace {
 
-void expectNear(const Pt3D& a, const Pt3D& b, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using testing_support::expectNear;
 
 Pt3D turned(Pt3D v, const Pt3D& axis, double degrees)
 {

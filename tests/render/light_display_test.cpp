@@ -23,18 +23,14 @@
 #include "render/light.h"
 #include "support/drawing_recorder.h"
 #include "support/log_capture.h"
+#include "support/expect_point.h"
 
 namespace {
 
 constexpr double kTol = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
 
-void expectNear(const Pt3D& a, const Pt3D& b, double tol = kTol)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing_support::expectNear;
 
 Pt3D lerp(const Pt3D& from, const Pt3D& to, double k)
 {

@@ -24,6 +24,7 @@
 #include "render/texture_check.h"
 #include "support/log_capture.h"
 #include "support/temp_home.h"
+#include "support/expect_point.h"
 
 using entity_testing::kAllKinds;
 using entity_testing::Stream;
@@ -33,12 +34,7 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-void expectNear(const Pt3D& a, const Pt3D& b, double tol = kTol)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing_support::expectNear;
 
 // A unit square in the plane z = 0 as one face of two triangles, with its
 // normals along +z.

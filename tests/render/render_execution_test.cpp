@@ -49,6 +49,7 @@
 #include "support/log_capture.h"
 #include "support/temp_home.h"
 #include "ui/dialog.h"
+#include "support/escape_key.h"
 
 using namespace render_testing;
 
@@ -112,14 +113,7 @@ class RenderExecution : public testing::Test {
         savedGlobals = globals;
         globals = &g;
         SYS_InitWindows();
-        engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
-            PictRenderImage image;
-            if (!PICT_ReadImageFile(path, image)) return false;
-            width = image.width;
-            height = image.height;
-            rgb = std::move(image.rgb);
-            return true;
-        });
+        RND2_InstallImageReader();
         RND2_InstallImageWriters();
         modes = std::make_unique<ShaderModes>(Mode::Library);
         world = std::make_unique<qozRenderWorld>();
@@ -186,14 +180,7 @@ class RenderExecution : public testing::Test {
         files.push_back(testing::TempDir() + "/" + std::to_string(getpid()) + "-exec-" + name);
         return files.back();
     }
-    void pressEscape()
-    {
-        host::EventRecord key;
-        key.what = host::kKeyDown;
-        key.message = 27;
-        key.when = host::ticks();
-        screen.events().post(key);
-    }
+    void pressEscape() { testing_support::postEscape(screen.events()); }
     static uint32_t rgbOf(const qozRenderImage& image, unsigned x, unsigned y)
     {
         RGB8 c;

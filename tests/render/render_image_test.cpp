@@ -53,14 +53,7 @@ class RenderImage : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
-            PictRenderImage image;
-            if (!PICT_ReadImageFile(path, image)) return false;
-            width = image.width;
-            height = image.height;
-            rgb = std::move(image.rgb);
-            return true;
-        });
+        RND2_InstallImageReader();
         RND2_InstallImageWriters();
     }
     void TearDown() override

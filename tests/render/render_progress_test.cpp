@@ -24,6 +24,7 @@
 #include "support/log_capture.h"
 #include "support/temp_home.h"
 #include "ui/dialog.h"
+#include "support/escape_key.h"
 
 using namespace render_testing;
 
@@ -90,14 +91,7 @@ protected:
     }
     void report(double percent) { lwNewProgress(kPercentReport, engine::Value::ofDFloat(percent)); }
     void seconds(double s) { clock.advanceMicroseconds(s * 1e6); }
-    void pressEscape()
-    {
-        host::EventRecord key;
-        key.what = host::kKeyDown;
-        key.message = 27;
-        key.when = host::ticks();
-        screen.events().post(key);
-    }
+    void pressEscape() { testing_support::postEscape(screen.events()); }
     static std::vector<std::string> passLines(const testing_support::LogCapture& log)
     {
         std::vector<std::string> found;

@@ -111,14 +111,8 @@ protected:
     {
         RegenTest::SetUp();
         modes = std::make_unique<ShaderModes>(Mode::Library);
-        const fs::path materials = home.file(".local/share/kestro/PhotoRender/Materials/");
-        fs::create_directories(materials);
-        fs::copy_file(KESTRO_RESOURCES "/PhotoRender/Materials/None.kxm", materials / "None.kxm");
-        {
-            IniFile ini(FILE_BuildIniFile(2, 7), true);
-            ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", "None.kxm");
-            ASSERT_TRUE(ini.Write());
-        }
+        copyShippedMaterials(home, {"None.kxm"});
+        ASSERT_TRUE(writeDefaultMaterial("None.kxm"));
         savedHooks = ENT_Hooks();
         RENDER_InstallHooks();
         world = std::make_unique<qozRenderWorld>();

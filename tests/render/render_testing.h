@@ -4,17 +4,22 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/app_folders.h"
 #include "base/edition.h"
+#include "base/ini_file.h"
 #include "render/render_material.h"
 #include "render/shader.h"
 #include "render/shader_catalogue.h"
 #include "render/shader_ranges.h"
 #include "render_engine/render_engine.h"
+#include "support/temp_home.h"
 
 namespace render_testing {
 
@@ -80,6 +85,29 @@ inline qozRenderMaterial coloured(double green, std::vector<int32_t> faces = {})
         m.FaceList() = faces;
     }
     return m;
+}
+
+// The render preferences naming the default material of new render
+// properties, a file of the Materials folder; false when they could not be
+// written.
+inline bool writeDefaultMaterial(const char* file)
+{
+    IniFile ini(FILE_BuildIniFile(2, 7), true);
+    ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", file);
+    return ini.Write();
+}
+
+// The Materials folder of the test's home, holding copies of the shipped
+// materials named.
+inline std::filesystem::path copyShippedMaterials(const testing_support::TempHome& home,
+                                                  std::initializer_list<const char*> files)
+{
+    const std::filesystem::path materials = home.file(".local/share/kestro/PhotoRender/Materials/");
+    std::filesystem::create_directories(materials);
+    for (const char* file : files)
+        std::filesystem::copy_file(std::filesystem::path(KESTRO_RESOURCES "/PhotoRender/Materials/") / file,
+                                   materials / file);
+    return materials;
 }
 
 class ShaderModeTest : public testing::TestWithParam<Mode> {

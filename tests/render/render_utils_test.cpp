@@ -33,6 +33,7 @@
 #include "render/role_shaders.h"
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
+#include "library_regen_fixture.h"
 #include "render_testing.h"
 #include "support/log_capture.h"
 #include "support/temp_home.h"
@@ -42,19 +43,8 @@ using namespace render_testing;
 
 namespace {
 
-class RenderUtils : public solid_testing::RegenTest {
+class RenderUtils : public LibraryRegenTest {
 protected:
-    void SetUp() override
-    {
-        RegenTest::SetUp();
-        modes = std::make_unique<ShaderModes>(Mode::Library);
-    }
-    void TearDown() override
-    {
-        doc.FreeList(1);
-        modes.reset();
-        RegenTest::TearDown();
-    }
     static double greenOf(const qozRenderProps* p)
     {
         RGBFloat c;
@@ -72,7 +62,6 @@ protected:
         }
         return all;
     }
-    std::unique_ptr<ShaderModes> modes;
 };
 
 TEST_F(RenderUtils, MainMaterialAttachedRemovedAndRevived)
@@ -223,10 +212,8 @@ TEST_F(RenderUtils, DecalsGoToTheMaterialOfTheirFace)
 TEST_F(RenderUtils, DefaultMaterialFile)
 {
     testing_support::TempHome home;
-    const fs::path materials = home.file(".local/share/kestro/PhotoRender/Materials/");
-    fs::create_directories(materials);
+    const fs::path materials = copyShippedMaterials(home, {"None.kxm"});
     std::ofstream(materials / "Chalk.kxm") << "[Info]\nName=Chalk\n";
-    fs::copy_file(KESTRO_RESOURCES "/PhotoRender/Materials/None.kxm", materials / "None.kxm");
     struct Case {
         const char* name;
         const char* value;
@@ -241,11 +228,7 @@ TEST_F(RenderUtils, DefaultMaterialFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            IniFile ini(FILE_BuildIniFile(2, 7), true);
-            ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", c.value);
-            ASSERT_TRUE(ini.Write());
-        }
+        ASSERT_TRUE(writeDefaultMaterial(c.value));
         testing_support::LogCapture log;
         char buffer[8] = "x";
         EXPECT_EQ(RENU_DefaultMaterialFile(), c.expected);
@@ -257,11 +240,7 @@ TEST_F(RenderUtils, DefaultMaterialFile)
     const IniFile shipped(KESTRO_RESOURCES "/Render.ini", false);
     char value[256] = "";
     shipped.GetStr("PhotoRealRenderSettings", "DefaultKXMFile", "", value, sizeof value);
-    {
-        IniFile ini(FILE_BuildIniFile(2, 7), true);
-        ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", value);
-        ASSERT_TRUE(ini.Write());
-    }
+    ASSERT_TRUE(writeDefaultMaterial(value));
     EXPECT_EQ(RENU_DefaultMaterialFile(), (materials / "None.kxm").string());
 }
 
@@ -270,14 +249,8 @@ TEST_F(RenderUtils, DefaultMaterialFile)
 TEST_F(RenderUtils, ObjectsForTheEnvironmentMapGetTheDefaultMaterial)
 {
     testing_support::TempHome home;
-    const fs::path materials = home.file(".local/share/kestro/PhotoRender/Materials/");
-    fs::create_directories(materials);
-    fs::copy_file(KESTRO_RESOURCES "/PhotoRender/Materials/None.kxm", materials / "None.kxm");
-    {
-        IniFile ini(FILE_BuildIniFile(2, 7), true);
-        ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", "None.kxm");
-        ASSERT_TRUE(ini.Write());
-    }
+    copyShippedMaterials(home, {"None.kxm"});
+    ASSERT_TRUE(writeDefaultMaterial("None.kxm"));
     const short assoc = rtiMgr.HasAssoc();
     rtiMgr.SetAssoc(0);
     struct Case {

@@ -27,6 +27,7 @@
 #include "host/screen.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
+#include "support/memory_screen.h"
 
 namespace render_testing {
 
@@ -38,11 +39,7 @@ protected:
     {
         host::setClock(&clock);
         platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1024;
-        options.height = 768;
-        ASSERT_TRUE(screen.open(options));
+        ASSERT_TRUE(testing_support::openMemoryScreen(screen, 1024, 768));
         globals = new GlobalClass;
         ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
         SS = &shipped;
@@ -50,13 +47,7 @@ protected:
         SYS_InitWindows();
         WINDOW_Init();
         resetHooks();
-        CP_Init();
-        VIEW_InstallHooks();
-        WINDOW_InstallHooks();
-        SA_Install();
-        LINE_InstallKind();
-        FILECMD_InstallDocumentIO();
-        DOC_InstallDocumentStreams();
+        testing_support::installDocumentWindows();
     }
     // A drawing window over one line from the origin to (10, 5), seen from
     // the top.
@@ -81,21 +72,10 @@ protected:
     {
         delete prefs;
         prefs = nullptr;
-        SS = nullptr;
-        SYS_InitWindows();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
+        testing_support::endScreenProgram();
         host::setClock(nullptr);
     }
-    static void resetHooks()
-    {
-        ENT_Hooks() = EntHooks{};
-        VIEW_Hooks() = ViewHooks{};
-        VIEW_Upcalls() = ViewUpcalls{};
-        WINDOW_Hooks() = WindowHooks{};
-        CP_Hooks() = CPlaneHooks{};
-    }
+    static void resetHooks() { testing_support::clearWindowHooks(); }
 
     host::ManualClock clock;
     host::Screen screen;

@@ -52,17 +52,10 @@ protected:
     {
         RegenTest::SetUp();
         modes = std::make_unique<ShaderModes>(Mode::Library);
-        const fs::path materials = home.file(".local/share/kestro/PhotoRender/Materials/");
+        copyShippedMaterials(home, {"None.kxm", "LightDefault.kxm"});
         textures = home.file(".local/share/kestro/PhotoRender/Textures/");
-        fs::create_directories(materials);
         fs::create_directories(textures);
-        for (const char* file : {"None.kxm", "LightDefault.kxm"})
-            fs::copy_file(fs::path(KESTRO_RESOURCES "/PhotoRender/Materials/") / file, materials / file);
-        {
-            IniFile ini(FILE_BuildIniFile(2, 7), true);
-            ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", "None.kxm");
-            ASSERT_TRUE(ini.Write());
-        }
+        ASSERT_TRUE(writeDefaultMaterial("None.kxm"));
         savedHooks = ENT_Hooks();
         RENDER_InstallHooks();
         world = std::make_unique<qozRenderWorld>();

@@ -17,6 +17,7 @@
 #include "render/sun_settings.h"
 #include "render_engine/render_engine.h"
 #include "render_testing.h"
+#include "support/sun_sample.h"
 #include "support/temp_home.h"
 
 using entity_testing::kAllKinds;
@@ -495,13 +496,7 @@ TEST(SunDate, FreedWhereNoShaderTakesIt)
 TEST_F(SunShader, AutomaticColourIsTheSunModelsColourAtTheStart)
 {
     SunLightRenderProperties p;
-    p.latitude = 52.52;
-    p.longitude = 13.405;
-    p.timeZone = 1;
-    p.year = 2026;
-    p.month = 6;
-    p.day = 21;
-    p.hour = 13;
+    testing_support::setBerlinMidsummer(p);
     const struct {
         int32_t hour;
         char sky;

@@ -153,6 +153,18 @@ struct Drawn {
 };
 Drawn gDrawn;
 
+// The written rows as the window writer last drew them: 4 by 2 pixels at
+// (12, 23), their first pixel's red and green 2 and 3.
+void expectRowsDrawn()
+{
+    EXPECT_EQ(gDrawn.x, 12);
+    EXPECT_EQ(gDrawn.y, 23);
+    EXPECT_EQ(gDrawn.width, 4);
+    EXPECT_EQ(gDrawn.height, 2);
+    EXPECT_EQ(gDrawn.first[0], 2);
+    EXPECT_EQ(gDrawn.first[1], 3);
+}
+
 bool recordWindow(void* window, int x, int y, const ImageRows& rows)
 {
     gDrawn.window = window;
@@ -181,22 +193,12 @@ TEST(RenderDrivers, TheWindowDriverDrawsAtTheOriginAndRefreshesItsLastPicture)
     ASSERT_EQ(controlSet(0x1A0010, Value::ofInt32(20)), kOk);
     ASSERT_EQ(driverWriteRows(car, source, 2, 3, 4, 2), kOk);
     EXPECT_EQ(gDrawn.window, &window);
-    EXPECT_EQ(gDrawn.x, 12);
-    EXPECT_EQ(gDrawn.y, 23);
-    EXPECT_EQ(gDrawn.width, 4);
-    EXPECT_EQ(gDrawn.height, 2);
-    EXPECT_EQ(gDrawn.first[0], 2);
-    EXPECT_EQ(gDrawn.first[1], 3);
+    expectRowsDrawn();
     ASSERT_EQ(driverSet(car), kOk);
     // The current driver draws again what it showed, and only that: the
     // rows it wrote, where it wrote them, not the picture's unwritten rest.
     ASSERT_EQ(driverRefresh(nullptr), kOk) << "the current driver draws what it showed again";
-    EXPECT_EQ(gDrawn.x, 12);
-    EXPECT_EQ(gDrawn.y, 23);
-    EXPECT_EQ(gDrawn.width, 4);
-    EXPECT_EQ(gDrawn.height, 2);
-    EXPECT_EQ(gDrawn.first[0], 2);
-    EXPECT_EQ(gDrawn.first[1], 3);
+    expectRowsDrawn();
     // A second stretch of rows widens what a refresh draws to both.
     ASSERT_EQ(driverWriteRows(car, source, 0, 0, 1, 1), kOk);
     ASSERT_EQ(driverRefresh(car), kOk);

@@ -22,6 +22,15 @@
 namespace sketch_testing {
 namespace {
 
+// The rectangle of four lines: horizontal bottom and top, vertical sides,
+// corners coincident, the start fixed and the bottom of a given length.
+struct Rectangle {
+    LineClass* bottom;
+    LineClass* right;
+    LineClass* top;
+    LineClass* left;
+};
+
 class ConstraintKitTest : public SketchTest {
 protected:
     void SetUp() override
@@ -43,6 +52,30 @@ protected:
         auto* e = add(new CircleClass(c, r, Pt3D(0, 0, 1)));
         LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
         return e;
+    }
+    // A point of the sketch at the origin, fixed, on the start of `on`.
+    PointClass* fixedOrigin(EntData* on)
+    {
+        Pt3D origin(0, 0, 0);
+        auto* corner = add(new PointClass(origin));
+        LINK_AddPCLink(corner, sketch, LINK_SKETCH, 0, 2);
+        constrain(DCM_FIXED, corner, nullptr);
+        constrain(DCM_COINCIDENT, corner, on, -1, -1);
+        return corner;
+    }
+    // The rectangle's sides constrained, with the bottom's driving length
+    // dimension (returned) and its start fixed at the origin.
+    DCMClass* constrainRectangle(const Rectangle& r, double length)
+    {
+        constrain(DCM_HORIZONTAL, r.bottom, nullptr);
+        constrain(DCM_HORIZONTAL, r.top, nullptr);
+        constrain(DCM_VERTICAL, r.right, nullptr);
+        constrain(DCM_VERTICAL, r.left, nullptr);
+        constrain(DCM_COINCIDENT, r.bottom, r.right, -3, -1);
+        constrain(DCM_COINCIDENT, r.right, r.top, -3, -1);
+        constrain(DCM_COINCIDENT, r.top, r.left, -3, -1);
+        constrain(DCM_COINCIDENT, r.left, r.bottom, -3, -1);
+        return constrain(DCM_DIM_DISTANCE, r.bottom, nullptr, -10, -10, length);
     }
     static Pt3D start(LineClass* l) { return l->GetPts(0); }
     static Pt3D end(LineClass* l) { return l->GetPts(1); }
@@ -267,34 +300,13 @@ TEST_F(ConstraintKitTest, ParallelNodeTurnsTheSecondLineAndRadiusNodeSetsTheRadi
     EXPECT_NEAR(c->Radius(), 2.5, 1e-9) << "through DCM_set_radius";
 }
 
-// The rectangle of four lines: horizontal bottom and top, vertical sides,
-// corners coincident, the start fixed and the bottom 10 long.
-struct Rectangle {
-    LineClass* bottom;
-    LineClass* right;
-    LineClass* top;
-    LineClass* left;
-};
-
 TEST_F(ConstraintKitTest, DrivingDimensionSolvesTheRectangleAndAConflictLeavesItAsItWas)
 {
     Rectangle r{member(Pt3D(0, 0, 0), Pt3D(7, 0.5, 0)), member(Pt3D(7, 0.5, 0), Pt3D(7.2, 3, 0)),
                 member(Pt3D(7.2, 3, 0), Pt3D(0.1, 3.1, 0)), member(Pt3D(0.1, 3.1, 0), Pt3D(0, 0, 0))};
-    constrain(DCM_HORIZONTAL, r.bottom, nullptr);
-    constrain(DCM_HORIZONTAL, r.top, nullptr);
-    constrain(DCM_VERTICAL, r.right, nullptr);
-    constrain(DCM_VERTICAL, r.left, nullptr);
-    constrain(DCM_COINCIDENT, r.bottom, r.right, -3, -1);
-    constrain(DCM_COINCIDENT, r.right, r.top, -3, -1);
-    constrain(DCM_COINCIDENT, r.top, r.left, -3, -1);
-    constrain(DCM_COINCIDENT, r.left, r.bottom, -3, -1);
-    DCMClass* length = constrain(DCM_DIM_DISTANCE, r.bottom, nullptr, -10, -10, 10.0);
+    DCMClass* length = constrainRectangle(r, 10.0);
     // The first corner stays where it is: a point fixed at the origin.
-    Pt3D origin(0, 0, 0);
-    auto* corner = add(new PointClass(origin));
-    LINK_AddPCLink(corner, sketch, LINK_SKETCH, 0, 2);
-    constrain(DCM_FIXED, corner, nullptr);
-    constrain(DCM_COINCIDENT, corner, r.bottom, -1, -1);
+    PointClass* corner = fixedOrigin(r.bottom);
 
     DCM_SolveOutcome out = DCM_SolveSketch(sketch);
     ASSERT_EQ(out.solved, 1) << out.refused;
@@ -345,21 +357,9 @@ TEST_F(ConstraintKitTest, ASolveMovesTheDimensionsOnTheMovedGeometry)
 {
     Rectangle r{member(Pt3D(0, 0, 0), Pt3D(7, 0, 0)), member(Pt3D(7, 0, 0), Pt3D(7, 3, 0)),
                 member(Pt3D(7, 3, 0), Pt3D(0, 3, 0)), member(Pt3D(0, 3, 0), Pt3D(0, 0, 0))};
-    constrain(DCM_HORIZONTAL, r.bottom, nullptr);
-    constrain(DCM_HORIZONTAL, r.top, nullptr);
-    constrain(DCM_VERTICAL, r.right, nullptr);
-    constrain(DCM_VERTICAL, r.left, nullptr);
-    constrain(DCM_COINCIDENT, r.bottom, r.right, -3, -1);
-    constrain(DCM_COINCIDENT, r.right, r.top, -3, -1);
-    constrain(DCM_COINCIDENT, r.top, r.left, -3, -1);
-    constrain(DCM_COINCIDENT, r.left, r.bottom, -3, -1);
-    DCMClass* length = constrain(DCM_DIM_DISTANCE, r.bottom, nullptr, -10, -10, 7.0);
+    DCMClass* length = constrainRectangle(r, 7.0);
     // The first corner stays at the origin: the right side moves.
-    Pt3D origin(0, 0, 0);
-    auto* corner = add(new PointClass(origin));
-    LINK_AddPCLink(corner, sketch, LINK_SKETCH, 0, 2);
-    constrain(DCM_FIXED, corner, nullptr);
-    constrain(DCM_COINCIDENT, corner, r.bottom, -1, -1);
+    fixedOrigin(r.bottom);
     auto* side = new HVPDim(&gDimenData);
     side->m_flags.SetSubType(DIMKIND_Vertical);
     const Pt3D pts[3] = {start(r.right), end(r.right), Pt3D(8, 1.5, 0)};
@@ -395,11 +395,7 @@ TEST_F(ConstraintKitTest, ADrivingDimensionWithATypedValueSetsTheLength)
 {
     LineClass* l = member(Pt3D(0, 0, 0), Pt3D(7, 3, 0));
     constrain(DCM_HORIZONTAL, l, nullptr);
-    Pt3D origin(0, 0, 0);
-    auto* corner = add(new PointClass(origin));
-    LINK_AddPCLink(corner, sketch, LINK_SKETCH, 0, 2);
-    constrain(DCM_FIXED, corner, nullptr);
-    constrain(DCM_COINCIDENT, corner, l, -1, -1);
+    fixedOrigin(l);
     auto* dim = new DimenClass();
     dim->m_flags.subType = DIMKIND_Parallel;
     dim->Settings().dimFlags |= DIMFLAG_Driving;

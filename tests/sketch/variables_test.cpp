@@ -40,6 +40,20 @@ struct ConditionCase {
 
 class VariableTest : public SketchTest {};
 
+// The value of the condition `op` (a comparison of left and right) choosing
+// between then and otherwise.
+double conditional(short op, VarEquation& left, VarEquation& right, VarEquation& then, VarEquation& otherwise)
+{
+    VarEquation node;
+    node.equType = VAR_EQU_CONDITIONAL;
+    node.varKind = op;
+    node.leftEqu = &left;
+    node.rightEqu = &right;
+    node.thenEqu = &then;
+    node.elseEqu = &otherwise;
+    return node.EvaluateEquation(0);
+}
+
 TEST_F(VariableTest, ConditionsWithANaNOperandTakeThenOnlyForDiffers)
 {
     const ConditionCase cases[] = {{101, false}, {102, true}, {103, false}, {104, false},
@@ -47,14 +61,7 @@ TEST_F(VariableTest, ConditionsWithANaNOperandTakeThenOnlyForDiffers)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const ConditionCase& c : cases) {
         Leaf left(nan), right(1.0), then(10.0), otherwise(20.0);
-        VarEquation node;
-        node.equType = VAR_EQU_CONDITIONAL;
-        node.varKind = c.op;
-        node.leftEqu = &left;
-        node.rightEqu = &right;
-        node.thenEqu = &then;
-        node.elseEqu = &otherwise;
-        EXPECT_EQ(node.EvaluateEquation(0), c.takesThen ? 10.0 : 20.0) << "operator " << c.op;
+        EXPECT_EQ(conditional(c.op, left, right, then, otherwise), c.takesThen ? 10.0 : 20.0) << "operator " << c.op;
     }
 }
 
@@ -68,14 +75,7 @@ TEST_F(VariableTest, ConditionsCompareTheirOperands)
                  {105, 1, 0, false}, {106, 1, 0, true},  {107, 3, 2, true},  {108, 3, 2, false}};
     for (const auto& c : cases) {
         Leaf left(c.l), right(c.r), then(1.0), otherwise(-1.0);
-        VarEquation node;
-        node.equType = VAR_EQU_CONDITIONAL;
-        node.varKind = c.op;
-        node.leftEqu = &left;
-        node.rightEqu = &right;
-        node.thenEqu = &then;
-        node.elseEqu = &otherwise;
-        EXPECT_EQ(node.EvaluateEquation(0), c.takesThen ? 1.0 : -1.0) << "operator " << c.op;
+        EXPECT_EQ(conditional(c.op, left, right, then, otherwise), c.takesThen ? 1.0 : -1.0) << "operator " << c.op;
     }
 }
 

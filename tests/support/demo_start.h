@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -18,8 +21,25 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "ui/dialog.h"
+#include "ui/timers.h"
 
 namespace demo {
+
+// The file named after --png on the command line, or null.
+inline const char* pngArgument(int argc, char** argv)
+{
+    const char* png = nullptr;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) png = argv[++i];
+    return png;
+}
+
+// The same as a path, empty without --png.
+inline std::string pngPath(int argc, char** argv)
+{
+    const char* png = pngArgument(argc, argv);
+    return png != nullptr ? png : "";
+}
 
 // Opens the screen and makes the process state; false (with a message
 // naming the demo) when the screen cannot be opened.
@@ -141,6 +161,104 @@ private:
     bool shot = false;
     int ticks = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+// The picture of each modal dialog a demo runs: with a file named, a timer
+// that, once a modal dialog is up, draws the screen, writes it to `file`
+// and closes the dialog (`once`: the first dialog only). `prepare` may set
+// the dialog up first, or refuse it (false) to wait for the next tick.
+class ModalShot {
+public:
+    ModalShot(host::Screen& screen, std::string file, bool once = false)
+        : file(std::move(file)), m_screen(screen), m_once(once)
+    {
+        if (this->file.empty()) return;
+        s_current = this;
+        m_timer = std::make_unique<qozTimer>(&ModalShot::fired, 30);
+        m_timer->Enable(1);
+    }
+    ~ModalShot() { stop(); }
+    ModalShot(const ModalShot&) = delete;
+    ModalShot& operator=(const ModalShot&) = delete;
+
+    // No more pictures.
+    void stop()
+    {
+        m_timer.reset();
+        if (s_current == this) s_current = nullptr;
+    }
+
+    std::string file;
+    std::function<bool(qozDialog*)> prepare;
+    // 1 when a picture could not be written.
+    int result = 0;
+
+private:
+    static void fired(unsigned code)
+    {
+        ModalShot* shot = s_current;
+        if (code != TIMER_FIRED || shot == nullptr || (shot->m_once && shot->m_written)) return;
+        qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+        if (dialog == nullptr || (shot->prepare && !shot->prepare(dialog))) return;
+        SYS_FlushDlgEvents(0);
+        shot->m_screen.present();
+        shot->m_written = true;
+        if (!shot->m_screen.writePng(shot->file.c_str())) shot->result = 1;
+        dialog->Terminate(0);
+    }
+
+    inline static ModalShot* s_current = nullptr;
+    host::Screen& m_screen;
+    bool m_once;
+    bool m_written = false;
+    std::unique_ptr<qozTimer> m_timer;
+};
+
+// The picture of a dialog of kind D that runs on the tick hook: a few ticks
+// after it opened, the screen drawn and written to `png` and the dialog
+// ended with `answer`. Nothing without a file.
+template <class D>
+class TickShot {
+public:
+    TickShot(host::Screen& screen, const char* png, short answer) : m_screen(screen), m_png(png), m_answer(answer)
+    {
+        if (png == nullptr) return;
+        s_current = this;
+        SYS_SetTickHook(&TickShot::tick);
+    }
+    ~TickShot() { stop(); }
+    TickShot(const TickShot&) = delete;
+    TickShot& operator=(const TickShot&) = delete;
+
+    void stop()
+    {
+        if (s_current != this) return;
+        SYS_SetTickHook(nullptr);
+        s_current = nullptr;
+    }
+
+    // 1 when the picture could not be written.
+    int result = 0;
+
+private:
+    static void tick()
+    {
+        TickShot* shot = s_current;
+        if (shot == nullptr || ++shot->m_ticks < 5) return;
+        qozList& live = DLGC_ActiveDialogList();
+        for (long i = 0; i < live.Count(); ++i)
+            if (auto* d = dynamic_cast<D*>(static_cast<qozDialog*>(live.Data(i)))) {
+                shot->m_screen.present();
+                if (!shot->m_screen.writePng(shot->m_png)) shot->result = 1;
+                d->Terminate(shot->m_answer);
+            }
+    }
+
+    inline static TickShot* s_current = nullptr;
+    host::Screen& m_screen;
+    const char* m_png;
+    short m_answer;
+    int m_ticks = 0;
 };
 
 } // namespace demo

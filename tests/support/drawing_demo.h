@@ -92,6 +92,30 @@ inline void fitTopView(const Pt3D& lo, const Pt3D& hi, double margin)
     curDrawView->UpdateExtents(Pt3D(c[0].x - margin, c[0].y - margin, -1), Pt3D(c[1].x + margin, c[1].y + margin, 1));
 }
 
+// The current view's extents about the flat model rectangle lo..hi as the
+// view sees it, `margin` (model units) around it and 1 in front and behind.
+inline void fitFlat(const Pt3D& lo, const Pt3D& hi, double margin)
+{
+    Pt3D c[2] = {lo, hi};
+    curDrawView->ModToView(2, c);
+    const Pt3D a(std::min(c[0].x, c[1].x), std::min(c[0].y, c[1].y), -1);
+    const Pt3D b(std::max(c[0].x, c[1].x), std::max(c[0].y, c[1].y), 1);
+    curDrawView->UpdateExtents(Pt3D(a.x - margin, a.y - margin, a.z), Pt3D(b.x + margin, b.y + margin, b.z));
+}
+
+// Each drawing window in turn made the current one, with its view and
+// document, and handed to `show`; the walk ends where `show` says false.
+inline void forEachDrawingWindow(const std::function<bool(qozWindowClass*)>& show)
+{
+    for (short i = 0; i < gWinCount; ++i) {
+        qozWindowClass* w = gWindows[i];
+        if (w->Kind != kDrawingWindowKind) continue;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        w->UpdateGlobalPtrs(1);
+        if (!show(w)) return;
+    }
+}
+
 // With --png, writes the composed screen (0 when written); otherwise keeps
 // the screen up for --seconds or until it is closed (0): the windows'
 // updates begun first (unless `updates` is false), `step` run before each
@@ -169,14 +193,11 @@ inline void regenerateAll()
 // Every drawing window, made current in turn, drawn in render mode `mode`.
 inline void drawEveryWindow(unsigned char mode)
 {
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
+    forEachDrawingWindow([mode](qozWindowClass* w) {
         RenderOptions->drawMode = mode;
         w->Update();
-    }
+        return true;
+    });
 }
 
 // The current view fitted to the model box lo..hi seen in it: `margin` of

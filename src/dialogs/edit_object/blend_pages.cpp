@@ -107,18 +107,6 @@ qozFloatControl* number(qozEntEditDlgC* d, unsigned id, const qozRect& r)
     return new qozFloatControl(d, id, 0, 0.0, r);
 }
 
-// The last solid of the feature's history drawn without its selection, so
-// that an edge drawn over it stands out; its selection mark is kept.
-void showUnselected(EntData* feature)
-{
-    EntData* last = SOLIDU_GetLastHistory(feature, 0, 0, 0);
-    if (last == nullptr) return;
-    const unsigned char was = last->m_flags.selected;
-    last->m_flags.SetSelected(0);
-    last->DrawAllWindows(5);
-    last->m_flags.SetSelected(was);
-}
-
 } // namespace
 
 const BlendCodeRow* BLENDPAGE_Row(unsigned code)
@@ -247,7 +235,7 @@ short qozSolBlendMultiEdgeEditPage::_LoadEdges()
     SolidClass* b = blend();
     const BlendCodeRow* c = code();
     if (b == nullptr || c == nullptr || b->MiscCount() == 0) return 0;
-    showUnselected(b);
+    EDITDLG_ShowUnselected(b);
     const double* field = BLEND_SetbackField(*b);
     setback->SetVal(UNIT_ConvertTo(field != nullptr ? *field : 0.0, -1));
     // One copy of the records, read in order: each row reads its own record.

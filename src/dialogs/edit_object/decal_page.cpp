@@ -8,6 +8,7 @@
 #include "base/string_utils.h"
 #include "base/units.h"
 #include "dialogs/edit_object/edit_dialog.h"
+#include "dialogs/edit_object/merged_values.h"
 #include "document/undo.h"
 #include "entities/core/links.h"
 #include "render/decal.h"
@@ -156,22 +157,14 @@ short qozDecalEditPage::AddEntity(EntData* e)
     }
     qozRenderDecal* decal = asDecal(e);
     const DecalData& d = decal->Data();
-    struct Field {
-        Mode& to;
-        short value;
-    };
+    using Field = editdlg::MergedField<Mode, short>;
     const Field fields[] = {{autoWrap, short(d.autoWrap != 0 ? 1 : 0)},
                             {lockNormal, short(d.lockNormal != 0 ? 1 : 0)},
                             {wrapMode, short(d.wrapMode)},
                             {maskMode, short(d.maskMode)},
                             {logoMode, short(d.logoMode)}};
     const bool first = entities.empty();
-    for (const Field& f : fields) {
-        if (first)
-            f.to.value = f.value;
-        else if (f.value != f.to.value)
-            f.to.flag = 1;
-    }
+    editdlg::mergeFields(fields, first);
     switch (d.maskMode) {
     case DECAL_MASK_STENCIL:
         mergeName(stencil, decal->GetMaskStencil());

@@ -145,6 +145,16 @@ bool DeformRows::typed(Row r, double& value) const
     return true;
 }
 
+bool DeformRows::typedRows(double* values, bool* changed) const
+{
+    bool any = false;
+    for (int r = 0; r < kRows; ++r) {
+        changed[r] = typed(Row(r), values[r]);
+        any = any || changed[r];
+    }
+    return any;
+}
+
 // ---------------------------------------------------------------- deformed solids
 
 qozSolDeformEditPage::qozSolDeformEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
@@ -201,11 +211,7 @@ void qozSolDeformEditPage::ApplyChanges()
 {
     double v[DeformRows::kRows] = {};
     bool changed[DeformRows::kRows];
-    bool any = false;
-    for (int r = 0; r < DeformRows::kRows; ++r) {
-        changed[r] = rows.typed(DeformRows::Row(r), v[r]);
-        any = any || changed[r];
-    }
+    const bool any = rows.typedRows(v, changed);
     unsigned chosen = 0;
     const bool pairChanged = pairs->ValChanged(chosen) && chosen >= kFirstRadio && chosen < kFirstRadio + 6;
     if (!any && !pairChanged)
@@ -308,11 +314,7 @@ void qozSurfDeformEditPage::ApplyChanges()
 {
     double v[DeformRows::kRows] = {};
     bool changed[DeformRows::kRows];
-    bool any = false;
-    for (int r = 0; r < DeformRows::kRows; ++r) {
-        changed[r] = rows.typed(DeformRows::Row(r), v[r]);
-        any = any || changed[r];
-    }
+    const bool any = rows.typedRows(v, changed);
     // A box left mixed changes nothing; a clicked one gives every surface
     // its state.
     const short state = tangent->IsChecked() ? 1 : 0;

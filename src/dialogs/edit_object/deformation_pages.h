@@ -33,6 +33,8 @@ public:
     // The typed values; false where a row was left alone or its value
     // cannot be stored (a negative resistance or resolution).
     bool typed(Row row, double& value) const;
+    // The same for every row into values and changed; whether any row was.
+    bool typedRows(double* values, bool* changed) const;
 
     unsigned FieldId(Row row) const;
     unsigned SliderId(Row row) const;

@@ -7,6 +7,7 @@
 #include "base/international_strings.h"
 #include "base/string_utils.h"
 #include "dialogs/edit_object/edit_dialog.h"
+#include "dialogs/edit_object/merged_values.h"
 #include "dialogs/entity_display_commands.h"
 #include "document/undo.h"
 #include "entities/core/links.h"
@@ -137,10 +138,7 @@ short qozLightEditPage::AddEntity(EntData* e)
     const unsigned char kind = light->Kind();
     const char* image = light->GetImgFile();
     const bool hasImage = image != nullptr && image[0] != 0;
-    struct Field {
-        Value& to;
-        short value;
-    };
+    using Field = editdlg::MergedField<Value, short>;
     const Field fields[] = {{type, short(kind)},
                             {attenuation, short(d.attenuation)},
                             {on, short(d.isOn != 0 ? 1 : 0)},
@@ -149,12 +147,7 @@ short qozLightEditPage::AddEntity(EntData* e)
                             {shadowType, short(d.shadowType)},
                             {volumetric, short(d.volumetricShadows != 0 ? 1 : 0)}};
     const bool first = entities.empty();
-    for (const Field& f : fields) {
-        if (first)
-            f.to.value = f.value;
-        else if (f.value != f.to.value)
-            f.to.flag = 1;
-    }
+    editdlg::mergeFields(fields, first);
     intensity->MergeVal(d.intensity);
     if (!first) {
         if (on.flag) on.value = -1;

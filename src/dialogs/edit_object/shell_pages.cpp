@@ -57,19 +57,6 @@ std::string faceRow(const std::string& word, long id, const char* value)
     return row;
 }
 
-// The last solid of the feature's history drawn without its selection and
-// marked selected again, without drawing: the faces the page selects on it
-// stand out.
-void showUnselected(EntData* feature)
-{
-    EntData* last = SOLIDU_GetLastHistory(feature, 0, 0, 0);
-    if (last == nullptr) return;
-    const unsigned char was = last->m_flags.selected;
-    last->m_flags.SetSelected(0);
-    last->DrawAllWindows(5);
-    last->m_flags.SetSelected(was);
-}
-
 // Sets the ids as the entity's selected part ids, kind by kind.
 void setIds(EntData* e, const std::vector<SelectedPartId>& ids)
 {
@@ -206,7 +193,7 @@ short qozSolShellEditPage::_LoadFaces()
     if (s == nullptr) return 0;
     auto* input = SOLID_Cast(LINK_FirstPartnerOfKind(s, LINK_DIR_PARENT, LINK_SOLID_SHELL));
     if (input == nullptr || input->data.faceIds.empty()) return 0;
-    showUnselected(s);
+    EDITDLG_ShowUnselected(s);
     // The shell's own records by face id (the first of an id, as a lookup
     // by id finds it).
     std::vector<ShellFaceRecord> own = SHELL_FaceRecords(*s);
@@ -438,7 +425,7 @@ short qozSolDraftEditPage::_LoadFaces()
     typedFaces.clear();
     SolidClass* s = draft();
     if (s == nullptr) return 0;
-    showUnselected(s);
+    EDITDLG_ShowUnselected(s);
     std::vector<KernelFaceRecord> records;
     if (!SOLIDS_FaceRecords(s, &records)) return 0;
     faces.reserve(records.size());

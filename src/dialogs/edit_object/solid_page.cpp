@@ -142,3 +142,13 @@ bool EDITDLG_IsSolidOf(const EntData* e, std::initializer_list<unsigned char> su
             return true;
     return false;
 }
+
+void EDITDLG_ShowUnselected(EntData* feature)
+{
+    EntData* last = SOLIDU_GetLastHistory(feature, 0, 0, 0);
+    if (last == nullptr) return;
+    const unsigned char was = last->m_flags.selected;
+    last->m_flags.SetSelected(0);
+    last->DrawAllWindows(5);
+    last->m_flags.SetSelected(was);
+}

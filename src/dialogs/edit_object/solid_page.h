@@ -63,3 +63,7 @@ public:
 
 // Whether the entity is a solid of one of the sub-types.
 bool EDITDLG_IsSolidOf(const EntData* e, std::initializer_list<unsigned char> subTypes);
+// The last solid of the feature's history drawn without its selection and
+// marked as it was again, without drawing: what a page draws or selects on
+// it (an edge, faces) stands out.
+void EDITDLG_ShowUnselected(EntData* feature);

@@ -19,6 +19,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
+#include "entities/core/group.h"
 #include "entities/core/read_checks.h"
 #include "ui/dialog.h"
 
@@ -553,24 +554,8 @@ void CPClass::Undo(UndoActionType action, UndoFlagType flag)
         QOZ_AssertionFailed(kSource, __LINE__, "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
         return;
     }
-    const EntHooks& h = ENT_Hooks();
-    switch (action) {
-    case 1:
-    case 6:
-        if (h.undoSavePts != nullptr) h.undoSavePts(this);
-        break;
-    case 2:
-        if (h.undoSaveFlags != nullptr) h.undoSaveFlags(this);
-        break;
-    case 3:
-        if (h.undoRemoveEnt != nullptr) h.undoRemoveEnt(this, flag);
-        break;
-    case 5:
-        if (h.undoSaveWhichFlag != nullptr) h.undoSaveWhichFlag(this, flag);
-        break;
-    default:
-        break;
-    }
+    // The one-flag record leaves the plane's flags as they are.
+    ENTU_RecordUndo(this, action, flag, false);
 }
 
 void CP_Write(FileStream file, char kind)

@@ -287,7 +287,7 @@ void ENTU_ApplyWhichFlag(EntData* entity, short kind)
     }
 }
 
-void ENTU_RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag)
+void ENTU_RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag, bool applyFlag)
 {
     const EntHooks& hooks = ENT_Hooks();
     switch (action) {
@@ -302,7 +302,10 @@ void ENTU_RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag)
         if (hooks.undoRemoveEnt != nullptr) hooks.undoRemoveEnt(entity, flag);
         break;
     case 5:
-        ENTU_SaveWhichFlag(entity, flag);
+        if (applyFlag)
+            ENTU_SaveWhichFlag(entity, flag);
+        else if (hooks.undoSaveWhichFlag != nullptr)
+            hooks.undoSaveWhichFlag(entity, flag);
         break;
     default:
         break;

@@ -114,5 +114,7 @@ void ENTU_SaveWhichFlag(EntData* entity, short kind);
 // points, 12 and 13 directions, 16 and 17 curvature shown or not; for the
 // other kinds (9, 10, 11, 14, 15) the caller makes the change.
 void ENTU_ApplyWhichFlag(EntData* entity, short kind);
-// The standard records of the undo actions for one entity.
-void ENTU_RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag);
+// The standard records of the undo actions for one entity: 1 and 6 the
+// points, 2 the flags, 3 the removal, 5 the one flag (and, with applyFlag,
+// the change ENTU_ApplyWhichFlag makes); the other actions nothing.
+void ENTU_RecordUndo(EntData* entity, UndoActionType action, UndoFlagType flag, bool applyFlag = true);

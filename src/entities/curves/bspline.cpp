@@ -596,12 +596,7 @@ void BSplClass::Modify(short mode, Matrix4 m, Pt3D*)
         const Pt3D step(m.m[3][0], m.m[3][1], m.m[3][2]);
         const unsigned char kind = SubKind();
         const long through = ThroughCount();
-        std::vector<bool> moved(n, false);
-        auto move = [&](long i) {
-            if (i < 0 || i >= n || moved[i]) return;
-            moved[i] = true;
-            m_defPts[i] = m_defPts[i] + step;
-        };
+        curves::MoveOnce move(m_defPts, n, step);
         for (long k = 0; k < m_numPartIds; k++) {
             const long id = m_partIds[k].id;
             if (id < 0 || id >= n) continue;

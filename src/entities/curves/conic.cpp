@@ -125,11 +125,7 @@ short ConicClass::Regen()
     }
     const short done = GEI_CurveRegen(this);
     if (!done) return done;
-    CalcDisplayPts(0, 0.0);
-    CalcExtents(17);
-    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
-    LINK_SetRegenDue(0, this);
-    m_flags.regenDue = 0;
+    curves::FinishRegen(this);
     return done;
 }
 

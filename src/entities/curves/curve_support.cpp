@@ -1,5 +1,6 @@
 #include "entities/curves/curve_support.h"
 
+#include <cstdio>
 #include <string>
 
 #include "base/assertion.h"
@@ -69,6 +70,27 @@ void MoveSelectedPoints(EntData* entity, const Matrix4& m)
         const long id = parts[i].id;
         if (id >= 0 && id < entity->GetNumDefPts()) entity->SetPts(id, entity->GetPts(id) + step);
     }
+}
+
+void WriteMarkedBody(EntData* entity, FileStream file, char kind, bool save)
+{
+    const long at = file ? std::ftell(file) : -1;
+    FILEIO_write_short(file, kind, save ? 1 : 0);
+    if (save && !GEI_WriteEntity(entity, file, kind) && file != nullptr && at >= 0) {
+        const long end = std::ftell(file);
+        std::fseek(file, at, SEEK_SET);
+        FILEIO_write_short(file, kind, 0);
+        std::fseek(file, end, SEEK_SET);
+    }
+}
+
+void FinishRegen(EntData* entity)
+{
+    entity->CalcDisplayPts(0, 0.0);
+    entity->CalcExtents(17);
+    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(entity);
+    LINK_SetRegenDue(0, entity);
+    entity->m_flags.regenDue = 0;
 }
 
 void DrawCurveExtras(CurveClass* curve, short mode)

@@ -97,6 +97,35 @@ short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* 
 // the matrix's translation.
 void MoveSelectedPoints(EntData* entity, const Matrix4& m);
 
+// Mode 1 of Modify for the kinds whose points carry others along: moves
+// defining point i by the step, once however often it is named; an index
+// outside the points is passed over.
+class MoveOnce {
+public:
+    MoveOnce(Pt3D* points, long count, const Pt3D& step) : m_points(points), m_moved(count, false), m_step(step) {}
+    void operator()(long i)
+    {
+        if (i < 0 || i >= static_cast<long>(m_moved.size()) || m_moved[i]) return;
+        m_moved[i] = true;
+        m_points[i] = m_points[i] + m_step;
+    }
+
+private:
+    Pt3D* m_points;
+    std::vector<bool> m_moved;
+    Pt3D m_step;
+};
+
+// The kernel body of a record: a mark (1 when save asks for the body, else
+// 0) and the body after it. Where the body does not go out the mark is
+// turned to 0, and whatever was begun stays inside the record, which the
+// reader passes over.
+void WriteMarkedBody(EntData* entity, FileStream file, char kind, bool save);
+
+// The end of a curve's regeneration once its edge is made: its display
+// points, extents and snap points, its children marked due and itself not.
+void FinishRegen(EntData* entity);
+
 // A new curve of kind T with a copy of the defining points of `from`; null
 // when the points could not be allocated, so that no half-built copy goes
 // to a caller.

@@ -314,11 +314,7 @@ short EllipseClass::Regen()
     if (!LINK_RegenUpdateParents(this)) return 0;
     CalcEllipseParameters(false);  // a failure is in the log; the edge is built from what is there
     if (!GEI_CurveRegen(this)) return 0;
-    CalcDisplayPts(0, 0.0);
-    CalcExtents(17);
-    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
-    LINK_SetRegenDue(0, this);
-    m_flags.regenDue = 0;
+    curves::FinishRegen(this);
     return 1;
 }
 

@@ -671,16 +671,7 @@ short ACurveClass::WriteOther(FileStream file, char kind, short level)
     FILEIO_write_end(file, kind);
     if (version >= 3) {
         FILEIO_write_char(file, kind, static_cast<char>(m_bodyState));
-        const long at = file ? std::ftell(file) : -1;
-        FILEIO_write_short(file, kind, 1);
-        if (!GEI_WriteEntity(this, file, kind) && file != nullptr) {
-            // No body went out: the mark says so, and whatever was begun is
-            // left inside the block, which the reader passes over.
-            const long end = std::ftell(file);
-            std::fseek(file, at, SEEK_SET);
-            FILEIO_write_short(file, kind, 0);
-            std::fseek(file, end, SEEK_SET);
-        }
+        curves::WriteMarkedBody(this, file, kind, true);
     }
     FILEIO_SetDataSize(file, kind, position);
     return ENT_IO_DONE;

@@ -529,11 +529,7 @@ short SplineClass::Regen()
     if (static_cast<long>(m_slopes.size()) != m) m_slopes.resize(m, SlopeData{});
     if (m_flags.subType == SPLINE_AUTO_KIND) CalcBezierPts(1, m_slopes.data());
     if (!GEI_CurveRegen(this)) return 0;
-    CalcDisplayPts(0, 0.0);
-    CalcExtents(17);
-    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
-    LINK_SetRegenDue(0, this);
-    m_flags.regenDue = 0;
+    curves::FinishRegen(this);
     return 1;
 }
 
@@ -548,12 +544,7 @@ void SplineClass::Modify(short mode, Matrix4 mat, Pt3D*)
     if (mode == 1) {
         const Pt3D step(mat.m[3][0], mat.m[3][1], mat.m[3][2]);
         const bool carries = m_flags.subType == 3 || m_flags.subType == 5;
-        std::vector<bool> moved(n, false);
-        auto move = [&](long i) {
-            if (i < 0 || i >= n || moved[i]) return;
-            moved[i] = true;
-            m_defPts[i] = m_defPts[i] + step;
-        };
+        curves::MoveOnce move(m_defPts, n, step);
         for (long k = 0; k < m_numPartIds; k++) {
             const long id = m_partIds[k].id;
             move(id);

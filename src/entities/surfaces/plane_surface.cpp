@@ -11,6 +11,7 @@
 #include "base/units.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
 #include "entities/core/read_checks.h"
@@ -153,32 +154,17 @@ void SurfClass::Undo(UndoActionType action, UndoFlagType flag)
                             "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
         return;
     }
-    const EntHooks& h = ENT_Hooks();
-    switch (action) {
-    case 1:
-        if (h.undoSavePts != nullptr) h.undoSavePts(this);
-        break;
-    case 2:
-        if (h.undoSaveFlags != nullptr) h.undoSaveFlags(this);
-        break;
-    case 3:
-        if (h.undoRemoveEnt != nullptr) h.undoRemoveEnt(this, flag);
-        break;
-    case 5:
-        if (h.undoSaveWhichFlag != nullptr) h.undoSaveWhichFlag(this, flag);
-        break;
-    case 6:
+    if (action == 6) {
+        // The plane's block goes first, then the points.
         scratchBlock = m_plane;
         scratchBlock.facetCount = 0;
         scratchBlock.facets = nullptr;
-        if (h.undoSaveMiscData != nullptr)
+        if (const EntHooks& h = ENT_Hooks(); h.undoSaveMiscData != nullptr)
             h.undoSaveMiscData(this, reinterpret_cast<long*>(&scratchBlock), static_cast<long>(sizeof scratchBlock),
                                &RestoreSurfData, nullptr);
-        if (h.undoSavePts != nullptr) h.undoSavePts(this);
-        break;
-    default:
-        break;
     }
+    // The one-flag record leaves the surface's flags as they are.
+    ENTU_RecordUndo(this, action, flag, false);
 }
 
 void SurfClass::CalcDisplayPts(short, double)

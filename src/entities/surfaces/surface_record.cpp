@@ -88,17 +88,7 @@ short ASurfClass::WriteOther(FileStream file, char kind, short level)
     FILEIO_write_pointer(file, kind, body ? 1 : 0);
     if (version >= 3) {
         FILEIO_write_char(file, kind, static_cast<char>(m_surf.kernelState));
-        const long at = file ? std::ftell(file) : -1;
-        const bool save = body && SaveACISData();
-        FILEIO_write_short(file, kind, save ? 1 : 0);
-        if (save && !GEI_WriteEntity(this, file, kind) && file != nullptr && at >= 0) {
-            // Nothing usable went out: the flag says so, and what was begun
-            // stays inside the record, which the reader passes over.
-            const long end = std::ftell(file);
-            std::fseek(file, at, SEEK_SET);
-            FILEIO_write_short(file, kind, 0);
-            std::fseek(file, end, SEEK_SET);
-        }
+        curves::WriteMarkedBody(this, file, kind, body && SaveACISData());
     }
     FILEIO_SetDataSize(file, kind, position);
     return ENT_IO_DONE;

@@ -981,6 +981,7 @@
 #include "ui/text_size_dialog.h"
 #include "ui/timers.h"
 #include "ui/validation_log_dialog.h"
+#include "support/solid_edges.h"
 
 namespace {
 
@@ -1432,15 +1433,49 @@ void addSurfaceCurves()
     path->Regen();
 }
 
+// Each row of a tree control, a level's rows in order and the sub-trees
+// after them, last found first; visit says whether to go into the row's
+// sub-tree. No rows without a tree.
+template <typename Visit>
+void walkTreeRows(qozTreeControl* tree, Visit visit)
+{
+    std::vector<qozTree*> levels;
+    if (tree != nullptr) levels.push_back(&tree->TreeCtrlData());
+    while (!levels.empty()) {
+        qozTree* level = levels.back();
+        levels.pop_back();
+        for (long i = 0; i < level->Count(); ++i) {
+            qozTreeItem* row = level->Data(i);
+            if (row != nullptr && visit(row) && row->GetSubTree() != nullptr) levels.push_back(row->GetSubTree());
+        }
+    }
+}
+
+// A cube of the given side with its corner at `corner`, in the document
+// and regenerated.
+BlockClass* addBlock(const Pt3D& corner, double side)
+{
+    auto* box = new BlockClass(corner, side, side, side);
+    thelist->Insert(box);
+    box->Regen();
+    return box;
+}
+
+// The entity a solid's materials go on, as the materials dialog gives them:
+// its history container, or the solid itself.
+EntData* materialOwner(SolidClass* solid)
+{
+    EntData* owner = SOLIDU_GetHistoryContainer(solid, 1);
+    return owner != nullptr ? owner : solid;
+}
+
 // A 6-unit block from (-6, -2, 0) to (0, 4, 6) and the profiles the solid
 // feature tools take from either side of it: circles of radius 1 facing +x
 // on (-7.5, 1, 3) and (1, 1, 3), and the line from (-8, -1, 3) to
 // (-8, 3, 3); a top view shows each as a segment of its own.
 void addFeatureProfiles()
 {
-    auto* block = new BlockClass(Pt3D(-3, 1, 0), 6, 6, 6);
-    thelist->Insert(block);
-    block->Regen();
+    BlockClass* block = addBlock(Pt3D(-3, 1, 0), 6);
     for (double x : {-7.5, 1.0}) {
         auto* circle = new CircleClass(Pt3D(x, 1, 3), 1.0, Pt3D(1, 0, 0));
         thelist->Insert(circle);
@@ -1455,9 +1490,7 @@ void addFeatureProfiles()
 // small circle lying in z = 0, whose centre a top view's snap finds.
 void addLipBlock()
 {
-    auto* block = new BlockClass(Pt3D(-3, 1, 0), 6, 6, 6);
-    thelist->Insert(block);
-    block->Regen();
+    BlockClass* block = addBlock(Pt3D(-3, 1, 0), 6);
     auto* drum = new CylinderClass(Pt3D(1.7, 2.5, 0), Pt3D(1.7, 2.5, 3), 1.2, 1.2);
     thelist->Insert(drum);
     drum->Regen();
@@ -1545,17 +1578,13 @@ void addChangeTypeSources()
     auto* c = new CircleClass(Pt3D(-3, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 360);
     thelist->Insert(c);
     c->Regen();
-    auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(1, 0, 0), 2);
 }
 
 // The box alone.
 void addBox()
 {
-    auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(1, 0, 0), 2);
 }
 
 // The same box in a mid grey: a photorender shows it in its own colour, as
@@ -1602,9 +1631,7 @@ void putDecalOnTop(SolidClass* box, EntData* owner)
 // them from above.
 void addLightSymbols()
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
     struct Aimed {
         unsigned char kind;
         Pt3D at, direction;
@@ -1675,9 +1702,7 @@ void addLights()
 
 void addDecalBlock()
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
     putDecalOnTop(box, box);
 }
 
@@ -1688,11 +1713,8 @@ void addDecalBlock()
 // point light beside it.
 void addLightAndGlassBlock()
 {
-    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
-    thelist->Insert(block);
-    block->Regen();
-    EntData* owner = SOLIDU_GetHistoryContainer(block, 1);
-    if (owner == nullptr) owner = block;
+    BlockClass* block = addBlock(Pt3D(0, 0, 0), 10);
+    EntData* owner = materialOwner(block);
     const std::string file = FILE_BuildAppFile(11, "GlassClear.kxm");
     const qozMaterialSpec spec(file.c_str());
     if (spec.IsValidSpec() == 0) {
@@ -1707,11 +1729,8 @@ void addLightAndGlassBlock()
 
 void addDressedBlock(bool main, bool faces, bool decal)
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
-    EntData* owner = SOLIDU_GetHistoryContainer(box, 1);
-    if (owner == nullptr) owner = box;
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
+    EntData* owner = materialOwner(box);
     const std::string file = FILE_BuildAppFile(11, "MiscPlain.kxm");
     const qozMaterialSpec spec(file.c_str());
     if ((main || faces) && spec.IsValidSpec() == 0) {
@@ -1731,11 +1750,8 @@ void addDressedBlock(bool main, bool faces, bool decal)
 // (230, 60, 20) in its own colour, not the block's.
 void addTintedMaterialBlock()
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
-    EntData* owner = SOLIDU_GetHistoryContainer(box, 1);
-    if (owner == nullptr) owner = box;
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
+    EntData* owner = materialOwner(box);
     const std::string file = FILE_BuildAppFile(11, "MiscPlain.kxm");
     const qozMaterialSpec spec(file.c_str());
     if (spec.IsValidSpec() == 0) {
@@ -1752,9 +1768,7 @@ void addTintedMaterialBlock()
 // (the Misc category's "Plain"), applied to that face as a picked face.
 void addFaceMaterialBlock()
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
     long top = -1;
     for (long id : box->data.faceIds) {
         Pt3D p, d;
@@ -1785,14 +1799,9 @@ void addFaceMaterialBlock()
 // render utilities as the materials and settings dialogs give them.
 void addRenderSettingsSolids()
 {
-    auto* dressed = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(dressed);
-    dressed->Regen();
-    auto* bare = new BlockClass(Pt3D(-4, 0, 0), 2, 2, 2);
-    thelist->Insert(bare);
-    bare->Regen();
-    EntData* owner = SOLIDU_GetHistoryContainer(dressed, 1);
-    if (owner == nullptr) owner = dressed;
+    BlockClass* dressed = addBlock(Pt3D(0, 0, 0), 2);
+    BlockClass* bare = addBlock(Pt3D(-4, 0, 0), 2);
+    EntData* owner = materialOwner(dressed);
     const std::string gold = FILE_BuildAppFile(11, "MetalsGold.kxm");
     const std::string red = FILE_BuildAppFile(11, "PlasticGlossyRed.kxm");
     const qozMaterialSpec main(gold.c_str()), face(red.c_str());
@@ -1892,25 +1901,14 @@ HoleClass* addHoleAt(SolidClass* solid, Pt3D at)
 // The last edge of the solid with both ends at (y, z); -1 without one.
 long edgeAtYZ(SolidClass* solid, double y, double z)
 {
-    long edge = -1;
-    for (long id : solid->data.edgeIds) {
-        Pt3D a, b, ta, tb;
-        long type = 0;
-        double length = 0;
-        if (!GEI_EdgeProperties(solid, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
-        if (std::abs(a.y - y) < 1e-9 && std::abs(b.y - y) < 1e-9 && std::abs(a.z - z) < 1e-9 &&
-            std::abs(b.z - z) < 1e-9)
-            edge = id;
-    }
-    return edge;
+    const std::vector<long> edges = testing_support::edgesAtYZ(solid, y, z);
+    return edges.empty() ? -1 : edges.back();
 }
 
 // A part of a block and a fillet on its top front edge (see the usage above).
 void addFilletPart()
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
     box->SetName("Block");
     // The top front edge: both ends at the least y and the greatest z.
     struct Ends {
@@ -2197,9 +2195,7 @@ void addAssemblyParts()
 // The block of the split and replace documents, standing on the origin.
 void addTenUnitBlock()
 {
-    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
-    thelist->Insert(block);
-    block->Regen();
+    BlockClass* block = addBlock(Pt3D(0, 0, 0), 10);
 }
 
 // The curves of the blend journals, beside the 10-unit block they type
@@ -2267,9 +2263,7 @@ void addBlockAndSheet()
 // The parting line journal's document (see the usage above).
 void addBeltedBlock()
 {
-    auto* block = new BlockClass(Pt3D(-2, 1.5, 0), 4, 4, 4);
-    thelist->Insert(block);
-    block->Regen();
+    BlockClass* block = addBlock(Pt3D(-2, 1.5, 0), 4);
     const Pt3D corners[4] = {Pt3D(-4, -0.5, 2), Pt3D(0, -0.5, 2), Pt3D(0, 3.5, 2), Pt3D(-4, 3.5, 2)};
     for (int i = 0; i < 4; ++i) {
         auto* line = new LineClass(corners[i], corners[(i + 1) % 4]);
@@ -2285,9 +2279,7 @@ void addBeltedBlock()
 // in the drawing window's first view.
 void addSunStudyBlock()
 {
-    auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(block);
-    block->Regen();
+    BlockClass* block = addBlock(Pt3D(0, 0, 0), 2);
     auto* line = new LineClass(Pt3D(-8, -2, 0.5), Pt3D(-2, -2, 0.5));
     thelist->Insert(line);
     line->Regen();
@@ -2385,9 +2377,7 @@ void addSurfaceCut()
 // separate sheets, the block itself left out.
 void addBoxFaces()
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
     GEI_ExplodeSolid(box, 0);
     thelist->Remove(box);
     delete box;
@@ -2433,9 +2423,7 @@ void addSurfaceSheets()
 // the face's edge, where the line alone lies under the pointer.
 void addSketchBox()
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
     Pt3D closest;
     double u = 0, v = 0;
     long face = -1;
@@ -2511,9 +2499,7 @@ void addRectangleSketch()
 // made on and constrained.
 void addConstraintBox()
 {
-    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
-    thelist->Insert(box);
-    box->Regen();
+    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
 }
 
 // A clip plane facing the view, 120 pixels a side, its origin on the
@@ -2945,19 +2931,10 @@ void printScreenWindows()
         }
     }
     // The layer manager's rows, open or not, sub-layers after their parent.
-    qozTreeControl* tree = _pDELayerMgrPg != nullptr ? _pDELayerMgrPg->GetTreeLayers() : nullptr;
-    std::vector<qozTree*> levels;
-    if (tree != nullptr) levels.push_back(&tree->TreeCtrlData());
-    while (!levels.empty()) {
-        qozTree* level = levels.back();
-        levels.pop_back();
-        for (long i = 0; i < level->Count(); ++i) {
-            qozTreeItem* row = level->Data(i);
-            if (row == nullptr) continue;
-            std::printf("layerrow %s\n", row->GetLabel());
-            if (row->GetSubTree() != nullptr) levels.push_back(row->GetSubTree());
-        }
-    }
+    walkTreeRows(_pDELayerMgrPg != nullptr ? _pDELayerMgrPg->GetTreeLayers() : nullptr, [](qozTreeItem* row) {
+        std::printf("layerrow %s\n", row->GetLabel());
+        return true;
+    });
     std::fflush(stdout);
 }
 
@@ -3354,6 +3331,32 @@ void printEditObjectControl(unsigned id)
     std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
 }
 
+// The Edit Object dialog's tab titled `title`, found where the tab control
+// lays it out: "WHAT X Y" with its centre on the screen, then the tab
+// chosen as a click on it chooses it and control `id` of its page printed.
+// Nothing without the dialog, its tabs or that tab.
+void chooseEditObjectTab(const std::string& title, const char* what, unsigned id)
+{
+    qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
+    ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
+    const host::Control* tabControl = record != nullptr ? record->control : nullptr;
+    qozRect bounds;
+    if (tabControl == nullptr || !pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) return;
+    const host::ControlSet& set = *record->dialog->controls;
+    for (size_t i = 0; i < tabControl->items.size() && !title.empty(); ++i) {
+        if (tabControl->items[i] != title) continue;
+        const host::Rect tab = set.tabRect(*tabControl, int(i));
+        qozPoint p{short((tab.left + tab.right) / 2), short((tab.top + tab.bottom) / 2)};
+        SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
+        std::printf("%s %d %d\n", what, p.x, p.y);
+        SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
+        qozEventTabSet changed(EVT_TAB_CHANGED, tabs);
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
+        printEditObjectControl(id);
+        return;
+    }
+}
+
 // The document's drawing view of the entity id (the last one), or null.
 AuxViewClass* viewWithId(long id)
 {
@@ -3745,32 +3748,27 @@ int main(int argc, char** argv)
         MENU_DoMenuAction(MENU_IdEdit, 11);
         DLG_DesExplorer(1, qozDesignExplorerDlgC::kObjectsPageId);
         qozTreeControl* tree = _pDEObjectsPg != nullptr ? _pDEObjectsPg->GetTree() : nullptr;
-        std::vector<qozTree*> levels;
-        if (tree != nullptr) levels.push_back(&tree->TreeCtrlData());
-        while (!levels.empty()) {
-            qozTree* level = levels.back();
-            levels.pop_back();
-            for (long i = 0; i < level->Count(); ++i) {
-                auto* row = dynamic_cast<qozDEObjsTreeItem*>(level->Data(i));
-                if (row == nullptr) continue;
-                if (row->IsOpen() && row->GetSubTree() != nullptr) levels.push_back(row->GetSubTree());
-                qozRect r;
-                if (!tree->GetItemBounds(row, r)) continue;
-                const qozRect label = tree->CalcItemZoneRects(*row, r).label;
-                qozPoint middle{short((label.left + label.right) / 2), short((label.top + label.bottom) / 2)};
-                SYS_MapPoint(middle, _pTheDesExplDlg->GetSysObj(), 0);
-                auto* parent = dynamic_cast<qozDEObjsTreeItem*>(row->GetParentItem());
-                const std::vector<DEMenuItem> menu =
-                    DEFEAT_BuildMenu(row->Object(), parent != nullptr ? parent->Object() : nullptr);
-                long suppress = 0, remove = 0;
-                for (size_t k = 0; k < menu.size(); ++k) {
-                    if (menu[k].command == 3) suppress = long(k) + 1;
-                    if (menu[k].command == 6) remove = long(k) + 1;
-                }
-                std::printf("row %s %d %d suppress %ld remove %ld\n", row->GetLabel(), middle.x, middle.y, suppress,
-                            remove);
+        walkTreeRows(tree, [tree](qozTreeItem* item) {
+            auto* row = dynamic_cast<qozDEObjsTreeItem*>(item);
+            if (row == nullptr) return false;
+            const bool open = row->IsOpen();
+            qozRect r;
+            if (!tree->GetItemBounds(row, r)) return open;
+            const qozRect label = tree->CalcItemZoneRects(*row, r).label;
+            qozPoint middle{short((label.left + label.right) / 2), short((label.top + label.bottom) / 2)};
+            SYS_MapPoint(middle, _pTheDesExplDlg->GetSysObj(), 0);
+            auto* parent = dynamic_cast<qozDEObjsTreeItem*>(row->GetParentItem());
+            const std::vector<DEMenuItem> menu =
+                DEFEAT_BuildMenu(row->Object(), parent != nullptr ? parent->Object() : nullptr);
+            long suppress = 0, remove = 0;
+            for (size_t k = 0; k < menu.size(); ++k) {
+                if (menu[k].command == 3) suppress = long(k) + 1;
+                if (menu[k].command == 6) remove = long(k) + 1;
             }
-        }
+            std::printf("row %s %d %d suppress %ld remove %ld\n", row->GetLabel(), middle.x, middle.y, suppress,
+                        remove);
+            return open;
+        });
         printWindowItem(16);
         DLG_DesExplorer(-1, 0);
         DLG_DesExplorer(0, 0);
@@ -4852,28 +4850,8 @@ int main(int argc, char** argv)
         gSelect->DeSelect(0);
         gSelect->SelectOne(block, 0, 1, 0);
         DLG_EntEditUpdate(0);
-        // The material page's tab, found where the tab control lays it out.
-        qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
-        ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
-        const host::Control* tabControl = record != nullptr ? record->control : nullptr;
-        qozRect bounds;
-        if (tabControl != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) {
-            const host::ControlSet& set = *record->dialog->controls;
-            const std::string title = ISTR_Text(2763);
-            for (size_t i = 0; i < tabControl->items.size(); ++i) {
-                const host::Rect tab = set.tabRect(*tabControl, int(i));
-                if (tabControl->items[i] == title) {
-                    qozPoint p{short((tab.left + tab.right) / 2), short((tab.top + tab.bottom) / 2)};
-                    SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
-                    std::printf("materialtab %d %d\n", p.x, p.y);
-                    SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
-                    qozEventTabSet changed(EVT_TAB_CHANGED, tabs);
-                    pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
-                    printControl(qozMaterialEditPage::kValue[1]);
-                    break;
-                }
-            }
-        }
+        // The material page's tab.
+        chooseEditObjectTab(ISTR_Text(2763), "materialtab", qozMaterialEditPage::kValue[1]);
         std::fflush(stdout);
         DLG_EditEntity(0);
         return finish(0);
@@ -4899,36 +4877,15 @@ int main(int argc, char** argv)
         gSelect->DeSelect(0);
         gSelect->SelectOne(block, 0, 1, 0);
         DLG_EntEditUpdate(0);
-        // The display page's tab: each tab chosen in turn until the page
-        // shows; its centre found where the tab control lays it out.
-        qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
-        ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
-        const host::Control* tabControl = record != nullptr ? record->control : nullptr;
-        qozRect bounds;
-        if (tabControl != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) {
-            const host::ControlSet& set = *record->dialog->controls;
-            // The display page's title among the tabs' titles.
-            std::string title;
-            for (long k = 0; k < pTheEntEditDlg->PageCount(); ++k)
-                if (auto* display = dynamic_cast<qozDisplayEditPage*>(pTheEntEditDlg->PageAt(k));
-                    display != nullptr && display->QryShowIt()) {
-                    char text[256] = "";
-                    if (display->GetTagLine(text, short(sizeof text)) != nullptr) title = text;
-                }
-            for (size_t i = 0; i < tabControl->items.size() && !title.empty(); ++i) {
-                const host::Rect tab = set.tabRect(*tabControl, int(i));
-                if (tabControl->items[i] == title) {
-                    qozPoint p{short((tab.left + tab.right) / 2), short((tab.top + tab.bottom) / 2)};
-                    SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
-                    std::printf("displaytab %d %d\n", p.x, p.y);
-                    SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
-                    qozEventTabSet changed(EVT_TAB_CHANGED, tabs);
-                    pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
-                    printControl(qozDisplayEditPage::kSwitch[0]);
-                    break;
-                }
+        // The display page's tab, by the title of the display page shown.
+        std::string title;
+        for (long k = 0; pTheEntEditDlg != nullptr && k < pTheEntEditDlg->PageCount(); ++k)
+            if (auto* display = dynamic_cast<qozDisplayEditPage*>(pTheEntEditDlg->PageAt(k));
+                display != nullptr && display->QryShowIt()) {
+                char text[256] = "";
+                if (display->GetTagLine(text, short(sizeof text)) != nullptr) title = text;
             }
-        }
+        chooseEditObjectTab(title, "displaytab", qozDisplayEditPage::kSwitch[0]);
         std::fflush(stdout);
         DLG_EditEntity(0);
         return finish(0);

@@ -28,6 +28,7 @@
 // Each choice runs in a fresh program, so that no item sees another's state.
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -102,6 +103,7 @@
 #include "render/dialogs/render_material_dlg.h"
 #include "render/material_spec.h"
 #include "render/render_spec_db.h"
+#include "support/solid_edges.h"
 #include "support/time_scale.h"
 #include "ui/dialog.h"
 #include "ui/list_controls.h"
@@ -848,16 +850,32 @@ long faceWithNormal(EntData* solid, const Pt3D& n)
 // The straight edge of the body along x at height z and across y.
 long edgeAlongX(SolidClass* solid, double y, double z)
 {
-    for (long id : solid->data.edgeIds) {
-        Pt3D a, b, ta, tb;
-        long type = 0;
-        double length = 0;
-        if (!GEI_EdgeProperties(solid, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
-        if (std::abs(a.y - y) < 1e-9 && std::abs(b.y - y) < 1e-9 && std::abs(a.z - z) < 1e-9 &&
-            std::abs(b.z - z) < 1e-9)
-            return id;
+    const std::vector<long> edges = testing_support::edgesAtYZ(solid, y, z);
+    return edges.empty() ? -1 : edges.front();
+}
+
+// The region of the four-sided outline through the corners, its lines in
+// the document and linked to it as its profile, as the region tool leaves
+// them; null, said on the output, when no region is made.
+ASurfClass* profileRegion(const std::array<Pt3D, 4>& corners)
+{
+    qozList outline;
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 4; ++i) {
+        LineClass* line = insert(new LineClass(corners[i], corners[(i + 1) % 4]));
+        outline.Add(line);
+        lines.push_back(line);
     }
-    return -1;
+    auto* region = new ASurfClass();
+    if (GEI_CurveToFaces(outline, region) <= 0) {
+        delete region;
+        std::printf("no region of the outline\n");
+        return nullptr;
+    }
+    region->SetOwnerKind(1);
+    thelist->Insert(region);
+    for (LineClass* line : lines) LINK_AddPCLink(line, region, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    return region;
 }
 
 // The features of a bracket as its tools leave them: a 4 x 3 outline
@@ -891,23 +909,8 @@ BlendSolidClass* edgeBlend(unsigned char sub, const char* name, SolidClass* pare
 Bracket bracket()
 {
     Bracket b;
-    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0), Pt3D(0, 3, 0)};
-    qozList outline;
-    std::vector<LineClass*> lines;
-    for (int i = 0; i < 4; ++i) {
-        LineClass* line = insert(new LineClass(corners[i], corners[(i + 1) % 4]));
-        outline.Add(line);
-        lines.push_back(line);
-    }
-    auto* region = new ASurfClass();
-    if (GEI_CurveToFaces(outline, region) <= 0) {
-        delete region;
-        std::printf("no region of the outline\n");
-        return b;
-    }
-    region->SetOwnerKind(1);
-    thelist->Insert(region);
-    for (LineClass* line : lines) LINK_AddPCLink(line, region, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    ASurfClass* region = profileRegion({Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0), Pt3D(0, 3, 0)});
+    if (region == nullptr) return b;
     b.extrusion = new SolidClass();
     b.extrusion->m_flags.SetSubType(4);
     b.extrusion->SetName("Extrude");
@@ -947,23 +950,8 @@ Bracket bracket()
 // y axis, its region the profile, the axis line on the y axis.
 SolidClass* revolve()
 {
-    const Pt3D corners[4] = {Pt3D(2, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 1, 0), Pt3D(2, 1, 0)};
-    qozList outline;
-    std::vector<LineClass*> lines;
-    for (int i = 0; i < 4; ++i) {
-        LineClass* line = insert(new LineClass(corners[i], corners[(i + 1) % 4]));
-        outline.Add(line);
-        lines.push_back(line);
-    }
-    auto* region = new ASurfClass();
-    if (GEI_CurveToFaces(outline, region) <= 0) {
-        delete region;
-        std::printf("no region of the outline\n");
-        return nullptr;
-    }
-    region->SetOwnerKind(1);
-    thelist->Insert(region);
-    for (LineClass* line : lines) LINK_AddPCLink(line, region, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    ASurfClass* region = profileRegion({Pt3D(2, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 1, 0), Pt3D(2, 1, 0)});
+    if (region == nullptr) return nullptr;
     LineClass* axis = insert(new LineClass(Pt3D(0, -1, 0), Pt3D(0, 2, 0)));
     auto* solid = new SolidClass();
     solid->m_flags.SetSubType(1);

@@ -22,29 +22,9 @@
 
 #include "support/demo_start.h"
 
-namespace {
-
-std::string g_file;
-host::Screen* g_screen = nullptr;
-int g_status = 0;
-
-void photograph(unsigned code)
-{
-    if (code != TIMER_FIRED) return;
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (dialog == nullptr) return;
-    SYS_FlushDlgEvents(0);
-    g_screen->present();
-    if (!g_screen->writePng(g_file.c_str())) g_status = 1;
-    dialog->Terminate(0);
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) g_file = argv[++i];
+    const std::string png = demo::pngPath(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("dimension_standards_demo", screen, strings, 480, 420, "Standards Settings")) return 1;
@@ -57,15 +37,10 @@ int main(int argc, char** argv)
     gDimStdDefs = table;
     DIMEN_InitDimenStruct(&gDimenData, 3);
     DIMEN_StandardInitData(&gDimenData, 3, 1);
-    g_screen = &screen;
-    std::unique_ptr<qozTimer> timer;
-    if (!g_file.empty()) {
-        timer = std::make_unique<qozTimer>(photograph, 30);
-        timer->Enable(1);
-    }
+    demo::ModalShot shot(screen, png);
     DimenStruct settings = gDimenData;
     qozDimensionStdDlgC dialog(settings, 0, QOZ_DLG_MODAL);
     dialog.Manage();
-    timer.reset();
-    return g_status;
+    shot.stop();
+    return shot.result;
 }

@@ -25,23 +25,6 @@
 
 namespace {
 
-std::string g_file;
-unsigned g_page = 100;
-host::Screen* g_screen = nullptr;
-int g_status = 0;
-
-void photograph(unsigned code)
-{
-    if (code != TIMER_FIRED) return;
-    auto* dialog = dynamic_cast<qozGDTDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
-    if (dialog == nullptr) return;
-    dialog->Tabs()->SetCurTab(g_page);
-    SYS_FlushDlgEvents(0);
-    g_screen->present();
-    if (!g_screen->writePng(g_file.c_str())) g_status = 1;
-    dialog->Terminate(0);
-}
-
 GDTDimData sample()
 {
     GDTDimData g;
@@ -71,9 +54,7 @@ GDTDimData sample()
 
 int main(int argc, char** argv)
 {
-    std::string png;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) png = argv[++i];
+    const std::string png = demo::pngPath(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("gdt_dialog_demo", screen, strings, 700, 360, "GD&T dialog")) return 1;
@@ -82,20 +63,23 @@ int main(int argc, char** argv)
     CharIdTable::Forget();
     prefs = new UserPrefs;
     DIMEN_InitDimenStruct(&gDimenData, 3);
-    g_screen = &screen;
-    std::unique_ptr<qozTimer> timer;
-    if (!png.empty()) {
-        timer = std::make_unique<qozTimer>(photograph, 30);
-        timer->Enable(1);
-    }
+    demo::ModalShot shot(screen, png);
+    unsigned shown = 100;
+    // The GD&T dialog photographed on the page of the round.
+    shot.prepare = [&shown](qozDialog* d) {
+        auto* dialog = dynamic_cast<qozGDTDlgC*>(d);
+        if (dialog == nullptr) return false;
+        dialog->Tabs()->SetCurTab(shown);
+        return true;
+    };
     const GDTDimData g = sample();
     for (unsigned page : {100u, 200u}) {
-        g_page = page;
-        g_file = png + (page == 100 ? "-callout.png" : "-feature.png");
+        shown = page;
+        shot.file = png + (page == 100 ? "-callout.png" : "-feature.png");
         qozGDTDlgC dialog(&g, 0, QOZ_DLG_MODAL);
         dialog.Manage();
         if (png.empty()) break;
     }
-    timer.reset();
-    return g_status;
+    shot.stop();
+    return shot.result;
 }

@@ -27,24 +27,6 @@
 
 namespace {
 
-host::Screen* gScreen = nullptr;
-const char* gPng = nullptr;
-int gTicks = 0;
-int gResult = 0;
-
-// A few ticks after the dialog opened: the picture, then OK.
-void snapshot()
-{
-    if (++gTicks < 5) return;
-    qozList& live = DLGC_ActiveDialogList();
-    for (long i = 0; i < live.Count(); ++i)
-        if (auto* d = dynamic_cast<qozMeshParamsDlgC*>(static_cast<qozDialog*>(live.Data(i)))) {
-            gScreen->present();
-            if (!gScreen->writePng(gPng)) gResult = 1;
-            d->Terminate(1);
-        }
-}
-
 SolidClass* solid(unsigned char kind, const Pt3D& at, const double* values, RGB8 colour)
 {
     auto* s = new SolidClass();
@@ -66,10 +48,10 @@ SolidClass* solid(unsigned char kind, const Pt3D& at, const double* values, RGB8
 
 int main(int argc, char** argv)
 {
+    const char* png = nullptr;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0) gPng = argv[i + 1];
+        if (std::strcmp(argv[i], "--png") == 0) png = argv[i + 1];
     host::Screen screen;
-    gScreen = &screen;
     InternationalString strings;
     if (!demo::start("stl_preview_demo", screen, strings, 1100, 700, "Kestro STL export")) return 1;
     demo::installDrawingWindows();
@@ -87,11 +69,13 @@ int main(int argc, char** argv)
     thelist->Insert(new LineClass(Pt3D(-6, -4, 0), Pt3D(6, -4, 0)));
     curDrawView->MakeView(Pt3D(20, -30, 25), Pt3D(0, 0, 1), Pt3D(0, 0, 1));
     curDrawView->Change(25);
-    if (gPng != nullptr) SYS_SetTickHook(snapshot);
+    // A few ticks after the dialog opened: the picture, then OK.
+    demo::TickShot<qozMeshParamsDlgC> shot(screen, png, 1);
     NewOption = 0;
     STL_PrepBodies(last, 2);
+    shot.stop();
     SYS_SetTickHook(nullptr);
     SYS_3DLibExit();
     demo::finish();
-    return gResult;
+    return shot.result;
 }

@@ -16,16 +16,12 @@
 
 namespace test_bodies {
 
-namespace {
-
-double volumeOf(const TopoDS_Shape& shape)
+double shapeVolume(const TopoDS_Shape& shape)
 {
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props);
     return props.Mass();
 }
-
-}  // namespace
 
 double blendedBoxVolume(const double corner[3], double size, const double middle[3], double r, bool chamfer)
 {
@@ -38,11 +34,11 @@ double blendedBoxVolume(const double corner[3], double size, const double middle
         if (chamfer) {
             BRepFilletAPI_MakeChamfer made(box);
             made.Add(r, edge);
-            return volumeOf(made.Shape());
+            return shapeVolume(made.Shape());
         }
         BRepFilletAPI_MakeFillet made(box);
         made.Add(r, edge);
-        return volumeOf(made.Shape());
+        return shapeVolume(made.Shape());
     }
     return -1;
 }
@@ -51,7 +47,7 @@ double cutBoxVolume(const double corner[3], const double other[3], double size)
 {
     const TopoDS_Shape a = BRepPrimAPI_MakeBox(gp_Pnt(corner[0], corner[1], corner[2]), size, size, size).Shape();
     const TopoDS_Shape b = BRepPrimAPI_MakeBox(gp_Pnt(other[0], other[1], other[2]), size, size, size).Shape();
-    return volumeOf(BRepAlgoAPI_Cut(a, b).Shape());
+    return shapeVolume(BRepAlgoAPI_Cut(a, b).Shape());
 }
 
 }  // namespace test_bodies

@@ -3,7 +3,13 @@
 // feature the program built is measured against.
 #pragma once
 
+class TopoDS_Shape;
+
 namespace test_bodies {
+
+// The volume OCCT measures of a shape (for the bridge's own tests, which
+// build their references with OCCT).
+double shapeVolume(const TopoDS_Shape& shape);
 
 // The box of sides `size` from (x, y, z) with its one edge whose middle
 // lies at (mx, my, mz) rounded by radius r, or chamfered by r along both

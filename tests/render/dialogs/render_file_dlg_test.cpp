@@ -52,16 +52,8 @@ protected:
         script(std::move(steps));
         return dialog.Manage();
     }
-    static std::string text(qozDialog& d, unsigned id)
-    {
-        char out[128] = "";
-        d.GetControlText(id, out, sizeof out);
-        return out;
-    }
-    static bool enabled(qozDialog& d, unsigned id)
-    {
-        return SYS_ControlRecord(d.FindControl(id)->GetSysObj())->control->enabled != 0;
-    }
+    static std::string text(qozDialog& d, unsigned id) { return dialog_events::controlText(d, id); }
+    static bool enabled(qozDialog& d, unsigned id) { return dialog_events::controlEnabled(d, id); }
     static bool visible(qozDialog& d, unsigned id) { return d.FindControl(id)->IsVisible() != 0; }
     static bool isChecked(qozDialog& d, unsigned id)
     {

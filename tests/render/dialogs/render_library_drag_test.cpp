@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "support/sdl_mouse.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -63,16 +65,7 @@ constexpr uint32_t kEscape = 27 | (53u << 8);
 
 void translate(Uint32 type, int x, int y)
 {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
+    const SDL_Event e = testing_support::sdlMouse(type, x, y);
     gDrag->queue->translate(&e);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/dialog_answerer.h"
 #include "ui/list_controls.h"
 #include "ui/progress_dialog.h"
+#include "support/escape_key.h"
 
 namespace {
 
@@ -79,14 +80,7 @@ class LibraryMenu : public library_dialog_testing::LibraryDialogTest {
         d.ClientToScreen(p);
         ASSERT_EQ(d._CheckSpecUnderMouse(p), 1);
     }
-    void pressEscape()
-    {
-        host::EventRecord key;
-        key.what = host::kKeyDown;
-        key.message = 27;
-        key.when = host::ticks();
-        events().post(key);
-    }
+    void pressEscape() { testing_support::postEscape(events()); }
 };
 
 TEST_F(LibraryMenu, EachLibraryOffersItsItemsEnabledByTheEntryAndTheSelection)

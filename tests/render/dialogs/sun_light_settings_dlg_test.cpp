@@ -76,16 +76,8 @@ protected:
         ::setenv("TZ", tz, 1);
         ::tzset();
     }
-    static std::string text(qozDialog& d, unsigned id)
-    {
-        char out[128] = "";
-        d.GetControlText(id, out, sizeof out);
-        return out;
-    }
-    static bool enabled(qozDialog& d, unsigned id)
-    {
-        return SYS_ControlRecord(d.FindControl(id)->GetSysObj())->control->enabled != 0;
-    }
+    static std::string text(qozDialog& d, unsigned id) { return dialog_events::controlText(d, id); }
+    static bool enabled(qozDialog& d, unsigned id) { return dialog_events::controlEnabled(d, id); }
     static unsigned current(qozDialog& d, unsigned id)
     {
         unsigned item = QOZ_LIST_NONE;

@@ -30,20 +30,7 @@
 
 namespace {
 
-std::string g_file;
 host::Screen* g_screen = nullptr;
-int g_status = 0;
-
-void photographMessage(unsigned code)
-{
-    if (code != TIMER_FIRED) return;
-    qozDialog* box = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (box == nullptr) return;
-    SYS_FlushDlgEvents(0);
-    g_screen->present();
-    if (!g_screen->writePng(g_file.c_str())) g_status = 1;
-    box->Terminate(0);
-}
 
 void variable(const char* name, short kind, const char* expression, double value)
 {
@@ -80,9 +67,7 @@ void typeInto(qozGridControl* grid, short row, short col, const char* text)
 
 int main(int argc, char** argv)
 {
-    std::string png;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) png = argv[++i];
+    const std::string png = demo::pngPath(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("equation_dialog_demo", screen, strings, 420, 380, "Equations")) return 1;
@@ -111,19 +96,18 @@ int main(int argc, char** argv)
     _pEquationDlg->Update(0);
     settle();
     screen.present();
-    if (!png.empty() && !screen.writePng((png + "-dialog.png").c_str())) g_status = 1;
-    std::unique_ptr<qozTimer> timer;
+    int status = 0;
+    if (!png.empty() && !screen.writePng((png + "-dialog.png").c_str())) status = 1;
     if (!png.empty()) {
-        g_file = png + "-loop.png";
-        timer = std::make_unique<qozTimer>(photographMessage, 30);
-        timer->Enable(1);
+        // The message of the loop the two equations make, photographed.
+        demo::ModalShot shot(screen, png + "-loop.png");
         qozGridControl* grid = _pEquationDlg->grid;
         typeInto(grid, 4, 2, "B + 1");
         typeInto(grid, 5, 2, "A * 2");
+        if (shot.result != 0) status = 1;
     }
-    timer.reset();
     DLG_Equation(0);
     varList = nullptr;
     thelist = nullptr;
-    return g_status;
+    return status;
 }

@@ -37,6 +37,7 @@
 #include "tools/sketch/constraint_tools.h"
 #include "tools/sketch/dimension_animation_dialog.h"
 #include "support/drawing_demo.h"
+#include "support/solid_demo.h"
 
 namespace {
 
@@ -84,19 +85,7 @@ SolidClass* sketchOnTop(SolidClass* carrier)
     return s;
 }
 
-void fitModel()
-{
-    Pt3D c[8];
-    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 50 : -50, i & 2 ? 40 : -40, i & 4 ? 35 : 0);
-    curDrawView->ModToView(8, c);
-    Pt3D lo = c[0], hi = c[0];
-    for (const Pt3D& p : c) {
-        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-    }
-    const double mx = 0.1 * (hi.x - lo.x), my = 0.1 * (hi.y - lo.y);
-    curDrawView->UpdateExtents(Pt3D(lo.x - mx, lo.y - my, lo.z - 100), Pt3D(hi.x + mx, hi.y + my, hi.z + 100));
-}
+void fitModel() { demo::fitViewToBox(Pt3D(-50, -40, 0), Pt3D(50, 40, 35), 0.1, 100); }
 
 }  // namespace
 
@@ -114,12 +103,7 @@ int main(int argc, char** argv)
     demo::installDrawingWindows();
     PICTRES_InstallHooks();
     rtiMgr.PushRuntimeFlavor(rtiKestro);
-    GEI_Init();
-    CURVE_InstallHooks();
-    RND_InstallShadedDisplay();
-    SOLIDS_InstallPrimitiveFields();
-    SURF_InstallHooks();
-    SOLIDS_InstallHooks();
+    demo::installShadedSolids();
     SKETCH_InstallHooks();
     WINDOW_Init();
     WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);

@@ -26,6 +26,7 @@
 #include "tools/annotation/text_entry.h"
 #include "tools/annotation/text_tools.h"
 #include "tools/curves/curve_tools_install.h"
+#include "tools/curves/curve_tool_fixture.h"
 
 namespace {
 
@@ -41,19 +42,9 @@ protected:
         drawing->Undo = &undoList;
         makeCurrent(drawing);
         UNDO_InstallHooks();
-        CURVE_InstallHooks();
-        GEI_SetShowErrorDialog(0);
-        GEI_Init();
-        gQBar = new QuickBarClass;
-        QBAR_InstallHooks();
-        CURVETOOLS_InstallHooks();
-        // The 2D tools palette the text palette hangs under.
-        tools = new PopUpClass(kColumnPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 0, 0);
-        tools->SetGeometry1D(PopUpClass::OneColumn, kToolsItemWidth, kToolsItemHeight);
-        tools->SetMenuID(kToolsPaletteId);
-        for (int i = 0; i < TOOLS_ItemCount; ++i) tools->AddItemPict(1, "", "", "");
-        ASSERT_NE(tools->Create(0), 0);
-        POPUP_init();
+        // The curve tools and the 2D tools palette the text palette hangs
+        // under.
+        ASSERT_NO_FATAL_FAILURE(linetool_testing::startCurveTools(tools));
         savedHooks = ENT_Hooks();
         // Picking curves needs the pick tests and the selection's hooks.
         SELECT_InstallHooks();
@@ -64,9 +55,7 @@ protected:
     {
         ENT_Hooks() = savedHooks;
         ENT_State().activeAuxView = nullptr;
-        POPUP_CleanUp();
-        delete gQBar;
-        gQBar = nullptr;
+        linetool_testing::stopCurveTools();
         undoList.Clear();
         undo = nullptr;
         ShippedPumpTest::TearDown();

@@ -30,6 +30,33 @@
 
 namespace linetool_testing {
 
+// The curve tools as the program starts them, over the kernel, with the
+// QuickBar, and the 2D tools palette their palettes hang under (into
+// `tools`).
+inline void startCurveTools(PopUpClass*& tools)
+{
+    CURVE_InstallHooks();
+    GEI_SetShowErrorDialog(0);
+    GEI_Init();
+    gQBar = new QuickBarClass;
+    QBAR_InstallHooks();
+    CURVETOOLS_InstallHooks();
+    tools = new PopUpClass(kColumnPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 0, 0);
+    tools->SetGeometry1D(PopUpClass::OneColumn, kToolsItemWidth, kToolsItemHeight);
+    tools->SetMenuID(kToolsPaletteId);
+    for (int i = 0; i < TOOLS_ItemCount; ++i) tools->AddItemPict(1, "", "", "");
+    ASSERT_NE(tools->Create(0), 0);
+    POPUP_init();
+}
+
+// The palettes and the QuickBar gone again.
+inline void stopCurveTools()
+{
+    POPUP_CleanUp();
+    delete gQBar;
+    gQBar = nullptr;
+}
+
 class LineToolBase : public pump_testing::ShippedPumpTest {
 public:
     // The gestures, for the tables of cases.
@@ -50,26 +77,13 @@ protected:
         ASSERT_EQ(thelist, doc.entities.get());
         UNDO_InstallHooks();
         // The curves regenerate through the kernel.
-        CURVE_InstallHooks();
-        GEI_SetShowErrorDialog(0);
-        GEI_Init();
-        gQBar = new QuickBarClass;
-        QBAR_InstallHooks();
-        CURVETOOLS_InstallHooks();
-        // The 2D tools palette the tools' palettes hang under.
-        auto* tools = new PopUpClass(kColumnPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 0, 0);
-        tools->SetGeometry1D(PopUpClass::OneColumn, kToolsItemWidth, kToolsItemHeight);
-        tools->SetMenuID(kToolsPaletteId);
-        for (int i = 0; i < TOOLS_ItemCount; ++i) tools->AddItemPict(1, "", "", "");
-        ASSERT_NE(tools->Create(0), 0);
-        POPUP_init();
+        PopUpClass* tools = nullptr;
+        ASSERT_NO_FATAL_FAILURE(startCurveTools(tools));
     }
 
     void TearDown() override
     {
-        POPUP_CleanUp();
-        delete gQBar;
-        gQBar = nullptr;
+        stopCurveTools();
         undoList.Clear();
         undo = nullptr;
         ShippedPumpTest::TearDown();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <string>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -20,35 +20,9 @@
 
 #include "support/demo_start.h"
 
-namespace {
-
-const char* g_png = nullptr;
-host::Screen* g_screen = nullptr;
-bool g_written = false;
-int g_status = 0;
-
-// Once the box is up: draw the screen, write it and close the box.
-void photograph(unsigned code)
-{
-    if (code != TIMER_FIRED || g_written)
-        return;
-    qozDialog* box = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (!box)
-        return;
-    SYS_FlushDlgEvents(0);
-    g_screen->present();
-    g_written = true;
-    g_status = g_screen->writePng(g_png) ? 0 : 1;
-    box->Terminate(0);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
-            g_png = argv[++i];
+    const std::string png = demo::pngPath(argc, argv);
     // The remembered answer goes to a settings folder of the demo's own.
     char home[] = "/tmp/message_box_demo.XXXXXX";
     if (!mkdtemp(home)) {
@@ -60,22 +34,18 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("message_box_demo", screen, strings, 900, 560, "Message box"))
         return 1;
-    g_screen = &screen;
 
-    std::unique_ptr<qozTimer> timer;
-    if (g_png) {
-        timer = std::make_unique<qozTimer>(photograph, 30);
-        timer->Enable(1);
-    }
+    // Once the box is up: the screen drawn and written, the box closed.
+    demo::ModalShot shot(screen, png, true);
     const char* text =
         "The drawing \"Gear housing, second revision\" has changes that were not saved. The solids of the "
         "assembly were regenerated after the last save, and two sketches refer to edges that no longer exist."
         "\rSave the changes before closing? Without saving, the changes since the last save are lost.";
     short answer = DLG_MessageBox(text, "Close drawing", MSGBOX_YES_NO, "Demo close drawing");
-    if (!g_png)
+    if (png.empty())
         std::printf("answer %d\n", answer);
-    timer.reset();
+    shot.stop();
     SS = nullptr;
     platform::useScreen(nullptr);
-    return g_status;
+    return shot.result;
 }

@@ -24,10 +24,7 @@
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
-            png = argv[++i];
+    const char* png = demo::pngArgument(argc, argv);
     host::Screen screen;
     if (!demo::openScreen("popup_grid_demo", screen, 400, 300, "Kestro grid picker")) return 1;
     demo::startInterface();

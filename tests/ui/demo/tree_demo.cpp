@@ -73,10 +73,7 @@ void pump(short sleepTicks)
 
 int main(int argc, char** argv)
 {
-    const char* png = nullptr;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
-            png = argv[++i];
+    const char* png = demo::pngArgument(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("tree_demo", screen, strings, 560, 580, "Kestro tree control")) return 1;

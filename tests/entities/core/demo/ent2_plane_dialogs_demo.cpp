@@ -21,42 +21,14 @@
 
 #include "support/demo_start.h"
 
-namespace {
-
-std::string g_png;
-std::string g_file;
-host::Screen* g_screen = nullptr;
-int g_status = 0;
-
-// Once a dialog is up: draw the screen, write it and close the dialog.
-void photograph(unsigned code)
-{
-    if (code != TIMER_FIRED) return;
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (!dialog) return;
-    SYS_FlushDlgEvents(0);
-    g_screen->present();
-    if (!g_screen->writePng(g_file.c_str())) g_status = 1;
-    dialog->Terminate(0);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) g_png = argv[++i];
+    const std::string png = demo::pngPath(argc, argv);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("ent2_plane_dialogs_demo", screen, strings, 900, 560, "Plane and layer dialogs")) return 1;
-    g_screen = &screen;
-    std::unique_ptr<qozTimer> timer;
-    if (!g_png.empty()) {
-        timer = std::make_unique<qozTimer>(photograph, 30);
-        timer->Enable(1);
-    }
-
-    g_file = g_png + "-plane.png";
+    // Once a dialog is up: the screen drawn and written, the dialog closed.
+    demo::ModalShot shot(screen, png.empty() ? "" : png + "-plane.png");
     {
         qozWorkPlnDlgC plane(qozWorkPlnDlgC::kShowName, QOZ_DLG_MODAL);
         plane.SetName("Bench top");
@@ -72,13 +44,13 @@ int main(int argc, char** argv)
     layers.AddLayerUser("Outer", walls, 0);
     const uint16_t inner = layers.AddLayerUser("Inner", walls, 0);
     layers.AddLayerUser("Furniture", 0, 0);
-    g_file = g_png + "-layer.png";
+    shot.file = png + "-layer.png";
     uint16_t chosen = inner;
     DLG_LayerChange("Move to layer", &chosen);
     layerlist = nullptr;
 
-    timer.reset();
+    shot.stop();
     SS = nullptr;
     platform::useScreen(nullptr);
-    return g_status;
+    return shot.result;
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <string>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -19,32 +19,9 @@
 
 #include "support/demo_start.h"
 
-namespace {
-
-const char* g_png = nullptr;
-host::Screen* g_screen = nullptr;
-bool g_written = false;
-int g_status = 0;
-
-// Once the dialog is up: draw the screen, write it and close the dialog.
-void photograph(unsigned code)
-{
-    if (code != TIMER_FIRED || g_written) return;
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (!dialog) return;
-    SYS_FlushDlgEvents(0);
-    g_screen->present();
-    g_written = true;
-    g_status = g_screen->writePng(g_png) ? 0 : 1;
-    dialog->Terminate(0);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) g_png = argv[++i];
+    const std::string png = demo::pngPath(argc, argv);
     // The dialog's position goes to a settings folder of the demo's own.
     char home[] = "/tmp/construction_line_dialog_demo.XXXXXX";
     if (!mkdtemp(home)) {
@@ -55,15 +32,11 @@ int main(int argc, char** argv)
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("construction_line_dialog_demo", screen, strings, 600, 400, "Construction line")) return 1;
-    g_screen = &screen;
-    std::unique_ptr<qozTimer> timer;
-    if (g_png) {
-        timer = std::make_unique<qozTimer>(photograph, 30);
-        timer->Enable(1);
-    }
+    // Once the dialog is up: the screen drawn and written, the dialog closed.
+    demo::ModalShot shot(screen, png, true);
     LINE_ConstructionLineDialog();
-    timer.reset();
+    shot.stop();
     SS = nullptr;
     platform::useScreen(nullptr);
-    return g_status;
+    return shot.result;
 }

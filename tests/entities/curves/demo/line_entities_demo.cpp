@@ -97,11 +97,7 @@ void fillDocument()
 // Fits the drawing into the current view's window.
 void fitModel()
 {
-    Pt3D c[2] = {Pt3D(0, 0, 0), Pt3D(120, 80, 0)};
-    curDrawView->ModToView(2, c);
-    const Pt3D lo(std::min(c[0].x, c[1].x), std::min(c[0].y, c[1].y), -1);
-    const Pt3D hi(std::max(c[0].x, c[1].x), std::max(c[0].y, c[1].y), 1);
-    curDrawView->UpdateExtents(Pt3D(lo.x - 10, lo.y - 10, lo.z), Pt3D(hi.x + 10, hi.y + 10, hi.z));
+    demo::fitFlat(Pt3D(0, 0, 0), Pt3D(120, 80, 0), 10);
 }
 
 host::Screen* g_screen = nullptr;
@@ -124,16 +120,13 @@ int main(int argc, char** argv)
     fillDocument();
     SYS_3DLibInit(curDrawView);
     WINDOW_Tile();
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
+    demo::forEachDrawingWindow([](qozWindowClass* w) {
         if (curDrawView != nullptr) fitModel();
         RenderOptions->drawMode = 1;
         w->Update();
         WINDOW_DrawName(w->WindowId);
-    }
+        return true;
+    });
 
     const int result = demo::showOrWrite(screen, options);
     SYS_3DLibExit();

@@ -23,6 +23,7 @@
 #include "kernel/kernel.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "support/solid_demo.h"
 
 namespace {
 
@@ -70,19 +71,7 @@ void fillDocument()
     curDrawView->data.SetName("Isometric");
 }
 
-void fitModel()
-{
-    Pt3D c[8];
-    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 160 : -140, i & 2 ? 60 : -60, i & 4 ? 60 : -10);
-    curDrawView->ModToView(8, c);
-    Pt3D lo = c[0], hi = c[0];
-    for (const Pt3D& p : c) {
-        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-    }
-    const double mx = 0.1 * (hi.x - lo.x), my = 0.1 * (hi.y - lo.y);
-    curDrawView->UpdateExtents(Pt3D(lo.x - mx, lo.y - my, lo.z - 200), Pt3D(hi.x + mx, hi.y + my, hi.z + 200));
-}
+void fitModel() { demo::fitViewToBox(Pt3D(-140, -60, -10), Pt3D(160, 60, 60), 0.1, 200); }
 
 }  // namespace
 
@@ -93,12 +82,7 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("planes_demo", screen, strings, 1280, 720, "Kestro plane surfaces")) return 1;
     demo::installDrawingWindows();
-    GEI_Init();
-    CURVE_InstallHooks();
-    RND_InstallShadedDisplay();
-    SOLIDS_InstallPrimitiveFields();
-    SURF_InstallHooks();
-    SOLIDS_InstallHooks();
+    demo::installShadedSolids();
     layerlist = new LayerClass(1);
 
     WINDOW_Init();
@@ -109,11 +93,7 @@ int main(int argc, char** argv)
     SYS_3DLibInit(curDrawView);
     WINDOW_Tile();
     RenderOptions->useClipPlanes = true;
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
+    demo::forEachDrawingWindow([](qozWindowClass* w) {
         if (curDrawView != nullptr) fitModel();
         // The work plane takes its model size in the fitted view.
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
@@ -123,8 +103,8 @@ int main(int argc, char** argv)
         RenderOptions->staticMode = 3;
         w->Update();
         WINDOW_DrawName(w->WindowId);
-        break;
-    }
+        return false;
+    });
 
     const int result = demo::showOrWrite(screen, opts);
     SYS_3DLibExit();

@@ -103,11 +103,7 @@ void fillDocument()
 
 void fitModel()
 {
-    Pt3D c[2] = {Pt3D(0, 0, 0), Pt3D(120, 80, 0)};
-    curDrawView->ModToView(2, c);
-    const Pt3D lo(std::min(c[0].x, c[1].x), std::min(c[0].y, c[1].y), -1);
-    const Pt3D hi(std::max(c[0].x, c[1].x), std::max(c[0].y, c[1].y), 1);
-    curDrawView->UpdateExtents(Pt3D(lo.x - 5, lo.y - 5, lo.z), Pt3D(hi.x + 5, hi.y + 5, hi.z));
+    demo::fitFlat(Pt3D(0, 0, 0), Pt3D(120, 80, 0), 5);
 }
 
 } // namespace
@@ -131,18 +127,15 @@ int main(int argc, char** argv)
     WINDOW_AddDrawing(1);
     fillDocument();
     WINDOW_Tile();
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
+    demo::forEachDrawingWindow([](qozWindowClass* w) {
         if (curDrawView != nullptr) fitModel();
         // Regenerated in this view: extents and display points.
-        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
+        demo::regenerateAll();
         RenderOptions->drawMode = 1;
         w->Update();
         WINDOW_DrawName(w->WindowId);
-    }
+        return true;
+    });
     const int result = demo::showOrWrite(screen, options);
     demo::finish();
     return result;

@@ -35,25 +35,30 @@ using Side = std::vector<std::pair<double, double>>;
 
 double lengthOf(const Side& s) { return std::hypot(s[1].first - s[0].first, s[1].second - s[0].second); }
 
-// A run of the program whose journal shows the constraint palette, makes a
-// sketch on the construction plane with its Sketch Mode item (then a click
-// where nothing lies) and draws the rectangle by its two corners.
-struct RectangleJournal {
+// A run of the program whose journal shows the constraint palette and makes
+// a sketch on the construction plane with its Sketch Mode item (then a click
+// where nothing lies).
+struct SketchJournal {
     AppUser user;
     AppDrawingLayout layout = toolJournalLayout(user);
     PaletteItems palette = constraintPalette(user);
 
+    // The drawing's model points and the palette's Window menu item found.
+    void ready() const
+    {
+        ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+        ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    }
     std::pair<long, long> at(double x, double y) const { return toolJournalPixel(layout, x, y); }
     std::string moveTo(double x, double y) const
     {
         const auto [h, v] = at(x, y);
         return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
     }
-    std::string rectangle() const
+    std::string sketch() const
     {
         return AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
-               clickAt(at(3.0, 2.5)) + clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) +
-               clickAt(at(1.0, 0.5));
+               clickAt(at(3.0, 2.5));
     }
     // The selection tool, a click on the dimension's text, the value typed
     // with the pointer resting over the drawing, and the sketch left by its
@@ -66,13 +71,21 @@ struct RectangleJournal {
     }
 };
 
+// The same sketch with the rectangle drawn by its two corners.
+struct RectangleJournal : SketchJournal {
+    std::string rectangle() const
+    {
+        return sketch() + clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) +
+               clickAt(at(1.0, 0.5));
+    }
+};
+
 } // namespace
 
 TEST(SketchDimensionJournal, ALengthTypedForANewDimensionMovesTheRectangleItMeasures)
 {
     RectangleJournal run;
-    ASSERT_TRUE(run.layout.mapped) << "the drawing's model points";
-    ASSERT_GT(run.palette.windowItem, 0) << "the Window menu's Constraints item";
+    ASSERT_NO_FATAL_FAILURE(run.ready());
     const auto at = [&](double x, double y) { return run.at(x, y); };
     std::string journal = run.rectangle();
     // The smart tool on the bottom edge a quarter along (no snap to an end
@@ -146,8 +159,7 @@ TEST_P(SketchDimensionKinds, AValueTypedForTheDimensionMovesTheSideItMeasures)
     const DrivenSide& c = GetParam();
     RectangleJournal run;
     const AppDrawingLayout& layout = run.layout;
-    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
-    ASSERT_GT(run.palette.windowItem, 0) << "the Window menu's Constraints item";
+    ASSERT_NO_FATAL_FAILURE(run.ready());
     const auto at = [&](double x, double y) { return run.at(x, y); };
     std::string journal = run.rectangle();
     // The tool's two picks on the corners, then its line led out and placed.
@@ -246,18 +258,12 @@ double angleBetween(const Side& a, const Side& b)
 TEST_P(SketchCurveDimensions, AValueTypedForTheDimensionMovesTheCurveItMeasures)
 {
     const DrivenCurve& c = GetParam();
-    AppUser user;
-    const AppDrawingLayout layout = toolJournalLayout(user);
-    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
-    const PaletteItems palette = constraintPalette(user);
-    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
-    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
-    const auto moveTo = [&](double x, double y) {
-        const auto [h, v] = at(x, y);
-        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
-    };
-    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
-                          clickAt(at(3.0, 2.5));
+    SketchJournal run;
+    const AppDrawingLayout& layout = run.layout;
+    ASSERT_NO_FATAL_FAILURE(run.ready());
+    const auto at = [&](double x, double y) { return run.at(x, y); };
+    const auto moveTo = [&](double x, double y) { return run.moveTo(x, y); };
+    std::string journal = run.sketch();
     if (c.circle) {
         journal += clickAt(toolJournalItem(layout, kCircleItem)) + clickAt(at(0.0, 0.0)) + clickAt(at(1.0, 0.0));
     } else {
@@ -267,10 +273,8 @@ TEST_P(SketchCurveDimensions, AValueTypedForTheDimensionMovesTheCurveItMeasures)
     const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
     journal += toolJournalSubPaletteChoice(dh, dv, c.subItem);
     for (const auto& p : c.picks) journal += moveTo(p.first, p.second) + clickAt(at(p.first, p.second));
-    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(c.text.first, c.text.second));
-    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText(c.typed) + AppReturnKey();
-    journal += clickAt({layout.right - 20, layout.bottom - 20});
-    const std::string dump = toolJournalPlay(user, journal, std::string("Driven") + c.name, "write-empty");
+    journal += run.typeOver(c.text, c.typed);
+    const std::string dump = toolJournalPlay(run.user, journal, std::string("Driven") + c.name, "write-empty");
 
     if (c.refused) {
         // The curves stay as drawn (to a pixel of the clicks), the value is
@@ -335,19 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
 // moves them, before the sketch is left, the constraint kit's test shows.)
 TEST(SketchDimensionJournal, ADrivingChangeMovesTheDimensionsOnTheMovedSidesAtOnce)
 {
-    AppUser user;
-    const AppDrawingLayout layout = toolJournalLayout(user);
-    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
-    const PaletteItems palette = constraintPalette(user);
-    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
-    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
-    const auto moveTo = [&](double x, double y) {
-        const auto [h, v] = at(x, y);
-        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
-    };
-    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
-                          clickAt(at(3.0, 2.5));
-    journal += clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 0.5));
+    RectangleJournal run;
+    const AppDrawingLayout& layout = run.layout;
+    ASSERT_NO_FATAL_FAILURE(run.ready());
+    const auto at = [&](double x, double y) { return run.at(x, y); };
+    const auto moveTo = [&](double x, double y) { return run.moveTo(x, y); };
+    std::string journal = run.rectangle();
     const std::pair<long, long> dimensionItem = toolJournalItem(layout, kDimensionItem);
     // The bottom's horizontal dimension below it, the right side's vertical
     // one beside it.
@@ -362,10 +359,8 @@ TEST(SketchDimensionJournal, ADrivingChangeMovesTheDimensionsOnTheMovedSidesAtOn
     };
     journal += dimension(1, {-1.0, -0.5}, {1.0, -0.5}, {0.0, -1.3});
     journal += dimension(2, {1.0, -0.5}, {1.0, 0.5}, {1.8, 0.0});
-    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(0.0, -1.3));
-    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText("3") + AppReturnKey();
-    journal += clickAt({layout.right - 20, layout.bottom - 20});
-    const std::string dump = toolJournalPlay(user, journal, "DrivenNeighbour", "write-empty");
+    journal += run.typeOver({0.0, -1.3}, "3");
+    const std::string dump = toolJournalPlay(run.user, journal, "DrivenNeighbour", "write-empty");
 
     const auto sides = toolJournalOfKind(dump, "9 1");
     ASSERT_EQ(sides.size(), 4u) << dump;

@@ -12,33 +12,12 @@
 #include "support/demo_start.h"
 #include "tools/surfaces/mesh_params_dialog.h"
 
-namespace {
-
-host::Screen* gScreen = nullptr;
-const char* gPng = nullptr;
-int gTicks = 0;
-
-// A few ticks after the dialog opened: the picture, then Cancel.
-void snapshot()
-{
-    if (++gTicks < 5) return;
-    qozList& live = DLGC_ActiveDialogList();
-    for (long i = 0; i < live.Count(); ++i)
-        if (auto* d = dynamic_cast<qozMeshParamsDlgC*>(static_cast<qozDialog*>(live.Data(i)))) {
-            gScreen->present();
-            gScreen->writePng(gPng);
-            d->Terminate(0);
-        }
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
+    const char* png = nullptr;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--png") == 0) gPng = argv[i + 1];
+        if (std::strcmp(argv[i], "--png") == 0) png = argv[i + 1];
     host::Screen screen;
-    gScreen = &screen;
     InternationalString strings;
     if (!demo::start("mesh_dialog_demo", screen, strings, 520, 300, "Kestro mesh parameters")) return 1;
     GEI_Init();
@@ -58,7 +37,8 @@ int main(int argc, char** argv)
     GEI_CylinderSolid(cylinder);
     doc.Insert(cylinder);
     qozMeshParamsDlgC dialog(*cylinder, 0, 1);
-    if (gPng != nullptr) SYS_SetTickHook(snapshot);
+    // A few ticks after the dialog opened: the picture, then Cancel.
+    demo::TickShot<qozMeshParamsDlgC> shot(screen, png, 0);
     const short result = dialog.Manage();
     thelist = nullptr;
     doc.FreeList(1);
