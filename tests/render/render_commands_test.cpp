@@ -181,6 +181,10 @@ protected:
         modes.reset();
         bShowProgress = 0;
         closeWindows();
+        // The window driver keeps the picture it last showed, for a refresh
+        // of its window; the driver table lives for the process, so the
+        // next test starts with no picture held.
+        engine::driverReset(engine::driverFind("lidrvcar"));
         FILEDLG_Hooks() = FileDialogHooks{};
         DLGC_Hooks().checkMenuItem = nullptr;
         DLGC_Hooks().promptMessage = nullptr;
