@@ -3,9 +3,11 @@
 // fwrite of the same number of bytes and a floor for the writer: reading
 // must grow linearly with the entity count; the text writer beside its
 // floor by the standard library alone, the same bytes formatted by
-// std::to_chars from a flat array of the numbers. Besides, the records of a
-// native binary block held in memory decoded on the calling thread alone
-// and on up to eight threads.
+// std::to_chars from a flat array of the numbers; the binary writer beside
+// its floor by the standard library alone, the same bytes laid out by
+// memcpy from heap objects of the entities' size and written by one fwrite.
+// Besides, the records of a native binary block held in memory decoded on
+// the calling thread alone and on up to eight threads.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -323,6 +326,95 @@ void BM_TextFormatFloor(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
+// The binary writer's floor by the standard library alone: the same
+// block's bytes laid out again by memcpy into one buffer and written by one
+// fwrite. Each entity is stood for by an object of the entity's size from
+// the heap holding its record's bytes but its points, and a block of its
+// two points apart (six doubles), made in turn as the entities and their
+// points were; the floor copies each object's bytes to their place, puts
+// each point's coordinates there big-endian, and writes the whole. Its
+// objects are found through a flat array of their addresses rather than a
+// list's links, so it waits less on memory than any walk of a list: a
+// floor, not a writer. Before timing it checks that it makes the block's
+// bytes exactly.
+struct FloorObject {
+    unsigned char* record;  // the object, its record's bytes at its start
+    double* points;         // the block of its six coordinates
+};
+
+void BM_BinaryWriteFloor(benchmark::State& state)
+{
+    const long count = state.range(0);
+    const std::string& bytes = sampleBytes(11, count);
+    const size_t head = 4;  // the entity count
+    const size_t recordBytes = count > 0 ? (bytes.size() - head) / static_cast<size_t>(count) : 0;
+    auto bigEndian = [](double value, unsigned char* out) {
+        uint64_t word;
+        std::memcpy(&word, &value, 8);
+        word = __builtin_bswap64(word);
+        std::memcpy(out, &word, 8);
+    };
+    // Where the points lie in a record: the second entity's first point.
+    const Pt3D second[2] = {Pt3D(0.5, 1.25, -3.0), Pt3D(10.5, 7.5, 2.0)};
+    unsigned char pattern[48];
+    for (int k = 0; k < 2; ++k) {
+        bigEndian(second[k].x, pattern + 24 * k);
+        bigEndian(second[k].y, pattern + 24 * k + 8);
+        bigEndian(second[k].z, pattern + 24 * k + 16);
+    }
+    size_t pointsAt = recordBytes;
+    if (count >= 2 && recordBytes * static_cast<size_t>(count) + head == bytes.size())
+        for (size_t at = 0; at + sizeof pattern <= recordBytes; ++at)
+            if (std::memcmp(bytes.data() + head + recordBytes + at, pattern, sizeof pattern) == 0) {
+                pointsAt = at;
+                break;
+            }
+    if (pointsAt + sizeof pattern > recordBytes || recordBytes > sizeof(BenchLine)) {
+        state.SkipWithError("the block's records are not all alike");
+        return;
+    }
+    std::vector<FloorObject> objects(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        FloorObject& o = objects[static_cast<size_t>(i)];
+        o.record = static_cast<unsigned char*>(::operator new(sizeof(BenchLine)));
+        o.points = static_cast<double*>(::operator new(6 * sizeof(double)));
+        std::memcpy(o.record, bytes.data() + head + recordBytes * static_cast<size_t>(i), recordBytes);
+        const double coordinates[6] = {i * 0.5, 1.25, -3.0, i * 0.5 + 10.0, 7.5, 2.0};
+        std::memcpy(o.points, coordinates, sizeof coordinates);
+    }
+    std::vector<unsigned char> made(bytes.size());
+    auto layOut = [&] {
+        std::memcpy(made.data(), bytes.data(), head);
+        unsigned char* out = made.data() + head;
+        for (const FloorObject& o : objects) {
+            std::memcpy(out, o.record, pointsAt);
+            for (int c = 0; c < 6; ++c) bigEndian(o.points[c], out + pointsAt + 8 * c);
+            std::memcpy(out + pointsAt + sizeof pattern, o.record + pointsAt + sizeof pattern,
+                        recordBytes - pointsAt - sizeof pattern);
+            out += recordBytes;
+        }
+    };
+    layOut();
+    if (std::memcmp(made.data(), bytes.data(), bytes.size()) != 0) {
+        state.SkipWithError("the floor does not make the block's bytes");
+    } else {
+        std::FILE* file = std::tmpfile();
+        for (auto _ : state) {
+            std::rewind(file);
+            layOut();
+            std::fwrite(made.data(), 1, made.size(), file);
+            std::fflush(file);
+        }
+        std::fclose(file);
+    }
+    for (FloorObject& o : objects) {
+        ::operator delete(o.record);
+        ::operator delete(o.points);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
 // Arguments: the file kind (10 text, 11 binary) and the entity count.
 void forms(benchmark::internal::Benchmark* b)
 {
@@ -336,6 +428,7 @@ BENCHMARK(BM_ReadEntities)->Apply(forms);
 BENCHMARK(BM_FwriteSameBytes)->Apply(forms);
 BENCHMARK(BM_WriterFloor)->Apply(forms);
 BENCHMARK(BM_TextFormatFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryWriteFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeRecords)
     ->ArgsProduct({{10000, 100000}, {1, 2, 3, 4, 8}})
     ->UseManualTime()

@@ -331,7 +331,10 @@ short ClarisCadReader::Read(const char* path, qozFileFilterC*)
             logError("Cannot create Claris CAD layer", kReaderModule);
     ClarisToQozConverter::EntityList entities;
     converter.ConvertList(file.Records(), entities);
-    for (EntData* entity : entities) thelist->Insert(entity);
+    // Handed over in one batch: the list fills its indexes in their tables'
+    // order instead of at a random place for each entity, which for a long
+    // drawing misses the caches at every one.
+    thelist->Append(entities);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <span>
 
 #include "base/msglog.h"
@@ -1048,6 +1049,11 @@ void EntListClass::FreeList(short deleteEntities)
     // some steps ahead of its deletion.
     EntListElement* far = deleteEntities ? e : nullptr;
     for (int i = 0; i < kDeepReadAhead && far != nullptr; ++i) far = far->m_next;
+    // The blocks of the entities (their own, their points and extents) go
+    // back to the entity memory in groups, under one hold of its lock for
+    // each, instead of one hold a block.
+    std::optional<ENT_BlockRun> givenInGroups;
+    if (deleteEntities && e != nullptr) givenInGroups.emplace();
     while (e != nullptr) {
         if (far != nullptr) {
             const char* entity = reinterpret_cast<const char*>(far->m_entity);

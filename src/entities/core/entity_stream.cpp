@@ -157,22 +157,43 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
     constexpr long kWideFrom = 256;
     std::optional<FILEIO_WideBuffer> wide;
     if (count >= kWideFrom) wide.emplace(file);
-    // The defining points lie in a block of their own, and the header's
-    // last fields (transparency, build, the misc data and name pointers) in
-    // the entity's third cache line, past the two the walk reads ahead:
-    // both are read ahead with the entity, so that a long list is not
-    // written at the speed of memory's latency.
-    list.ForEachData(
-        [&](EntData* entity) {
-            if (!ENT_WrittenAtLevel(entity, level)) return;
+    // Each entity's first three cache lines (the header's last fields,
+    // transparency, build, the misc data and name pointers, lie in the
+    // third) are asked for well ahead of its turn, and its defining points
+    // (a line's two may straddle two lines where they lie behind the entity
+    // in its block) half as far ahead, once its second line is in: a long
+    // list is not written at the speed of memory's latency.
+    constexpr int kLinesAhead = 16;
+    constexpr int kPointsAhead = kLinesAhead / 2;
+    EntListElement* far = list.GetFirst();
+    EntListElement* near = nullptr;
+    for (int i = 0; i < kLinesAhead && far != nullptr; ++i) {
+        if (i == kPointsAhead) near = far;
+        far = far->Next();
+    }
+    for (EntListElement* e = list.GetFirst(); e != nullptr;) {
+        if (far != nullptr) {
+            const auto* entity = reinterpret_cast<const char*>(far->Data());
+            if (entity != nullptr)
+                for (int line = 0; line < 3; ++line) __builtin_prefetch(entity + 64 * line);
+            far = far->Next();
+        }
+        if (near != nullptr) {
+            if (const EntData* entity = near->Data()) {
+                const auto* points = reinterpret_cast<const char*>(entity->ReadPts());
+                __builtin_prefetch(points);
+                __builtin_prefetch(points + 2 * sizeof(Pt3D) - 1);
+            }
+            near = near->Next();
+        }
+        EntListElement* next = e->Next();
+        if (EntData* entity = e->Data(); entity != nullptr && ENT_WrittenAtLevel(entity, level)) {
             const short code = kindCode(entity);
             FILEIO_WriteFields(file, kind, [&](auto& out) { out.Short(code); });
             entity->WriteHeader(file, kind, level);
-        },
-        [](const EntData* entity) {
-            __builtin_prefetch(entity->ReadPts());
-            __builtin_prefetch(&entity->m_transparent);
-        });
+        }
+        e = next;
+    }
     return 1;
 }
 
