@@ -289,26 +289,11 @@ void qozDialog::runModalLoop()
         globals->SetExecuteWhenShiftHit(nullptr);
         globals->SetExecuteWhenCmdHit(nullptr);
     }
-    // A new tool choice ends the dialog only when it is made while the
-    // dialog is up (a palette click, a click outside a dialog that closes
-    // on one). One left pending by what came before (a drawing opened, a
-    // window added) is no answer: it is held while the dialog waits and
-    // given back to the tool when it closes. So is the one the windows'
-    // suspension and resumption raise when the program is sent to the
-    // background and brought back while the dialog is up.
-    short held = NewOption;
-    NewOption = 0;
     SYS_PushModalDialog(handle);
     while (!terminated && !cancelForQuit()) {
         short x = 0, y = 0, button = 0, windowId = -1;
         char key = 0;
-        const bool wasSuspended = platform::suspended();
         SYS_GetEvent(&x, &y, &key, &button, &windowId, 0);
-        if (NewOption && platform::suspended() != wasSuspended) {
-            if (!held)
-                held = NewOption;
-            NewOption = 0;
-        }
         if (terminated || cancelForQuit())
             break;
         if (windowId == -1) {
@@ -332,8 +317,6 @@ void qozDialog::runModalLoop()
         NewOption = 1;
     }
     SYS_PopModalDialog(handle);
-    if (!NewOption)
-        NewOption = held;
     if (globals) {
         globals->SetExecuteWhenOptionHit(option);
         globals->SetExecuteWhenShiftHit(shift);

@@ -10,9 +10,7 @@
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/upcalls.h"
-#include "host/events.h"
 #include "host/windows.h"
-#include "platform/event_pump.h"
 #include "platform/launching.h"
 #include "platform/platform_hooks.h"
 #include "ui/dialog_answerer.h"
@@ -133,54 +131,6 @@ TEST_F(MessageBoxTest, ClosingTheBoxAnyOtherWayDeclines)
 {
     answer({[](qozDialog& box) { box.Terminate(SYS_OID_CANCEL); }});
     EXPECT_EQ(DLG_MessageBox("Note", "Title", 2), 0);
-}
-
-// What happens before or while a box is up that is no answer to it: a new
-// tool choice left pending by what came before the box (a drawing opened, a
-// window added), and the program sent to the background and brought back
-// while the box waits (the windows' suspension and resumption ask the
-// running tool to start again). The box waits for the user's click, and the
-// tool still finds its choice pending afterwards.
-struct NoAnswerCase {
-    const char* name;
-    bool pendingBefore;
-    bool focusSwitch;
-};
-
-TEST_F(MessageBoxTest, ABoxWaitsForItsAnswerThroughAPendingToolChoiceAndAFocusSwitch)
-{
-    PLATFORM_Hooks().windowSuspend = [] { NewOption = 1; };
-    PLATFORM_Hooks().windowResume = [] { NewOption = 1; };
-    // Away from every window: the pump handles the switch itself.
-    auto focus = [this](bool resume) -> Step {
-        return [this, resume](qozDialog&) {
-            host::EventRecord e;
-            e.what = host::kOsEvent;
-            e.message = host::kSuspendResumeMessage | (resume ? host::kResumeFlag : 0);
-            e.where = {2, 760};
-            events().post(e);
-        };
-    };
-    const NoAnswerCase cases[] = {
-        {"a tool choice pending", true, false},
-        {"sent to the background and back", false, true},
-        {"both", true, true},
-    };
-    for (const NoAnswerCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        NewOption = c.pendingBefore ? 1 : 0;
-        std::vector<Step> script{[](qozDialog&) {}};
-        if (c.focusSwitch) {
-            script.push_back(focus(false));
-            script.push_back(focus(true));
-        }
-        script.push_back(pressButton(SYS_OID_OK));
-        answer(script);
-        EXPECT_EQ(DLG_MessageBox("The file is damaged.", "Open", MSGBOX_OK_CANCEL), 1) << "the box ended unanswered";
-        EXPECT_EQ(NewOption, 1) << "the tool's choice is lost";
-        EXPECT_FALSE(platform::suspended());
-    }
-    NewOption = 0;
 }
 
 struct QuitCase {
