@@ -134,6 +134,10 @@ protected:
         gAlerts.clear();
         SARNIX_SectionHooks() = SarnixSectionHooks{};
         SYS_SetTickHook(answerAlert);
+        // The drawing the fixture opened leaves a new tool choice pending,
+        // which would end a box at its first event, before the tick that
+        // answers it.
+        NewOption = 0;
         // The pump calls the hook once a tick: a tick of its own for this test.
         ::usleep(20000);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "support/temp_home.h"
 #include "support/x_input_screen.h"
 #include "ui/dialog.h"
+#include "ui/timers.h"
 #include "support/require.h"
 
 namespace kestro_test {
@@ -70,6 +72,47 @@ protected:
         SYS_MapPoint(at, dialog.GetSysObj(), 0);
         return run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "%1", "mousemove",
                     "--window", "%1", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+    }
+
+    // How long the events the user's acts sent may take to answer a dialog:
+    // generous for a loaded machine, and still no hang.
+    static constexpr unsigned kAnswerLimitTicks = 30 * 60;
+
+    // What a modal dialog's run with the user's acts gave.
+    struct UserRun {
+        short code = 0;
+        int acted = -1;         // the acts' result (xdotool's status); -1: never done
+        bool timedOut = false;  // nothing answered the dialog within the limit
+    };
+    // Runs a modal dialog and does `act` (xdotool's clicks and keys) from
+    // the dialog's own loop once the dialog is up and the screen has shown
+    // it; what the act sends waits in the screen window's queue until the
+    // loop reads it. Should nothing answer it, the loop ends the limit after
+    // the act (or after the start, when the dialog never shows).
+    UserRun runWithUser(qozDialog& dialog, std::function<int()> act)
+    {
+        UserRun out;
+        const uint64_t before = screen.compositions();
+        unsigned deadline = qozTimerMgr::GetTicks() + kAnswerLimitTicks;
+        static std::function<void()> onTick;
+        onTick = [&] {
+            if (out.acted < 0 && dialog.IsVisible() && screen.compositions() > before) {
+                out.acted = act();
+                deadline = qozTimerMgr::GetTicks() + kAnswerLimitTicks;
+            } else if (!out.timedOut && qozTimerMgr::GetTicks() >= deadline) {
+                out.timedOut = true;
+                NewOption = 1;
+            }
+        };
+        qozTimer tick([](unsigned code) {
+            if (code == TIMER_FIRED && onTick)
+                onTick();
+        }, 1);
+        tick.Enable(1);
+        out.code = dialog.Manage();
+        tick.Disable();
+        onTick = nullptr;
+        return out;
     }
 
     std::string title = "Kestro dialog display test";

@@ -40,19 +40,19 @@ TEST_F(EditControlsDisplayTest, TypedExpressionWithUnitsIsTheFieldsNewValue)
     auto* field = new qozFloatControl(&dialog, 101, 0, 5.0, qozRect{20, 20, 200, 42});
     dialog.AddControl(field);
     dialog.AddControl(new DefaultButton(&dialog, {200, 120, 279, 143}));
-    // Should the keys go astray, the loop ends after three seconds instead of hanging.
-    qozTimer watchdog([](unsigned code) {
-        if (code == TIMER_FIRED)
-            NewOption = 1;
-    }, 180);
-    watchdog.Enable(1);
-    // The field gets the focus with its text selected when the dialog runs, so
-    // the typed text replaces it.
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1", "type", "--delay",
-                   "20", "2in+3mm"}),
-              0);
-    ASSERT_EQ(run({"xdotool", "key", "Return"}), 0);
-    EXPECT_EQ(dialog.Manage(), SYS_OID_OK);
+    // The field has the focus with its text selected while the dialog runs,
+    // so the typed text replaces it. The keys go to the window with the
+    // focus: the server gives it before it takes the keys, and a window that
+    // has the focus already never reports a change (a wait for one would
+    // never end).
+    const UserRun run = runWithUser(dialog, [&] {
+        const int typed = DialogDisplayTest::run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title,
+                                                  "windowfocus", "%1", "type", "--delay", "20", "2in+3mm"});
+        return typed != 0 ? typed : DialogDisplayTest::run({"xdotool", "key", "Return"});
+    });
+    EXPECT_EQ(run.acted, 0) << "xdotool found no window to type into";
+    EXPECT_FALSE(run.timedOut) << "no key answered the dialog in " << kAnswerLimitTicks / 60 << " s";
+    EXPECT_EQ(run.code, SYS_OID_OK);
     double out = 0;
     EXPECT_EQ(field->ValChanged(out), 1);
     EXPECT_NEAR(out, 2 + 3 / 25.4, 1e-9);

@@ -23,10 +23,11 @@ TEST_F(MergedCheckBoxDisplayTest, RealClickOnAMixedBoxUnchecksItAndCountsAsTheUs
     ASSERT_EQ(SYS_GetCheckBtnState(box->GetSysObj()), 2);
 
     ASSERT_EQ(clickAt(dialog, {28, 30}), 0);
-    // The click arrives through the event fetch; three seconds at most.
+    // The click arrives through the event fetch, however loaded the machine;
+    // a click gone astray fails after the limit.
     short x, y, button, window;
     char key;
-    uint32_t until = host::ticks() + 180;
+    uint32_t until = host::ticks() + kAnswerLimitTicks;
     while (box->IsAmbiguous() && host::ticks() < until)
         SYS_GetEvent(&x, &y, &key, &button, &window, 0);
     EXPECT_EQ(SYS_GetCheckBtnState(box->GetSysObj()), 0);

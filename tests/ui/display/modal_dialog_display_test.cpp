@@ -36,14 +36,10 @@ TEST_F(ModalDialogDisplayTest, RealClickOnOkEndsTheModalLoopWithItsCode)
 {
     AskDialog dialog;
     dialog.AddControl(new OkButton(&dialog, {200, 120, 279, 143}));
-    // Should the click go astray, the loop ends after three seconds instead of hanging.
-    qozTimer watchdog([](unsigned code) {
-        if (code == TIMER_FIRED)
-            NewOption = 1;
-    }, 180);
-    watchdog.Enable(1);
-    ASSERT_EQ(clickAt(dialog, {240, 130}), 0);
-    EXPECT_EQ(dialog.Manage(), 7);
+    const UserRun run = runWithUser(dialog, [&] { return clickAt(dialog, {240, 130}); });
+    EXPECT_EQ(run.code, 7);
+    EXPECT_EQ(run.acted, 0) << "xdotool found no window to click";
+    EXPECT_FALSE(run.timedOut) << "no click answered the dialog in " << kAnswerLimitTicks / 60 << " s";
     EXPECT_EQ(NewOption, 0);
     EXPECT_FALSE(dialog.IsVisible());
 }
