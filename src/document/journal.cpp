@@ -669,18 +669,10 @@ short JOURN_Init()
     return 1;
 }
 
-namespace {
-
-void stopJournals(bool tellCompletion);
-
-} // namespace
-
 void JOURN_Cleanup()
 {
     JOURN_CleanupMovieTimer();
-    // The program is ending: a playback still open closes without the note
-    // that it is complete, which no one would be left to answer.
-    stopJournals(false);
+    JOURN_Stop();
     journal::reset();
 }
 
@@ -933,9 +925,7 @@ void JOURN_Start()
     JOURN_StartRecording(spec.FullName());
 }
 
-namespace {
-
-void stopJournals(bool tellCompletion)
+void JOURN_Stop()
 {
     State& s = state();
     const bool wasPlaying = gPlayEvents != 0;
@@ -947,16 +937,12 @@ void stopJournals(bool tellCompletion)
     }
     closeAllFiles();
     // Shown once, here: closing the files is silent.
-    if (wasPlaying && tellCompletion)
+    if (wasPlaying)
         alert(1, kCompleteText, kJournalTitle);
     enableMenuItem(kStartItem, 1);
     enableMenuItem(kPlayItem, 1);
     enableMenuItem(kStopItem, 0);
 }
-
-} // namespace
-
-void JOURN_Stop() { stopJournals(true); }
 
 void JOURN_Play()
 {
