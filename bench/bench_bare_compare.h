@@ -128,4 +128,47 @@ void takeTurns(benchmark::State& state, const std::string& oursName, Ours ours, 
     state.counters["ratio"] = median(ratios);
 }
 
+// A growth set against its floor's growth: each iteration times our work
+// and the bare work at the smaller and the larger size (each side answers
+// its milliseconds, or a negative value on failure), the four in an order
+// that turns each iteration so that no side always finds the caches warm.
+// Counters: the medians `ours_small_ms`, `ours_large_ms`, `floor_small_ms`,
+// `floor_large_ms`, the growths `ours_growth` and `floor_growth` (larger
+// over smaller of those medians) and `growth_over_floor`, ours' growth
+// over the floor's: what our code adds to the growth the bare work shows.
+template <class OursSmall, class FloorSmall, class OursLarge, class FloorLarge>
+bool growthAgainstFloor(benchmark::State& state, OursSmall oursSmall, FloorSmall floorSmall, OursLarge oursLarge,
+                        FloorLarge floorLarge, const char* failure)
+{
+    std::vector<double> os, fs, ol, fl;
+    int turn = 0;
+    for (auto _ : state) {
+        double a = 0, b = 0, c = 0, d = 0;
+        switch (turn++ % 4) {
+        case 0: a = oursSmall(); b = floorSmall(); c = oursLarge(); d = floorLarge(); break;
+        case 1: d = floorLarge(); c = oursLarge(); b = floorSmall(); a = oursSmall(); break;
+        case 2: b = floorSmall(); a = oursSmall(); d = floorLarge(); c = oursLarge(); break;
+        default: c = oursLarge(); d = floorLarge(); a = oursSmall(); b = floorSmall(); break;
+        }
+        if (a < 0 || b < 0 || c < 0 || d < 0) {
+            state.SkipWithError(failure);
+            return false;
+        }
+        os.push_back(a);
+        fs.push_back(b);
+        ol.push_back(c);
+        fl.push_back(d);
+    }
+    const double mos = median(os), mfs = median(fs), mol = median(ol), mfl = median(fl);
+    state.counters["ours_small_ms"] = mos;
+    state.counters["ours_large_ms"] = mol;
+    state.counters["floor_small_ms"] = mfs;
+    state.counters["floor_large_ms"] = mfl;
+    const double ours = mos > 0 ? mol / mos : 0, floor = mfs > 0 ? mfl / mfs : 0;
+    state.counters["ours_growth"] = ours;
+    state.counters["floor_growth"] = floor;
+    state.counters["growth_over_floor"] = floor > 0 ? ours / floor : 0;
+    return true;
+}
+
 }  // namespace bench

@@ -3,8 +3,10 @@
 // one line in ten among points) for the last shown line that both axis
 // points lie on, against a bare walk of the same list comparing each line's
 // end points, timed in the same run and alternating. Counters: the medians
-// (ms) and their ratio. The search must grow at most linearly with the
-// document, stay within 2x the bare walk and under 50 ms at 100,000.
+// (ms) and their ratio. The search must stay within 2x the bare walk and
+// under 50 ms at 100,000; its growth from 10,000 to 100,000, set against
+// the bare walk's growth in the same run (the list outgrows the caches, so
+// the bare walk grows some 20-30x), within 1.2x.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -72,6 +74,27 @@ void BM_BendAxisSearch(benchmark::State& state)
     thelist = nullptr;
 }
 BENCHMARK(BM_BendAxisSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The search's growth from 10,000 to 100,000 entities over the bare walk's,
+// the two documents built once and the four walks timed in turns.
+void BM_BendAxisGrowth(benchmark::State& state)
+{
+    if (globals == nullptr) globals = new GlobalClass;
+    Document small(10000), large(100000);
+    const Pt3D a(-5, -5, -5), b(-5, -4, -5);
+    long found = 0;
+    const auto ours = [&](Document& doc) {
+        thelist = &doc.list;
+        return bench::timeMs([&] { benchmark::DoNotOptimize(SOLIDBEND_FindAxisLine(a, b)); });
+    };
+    const auto bare = [&](Document& doc) { return bench::timeMs([&] { found += bareWalk(doc.list, a, b); }); };
+    bench::growthAgainstFloor(
+        state, [&] { return ours(small); }, [&] { return bare(small); }, [&] { return ours(large); },
+        [&] { return bare(large); }, "the search failed");
+    benchmark::DoNotOptimize(found);
+    thelist = nullptr;
+}
+BENCHMARK(BM_BendAxisGrowth)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 

@@ -1,8 +1,11 @@
 // The DXF layer against bare yardsticks in the same run:
 // - reading ezdxf's drawing of N lines on 50 layers into the database, against
 //   a bare pair tokenizer (file read whole, pairs split, numbers by
-//   std::from_chars); target at most 3x at 100,000 lines, 11x from 10,000;
-//   the database's memory at most 3x the file's size;
+//   std::from_chars); target at most 3x at 100,000 lines; the growth from
+//   10,000 to 100,000 lines set against the bare tokenizer's growth, both
+//   timed in turns in one run (the file's pages and the caches grow the
+//   bare work too), at most 1.2x; the database's memory at most 3x the
+//   file's size;
 // - writing N lines on 500 layers at AC1015, against a bare writer (the same
 //   records by std::to_chars into one buffer, one fwrite); target at most 3x.
 #include <benchmark/benchmark.h>
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_bare_compare.h"
 #include "bench_dxf_drawings.h"
 #include "dxf/reader.h"
 #include "dxf/writer.h"
@@ -61,6 +65,29 @@ void BM_ReadDatabase(benchmark::State& state)
     state.counters["memory_x_file"] = static_cast<double>(memory) / static_cast<double>(st.st_size);
 }
 BENCHMARK(BM_ReadDatabase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The database read's growth from 10,000 to 100,000 lines over the bare
+// tokenizer's, the four timed in turns.
+void BM_ReadGrowth(benchmark::State& state)
+{
+    const std::string small = drawing(10000), large = drawing(100000);
+    const auto ours = [](const std::string& path) {
+        bool ok = false;
+        const double ms = bench::timeMs([&] {
+            std::unique_ptr<dxf::Database> db;
+            ok = dxf::readFile(path, &db).ok();
+            benchmark::DoNotOptimize(db);
+        });
+        return ok ? ms : -1;
+    };
+    const auto bare = [](const std::string& path) {
+        return bench::timeMs([&] { benchmark::DoNotOptimize(bench_dxf::bareTokenize(path)); });
+    };
+    bench::growthAgainstFloor(
+        state, [&] { return ours(small); }, [&] { return bare(small); }, [&] { return ours(large); },
+        [&] { return bare(large); }, "the read failed");
+}
+BENCHMARK(BM_ReadGrowth)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 constexpr int kLayers = 500;
 

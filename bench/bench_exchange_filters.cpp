@@ -5,8 +5,10 @@
 // times the work must cost about ten times, not a hundred), beside 1,000
 // objects of the small document (what the document's size adds) and the
 // file system's own cost of as many small files written safely (a
-// temporary file, flushed, renamed). One round of each an iteration, the two
-// sides of the rewrite in alternating order; the counters are the medians
+// temporary file, flushed, renamed), whose growth from 100 to 1,000 files is
+// the export's floor: `growth_over_floor`, the median of the rounds' export
+// growth over the plain files' growth. One round of each an iteration, the
+// two sides of each in alternating order; the counters are the medians
 // (ms) and `ratio`, the median of the rounds' ratios. Run by hand in
 // Release; the usual benchmark options apply (--benchmark_filter=PostAscii).
 #include <benchmark/benchmark.h>
@@ -169,18 +171,26 @@ double plainFiles(const std::filesystem::path& folder, long files)
 void BM_OneFilePerObject(benchmark::State& state)
 {
     FILE_RegisterTypeWriter(7, writeSelection);
-    std::vector<double> small, large, ratio, many, plainSmall, plainLarge;
+    std::vector<double> small, large, ratio, many, plainSmall, plainLarge, overFloor;
+    bool plainFirst = false;
     for (auto _ : state) {
+        // The file system's rounds before ours in every other iteration, so
+        // that neither side always meets the disk's queue as the other left it.
+        double ps = 0, pl = 0;
+        if (plainFirst) ps = plainFiles(folder(), 100), pl = plainFiles(folder(), 1000);
         const double s = perObject(folder(), 10000, 100);
         const double l = perObject(folder(), 100000, 1000);
         // The same number of files from the small document: what the
         // document's size adds.
         many.push_back(perObject(folder(), 10000, 1000));
-        plainSmall.push_back(plainFiles(folder(), 100));
-        plainLarge.push_back(plainFiles(folder(), 1000));
+        if (!plainFirst) ps = plainFiles(folder(), 100), pl = plainFiles(folder(), 1000);
+        plainFirst = !plainFirst;
+        plainSmall.push_back(ps);
+        plainLarge.push_back(pl);
         small.push_back(s);
         large.push_back(l);
         ratio.push_back(l / s);
+        overFloor.push_back(ps > 0 && pl > 0 ? (l / s) / (pl / ps) : 0);
     }
     state.counters["objects100_of_10k_ms"] = median(small);
     state.counters["objects1000_of_100k_ms"] = median(large);
@@ -188,8 +198,9 @@ void BM_OneFilePerObject(benchmark::State& state)
     state.counters["objects1000_of_10k_ms"] = median(many);
     state.counters["plain100_ms"] = median(plainSmall);
     state.counters["plain1000_ms"] = median(plainLarge);
+    state.counters["growth_over_floor"] = median(overFloor);
 }
-BENCHMARK(BM_OneFilePerObject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneFilePerObject)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -2,9 +2,10 @@
 // benchmark's body of 1,248 faces) beside bare OCCT's incremental mesher and
 // a read-out of each face's triangulation on the same faces; counting the
 // facets of documents of 10,000 and 100,000 faceted surfaces beside a bare
-// walk of the same entities' lines; a box pick over surfaces of 500 and
-// 5,000 faces beside a bare walk that tests every edge curve's points
-// against the box.
+// walk of the same entities' lines (and the count's growth from 10,000 to
+// 100,000 set against that walk's growth, timed in turns); a box pick over
+// surfaces of 500 and 5,000 faces beside a bare walk that tests every edge
+// curve's points against the box.
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_bare_compare.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "display/view.h"
@@ -208,6 +210,43 @@ void BareLineWalkOverADocument(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(state.range(1));
 }
 
+// The count's growth from 10,000 to 100,000 surfaces over the bare walk's
+// (both lines read), the two documents made once and the four walks timed
+// in turns: a document ten times larger leaves the caches, which grows the
+// bare walk as much as the count.
+void FacetCountsGrowth(benchmark::State& state)
+{
+    auto small = facetedSurfaces(10000), large = facetedSurfaces(100000);
+    long total = 0;
+    // Each side walks its document kPasses times, so that even the small
+    // walks are long beside the clock's and the scheduler's noise.
+    constexpr int kPasses = 20;
+    const auto count = [&](std::vector<std::unique_ptr<ASurfClass>>& doc) {
+        return bench::timeMs([&] {
+            for (int pass = 0; pass < kPasses; ++pass)
+                for (auto& s : doc) {
+                    long nv = 0, nf = 0;
+                    SURFU_GetFacetCounts(s.get(), &nv, &nf);
+                    total += nf;
+                }
+        });
+    };
+    const auto bare = [&](std::vector<std::unique_ptr<ASurfClass>>& doc) {
+        return bench::timeMs([&] {
+            for (int pass = 0; pass < kPasses; ++pass)
+                for (auto& s : doc) {
+                    const EntData* e = s.get();
+                    if (e->m_flags.type != ENT_FREEFORM_SURFACE) continue;
+                    total += reinterpret_cast<const unsigned char*>(e)[sizeof(EntData)];
+                }
+        });
+    };
+    bench::growthAgainstFloor(
+        state, [&] { return count(small); }, [&] { return bare(small); }, [&] { return count(large); },
+        [&] { return bare(large); }, "the count failed");
+    benchmark::DoNotOptimize(total);
+}
+
 // A sheet of n unit squares in a row of rows (not sewn), as one surface,
 // its edge curves made.
 std::unique_ptr<ASurfClass> gridSurface(long n)
@@ -300,6 +339,7 @@ BENCHMARK(BareLineWalkOverADocument)
     ->Args({10000, 2})
     ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(FacetCountsGrowth)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BoxPickOverASurface)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareEdgeWalkOverASurface)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -7,8 +7,12 @@
 //
 // Drawings of 5,000 and 50,000 lines with a sheet of 20 views, each view
 // copying the whole model: the time and the peak memory of the read, each
-// read in a fresh process, which should grow at most 11-fold between the
-// two.
+// read in a fresh process. The peak memory should grow at most 11-fold
+// between the two. The time is set against a floor read in turns with it,
+// each in its fresh process: the file read whole by fread and as many
+// line-sized blocks as the read makes entities taken from operator new and
+// filled (fresh memory grows that work some 10-fold too); the read's time
+// over the floor's at 50,000 over the same at 5,000, within 1.2x.
 //
 // The boundary curves of a volume of 200 faces and 1,000 boundary curves
 // matched to the faces' region curves: through the box index, through the
@@ -259,7 +263,46 @@ int freshSheetRead(const std::string& path, long count, int fd)
     ::_exit(written ? 0 : 1);
 }
 
-SheetRead readSheetInChild(const std::string& path, long count)
+// The floor of one sheet read, in a fresh process as the read is: the file
+// read whole by fread, then as many blocks as the read makes entities (the
+// lines, their 20 copies and the views), each the size of a line with its
+// two points, taken from operator new, filled and kept to the end. Nothing
+// of ours: what fresh memory and the caches cost at that size.
+int freshSheetFloor(const std::string& path, long count, int fd)
+{
+    SheetRead r;
+    std::vector<char> file;
+    std::vector<void*> blocks;
+    const long before = statusKb("VmRSS");
+    r.ms = bench::timeMs([&] {
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            char chunk[1 << 16];
+            size_t got = 0;
+            while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) file.insert(file.end(), chunk, chunk + got);
+            std::fclose(f);
+        }
+        const long made = count * (kSheetViews + 1) + kSheetViews;
+        blocks.reserve(size_t(made) * 2);
+        for (long i = 0; i < made; ++i) {
+            void* entity = ::operator new(sizeof(LineClass));
+            std::memset(entity, int(i & 0x7f), sizeof(LineClass));
+            void* points = ::operator new(2 * sizeof(Pt3D));
+            std::memset(points, 0, 2 * sizeof(Pt3D));
+            blocks.push_back(entity);
+            blocks.push_back(points);
+        }
+    });
+    const long peak = statusKb("VmHWM");
+    r.peakBytes = before >= 0 && peak >= before ? double(peak - before) * 1024 : 0;
+    r.whole = !file.empty();
+    benchmark::DoNotOptimize(blocks.data());
+    const bool written = ::write(fd, &r, sizeof r) == ssize_t(sizeof r);
+    ::_exit(written ? 0 : 1);
+}
+
+constexpr const char* kFreshFloorOption = "--fresh-sheet-floor";
+
+SheetRead readSheetInChild(const std::string& path, long count, const char* which = kFreshReadOption)
 {
     SheetRead out;
     int fds[2];
@@ -268,7 +311,7 @@ SheetRead readSheetInChild(const std::string& path, long count)
     if (pid == 0) {
         ::close(fds[0]);
         const std::string option =
-            std::string(kFreshReadOption) + "=" + std::to_string(count) + "," + std::to_string(fds[1]) + "," + path;
+            std::string(which) + "=" + std::to_string(count) + "," + std::to_string(fds[1]) + "," + path;
         char* args[] = {const_cast<char*>("bench_legacy_read"), const_cast<char*>(option.c_str()), nullptr};
         ::execv("/proc/self/exe", args);
         ::_exit(127);
@@ -292,21 +335,34 @@ void BM_ReadSheetViews(benchmark::State& state)
         state.SkipWithError("the file could not be written");
         return;
     }
-    std::vector<double> times, peaks;
+    std::vector<double> times, peaks, floors, ratios;
+    bool floorFirst = false;
     for (auto _ : state) {
+        SheetRead f;
+        if (floorFirst) f = readSheetInChild(path, count, kFreshFloorOption);
         const SheetRead r = readSheetInChild(path, count);
+        if (!floorFirst) f = readSheetInChild(path, count, kFreshFloorOption);
+        floorFirst = !floorFirst;
         if (!r.whole || r.ms < 0) {
             state.SkipWithError("the views do not hold their copies");
             break;
         }
+        if (!f.whole || f.ms <= 0) {
+            state.SkipWithError("the floor could not read the file");
+            break;
+        }
         times.push_back(r.ms);
         peaks.push_back(r.peakBytes);
+        floors.push_back(f.ms);
+        ratios.push_back(r.ms / f.ms);
     }
     state.counters["read_ms"] = bench::median(times);
+    state.counters["floor_ms"] = bench::median(floors);
+    state.counters["over_floor"] = bench::median(ratios);
     state.counters["peak_MB"] = bench::median(peaks) / (1024.0 * 1024.0);
     std::remove(path.c_str());
 }
-BENCHMARK(BM_ReadSheetViews)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadSheetViews)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // ---- Volume boundaries
 
@@ -441,6 +497,13 @@ int main(int argc, char** argv)
         const long count = std::strtol(rest, &rest, 10);
         const int fd = int(std::strtol(rest + 1, &rest, 10));
         return freshSheetRead(rest + 1, count, fd);
+    }
+    const size_t m = std::strlen(kFreshFloorOption);
+    if (argc == 2 && std::strncmp(argv[1], kFreshFloorOption, m) == 0 && argv[1][m] == '=') {
+        char* rest = argv[1] + m + 1;
+        const long count = std::strtol(rest, &rest, 10);
+        const int fd = int(std::strtol(rest + 1, &rest, 10));
+        return freshSheetFloor(rest + 1, count, fd);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

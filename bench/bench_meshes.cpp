@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_bare_compare.h"
 #include "bench_solid_support.h"
 #include "base/globals.h"
 #include "base/math/facet.h"
@@ -31,53 +32,73 @@ void triangle(long i, Pt3D* p)
     p[2] = Pt3D(x, y + 1, 0);
 }
 
+// A mesh of `n` triangles, one AddFacet each.
+void addFacets(long n)
+{
+    MeshClass mesh;
+    Pt3D p[3];
+    for (long i = 0; i < n; ++i) {
+        triangle(i, p);
+        mesh.AddFacet(3, p, 0);
+    }
+    benchmark::DoNotOptimize(mesh.Facets());
+}
+
 void BM_MeshAddFacet(benchmark::State& state)
 {
     const long n = state.range(0);
-    for (auto _ : state) {
-        MeshClass mesh;
-        Pt3D p[3];
-        for (long i = 0; i < n; ++i) {
-            triangle(i, p);
-            mesh.AddFacet(3, p, 0);
-        }
-        benchmark::DoNotOptimize(mesh.Facets());
-    }
+    for (auto _ : state) addFacets(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_MeshAddFacet)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same single-precision corners, normals and facet records pushed onto
 // vectors that grow as the library grows them.
+void plainVectors(long n)
+{
+    std::vector<float> vertices, normals;
+    std::vector<FacetStruct> facets;
+    Pt3D p[3];
+    for (long i = 0; i < n; ++i) {
+        triangle(i, p);
+        const Pt3D nrm = ((p[1] - p[0]) ^ (p[2] - p[0])).normal();
+        const long first = static_cast<long>(vertices.size() / 3);
+        for (const Pt3D& c : p) {
+            vertices.push_back(static_cast<float>(c.x));
+            vertices.push_back(static_cast<float>(c.y));
+            vertices.push_back(static_cast<float>(c.z));
+            normals.push_back(static_cast<float>(nrm.x));
+            normals.push_back(static_cast<float>(nrm.y));
+            normals.push_back(static_cast<float>(nrm.z));
+        }
+        FacetStruct f{};
+        for (int c = 0; c < 3; ++c) f.vIndex[c] = f.nIndex[c] = static_cast<int32_t>(first + c);
+        f.vIndex[3] = f.nIndex[3] = -1;
+        facets.push_back(f);
+    }
+    benchmark::DoNotOptimize(facets.data());
+}
+
 void BM_PlainVectors(benchmark::State& state)
 {
     const long n = state.range(0);
-    for (auto _ : state) {
-        std::vector<float> vertices, normals;
-        std::vector<FacetStruct> facets;
-        Pt3D p[3];
-        for (long i = 0; i < n; ++i) {
-            triangle(i, p);
-            const Pt3D nrm = ((p[1] - p[0]) ^ (p[2] - p[0])).normal();
-            const long first = static_cast<long>(vertices.size() / 3);
-            for (const Pt3D& c : p) {
-                vertices.push_back(static_cast<float>(c.x));
-                vertices.push_back(static_cast<float>(c.y));
-                vertices.push_back(static_cast<float>(c.z));
-                normals.push_back(static_cast<float>(nrm.x));
-                normals.push_back(static_cast<float>(nrm.y));
-                normals.push_back(static_cast<float>(nrm.z));
-            }
-            FacetStruct f{};
-            for (int c = 0; c < 3; ++c) f.vIndex[c] = f.nIndex[c] = static_cast<int32_t>(first + c);
-            f.vIndex[3] = f.nIndex[3] = -1;
-            facets.push_back(f);
-        }
-        benchmark::DoNotOptimize(facets.data());
-    }
+    for (auto _ : state) plainVectors(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_PlainVectors)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The growth from 100,000 to 1,000,000 triangles of AddFacet and of the
+// plain vectors, the four timed in turns in one run: the plain vectors'
+// growth is the floor (the allocator and the caches), and AddFacet's growth
+// over it is what the mesh adds.
+void BM_AddFacetGrowth(benchmark::State& state)
+{
+    const auto ms = [](void (*f)(long), long n) { return bench::timeMs([&] { f(n); }); };
+    bench::growthAgainstFloor(
+        state, [&] { return ms(addFacets, 100000); }, [&] { return ms(plainVectors, 100000); },
+        [&] { return ms(addFacets, 1000000); }, [&] { return ms(plainVectors, 1000000); }, "a mesh failed");
+}
+BENCHMARK(BM_AddFacetGrowth)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // A document of `count` block solids in a row, each faceted once.
 struct SolidDocument {

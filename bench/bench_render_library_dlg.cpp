@@ -9,7 +9,9 @@
 // The entries' file names do not follow their order in the library, so
 // that each entry goes to its own place among those already read: the
 // growth from 1,000 to 10,000 entries shows whether that insertion stays
-// out of the quadratic.
+// out of the quadratic. The bare ini reader grows too (the files and the
+// caches), so the growth is set against its growth: the ratio over the
+// reader at 10,000 entries over the same ratio at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>

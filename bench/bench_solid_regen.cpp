@@ -14,7 +14,9 @@
 // copier (geometry copied, as the bridge's copy does) into the place of the
 // child's previous shape, which is freed; nothing of the bridge or of the
 // program. Its growth from 100 to 1,000 is what copying a chain whose old
-// bodies have left the caches costs whatever is built around it.
+// bodies have left the caches costs whatever is built around it, so the
+// pass's growth is set against it: over_floor (the pass over the floor) at
+// 1,000 over the same at 100, at most 1.2x.
 #include <BRepBuilderAPI_Copy.hxx>
 #include <TopoDS_Shape.hxx>
 #include <benchmark/benchmark.h>
@@ -131,6 +133,7 @@ void BM_RegenAllSuppressed(benchmark::State& state)
     state.counters["copies_ms"] = median(copies);
     state.counters["floor_ms"] = median(floor);
     state.counters["ratio"] = median(copies) > 0 ? median(regen) / median(copies) : 0;
+    state.counters["over_floor"] = median(floor) > 0 ? median(regen) / median(floor) : 0;
 }
 BENCHMARK(BM_RegenAllSuppressed)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(11);
 
