@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,6 +27,13 @@
 namespace {
 
 constexpr const char* kSource = "entities/core/entity_stream";
+
+// Asks for the cache line holding the byte `offset` past `base`; the address
+// is reckoned as a number, since it may lie past the object's end.
+void prefetchAt(const void* base, std::size_t offset)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(base) + offset));
+}
 
 // The kinds the entity model's core defines itself.
 EntData* makeGroup() { return new GroupClass(); }
@@ -173,16 +181,15 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
     }
     for (EntListElement* e = list.GetFirst(); e != nullptr;) {
         if (far != nullptr) {
-            const auto* entity = reinterpret_cast<const char*>(far->Data());
-            if (entity != nullptr)
-                for (int line = 0; line < 3; ++line) __builtin_prefetch(entity + 64 * line);
+            if (const EntData* entity = far->Data())
+                for (int line = 0; line < 3; ++line) prefetchAt(entity, 64 * line);
             far = far->Next();
         }
         if (near != nullptr) {
-            if (const EntData* entity = near->Data()) {
-                const auto* points = reinterpret_cast<const char*>(entity->ReadPts());
-                __builtin_prefetch(points);
-                __builtin_prefetch(points + 2 * sizeof(Pt3D) - 1);
+            // An entity without defining points has none to ask for.
+            if (const EntData* entity = near->Data(); entity != nullptr && entity->ReadPts() != nullptr) {
+                prefetchAt(entity->ReadPts(), 0);
+                prefetchAt(entity->ReadPts(), 2 * sizeof(Pt3D) - 1);
             }
             near = near->Next();
         }
