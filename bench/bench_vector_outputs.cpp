@@ -64,8 +64,13 @@ void BM_CgmEncoder(benchmark::State& state)
         double t[2] = {0, 0}, b = 0;
         auto encode = [&](int k) {
             cdImageStruct* im = cdImageCreate(30000, 30000, "bench");
+            // The count hidden from the compiler: with 10,000 known, it
+            // sees i % 29000 and i % 28000 equal to i and leaves out their
+            // divisions, making the small run cheaper a line than the large.
+            long n = kSizes[k];
+            benchmark::DoNotOptimize(n);
             t[k] = bench::timeMs([&] {
-                for (long i = 0; i < kSizes[k]; ++i) cdLine(im, int(i % 29000), int(i % 997), int(i % 28000) + 5, 7);
+                for (long i = 0; i < n; ++i) cdLine(im, int(i % 29000), int(i % 997), int(i % 28000) + 5, 7);
             });
             benchmark::DoNotOptimize(cdImageByteCount(im));
             cdImageDestroy(im);

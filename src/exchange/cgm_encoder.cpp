@@ -166,29 +166,85 @@ SpareBuffers& spareBuffers()
     return *spares;
 }
 
-// Appends the bytes when there is room for them and two more, else grows
-// the buffer by doubling, so that a large drawing copies each byte a
-// bounded number of times; a failed growth leaves the buffer as it was.
-bool addElem(cdImageStruct* im, const unsigned char* bytes, long n)
+// Grows the buffer by doubling until it has room for `n` bytes and two
+// more, so that a large drawing copies each byte a bounded number of
+// times; a failed growth leaves the buffer as it was.
+bool grow(cdImageStruct* im, long n)
 {
-    if (im->bytestoend < n + 2) {
-        long size = im->listlen > 0 ? im->listlen : kFirstBufferSize;
-        while (size - im->curelemlist < n + 2) size *= 2;
-        unsigned char* grown = spareBuffers().take(size);
-        if (grown != nullptr) {
-            if (im->curelemlist > 0) std::memcpy(grown, im->elemlist, static_cast<size_t>(im->curelemlist));
-            spareBuffers().give(im->elemlist, im->listlen);
-        } else {
-            grown = static_cast<unsigned char*>(std::realloc(im->elemlist, static_cast<size_t>(size)));
-            if (grown == nullptr) return false;
-        }
-        im->elemlist = grown;
-        im->listlen = size;
-        im->bytestoend = size - im->curelemlist;
+    long size = im->listlen > 0 ? im->listlen : kFirstBufferSize;
+    while (size - im->curelemlist < n + 2) size *= 2;
+    unsigned char* grown = spareBuffers().take(size);
+    if (grown != nullptr) {
+        if (im->curelemlist > 0) std::memcpy(grown, im->elemlist, static_cast<size_t>(im->curelemlist));
+        spareBuffers().give(im->elemlist, im->listlen);
+    } else {
+        grown = static_cast<unsigned char*>(std::realloc(im->elemlist, static_cast<size_t>(size)));
+        if (grown == nullptr) return false;
     }
-    std::memcpy(im->elemlist + im->curelemlist, bytes, static_cast<size_t>(n));
+    im->elemlist = grown;
+    im->listlen = size;
+    im->bytestoend = size - im->curelemlist;
+    return true;
+}
+
+// Where the next element goes, with room for its `n` bytes and two more;
+// null when the buffer cannot grow.
+inline unsigned char* room(cdImageStruct* im, long n)
+{
+    if (im->bytestoend < n + 2 && !grow(im, n)) return nullptr;
+    return im->elemlist + im->curelemlist;
+}
+
+// Counts the `n` bytes just written at room()'s place as part of the image.
+inline void advance(cdImageStruct* im, long n)
+{
     im->curelemlist += n;
     im->bytestoend -= n;
+}
+
+inline bool addElem(cdImageStruct* im, const unsigned char* bytes, long n)
+{
+    unsigned char* at = room(im, n);
+    if (at == nullptr) return false;
+    std::memcpy(at, bytes, static_cast<size_t>(n));
+    advance(im, n);
+    return true;
+}
+
+// A 16-bit value, the low 16 bits of v, most significant byte first; the
+// place after it.
+inline unsigned char* putWord(unsigned char* at, int v)
+{
+    at[0] = static_cast<unsigned char>((v >> 8) & 0xFF);
+    at[1] = static_cast<unsigned char>(v & 0xFF);
+    return at + 2;
+}
+
+// The header word of an element whose parameters take `length` bytes (the
+// long form, two words, from 31 bytes up, as Element writes it); the
+// place after it.
+inline unsigned char* putHeader(unsigned char* at, int cls, int id, int length)
+{
+    const int base = (cls << 12) | (id << 5);
+    if (length < kLongForm) return putWord(at, base | length);
+    return putWord(putWord(at, base | kLongForm), length & 0x7FFF);
+}
+
+inline long headerSize(int length) { return length < kLongForm ? 2 : 4; }
+
+// An element of whole words written straight into the buffer, the
+// primitives' usual shape: drawing a line costs one room test and five
+// word stores, with no element assembled first and copied after.
+template <class... Values>
+__attribute__((always_inline)) inline bool addWords(cdImageStruct* im, int cls, int id, Values... values)
+{
+    constexpr int length = int(2 * sizeof...(Values));
+    static_assert(length < kLongForm, "the short form of the header");
+    unsigned char* at = room(im, 2 + length);
+    if (at == nullptr) return false;
+    at = putWord(at, (cls << 12) | (id << 5) | length);
+    ((at = putWord(at, int(values))), ...);
+    advance(im, 2 + length);
     return true;
 }
 
@@ -285,14 +341,21 @@ int colourIndex(cdImageStruct* im, int value, int* cache, int id, bool (*valid)(
         });
 }
 
-Element pointsElement(int id, const cdPointStruct* points, int n)
+// The points' x and y, with each edge flag after them when `flags`, as
+// one element written straight into the buffer.
+bool addPoints(cdImageStruct* im, int id, const cdPointStruct* pts, int n, bool flags)
 {
-    Element e(4, id, 4 * n);
+    const int length = (flags ? 6 : 4) * n;
+    const long size = headerSize(length) + length;
+    unsigned char* at = room(im, size);
+    if (at == nullptr) return false;
+    at = putHeader(at, 4, id, length);
     for (int i = 0; i < n; ++i) {
-        e.word(points[i].x);
-        e.word(points[i].y);
+        at = putWord(putWord(at, pts[i].x), pts[i].y);
+        if (flags) at = putWord(at, pts[i].e);
     }
-    return e;
+    advance(im, size);
+    return true;
 }
 
 int points(cdImageStruct* im, int id, const cdPointStruct* pts, int n, int least)
@@ -300,7 +363,7 @@ int points(cdImageStruct* im, int id, const cdPointStruct* pts, int n, int least
     if (im == nullptr || pts == nullptr || n < least || n > kMaxPoints) return 0;
     for (int i = 0; i < n; ++i)
         if (!inBounds(im, pts[i].x, pts[i].y)) return 0;
-    return add(im, pointsElement(id, pts, n)) ? 1 : 0;
+    return addPoints(im, id, pts, n, false) ? 1 : 0;
 }
 
 } // namespace
@@ -742,50 +805,38 @@ int cdSetMarkerAttrib(cdImageStruct* im, int type, int size, int colour)
 int cdSetTextOrient(cdImageStruct* im, int xup, int yup, int xbase, int ybase)
 {
     if (im == nullptr) return 0;
-    Element e(5, 16, 8);
-    for (int v : {xup, yup, xbase, ybase}) e.word(v);
-    return add(im, e) ? 1 : 0;
+    return addWords(im, 5, 16, xup, yup, xbase, ybase) ? 1 : 0;
 }
 
 int cdLine(cdImageStruct* im, int x1, int y1, int x2, int y2)
 {
     if (im == nullptr || !inBounds(im, x1, y1) || !inBounds(im, x2, y2)) return 0;
-    Element e(4, 1, 8);
-    for (int v : {x1, y1, x2, y2}) e.word(v);
-    return add(im, e) ? 1 : 0;
+    return addWords(im, 4, 1, x1, y1, x2, y2) ? 1 : 0;
 }
 
 int cdCircle(cdImageStruct* im, int cx, int cy, int r)
 {
     if (im == nullptr || !inBounds(im, cx, cy)) return 0;
-    Element e(4, 12, 6);
-    for (int v : {cx, cy, r}) e.word(v);
-    return add(im, e) ? 1 : 0;
+    return addWords(im, 4, 12, cx, cy, r) ? 1 : 0;
 }
 
 int cdArc3Pt(cdImageStruct* im, int sx, int sy, int ix, int iy, int ex, int ey)
 {
     if (im == nullptr || !inBounds(im, sx, sy) || !inBounds(im, ix, iy) || !inBounds(im, ex, ey)) return 0;
-    Element e(4, 13, 12);
-    for (int v : {sx, sy, ix, iy, ex, ey}) e.word(v);
-    return add(im, e) ? 1 : 0;
+    return addWords(im, 4, 13, sx, sy, ix, iy, ex, ey) ? 1 : 0;
 }
 
 int cdArc3PtClose(cdImageStruct* im, int sx, int sy, int ix, int iy, int ex, int ey, int close)
 {
     if (im == nullptr || (close != 0 && close != 1)) return 0;
     if (!inBounds(im, sx, sy) || !inBounds(im, ix, iy) || !inBounds(im, ex, ey)) return 0;
-    Element e(4, 14, 14);
-    for (int v : {sx, sy, ix, iy, ex, ey, close}) e.word(v);
-    return add(im, e) ? 1 : 0;
+    return addWords(im, 4, 14, sx, sy, ix, iy, ex, ey, close) ? 1 : 0;
 }
 
 int cdEllipse(cdImageStruct* im, int cx, int cy, int d1x, int d1y, int d2x, int d2y)
 {
     if (im == nullptr || !inBounds(im, cx, cy) || !inBounds(im, d1x, d1y) || !inBounds(im, d2x, d2y)) return 0;
-    Element e(4, 17, 12);
-    for (int v : {cx, cy, d1x, d1y, d2x, d2y}) e.word(v);
-    return add(im, e) ? 1 : 0;
+    return addWords(im, 4, 17, cx, cy, d1x, d1y, d2x, d2y) ? 1 : 0;
 }
 
 std::string CGM_TextInCharset(const cdImageStruct* im, const char* text)
@@ -840,13 +891,7 @@ int cdPolygonSet(cdImageStruct* im, const cdPointStruct* pts, int n)
     if (im == nullptr || pts == nullptr || n < 3 || n > 5461) return 0;
     for (int i = 0; i < n; ++i)
         if (!inBounds(im, pts[i].x, pts[i].y)) return 0;
-    Element e(4, 8, 6 * n);
-    for (int i = 0; i < n; ++i) {
-        e.word(pts[i].x);
-        e.word(pts[i].y);
-        e.word(pts[i].e);
-    }
-    return add(im, e) ? 1 : 0;
+    return addPoints(im, 8, pts, n, true) ? 1 : 0;
 }
 
 int cdMarker(cdImageStruct* im, int x, int y)
@@ -858,9 +903,7 @@ int cdMarker(cdImageStruct* im, int x, int y)
 int cdRectangle(cdImageStruct* im, int x1, int y1, int x2, int y2)
 {
     if (im == nullptr || !inBounds(im, x1, y1) || !inBounds(im, x2, y2)) return 0;
-    Element e(4, 11, 8);
-    for (int v : {x1, y1, x2, y2}) e.word(v);
-    return add(im, e) ? 1 : 0;
+    return addWords(im, 4, 11, x1, y1, x2, y2) ? 1 : 0;
 }
 
 int cdImageLine(cdImageStruct* im, int x1, int y1, int x2, int y2, int colour)

@@ -188,6 +188,8 @@ TEST(CgmEncoder, PrimitivesOutsideTheVdcExtentWriteNothing)
     std::vector<cdPointStruct> eight, seven;
     for (int i = 0; i < 8; ++i) eight.push_back({i, i, 0});
     seven.assign(eight.begin(), eight.begin() + 7);
+    const cdPointStruct flagged[3] = {{1, 1, 1}, {2, 2, 1}, {3, 3, 3}};
+    const cdPointStruct outside[3] = {{1, 1, 1}, {2, 50, 1}, {3, 3, 3}};
     const std::string text32700(32700, 'x'), text32701(32701, 'x');
     const std::vector<Case> cases = {
         {"a line inside", 1, "40280001000200630031", [&] { return cdLine(im.get(), 1, 2, 99, 49); }},
@@ -198,6 +200,14 @@ TEST(CgmEncoder, PrimitivesOutsideTheVdcExtentWriteNothing)
         {"an arc out of bounds", 0, "", [&] { return cdArc3Pt(im.get(), 1, 1, 2, 2, 3, 60); }},
         {"a polyline of 1 point", 0, "", [&] { return cdPolyLine(im.get(), eight.data(), 1); }},
         {"a polygon of 2 points", 0, "", [&] { return cdPolygon(im.get(), eight.data(), 2); }},
+        {"a rectangle", 1, "41680001000200630031", [&] { return cdRectangle(im.get(), 1, 2, 99, 49); }},
+        {"a closed arc", 1, "41CE0001000200030004000500060001",
+         [&] { return cdArc3PtClose(im.get(), 1, 2, 3, 4, 5, 6, 1); }},
+        {"a marker", 1, "406400050006", [&] { return cdMarker(im.get(), 5, 6); }},
+        {"a polygon set with its edge flags", 1, "4112000100010001000200020001000300030003",
+         [&] { return cdPolygonSet(im.get(), flagged, 3); }},
+        {"a polygon set out of bounds", 0, "", [&] { return cdPolygonSet(im.get(), outside, 3); }},
+        {"a text orientation", 1, "52080000000100010000", [&] { return cdSetTextOrient(im.get(), 0, 1, 1, 0); }},
         {"a text at (1, 2)", 1, "409F000D000100020001FF00046162636400" "0000",
          [&] { return cdText(im.get(), 1, 2, "abcd"); }},
         {"a text of 32,701 characters", 0, "", [&] { return cdText(im.get(), 1, 2, text32701.c_str()); }},
@@ -213,6 +223,12 @@ TEST(CgmEncoder, PrimitivesOutsideTheVdcExtentWriteNothing)
               "403C");
     EXPECT_EQ(hex(appended(im.get(), [&] { EXPECT_EQ(cdPolyLine(im.get(), eight.data(), 8), 1); }).substr(0, 4)),
               "403F0020");
+    // Five flagged points fill 30 bytes, the short form's most; six take the
+    // long form.
+    EXPECT_EQ(hex(appended(im.get(), [&] { EXPECT_EQ(cdPolygonSet(im.get(), eight.data(), 5), 1); }).substr(0, 2)),
+              "411E");
+    EXPECT_EQ(hex(appended(im.get(), [&] { EXPECT_EQ(cdPolygonSet(im.get(), eight.data(), 6), 1); }).substr(0, 4)),
+              "411F0024");
     EXPECT_EQ(cdText(im.get(), 1, 2, text32700.c_str()), 1) << "32,700 characters are the most";
     EXPECT_EQ(decodeCgm(bytesOf(im.get())).error, "");
 }
