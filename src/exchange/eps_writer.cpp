@@ -12,6 +12,7 @@
 #include "annotation/text.h"
 #include "base/edition.h"
 #include "base/encodings.h"
+#include "base/fileio.h"
 #include "base/globals.h"
 #include "base/wall_clock.h"
 #include "display/drawing_outputs.h"
@@ -34,6 +35,7 @@ struct PostScriptOutput {
     const ViewClass* page = nullptr;
 };
 PostScriptOutput gOut;
+constexpr size_t kKeptText = 16 * 1024 * 1024;
 
 // The 40 fill patterns, eight rows of eight bits each, bit 7 leftmost.
 constexpr const char* kPatterns[40] = {
@@ -167,13 +169,17 @@ void put(std::string_view s) { gOut.text.append(s); }
 
 // A coordinate: computed in double, printed in single precision with six
 // decimals, what rounds to zero without a sign.
+// The text form's fixed field makes the same digits as to_chars (the
+// exact value rounded to nearest, ties to even) a few times faster; what
+// it leaves (2^53 and above) goes to to_chars.
 void number(std::string& out, double v)
 {
     char buf[64];
     double f = double(float(v));
     if (std::fabs(f) < 5e-7) f = 0;
-    const auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed, 6);
-    out.append(buf, r.ptr);
+    char* end = fileio_FixedField(buf, f, 6, 0);
+    if (end == nullptr) end = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed, 6).ptr;
+    out.append(buf, end);
 }
 
 void integer(std::string& out, long v)
@@ -495,7 +501,12 @@ short PS_Save(const FileNameSpec& spec)
 
     const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
     const bool closed = std::fclose(f) == 0;
+    // The text's block is kept for the next export up to kKeptText bytes:
+    // memory fresh from the system is faulted in and cleared page by page
+    // on its first touch, which costs a large drawing's export as much as
+    // the writing of a fifth of its text, and exports of one drawing follow
+    // one another at the same size.
     out.clear();
-    out.shrink_to_fit();
+    if (out.capacity() > kKeptText) out.shrink_to_fit();
     return written && closed ? 1 : 0;
 }
