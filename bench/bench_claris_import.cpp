@@ -5,10 +5,14 @@
 //    read whole by one fread and every object header's big-endian words
 //    swapped into the same record structs;
 //  - the whole import into the document against that decoding plus the
-//    same kx_Line calls and one hand-over to the document made directly.
+//    same kx_Line calls and one hand-over to the document made directly;
+//  - the import's growth from 10,000 to 100,000 lines against the growth of
+//    that decoding and those direct lines, the four timed in turns (target:
+//    at most 1.2): the decoding's own growth, in fresh memory and caches a
+//    file ten times longer meets, is the floor the import stands on.
 // Each iteration is one round of both sides; the counters give the medians
-// (in ms) and their ratio; the growth from 10,000 to 100,000 lines shows in
-// the two sizes' import_ms. Run by hand in Release.
+// (in ms) and their ratio; the growth from 10,000 to 100,000 lines also
+// shows in the two sizes' import_ms. Run by hand in Release.
 #include <arpa/inet.h>
 #include <unistd.h>
 
@@ -143,6 +147,38 @@ void BM_ClarisDecodingAgainstABarePass(benchmark::State& state)
 }
 BENCHMARK(BM_ClarisDecodingAgainstABarePass)->Arg(10000)->Arg(100000)->Iterations(7)->Unit(benchmark::kMillisecond);
 
+// The whole import of the drawing into the emptied document; its ms,
+// negative when nothing was imported.
+double importMs(const std::string& path)
+{
+    const double ms = timeMs([&] { ClarisCadReader().Read(path.c_str(), nullptr); });
+    const bool whole = thelist->GetFirst() != nullptr;
+    emptyDocument();
+    return whole ? ms : -1.0;
+}
+
+// The import's yardstick: the decoding, then the same kx_Line calls and one
+// hand-over to the document made directly; its ms, negative on failure.
+double decodeAndLinesMs(const std::string& path)
+{
+    std::unique_ptr<ClarisCad::ClarisCADFile> file;
+    const double decoded = decodeMs(path, &file);
+    if (decoded < 0) return -1.0;
+    const double lines = timeMs([&] {
+        std::vector<EntData*> made;
+        const ClarisCad::OwningList& records = file->Records();
+        for (int i = records.Qty() - 1; i >= 0; --i) {
+            const auto* line = static_cast<const ClarisCad::EntLine*>(records.At(i));
+            LineClass* entity = nullptr;
+            kx_Line(line->start, line->end, &entity);
+            made.push_back(entity);
+        }
+        for (EntData* e : made) thelist->Insert(e);
+    });
+    emptyDocument();
+    return decoded + lines;
+}
+
 void BM_ClarisImportAgainstDecodingAndDirectLines(benchmark::State& state)
 {
     if (!BENCH_ProgramUp("bench_claris_import")) {
@@ -150,31 +186,9 @@ void BM_ClarisImportAgainstDecodingAndDirectLines(benchmark::State& state)
         return;
     }
     const std::string& path = drawing(state.range(0));
-    auto import = [&] {
-        const double ms = timeMs([&] { ClarisCadReader().Read(path.c_str(), nullptr); });
-        const bool whole = thelist->GetFirst() != nullptr;
-        emptyDocument();
-        return whole ? ms : -1.0;
-    };
-    auto direct = [&] {
-        std::unique_ptr<ClarisCad::ClarisCADFile> file;
-        const double decoded = decodeMs(path, &file);
-        if (decoded < 0) return -1.0;
-        const double lines = timeMs([&] {
-            std::vector<EntData*> made;
-            const ClarisCad::OwningList& records = file->Records();
-            for (int i = records.Qty() - 1; i >= 0; --i) {
-                const auto* line = static_cast<const ClarisCad::EntLine*>(records.At(i));
-                LineClass* entity = nullptr;
-                kx_Line(line->start, line->end, &entity);
-                made.push_back(entity);
-            }
-            for (EntData* e : made) thelist->Insert(e);
-        });
-        emptyDocument();
-        return decoded + lines;
-    };
-    bench::takeTurns(state, "import", import, "decode_and_lines", direct, "the drawing was not imported");
+    bench::takeTurns(
+        state, "import", [&] { return importMs(path); }, "decode_and_lines", [&] { return decodeAndLinesMs(path); },
+        "the drawing was not imported");
     state.counters["target"] = 1.5;
 }
 BENCHMARK(BM_ClarisImportAgainstDecodingAndDirectLines)
@@ -182,6 +196,30 @@ BENCHMARK(BM_ClarisImportAgainstDecodingAndDirectLines)
     ->Arg(100000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// The import's growth from 10,000 to 100,000 lines over its yardstick's in
+// the same turns. Counters: ours_growth (the import's own growth, asked
+// at most 11 before its floor was measured), floor_growth (the decoding and
+// direct lines') and growth_over_floor, with the four medians.
+void BM_ClarisImportGrowth(benchmark::State& state)
+{
+    if (!BENCH_ProgramUp("bench_claris_import")) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const std::string& small = drawing(10000);
+    const std::string& large = drawing(100000);
+    // The heap grown to the large drawing once, as in every later turn.
+    if (importMs(large) < 0 || decodeAndLinesMs(large) < 0) {
+        state.SkipWithError("the drawing was not imported");
+        return;
+    }
+    if (bench::growthAgainstFloor(
+            state, [&] { return importMs(small); }, [&] { return decodeAndLinesMs(small); },
+            [&] { return importMs(large); }, [&] { return decodeAndLinesMs(large); }, "the drawing was not imported"))
+        state.counters["target"] = 1.2;
+}
+BENCHMARK(BM_ClarisImportGrowth)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
