@@ -353,7 +353,10 @@ dxf::Result DbDumper::dump(const dxf::Database& database, bool isDwg)
     progress(0.75, STR_ProgressBlocks, 0, true);
     dxf::Result r = dumpBlocks(database);
     if (!r.ok()) releaseTemporaryLines();
-    for (const std::string& line : context_->importLog) LOGGER_AddMessage(line);
+    for (const std::string& line : context_->importLog) {
+        if (firstNote_.empty()) firstNote_ = line;
+        LOGGER_AddMessage(line);
+    }
     context_->importLog.clear();
     logUnconverted();
     progress(1.0, 0, 1.0, true);
@@ -639,6 +642,7 @@ void DbDumper::logUnconverted()
     }
     char line[1024];
     std::snprintf(line, sizeof line, ISTR_Text(STR_UnconvertedKinds).c_str(), counts.c_str());
+    if (firstNote_.empty()) firstNote_ = line;
     LOGGER_AddMessage(line);
     unconverted_.clear();
 }

@@ -59,6 +59,10 @@ public:
     // The new entities, in order, handed over: they leave the reader's list
     // (those staged never enter it) without being deleted.
     std::vector<EntData*> takeEntities();
+    // The first line dump wrote to the import's log (a kind left out, an
+    // array insert not converted), or empty: why a drawing that gave
+    // nothing gave nothing.
+    const std::string& firstNote() const { return firstNote_; }
     // Lets go of the drawing read by dump, which may then be freed: the
     // entities and the list stay, nothing more can be dumped.
     void forgetDatabase();
@@ -112,5 +116,6 @@ private:
     std::vector<NotedLine> lines_;
     std::vector<DimenClass*> tied_;
     std::unordered_map<std::string, long> unconverted_;
+    std::string firstNote_;
     double lastProgress_ = -1;
 };

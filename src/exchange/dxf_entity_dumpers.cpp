@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -52,6 +53,9 @@ constexpr double kMinReach = 5000.0;
 constexpr int kMaxDegree = 25;
 constexpr float kWidePolylineWidth = 1.0f;  // one point
 constexpr unsigned kBinaryBodyText = 6504;
+// "An array insert of the block %s (%d columns by %d rows) was left out:
+// arrays of blocks are not imported."
+constexpr unsigned kArrayInsertText = 6602;
 
 bool finite(Pt3D p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 bool usable(Pt3D p) { return DXF_UsablePoint(p); }
@@ -616,6 +620,21 @@ private:
     }
 };
 
+// An array insert (a block reference of several rows or columns) is not
+// converted; it is left out with a line in the import's log, so that a
+// drawing of which nothing else comes says why.
+class ArrayInsertDumper : public EntityDumper {
+public:
+    DumpResult dump(DxfImportContext& context, const dxf::Entity& source) const override
+    {
+        char line[512];
+        std::snprintf(line, sizeof line, ISTR_Text(kArrayInsertText).c_str(),
+                      source.blockName().substr(0, 255).c_str(), std::max(1, source.i[0]), std::max(1, source.i[1]));
+        context.importLog.push_back(line);
+        return none();
+    }
+};
+
 // ---- Rays and infinite lines
 
 class ConstructionLineDumper : public EntityDumper {
@@ -698,7 +717,7 @@ const TextDumper theTextDumper;
 const AttributeDefinitionDumper theAttributeDefinitionDumper;
 const MTextDumper theMTextDumper;
 const BlockReferenceDumper theBlockReferenceDumper;
-const NothingDumper theMInsertBlockDumper;
+const ArrayInsertDumper theMInsertBlockDumper;
 const ConstructionLineDumper theRayDumper(true);
 const ConstructionLineDumper theXlineDumper(false);
 const ExplodingDumper theExplodingDumper;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/file_name_spec.h"
 #include "base/heap_reserve.h"
 #include "base/international_strings.h"
@@ -30,6 +31,10 @@ enum : unsigned {
     STR_ImportLogQuestion = 5766,
     STR_ImportLogTitle = 5783,
     STR_OutOfRange = 6531,
+    // "Nothing of %s was imported. %s"
+    STR_NothingImported = 6601,
+    // "The drawing holds nothing that can be imported."
+    STR_NothingToImport = 6603,
 };
 
 constexpr const char* kModule = "files/DxfReader";
@@ -79,6 +84,32 @@ constexpr double kInsUnits[] = {
     9460730472580800.0 * kMetre, // 19 light years
     3.0856775814913673e16 * kMetre, // 20 parsecs
 };
+
+// The import's log, open while the import runs; at its end the user is
+// offered its notes, under the question the import leaves in `question`.
+class ImportLog {
+public:
+    ImportLog() : path_(FILE_BuildTempFile("Import.txt")), question(ISTR_Text(STR_ImportLogQuestion))
+    {
+        LOGGER_StartLog(path_);
+    }
+    ~ImportLog() { LOGGER_CheckAndClose(path_, question, ISTR_Text(STR_ImportLogTitle)); }
+    ImportLog(const ImportLog&) = delete;
+    ImportLog& operator=(const ImportLog&) = delete;
+
+private:
+    std::string path_;
+
+public:
+    std::string question;
+};
+
+// A reason of the reader's (a capitalized phrase) as a sentence.
+std::string sentence(const std::string& reason)
+{
+    if (reason.empty() || reason.back() == '.') return reason;
+    return reason + ".";
+}
 
 void logImportError(const std::string& reason)
 {
@@ -194,8 +225,10 @@ bool DxfReader::importDrawing(const dxf::Database& database, std::unique_ptr<dxf
         }
         if (!r.ok()) {
             logImportError(r.description());
+            refusal_ = sentence(r.description());
         } else if (thelist == nullptr) {
             logImportError("There is no document to import into.");
+            refusal_ = "There is no document to import into.";
         } else {
             const std::vector<EntData*> entities = dumper.takeEntities();
             for (EntData* e : entities) {
@@ -208,6 +241,8 @@ bool DxfReader::importDrawing(const dxf::Database& database, std::unique_ptr<dxf
             // large, say) is no import: the filter takes back its layers
             // and leaves the drawing unmarked.
             appended = !entities.empty();
+            if (!appended)
+                refusal_ = dumper.firstNote().empty() ? ISTR_Text(STR_NothingToImport) : dumper.firstNote();
         }
         registry.uninitialize();
     }
@@ -218,7 +253,26 @@ bool DxfReader::importDrawing(const dxf::Database& database, std::unique_ptr<dxf
 bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLayers, bool keepEmptyLayers,
                             bool displayAllLayers, bool isDwg)
 {
-    LogHelper log("Import.txt", ISTR_Text(STR_ImportLogQuestion), ISTR_Text(STR_ImportLogTitle));
+    ImportLog log;
+    refusal_.clear();
+    const bool imported = readAndImport(file, units, createLayers, keepEmptyLayers, displayAllLayers, isDwg);
+    if (!imported && file != nullptr) {
+        // A refusal is told on screen, the file named, in the offer of the
+        // notes; the application's log keeps it too.
+        if (refusal_.empty()) refusal_ = ISTR_Text(STR_NothingToImport);
+        char text[1024];
+        std::snprintf(text, sizeof text, ISTR_Text(STR_NothingImported).c_str(),
+                      file->name.substr(0, 255).c_str(), refusal_.c_str());
+        MSGLOG_AddWarningMsg(text, kModule, 0);
+        LOGGER_AddMessage(text);
+        log.question = std::string(text) + "\r" + log.question;
+    }
+    return imported;
+}
+
+bool DxfReader::readAndImport(const FileNameSpec* file, short units, bool createLayers, bool keepEmptyLayers,
+                              bool displayAllLayers, bool isDwg)
+{
     if (file == nullptr) {
         logImportError("No file was given.");
         return false;
@@ -233,6 +287,7 @@ bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLa
     const dxf::Result r = dxf::readFile(path, &database);
     if (!r.ok() || database == nullptr) {
         logImportError(r.description());
+        refusal_ = sentence(r.description());
         return false;
     }
     const dxf::Database& drawing = *database;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "dxf/database.h"
 
@@ -24,8 +25,9 @@ public:
     // inches, 4 millimetres, 5 centimetres, 6 metres), or -1 for the
     // drawing's own units. True when the drawing was read and its entities
     // appended; false when it could not be read (a DWG file, a binary or
-    // broken DXF) or an error ended the import, and then nothing of it is
-    // appended.
+    // broken DXF), an error ended the import or the drawing gave nothing,
+    // and then nothing of it is appended and the offer of the log says,
+    // naming the file, that nothing of it was imported and why.
     bool StartImport(const FileNameSpec* file, short units, bool createLayers, bool keepEmptyLayers,
                      bool displayAllLayers, bool isDwg);
     // The same for a drawing already read (the steps after reading the file).
@@ -51,4 +53,8 @@ private:
     // same as `database`) is freed as soon as its entities are converted.
     bool importDrawing(const dxf::Database& database, std::unique_ptr<dxf::Database>* owned, short units,
                        bool createLayers, bool keepEmptyLayers, bool displayAllLayers, bool isDwg);
+    bool readAndImport(const FileNameSpec* file, short units, bool createLayers, bool keepEmptyLayers,
+                       bool displayAllLayers, bool isDwg);
+    // Why the last import gave nothing: a sentence for the user.
+    std::string refusal_;
 };

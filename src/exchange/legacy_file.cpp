@@ -185,7 +185,13 @@ int openRead(io_buf* buf)
             return 0;
         }
         if (buf->in.seek(long(offset))) {
-            if (IoSectionHandler h = handlerOf(code)) h(buf, IO_READ);
+            if (IoSectionHandler h = handlerOf(code)) {
+                h(buf, IO_READ);
+                // A table that runs past the end of the file was cut short:
+                // the records it describes (the class table names every
+                // record's kind) cannot be trusted, so the file is damaged.
+                if (ioFailed(buf)) buf->corrupt = true;
+            }
         }
         showProgress(buf, long(offset));
     }

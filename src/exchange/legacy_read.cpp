@@ -39,6 +39,8 @@ constexpr unsigned kLongNameTitle = 813;
 constexpr unsigned kLongNameText = 5895;
 // "The file %s is damaged; what was read before the damage was kept."
 constexpr unsigned kDamagedText = 6403;
+// "The file %s is damaged, and nothing of it could be read."
+constexpr unsigned kDamagedNothingText = 6604;
 
 SarnixReadContext* gActive = nullptr;
 
@@ -370,7 +372,7 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     }
     // A damaged file says so; one of which nothing could be read is refused.
     if (damaged) {
-        std::string text = ISTR_Text(kDamagedText);
+        std::string text = ISTR_Text(nothing ? kDamagedNothingText : kDamagedText);
         const size_t at = text.find("%s");
         if (at != std::string::npos) text.replace(at, 2, spec.name);
         MSGLOG_AddWarningMsg(text.c_str(), __FILE__, __LINE__);

@@ -875,6 +875,39 @@ TEST_F(DxfImportTest, AFileThatIsNoDrawingIsRefusedWithOneLineAndTheOffer)
     }
 }
 
+// A drawing that gives nothing is refused as one that cannot be read is: the
+// offer of the log says, naming the file, that nothing was imported and why
+// (an array insert, which is not converted; a file that is no drawing).
+TEST_F(DxfImportTest, ADrawingThatGivesNothingSaysSoInTheOfferNamingTheFile)
+{
+    const std::string folder = FILE_BuildTempFile("");
+    // The model space inserted into itself as an array: nothing else.
+    const std::string modelArray = "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\n*Model_Space\n 10\n0\n 20\n0\n"
+                                   " 70\n4\n 71\n2\n 44\n1\n 45\n1\n  0\nENDSEC\n  0\nEOF\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"array.dxf", modelArray, "An array insert of the block *Model_Space (4 columns by 2 rows) was left out"},
+        {"empty.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n", ISTR_Text(6603)},
+        {"broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n", "The file ends inside a section or record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gOffers.clear();
+        filecmd_testing::writeBytes(folder + c.name, c.bytes);
+        const size_t before = live().size();
+        EXPECT_FALSE(import(folder + c.name));
+        EXPECT_EQ(live().size(), before);
+        ASSERT_EQ(gOffers.size(), 1u);
+        const std::string head = std::string("Nothing of ") + c.name + " was imported. " + c.why;
+        EXPECT_EQ(gOffers[0].rfind(head, 0), 0u) << gOffers[0];
+        EXPECT_NE(gOffers[0].find(ISTR_Text(5766)), std::string::npos) << gOffers[0];
+        EXPECT_NE(importLog().find(head), std::string::npos) << importLog();
+    }
+}
+
 TEST_F(DxfImportTest, ADatabaseErrorPartWayAppendsNothingAndStillRemovesEmptyLayers)
 {
     const uint16_t mine = layerlist->AddLayerUser("DocumentsEmpty", 0, 0);

@@ -966,18 +966,29 @@ TEST_F(LegacyReadTest, FullCircleArcsAndNearlyRightEllipsesTakeTheirKinds)
 
 // A legacy drawing cut 25 bytes short: the read is refused with an alert on
 // screen that says the file is damaged, and nothing reaches the document.
+// The same when the drawing holds a volume too: the cut then ends in a table
+// at the end of the file (the one that names each record's kind), and the
+// records it describes cannot be read.
 TEST_F(LegacyReadTest, ADrawingCutShortIsRefusedWithAnAlertAndAddsNothing)
 {
-    const std::string path =
-        writeFile("cut.srx", {{"Model 1", {lineRecord({0, 0, 0}, {1, 0, 0}), lineRecord({0, 1, 0}, {1, 1, 0})}}});
-    Bytes b = readAll(path);
-    ASSERT_GT(b.size(), size_t(25 + 64));
-    b.resize(b.size() - 25);
-    writeAll(path, b);
-    const size_t before = live().size();
-    gAlerts.clear();
-    EXPECT_EQ(read(path), 0);
-    EXPECT_EQ(live().size(), before) << "entities came in";
-    ASSERT_EQ(gAlerts.size(), 1u) << "no alert said the file is damaged";
-    EXPECT_NE(gAlerts[0].first.find("cut.srx is damaged"), std::string::npos) << gAlerts[0].first;
+    const struct {
+        const char* name;
+        bool volume;
+    } cases[] = {{"cut.srx", false}, {"cutvolume.srx", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Writer> records = {lineRecord({0, 0, 0}, {1, 0, 0}), lineRecord({0, 1, 0}, {1, 1, 0})};
+        if (c.volume) records.push_back(volumeRecord(unitCube()));
+        const std::string path = writeFile(c.name, {{"Model 1", records}});
+        Bytes b = readAll(path);
+        ASSERT_GT(b.size(), size_t(25 + 64));
+        b.resize(b.size() - 25);
+        writeAll(path, b);
+        const size_t before = live().size();
+        gAlerts.clear();
+        EXPECT_EQ(read(path), 0);
+        EXPECT_EQ(live().size(), before) << "entities came in";
+        ASSERT_EQ(gAlerts.size(), 1u) << "no alert said the file is damaged";
+        EXPECT_NE(gAlerts[0].first.find(std::string(c.name) + " is damaged"), std::string::npos) << gAlerts[0].first;
+    }
 }

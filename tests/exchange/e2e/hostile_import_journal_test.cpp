@@ -164,7 +164,25 @@ std::string hugeArrayDxf()
 struct Hostile {
     const char* name;  // the file's name, and the case's
     std::function<std::string()> make;
+    // What the import's refusal tells the user, the file's name for "%s"
+    // (it goes to the program's log as it is shown).
+    const char* said;
 };
+
+// File > Open takes a file of another kind for a damaged drawing of the
+// program's own; a legacy drawing it reads as the import does.
+constexpr const char* kNotADocument = "The document is damaged or incomplete and was not read.";
+
+// What the refusal of the file says, through File > Import or File > Open.
+std::string refusalOf(const Hostile& hostile, bool open)
+{
+    const std::string name = hostile.name;
+    const bool legacy = name.find(".qk6") != std::string::npos;
+    if (open && !legacy) return kNotADocument;
+    std::string said = hostile.said;
+    said.replace(said.find("%s"), 2, name);
+    return said;
+}
 
 const std::vector<Hostile>& hostileFiles()
 {
@@ -174,13 +192,15 @@ const std::vector<Hostile>& hostileFiles()
          [] {
              return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*AXIS2_PLACEMENT_3D\('[^']*',(#\d+))",
                                     [](const std::smatch&) { return std::string("#1000000002"); });
-         }},
+         },
+         "%s cannot be read as STEP"},
         // An oriented edge whose edge is the oriented edge itself.
         {"self_edge.stp",
          [] {
              return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*ORIENTED_EDGE\('[^']*',\*,\*,(#\d+))",
                                     [](const std::smatch& m) { return "#" + m[1].str(); });
-         }},
+         },
+         "%s cannot be read as STEP"},
         // A point whose coordinates are 100,000 lists deep.
         {"nested.stp",
          [] {
@@ -188,34 +208,39 @@ const std::vector<Hostile>& hostileFiles()
                                     [](const std::smatch&) {
                                         return std::string(100000, '(') + "0." + std::string(100000, ')');
                                     });
-         }},
+         },
+         "%s cannot be read as STEP"},
         // A point whose first coordinate is `nan`.
         {"nan.stp",
          [] {
              return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*CARTESIAN_POINT\('[^']*',\(([^,]*))",
                                     [](const std::smatch&) { return std::string("nan"); });
-         }},
+         },
+         "%s cannot be read as STEP"},
         // An edge whose curve is a record of a 20-digit number.
         {"digits.stp",
          [] {
              return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*EDGE_CURVE\('[^']*',(#\d+))",
                                     [](const std::smatch&) { return std::string("#12345678901234567890"); });
-         }},
+         },
+         "%s cannot be read as STEP"},
         // IGES files cut short: in the start section, in the directory
         // (nothing can be read), and twice in the parameters.
-        {"cut_start.igs", [] { return cutAt(0.01); }},
-        {"cut_directory.igs", [] { return cutAt(0.3); }},
-        {"cut_parameters.igs", [] { return cutAt(0.75); }},
-        {"cut_late.igs", [] { return cutAt(0.9); }},
+        {"cut_start.igs", [] { return cutAt(0.01); }, "%s cannot be read as IGES"},
+        {"cut_directory.igs", [] { return cutAt(0.3); }, "%s cannot be read as IGES"},
+        {"cut_parameters.igs", [] { return cutAt(0.75); }, "%s cannot be read as IGES"},
+        {"cut_late.igs", [] { return cutAt(0.9); }, "%s cannot be read as IGES"},
         // A coordinate of `nan`, and a count of 20 digits.
-        {"nan.igs", [] { return igesParameter(0, true, "nan"); }},
-        {"digits.igs", [] { return igesParameter(1, false, "12345678901234567890"); }},
+        {"nan.igs", [] { return igesParameter(0, true, "nan"); }, "%s cannot be read as IGES"},
+        {"digits.igs", [] { return igesParameter(1, false, "12345678901234567890"); }, "%s cannot be read as IGES"},
         // A block that inserts itself, and the model space inserted as a
         // huge array.
-        {"self_block.dxf", [] { return selfInsertingDxf(); }},
-        {"huge_array.dxf", [] { return hugeArrayDxf(); }},
+        {"self_block.dxf", [] { return selfInsertingDxf(); },
+         "Nothing of %s was imported. The file's sections or records are out of order (a block inserts itself"},
+        {"huge_array.dxf", [] { return hugeArrayDxf(); },
+         "Nothing of %s was imported. An array insert of the block *Model_Space (32767 columns by 32767 rows)"},
         // The program's own legacy drawing cut short.
-        {"cut_short.qk6", [] { return legacyCutShort(); }},
+        {"cut_short.qk6", [] { return legacyCutShort(); }, "The file %s is damaged, and nothing of it could be read"},
     };
     return files;
 }
@@ -296,11 +321,14 @@ TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
     EXPECT_EQ(session.signal, 0) << "the program was killed by a signal";
     EXPECT_EQ(session.exitCode, 0) << session.err;
 
-    // The message was up: the dialogs' file keeps its place.
+    // The message was up (the dialogs' file keeps its place), and it was
+    // the refusal's own: another message (a note that the journal is done,
+    // say) would not do.
     const std::string dialogs = readText(user.file(".local/share/kestro/Environ/drDialogs.ini"));
     EXPECT_NE(dialogs.find("[MessageBox]"), std::string::npos) << "no message was shown\n" << dialogs;
+    const std::string log = readText(user.file(".local/share/kestro/temp/AppLog.log"));
+    EXPECT_NE(log.find(refusalOf(hostile, false)), std::string::npos) << "the refusal did not say why\n" << log;
     if (!dxf && !legacy) {
-        const std::string log = readText(user.file(".local/share/kestro/temp/AppLog.log"));
         EXPECT_NE(log.find(name + " could not be read"), std::string::npos) << "the log names the file\n" << log;
         EXPECT_NE(log.find(step ? "STEP" : "IGES"), std::string::npos) << log;
         EXPECT_EQ(log.find("crashed"), std::string::npos) << "the file is refused before a translator sees it\n" << log;
@@ -341,6 +369,8 @@ TEST_P(HostileRefusal, LeavesTheDrawingUnmarkedSoQuitAsksNothing)
     EXPECT_EQ(session.exitCode, 0) << session.err;
     const std::string dialogs = readText(user.file(".local/share/kestro/Environ/drDialogs.ini"));
     EXPECT_NE(dialogs.find("[MessageBox]"), std::string::npos) << "no message was shown";
+    const std::string log = readText(user.file(".local/share/kestro/temp/AppLog.log"));
+    EXPECT_NE(log.find(refusalOf(hostile, open)), std::string::npos) << "the refusal did not say why\n" << log;
     EXPECT_EQ(readText(drawing), before) << "the drawing was saved";
 }
 
