@@ -669,10 +669,18 @@ short JOURN_Init()
     return 1;
 }
 
+namespace {
+
+void stopJournals(bool tellCompletion);
+
+} // namespace
+
 void JOURN_Cleanup()
 {
     JOURN_CleanupMovieTimer();
-    JOURN_Stop();
+    // The program is ending: a playback still open closes without the note
+    // that it is complete, which no one would be left to answer.
+    stopJournals(false);
     journal::reset();
 }
 
@@ -925,7 +933,9 @@ void JOURN_Start()
     JOURN_StartRecording(spec.FullName());
 }
 
-void JOURN_Stop()
+namespace {
+
+void stopJournals(bool tellCompletion)
 {
     State& s = state();
     const bool wasPlaying = gPlayEvents != 0;
@@ -937,12 +947,16 @@ void JOURN_Stop()
     }
     closeAllFiles();
     // Shown once, here: closing the files is silent.
-    if (wasPlaying)
+    if (wasPlaying && tellCompletion)
         alert(1, kCompleteText, kJournalTitle);
     enableMenuItem(kStartItem, 1);
     enableMenuItem(kPlayItem, 1);
     enableMenuItem(kStopItem, 0);
 }
+
+} // namespace
+
+void JOURN_Stop() { stopJournals(true); }
 
 void JOURN_Play()
 {

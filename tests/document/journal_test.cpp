@@ -492,6 +492,21 @@ TEST_F(JournalTest, StoppingAPlaybackAnnouncesItsEndOnce)
     EXPECT_EQ(gShownAlerts.size(), 1u);
 }
 
+// A program that ends during a playback (a journal that ends with Quit)
+// closes it without the note: no one is left to answer it, and the note
+// would keep the program from ending.
+TEST_F(JournalTest, APlaybackOpenWhenTheProgramEndsClosesWithoutTheNote)
+{
+    write("quit.mj", "0 0 0 1 0  0 0  \n0 0 0 2 0  0 0  \n");
+    ASSERT_EQ(PlayOneFile("quit.mj", folder().c_str()), 1);
+    JournEventClass e;
+    ASSERT_EQ(JOURN_GetNextEvent(e), 1);
+    JOURN_Cleanup();
+    EXPECT_EQ(gPlayEvents, 0);
+    EXPECT_EQ(journal::openFiles(), 0);
+    EXPECT_EQ(completions(), 0u);
+}
+
 TEST_F(JournalTest, EscapeEndsPlaybackWithTheCompletionMessage)
 {
     write("esc.mj", "0 0 0 1 0  0 0  \n0 0 0 2 0  0 0  \n");
