@@ -413,6 +413,7 @@ short VERIFY_PickedArea()
 short verify_area()
 {
     if (ENTSEL_GetFlagCount(0) == 0 || gSelect == nullptr) return VERIFY_PickedArea();
+    const short pending = NewOption;
     qozList curves;
     for (long i = 0; i < gSelect->Count(); ++i) {
         EntData* e = gSelect->Record(i).ent;
@@ -428,8 +429,11 @@ short verify_area()
             }
         }
     }
+    // Something else chosen while a box was up (the note above, or a
+    // result) ends the measuring: the boxes still to come are not shown.
+    if (NewOption != pending) return 0;
     short shown = 0;
-    for (long i = 0; i < gSelect->Count(); ++i) {
+    for (long i = 0; i < gSelect->Count() && NewOption == pending; ++i) {
         EntData* e = gSelect->Record(i).ent;
         if (e == nullptr) continue;
         const int type = e->m_flags.type;

@@ -848,7 +848,10 @@ void CloseEventFile()
     }
     if (gPlayEvents) {
         gPlayEvents = 0;
-        alert(1, kCompleteText, kJournalTitle);
+        // A journal whose last record quits the program ends with it: no one
+        // is left to answer the note, which would only hold the quit up.
+        if (globals == nullptr || (globals->closeRequest != 2 && !globals->Quitting))
+            alert(1, kCompleteText, kJournalTitle);
     }
 }
 

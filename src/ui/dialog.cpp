@@ -290,10 +290,23 @@ void qozDialog::runModalLoop()
         globals->SetExecuteWhenCmdHit(nullptr);
     }
     SYS_PushModalDialog(handle);
+    // A tool choice pending when the box opens (a new window, a drawing
+    // opened, the program back from the background) belongs to the program,
+    // not to the box: it is held while the box waits for its own answer and
+    // is pending again once the box is gone.
+    short held = NewOption;
+    NewOption = 0;
     while (!terminated && !cancelForQuit()) {
         short x = 0, y = 0, button = 0, windowId = -1;
         char key = 0;
+        const bool wasSuspended = platform::suspended();
         SYS_GetEvent(&x, &y, &key, &button, &windowId, 0);
+        // Going to the background and back asks the running tool to start
+        // over, which is the program's business too: held, the box stays.
+        if (platform::suspended() != wasSuspended && NewOption) {
+            held = NewOption;
+            NewOption = 0;
+        }
         if (terminated || cancelForQuit())
             break;
         if (windowId == -1) {
@@ -317,6 +330,10 @@ void qozDialog::runModalLoop()
         NewOption = 1;
     }
     SYS_PopModalDialog(handle);
+    // The box's own handling may have chosen what comes next; otherwise the
+    // choice held from before is pending again.
+    if (!NewOption)
+        NewOption = held;
     if (globals) {
         globals->SetExecuteWhenOptionHit(option);
         globals->SetExecuteWhenShiftHit(shift);

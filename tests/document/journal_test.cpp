@@ -507,6 +507,41 @@ TEST_F(JournalTest, APlaybackOpenWhenTheProgramEndsClosesWithoutTheNote)
     EXPECT_EQ(completions(), 0u);
 }
 
+// A journal whose last record is Quit ends at the next fetch while the
+// quit is under way: it closes without the note, which no one would answer.
+// Without a quit asked for, the same end is announced.
+TEST_F(JournalTest, AJournalThatEndsWithQuitClosesWithoutTheNote)
+{
+    const struct {
+        const char* what;
+        short closeRequest;
+        uint8_t quitting;
+        size_t notes;
+    } cases[] = {
+        {"no quit asked for", -1, 0, 1},
+        {"a window's close asked for", 1, 0, 1},
+        {"the quit asked for", 2, 0, 0},
+        {"the quit under way", -1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gShownAlerts.clear();
+        write("quits.mj", "0 0 0 1 0  0 0  \n");
+        ASSERT_EQ(PlayOneFile("quits.mj", folder().c_str()), 1);
+        JournEventClass e;
+        ASSERT_EQ(fetch(e), 1);
+        globals->closeRequest = c.closeRequest;
+        globals->Quitting = c.quitting;
+        EXPECT_EQ(fetch(e), 0);
+        EXPECT_EQ(fetch(e), 0);
+        EXPECT_EQ(gPlayEvents, 0);
+        EXPECT_EQ(journal::openFiles(), 0);
+        EXPECT_EQ(completions(), c.notes);
+        globals->closeRequest = -1;
+        globals->Quitting = 0;
+    }
+}
+
 TEST_F(JournalTest, EscapeEndsPlaybackWithTheCompletionMessage)
 {
     write("esc.mj", "0 0 0 1 0  0 0  \n0 0 0 2 0  0 0  \n");

@@ -11,6 +11,7 @@
 #include "base/ini_file.h"
 #include "base/upcalls.h"
 #include "host/windows.h"
+#include "platform/event_pump.h"
 #include "platform/launching.h"
 #include "platform/platform_hooks.h"
 #include "ui/dialog_answerer.h"
@@ -217,6 +218,59 @@ TEST_F(MessageBoxTest, KeysAnswerTheBoxWhereverThePointerIs)
     // The kernel's error box, as the kernel shows it.
     answer({typed(27)});
     EXPECT_EQ(SYS_AlertDialog(3, "The body is not closed", "Kernel error"), 1);
+}
+
+// A tool choice pending when a box opens (a new window, a drawing opened,
+// the program back from another) is not an answer: the box waits for its
+// own, and the choice is pending again once the box is gone. Going to the
+// background and back while the box is up sets a choice of its own, which
+// is held the same way.
+TEST_F(MessageBoxTest, ABoxWaitsForItsAnswerThroughAPendingToolChoiceAndAFocusSwitch)
+{
+    // The program's windows start the running tool over on a focus switch.
+    PLATFORM_Hooks().windowSuspend = [] { NewOption = 1; };
+    PLATFORM_Hooks().windowResume = [] { NewOption = 1; };
+    const auto focus = [this](bool back) -> Step {
+        return [this, back](qozDialog&) {
+            events().post(event(host::kOsEvent, 2, 598,
+                                host::kSuspendResumeMessage | (back ? host::kResumeFlag : 0)));
+        };
+    };
+    const struct {
+        const char* what;
+        short pendingBefore;
+        bool switchFocus;
+        unsigned button;
+        short expected;
+    } cases[] = {
+        {"a tool choice pending, OK", 1, false, SYS_OID_OK, 1},
+        {"a tool choice pending, Cancel", 1, false, SYS_OID_CANCEL, 0},
+        {"the focus away and back, OK", 0, true, SYS_OID_OK, 1},
+        {"both, OK", 1, true, SYS_OID_OK, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewOption = c.pendingBefore;
+        std::vector<Step> steps;
+        if (c.switchFocus) {
+            steps.push_back(focus(false));
+            steps.push_back(focus(true));
+        }
+        steps.push_back(pressButton(c.button));
+        const int before = shows;
+        answer(steps);
+        EXPECT_EQ(DLG_MessageBox("Go on?", "Question", MSGBOX_OK_CANCEL), c.expected);
+        EXPECT_EQ(shows, before + 1);
+        EXPECT_FALSE(platform::suspended());
+        EXPECT_EQ(NewOption, c.pendingBefore || c.switchFocus ? 1 : 0) << "the choice is pending after the box";
+    }
+    // A choice made while the box is up ends it, as before, and is the one
+    // pending after it, not the one held.
+    NewOption = 1;
+    answer({[](qozDialog&) { NewOption = 2; }});
+    EXPECT_EQ(DLG_MessageBox("Go on?", "Question", MSGBOX_OK_CANCEL), 0);
+    EXPECT_EQ(NewOption, 2);
+    NewOption = 0;
 }
 
 TEST_F(MessageBoxTest, AMissingTitleShowsTheDefaultTitle)
