@@ -1,8 +1,8 @@
 // Speed of the Edit Object dialog's point list over a spline and a free
 // polygon of 10,000 and 100,000 points: filling the list (beside its floor,
 // the bare formatting of the same numbers and one setting of the rows of a
-// host list), an Apply of one moved point, and a move from one row to the
-// next.
+// host list; target: the fill of 100,000 points at most 1.3x its floor), an
+// Apply of one moved point, and a move from one row to the next.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
