@@ -172,8 +172,16 @@ void parseAnswer(HiddenLineJob* job)
         if (job->resultLength > 0) {
             if (g_incoming.size() < job->resultLength)
                 return;
-            std::string bytes = g_incoming.substr(0, job->resultLength);
-            g_incoming.erase(0, job->resultLength);
+            // The answer is most often all that came: it is taken whole
+            // rather than copied out, a copy that costs a large block of
+            // the heap for every view.
+            std::string bytes;
+            if (g_incoming.size() == job->resultLength) {
+                bytes.swap(g_incoming);
+            } else {
+                bytes = g_incoming.substr(0, job->resultLength);
+                g_incoming.erase(0, job->resultLength);
+            }
             if (kernel::hlrReadResult(bytes, job->result)) {
                 job->state = 1;
                 job->haveResult = true;
