@@ -1,8 +1,8 @@
 // Speed of the Edit Object dialog's point list over a spline and a free
 // polygon of 10,000 and 100,000 points: filling the list (beside its floor,
 // the bare formatting of the same numbers and one setting of the rows of a
-// host list), an Apply of one moved point, and a move from one row to the
-// next.
+// host list; target: the fill of 100,000 points at most 1.3x its floor), an
+// Apply of one moved point, and a move from one row to the next.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -172,7 +172,10 @@ BENCHMARK(BM_BareFormatAndRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 
 // One point moved and applied, as the dialog's Apply runs the page: its undo
 // record, the comparison of every point and the one write. The refresh
-// after it is left out.
+// after it is left out, and the list is filled once before the turns: each
+// Apply leaves the page's records equal to the object's points, as a refill
+// would, and a refill of 100,000 rows untimed in every turn made the case
+// take its many turns in minutes.
 void BM_ApplyOnePoint(benchmark::State& state)
 {
     Session& s = session();
@@ -182,9 +185,9 @@ void BM_ApplyOnePoint(benchmark::State& state)
     EntData* e = s.object(polygon, state.range(0));
     const unsigned row = 7;
     double x = 100;
+    page->Manage();
     for (auto _ : state) {
         state.PauseTiming();
-        page->Manage();
         chooseRow(*page, row);
         x = x == 100 ? 200 : 100;
         {

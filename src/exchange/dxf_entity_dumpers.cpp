@@ -343,6 +343,8 @@ DumpResult polylineSegments(DxfImportContext& context, const dxf::Entity& source
         return none();
     }
     dumpEntityData(context, source, group);
+    // Its lines and arcs were just made, their boxes with them.
+    group->memberBoxesCurrent = true;
     return made(group);
 }
 

@@ -21,6 +21,7 @@
 #include "dxf/reader.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/group.h"
 #include "entities/core/layers.h"
 #include "exchange/dxf_db_dumper.h"
 #include "exchange/dxf_dumpers.h"
@@ -233,8 +234,18 @@ bool DxfReader::importDrawing(const dxf::Database& database, std::unique_ptr<dxf
             const std::vector<EntData*> entities = dumper.takeEntities();
             for (EntData* e : entities) {
                 if (DimenClass* dim = DIMEN_Cast(e)) dim->SetDisplayUnits(units);
-                if (e->m_flags.type == ENT_GROUP) e->Regen();
-                else if (factor != 1.0) ScaleEntity(e, factor);
+                if (e->m_flags.type == ENT_GROUP) {
+                    // A group whose members were made with it and not scaled
+                    // since takes its box from theirs as they stand.
+                    auto* group = dynamic_cast<GroupClass*>(e);
+                    if (group != nullptr && group->memberBoxesCurrent && factor == 1.0)
+                        GROUP_RegenFromMemberBoxes(group);
+                    else
+                        e->Regen();
+                    if (group != nullptr) group->memberBoxesCurrent = false;
+                } else if (factor != 1.0) {
+                    ScaleEntity(e, factor);
+                }
             }
             thelist->Append(entities);
             // A drawing that gave nothing (its one insert refused as too

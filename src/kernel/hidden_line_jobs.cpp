@@ -172,8 +172,16 @@ void parseAnswer(HiddenLineJob* job)
         if (job->resultLength > 0) {
             if (g_incoming.size() < job->resultLength)
                 return;
-            std::string bytes = g_incoming.substr(0, job->resultLength);
-            g_incoming.erase(0, job->resultLength);
+            // The answer is most often all that came: it is taken whole
+            // rather than copied out, a copy that costs a large block of
+            // the heap for every view.
+            std::string bytes;
+            if (g_incoming.size() == job->resultLength) {
+                bytes.swap(g_incoming);
+            } else {
+                bytes = g_incoming.substr(0, job->resultLength);
+                g_incoming.erase(0, job->resultLength);
+            }
             if (kernel::hlrReadResult(bytes, job->result)) {
                 job->state = 1;
                 job->haveResult = true;
@@ -336,12 +344,18 @@ short GEI_HiddenLineJobWait(HiddenLineJob* job)
         short state = GEI_HiddenLineJobPoll(job, nullptr);
         if (state != 0)
             return state == 1 ? 1 : 0;
-        ACISCheckInterrupt("hidden lines");
+        // The kernel's check asks the keyboard at every 75th call, a pace
+        // set for steps of 2 ms: each wait of 10 ms counts as five of them,
+        // so that an Escape is seen as soon as before. The longer wait (the
+        // helper's answer ends it at once) spares the helper, which often
+        // shares the core, a wake-up of ours every 2 ms.
+        for (int step = 0; step < 5; step++)
+            ACISCheckInterrupt("hidden lines");
         if (KERNEL_UserAborted()) {
             GEI_HiddenLineJobCancel(job);
             return 0;
         }
-        g_worker.Wait(2);
+        g_worker.Wait(10);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BinTools.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
@@ -23,6 +24,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
@@ -447,6 +450,7 @@ void hlrExact(const std::vector<TopoDS_Shape>& shapes, const HiddenLineView& vie
 std::string hlrWriteResult(const HlrIndexResult& result)
 {
     std::string out;
+    out.reserve(64 + result.stretches.size() * sizeof(HlrIndexStretch));
     put(out, kResultMark);
     put(out, static_cast<uint64_t>(result.stretches.size()));
     for (const HlrIndexStretch& s : result.stretches)
@@ -454,8 +458,16 @@ std::string hlrWriteResult(const HlrIndexResult& result)
     put(out, static_cast<int64_t>(result.unmapped));
     put(out, static_cast<int64_t>(result.dataEdges));
     put(out, static_cast<uint64_t>(result.outlineEdges.size()));
-    for (const TopoDS_Shape& e : result.outlineEdges)
-        putBytes(out, hlrWriteShape(e));
+    // The outline edges in one stream, as the members of a compound in
+    // their order: a stream of each cost its own tables at both ends.
+    if (!result.outlineEdges.empty()) {
+        BRep_Builder builder;
+        TopoDS_Compound all;
+        builder.MakeCompound(all);
+        for (const TopoDS_Shape& e : result.outlineEdges)
+            builder.Add(all, e);
+        putBytes(out, hlrWriteShape(all));
+    }
     return out;
 }
 
@@ -478,12 +490,17 @@ bool hlrReadResult(const std::string& bytes, HlrIndexResult& out)
         return false;
     out.unmapped = unmapped;
     out.dataEdges = dataEdges;
-    for (uint64_t k = 0; k < outlines; k++) {
-        std::string shape;
-        TopoDS_Shape e;
-        if (!getBytes(bytes, at, shape) || !hlrReadShape(shape, e))
+    if (outlines > 0) {
+        std::string stream;
+        TopoDS_Shape all;
+        if (!getBytes(bytes, at, stream) || !hlrReadShape(stream, all) || all.IsNull() ||
+            all.ShapeType() != TopAbs_COMPOUND)
             return false;
-        out.outlineEdges.push_back(e);
+        out.outlineEdges.reserve(outlines);
+        for (TopoDS_Iterator it(all); it.More(); it.Next())
+            out.outlineEdges.push_back(it.Value());
+        if (out.outlineEdges.size() != outlines)
+            return false;
     }
     for (const HlrIndexStretch& s : out.stretches)
         if (s.outline < 0 || static_cast<uint64_t>(s.outline) > outlines || s.body < 0 || s.edge < 0 || s.face < 0)

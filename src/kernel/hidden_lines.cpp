@@ -25,7 +25,19 @@
 #include <gp_Ax2.hxx>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_ConicalSurface.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Hyperbola.hxx>
+#include <Geom_Parabola.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <TopoDS_Shell.hxx>
@@ -785,24 +797,78 @@ EDGE* GEI_MakeEdge(EDGE* edge, double startParam, double endParam)
     return made;
 }
 
+namespace {
+
+// The kind of a surface or curve an adaptor would find, told from the
+// geometry's own type where that is one of the elementary kinds an adaptor
+// takes as it is: 1 the kind asked for, 0 another kind, -1 a type (trimmed,
+// offset, swept, none) left to the adaptor. An adaptor costs more to set up
+// than the test it serves, once for every edge of every view.
+int cylinderOrCone(const Handle(Geom_Surface)& s)
+{
+    if (s.IsNull())
+        return -1;
+    const Handle(Standard_Type)& type = s->DynamicType();
+    if (type == STANDARD_TYPE(Geom_CylindricalSurface) || type == STANDARD_TYPE(Geom_ConicalSurface))
+        return 1;
+    if (type == STANDARD_TYPE(Geom_Plane) || type == STANDARD_TYPE(Geom_SphericalSurface) ||
+        type == STANDARD_TYPE(Geom_ToroidalSurface) || type == STANDARD_TYPE(Geom_BSplineSurface) ||
+        type == STANDARD_TYPE(Geom_BezierSurface))
+        return 0;
+    return -1;
+}
+
+int circleOrEllipse(const Handle(Geom_Curve)& c)
+{
+    if (c.IsNull())
+        return -1;
+    const Handle(Standard_Type)& type = c->DynamicType();
+    if (type == STANDARD_TYPE(Geom_Circle) || type == STANDARD_TYPE(Geom_Ellipse))
+        return 1;
+    if (type == STANDARD_TYPE(Geom_Line) || type == STANDARD_TYPE(Geom_BSplineCurve) ||
+        type == STANDARD_TYPE(Geom_BezierCurve) || type == STANDARD_TYPE(Geom_Parabola) ||
+        type == STANDARD_TYPE(Geom_Hyperbola))
+        return 0;
+    return -1;
+}
+
+}  // namespace
+
 short GEI_IsHoleFace(EDGE* edge, FACE* face)
 {
     short hole = 0;
     KERNEL_Bracket([&] {
         if (face != nullptr) {
-            BRepAdaptor_Surface surface(TopoDS::Face(KERNEL_SubShape(face)));
-            GeomAbs_SurfaceType type = surface.GetType();
-            hole = (type == GeomAbs_Cylinder || type == GeomAbs_Cone) && IsClosedHole(face) ? 1 : 0;
+            const TopoDS_Face f = TopoDS::Face(KERNEL_SubShape(face));
+            TopLoc_Location where;
+            int kind = cylinderOrCone(BRep_Tool::Surface(f, where));
+            if (kind < 0) {
+                BRepAdaptor_Surface surface(f);
+                const GeomAbs_SurfaceType type = surface.GetType();
+                kind = type == GeomAbs_Cylinder || type == GeomAbs_Cone ? 1 : 0;
+            }
+            hole = kind == 1 && IsClosedHole(face) ? 1 : 0;
             return;
         }
         if (edge == nullptr)
             return;
-        // One adaptor tells the curve's kind and its range.
-        BRepAdaptor_Curve c(TopoDS::Edge(KERNEL_SubShape(edge)));
-        const GeomAbs_CurveType type = c.GetType();
-        if (type != GeomAbs_Circle && type != GeomAbs_Ellipse)
+        // The curve's kind and its range: the edge's own 3D curve, as an
+        // adaptor would load it, or else the adaptor.
+        const TopoDS_Edge e = TopoDS::Edge(KERNEL_SubShape(edge));
+        TopLoc_Location where;
+        double first = 0, last = 0;
+        const Handle(Geom_Curve)& curve = BRep_Tool::Curve(e, where, first, last);
+        int kind = circleOrEllipse(curve);
+        if (kind < 0) {
+            BRepAdaptor_Curve c(e);
+            const GeomAbs_CurveType type = c.GetType();
+            kind = type == GeomAbs_Circle || type == GeomAbs_Ellipse ? 1 : 0;
+            first = c.FirstParameter();
+            last = c.LastParameter();
+        }
+        if (kind != 1)
             return;
-        hole = std::fabs(c.LastParameter() - c.FirstParameter()) > 6.28318 ? 1 : 0;
+        hole = std::fabs(last - first) > 6.28318 ? 1 : 0;
     });
     return hole;
 }

@@ -814,6 +814,43 @@ TEST_F(DxfImportTest, MillimetresArriveInInchesWithDimensionsInTheDocumentsUnits
     EXPECT_NEAR(DIMEN_Cast(dims[0])->GetDimValue(), 3, 1e-9);
 }
 
+// A polyline's group takes its box from its new lines and arcs as they
+// stand: the same boxes as a regeneration that works every member's out
+// again, whether the import scaled the members or not.
+TEST_F(DxfImportTest, APolylinesGroupHasTheBoxesAFullRegenerationGivesIt)
+{
+    ASSERT_TRUE(import("polylines_inch.dxf"));
+    ASSERT_TRUE(import("polylines_mm.dxf"));
+    const auto groups = ofType(ENT_GROUP);
+    ASSERT_EQ(groups.size(), 4u);
+    auto same = [](const EntExtents* a, const EntExtents& b) {
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->modelMin, b.modelMin);
+        EXPECT_EQ(a->modelMax, b.modelMax);
+        EXPECT_EQ(a->viewMin, b.viewMin);
+        EXPECT_EQ(a->viewMax, b.viewMax);
+        EXPECT_EQ(a->winMinX, b.winMinX);
+        EXPECT_EQ(a->winMaxY, b.winMaxY);
+    };
+    for (EntData* g : groups) {
+        ASSERT_NE(g->Extents(), nullptr);
+        const EntExtents imported = *g->Extents();
+        EXPECT_LT(imported.modelMin.x, imported.modelMax.x);
+        qozList members;
+        static_cast<GroupClass*>(g)->Members(members);
+        ASSERT_GE(members.Count(), 2);
+        for (long i = 0; i < members.Count(); ++i) {
+            EntData* m = LINK_ListEntity(&members, i);
+            ASSERT_NE(m->Extents(), nullptr);
+            const EntExtents before = *m->Extents();
+            m->CalcExtents(17);
+            same(m->Extents(), before);
+        }
+        g->Regen();
+        same(g->Extents(), imported);
+    }
+}
+
 TEST_F(DxfImportTest, AChosenUnitOverridesTheDrawingsOwn)
 {
     ASSERT_TRUE(import("units_inch.dxf", 4));

@@ -431,6 +431,13 @@ void GroupClass::GetExtents(short how, Pt3D* min, Pt3D* max)
     SetGroupExtents(how, this, min, max);
 }
 
+namespace {
+
+// While GROUP_RegenFromMemberBoxes runs: the members' boxes stand as they are.
+thread_local bool tMemberBoxesCurrent = false;
+
+}  // namespace
+
 void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max)
 {
     if (group == nullptr) return;
@@ -458,7 +465,7 @@ void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max)
                 }
             }
             EntData* member = members[i];
-            member->CalcExtents(how);
+            if (!tMemberBoxesCurrent || member->Extents() == nullptr) member->CalcExtents(how);
             const EntExtents* box = member->Extents();
             if (box == nullptr || box->modelMin.x > box->modelMax.x) continue;
             lo = Pt3D(std::min(lo.x, box->modelMin.x), std::min(lo.y, box->modelMin.y),
@@ -472,6 +479,17 @@ void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max)
     group->AssignPts(corners, 8);
     if (min != nullptr) *min = lo;
     if (max != nullptr) *max = hi;
+}
+
+short GROUP_RegenFromMemberBoxes(GroupClass* group)
+{
+    if (group == nullptr) return 0;
+    struct Current {
+        bool before = tMemberBoxesCurrent;
+        Current() { tMemberBoxesCurrent = true; }
+        ~Current() { tMemberBoxesCurrent = before; }
+    } current;
+    return group->Regen();
 }
 
 short GroupClass::Regen()

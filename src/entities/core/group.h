@@ -68,6 +68,10 @@ class GroupClass : public EntData {
     char* text2 = nullptr;
     int32_t value = 0;
     Matrix4 transform;
+    // Set by a reader that made the group and its members together: the
+    // members' boxes are current until they are changed (see
+    // GROUP_RegenFromMemberBoxes). Only its maker reads it.
+    bool memberBoxesCurrent = false;
 
   private:
     friend struct GroupWalkGuard;
@@ -84,6 +88,11 @@ extern GroupClass* gGroup;
 // Recomputes the box of the live members into the group's eight corners and
 // returns it in min and max (inverted when there is no live member).
 void SetGroupExtents(short how, GroupClass* group, Pt3D* min, Pt3D* max);
+// The group's regeneration (as GroupClass::Regen) when the boxes of its
+// members are known to be current, their entities just made and not
+// changed since (a reader's new group): their boxes are read rather than
+// worked out again. A member without a box gets one.
+short GROUP_RegenFromMemberBoxes(GroupClass* group);
 // 1 group the selection, 2 ungroup selected groups, 3 lock, 4 unlock.
 void GROUP_uio(short command);
 // A new live group with the entities of the list as members, in list order;

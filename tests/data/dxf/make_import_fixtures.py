@@ -168,6 +168,17 @@ for code in (7, 8, 11, 12, 13, 17, 18):
     doc.modelspace().add_line((0.5, 0, 0), (1, 0, 0))
     doc.saveas(f"{out}/units_{code}.dxf")
 
+# Polylines with bulges, open and closed, in inches and in millimetres:
+# groups of lines and arcs, scaled on their way in from millimetres.
+for name, code in (("polylines_inch", 1), ("polylines_mm", 4)):
+    doc = new()
+    doc.header["$INSUNITS"] = code
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (10, 0, 0, 0, 0), (10, 10, 0, 0, -0.3)], format="xyseb")
+    msp.add_lwpolyline([(20, 0, 0, 0, 1), (30, 0, 0, 0, 0), (30, 5, 0, 0, -1), (20, 5, 0, 0, 0)], format="xyseb",
+                       close=True)
+    doc.saveas(f"{out}/{name}.dxf")
+
 # The benchmarks' drawings: lines on 50 layers with 2,000 more in pairs,
 # without and with 1,000 two-line angular dimensions on the pairs; lines,
 # circles, arcs, polylines with bulges and texts on 500 layers.
