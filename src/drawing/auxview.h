@@ -42,6 +42,20 @@ struct AuxViewGivenContent {
     bool linked = false;
 };
 
+// A view's content box in its own view's coordinates, measured by the first
+// placement step given it and taken as it is by the steps after it: a view
+// centred, weighed against its frame and fitted to its content one step
+// after another, with nothing of its content changed between, is measured
+// once rather than at each step.
+struct AuxViewContentBox {
+    bool measured = false;
+    bool skipTextAndDims = false;
+    double xmin = 0;
+    double ymin = 0;
+    double xmax = 0;
+    double ymax = 0;
+};
+
 // The plain fields of the value record, in the record's order. Trivially
 // copyable: the undo record holds them as bytes.
 struct AuxViewValues {
@@ -173,13 +187,16 @@ public:
     bool OnLabel(short x, short y) const;
     void Align(AuxViewClass* other);
     // With `given`, the content measured is that record's (AuxViewGivenContent).
-    void ShrinkView(const AuxViewGivenContent* given = nullptr);
-    void CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given = nullptr);
+    // With `box`, the content's box is the one it keeps when measured, and
+    // is kept there when not (AuxViewContentBox).
+    void ShrinkView(const AuxViewGivenContent* given = nullptr, AuxViewContentBox* box = nullptr);
+    void CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given = nullptr,
+                       AuxViewContentBox* box = nullptr);
     void ZoomExtents(double factor);
     // The scale at which the content (with `given`, that record's) fills
     // the frame, 0 when the view does not face the sheet or has nothing to
     // measure.
-    double ExtentsScale(const AuxViewGivenContent* given = nullptr);
+    double ExtentsScale(const AuxViewGivenContent* given = nullptr, AuxViewContentBox* box = nullptr);
     // Rescales the view's own content to `fresh` and centres it.
     void ZoomTo(double fresh);
     void Activate(short on);

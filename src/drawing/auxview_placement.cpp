@@ -157,6 +157,27 @@ bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewGivenContent
     return true;
 }
 
+// The content's box, measured as the view being edited (the content's boxes
+// brought up to date in this view, not taken as another view last left
+// them), or the one `box` keeps from an earlier step that left out the same
+// text and dimensions; a box measured here is kept in `box`.
+void editedContentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewGivenContent* given,
+                      AuxViewContentBox* box, double* xmin, double* ymin, double* xmax, double* ymax)
+{
+    if (box != nullptr && box->measured && box->skipTextAndDims == skipTextAndDims) {
+        *xmin = box->xmin, *ymin = box->ymin, *xmax = box->xmax, *ymax = box->ymax;
+        return;
+    }
+    {
+        CurviewGuard keepView;
+        ActiveGuard keepActive;
+        curview = v->view;
+        AUXVIEW_SetActive(v);
+        contentBox(v, skipTextAndDims, given, xmin, ymin, xmax, ymax);
+    }
+    if (box != nullptr) *box = AuxViewContentBox{true, skipTextAndDims, *xmin, *ymin, *xmax, *ymax};
+}
+
 bool usable(double xmin, double ymin, double xmax, double ymax)
 {
     for (double b : {xmin, ymin, xmax, ymax})
@@ -343,17 +364,11 @@ void DetailCalcBoundingBox(AuxViewClass* v, double* xmin, double* ymin, double* 
     *xmin = p[0].x - r, *xmax = p[0].x + r, *ymin = p[0].y - r, *ymax = p[0].y + r;
 }
 
-void AuxViewClass::ShrinkView(const AuxViewGivenContent* given)
+void AuxViewClass::ShrinkView(const AuxViewGivenContent* given, AuxViewContentBox* box)
 {
     if (!facesSheet(this) || view == nullptr) return;
     double xmin, ymin, xmax, ymax;
-    {
-        CurviewGuard keepView;
-        ActiveGuard keepActive;
-        curview = view;
-        AUXVIEW_SetActive(this);
-        contentBox(this, false, given, &xmin, &ymin, &xmax, &ymax);
-    }
+    editedContentBox(this, false, given, box, &xmin, &ymin, &xmax, &ymax);
     if (!usable(xmin, ymin, xmax, ymax)) return;
     const double gx = (xmax - xmin) * 0.15, gy = (ymax - ymin) * 0.15;
     xmin -= gx, xmax += gx, ymin -= gy, ymax += gy;
@@ -377,37 +392,23 @@ void AuxViewClass::ShrinkView(const AuxViewGivenContent* given)
     AUXVIEW_UpdateWindowFrame(this);
 }
 
-void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given)
+void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given, AuxViewContentBox* box)
 {
     if (view == nullptr) return;
     double xmin, ymin, xmax, ymax;
-    {
-        CurviewGuard keepView;
-        ActiveGuard keepActive;
-        curview = view;
-        AUXVIEW_SetActive(this);
-        contentBox(this, skipTextAndDims == 1, given, &xmin, &ymin, &xmax, &ymax);
-    }
+    editedContentBox(this, skipTextAndDims == 1, given, box, &xmin, &ymin, &xmax, &ymax);
     if (!usable(xmin, ymin, xmax, ymax)) return;
     const double hw = (frameRight - frameLeft) / 2, hh = (frameBottom - frameTop) / 2;
     const double cx = (xmin + xmax) / 2, cy = (ymin + ymax) / 2;
     frameLeft = cx - hw, frameRight = cx + hw, frameTop = cy - hh, frameBottom = cy + hh;
 }
 
-double AuxViewClass::ExtentsScale(const AuxViewGivenContent* given)
+double AuxViewClass::ExtentsScale(const AuxViewGivenContent* given, AuxViewContentBox* box)
 {
     if (!facesSheet(this) || view == nullptr) return 0;
     double xmin, ymin, xmax, ymax;
-    {
-        // Measured as the view being edited, as the frame's fit is: the
-        // content's boxes are brought up to date in this view, not taken as
-        // another view last left them.
-        CurviewGuard keepView;
-        ActiveGuard keepActive;
-        curview = view;
-        AUXVIEW_SetActive(this);
-        contentBox(this, false, given, &xmin, &ymin, &xmax, &ymax);
-    }
+    // Measured as the view being edited, as the frame's fit is.
+    editedContentBox(this, false, given, box, &xmin, &ymin, &xmax, &ymax);
     const double w = xmax - xmin, h = ymax - ymin;
     double W = 0, H = 0;
     if (curDrawView != nullptr) {

@@ -211,10 +211,10 @@ long tieTo(AuxViewClass* view, const std::vector<EntData*>& parents)
 
 // Whether the view's content, as it shows at the view's scale, reaches
 // beyond its frame: the largest scale at which it fits is below the view's.
-bool contentOutgrowsFrame(AuxViewClass* view, const AuxViewGivenContent* given)
+bool contentOutgrowsFrame(AuxViewClass* view, const AuxViewGivenContent* given, AuxViewContentBox* box)
 {
     AUXVIEW_UpdateWindowFrame(view);
-    const double fit = view->ExtentsScale(given);
+    const double fit = view->ExtentsScale(given, box);
     return fit > 0 && fit < view->scale * (1 - 1e-9);
 }
 
@@ -380,13 +380,16 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         // A view the regeneration tied itself is measured through its links.
         if (unlinkedMade && v->Links() != nullptr) own = nullptr;
         if (!unlinkedMade && !own->linked) own = nullptr;
-        v->CenterObjects(0, own);
+        // Centring moves the frame alone: the content's box, measured once,
+        // serves the centring, the fit and the fitted frame.
+        AuxViewContentBox box;
+        v->CenterObjects(0, own, &box);
         // A view whose content does not fit its frame at the sheet's scale
         // (an isometric view spreads wider than the layout's frame) takes a
         // frame fitted to what it shows, rather than cut it; zoom to extents
         // fits the content to the frames instead.
-        const bool outgrows = wiz->zoomExtents == 0 && contentOutgrowsFrame(v, own);
-        if (v->autoShrink != 0 || outgrows) v->ShrinkView(own);
+        const bool outgrows = wiz->zoomExtents == 0 && contentOutgrowsFrame(v, own, &box);
+        if (v->autoShrink != 0 || outgrows) v->ShrinkView(own, &box);
         if (unlinkedMade && own != nullptr) flatAtOnce.emplace_back(v, own);
         else linked.push_back(v);
     }

@@ -733,13 +733,28 @@ short GenericClass::ReadOther(FileStream file, char kind)
 // The kept end of the link chain.
 
 namespace {
-// Edits come from any thread that builds entities.
+// Edits come from any thread that builds entities. The count moves only when
+// it was read since it last moved: a run of edits that no one reads between
+// (a sheet ties thousands of entities to its views) moves it once, and each
+// edit after the first costs a plain read rather than a locked add.
 std::atomic<uint64_t> gLinksEpoch{1};
+std::atomic<bool> gLinksEpochRead{true};
 }  // namespace
 
-void ENT_LinksEdited() { gLinksEpoch.fetch_add(1, std::memory_order_relaxed); }
+void ENT_LinksEdited()
+{
+    if (gLinksEpochRead.load(std::memory_order_relaxed) && gLinksEpochRead.exchange(false, std::memory_order_acq_rel))
+        gLinksEpoch.fetch_add(1, std::memory_order_acq_rel);
+}
 
-uint64_t ENT_LinksEpoch() { return gLinksEpoch.load(std::memory_order_relaxed); }
+uint64_t ENT_LinksEpoch()
+{
+    // The count is taken before it is marked read: an edit between the two
+    // moves it again for the next reader.
+    const uint64_t epoch = gLinksEpoch.load(std::memory_order_acquire);
+    gLinksEpochRead.store(true, std::memory_order_release);
+    return epoch;
+}
 
 void EntData::AppendLink(SmartStruct* rec)
 {

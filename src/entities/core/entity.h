@@ -70,9 +70,10 @@ class EntData;
 // holds it takes its standing again before its standings are next read.
 // Cheap: the entity is only noted (entity_list.cpp).
 void ENT_StandingChanged(const EntData* entity);
-// A counter of the edits of any entity's link chain (a record added, taken
-// out, pointed at another partner or rewritten, a chain installed): what is
-// gathered from chains holds while it stays.
+// A count that moves at an edit of any entity's link chain (a record added,
+// taken out, pointed at another partner or rewritten, a chain installed)
+// made after the count was last read: what is gathered from chains holds
+// while it stays.
 void ENT_LinksEdited();
 uint64_t ENT_LinksEpoch();
 // An entity's id changed from `oldId`: every list that holds it indexes it

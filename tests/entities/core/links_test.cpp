@@ -2,6 +2,7 @@
 #include "entities/core/links.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -463,6 +464,45 @@ TEST(LinkRecordPool, RecordsTakenAndGivenBackInGrowingWavesStayDistinct)
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no record held twice";
     }
     for (SmartStruct* r : held) delete r;
+}
+
+}  // namespace
+
+namespace {
+
+// What is gathered from link chains holds while the edits count stays: each
+// kind of edit made after the count was read moves it, and a run of edits
+// with no read between moves it for the next read as one edit does.
+TEST_F(LinksTest, TheEditsCountMovesAtEveryKindOfEditAfterItWasRead)
+{
+    TestEntity* a = make();
+    TestEntity* b = make();
+    TestEntity* c = make();
+    struct Case {
+        const char* edit;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a link added", [&] { LINK_AddPCLink(a, b, LINK_HATCH, 0, 2); }},
+        {"a second link added", [&] { LINK_AddPCLink(a, c, LINK_HATCH, 0, 2); }},
+        {"a chain rewritten in place", [&] { a->LinksChanged(); }},
+        {"one link taken out", [&] { LINK_RemovePCLink(a, b); }},
+        {"every link taken out", [&] { LINK_RemoveLinks(a, 0, 0); }},
+    };
+    for (const Case& k : cases) {
+        const uint64_t before = ENT_LinksEpoch();
+        EXPECT_EQ(ENT_LinksEpoch(), before) << "reading moves nothing";
+        k.run();
+        EXPECT_NE(ENT_LinksEpoch(), before) << k.edit;
+    }
+    // Many edits, no read between: the next read differs from the last.
+    const uint64_t before = ENT_LinksEpoch();
+    for (int i = 0; i < 100; ++i) LINK_AddPCLink(b, c, LINK_HATCH, 0, 2);
+    const uint64_t after = ENT_LinksEpoch();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(ENT_LinksEpoch(), after);
+    LINK_RemoveLinks(b, 0, 0);
+    EXPECT_NE(ENT_LinksEpoch(), after);
 }
 
 }  // namespace
