@@ -6,7 +6,9 @@
 // last point, beside a bare walk of the same list that compares each point
 // object's position, alternating in one run. Counters: the medians (ms)
 // and their ratio; the link must cost at most 2x the walk, stay under 50 ms
-// at 100,000 and grow at most linearly from 10,000.
+// at 100,000, and grow from 10,000 at most as the walk does (ratio at
+// 100,000 over ratio at 10,000 at most 1.2): the walk's own time grows some
+// 15x, since the larger list no longer lies in the caches.
 //
 // BM_HoleOf100: a hole of 100 locations (a 10 x 10 grid on the top of a
 // block 20) made through the tool's commit (HOLETOOLS_MakeHole: the centre
