@@ -749,8 +749,10 @@ void ENT_LinksEdited()
 
 uint64_t ENT_LinksEpoch()
 {
-    // The count is taken before it is marked read: an edit between the two
-    // moves it again for the next reader.
+    // The count is taken before it is marked read, so that every edit made
+    // after the mark moves it for the next reader. (An edit notes itself
+    // before it changes a chain, and what is gathered is gathered after this
+    // returns.)
     const uint64_t epoch = gLinksEpoch.load(std::memory_order_acquire);
     gLinksEpochRead.store(true, std::memory_order_release);
     return epoch;
