@@ -14,8 +14,9 @@
 // The drawings are written by our ezdxf script once per run, in a private
 // temporary folder removed at the end; each import goes into an emptied
 // document. The first import of the mixed drawing is also timed on its own,
-// in a child process that has imported nothing before: its heap is not yet
-// grown, so its page faults count as a user's first import meets them.
+// in a fresh process (this program run again) that has imported nothing
+// before: its heap is not yet grown, so its page faults count as a user's
+// first import meets them.
 // Those first imports and ezdxf's readfile of the same drawing take turns,
 // as do the imports of 10,000 and of 100,000 lines, so that both sides of
 // each ratio meet the machine's load of the same moments; the ratios are
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -134,16 +136,55 @@ double heapInUseBytes()
     return double(m.uordblks + m.hblkhd);
 }
 
-// One import in a child process forked before any other import of the run:
-// its time with its user and system shares, its minor page faults, the
-// growth of its resident memory at the peak, the heap it leaves in use
-// (the document's entities included) and the memory of the document it
-// made come back through a pipe.
+// One import in a fresh process of its own (this program run again), so
+// that it meets fresh memory as a user's first import does: a forked child
+// would reuse the blocks its parent freed in the cases run before (the
+// cases run in turns) and copy each page it shares with its parent. Its
+// time with its user and system shares, its minor page faults, the growth
+// of its resident memory at the peak, the heap it leaves in use (the
+// document's entities included) and the memory of the document it made
+// come back through a pipe.
 struct FirstImport {
     double seconds = 0, faults = 0, heapBytes = 0, userSeconds = 0, systemSeconds = 0, peakGrowthBytes = 0;
     double documentBytes = 0;
     bool done = false;
 };
+
+constexpr const char* kFirstImportOption = "--first-import";
+
+// The import of the fresh process, its figures written to `fd`.
+int firstImportHere(const std::string& path, int fd)
+{
+    setUpDocument();
+    const FileNameSpec spec(path);
+    const struct mallinfo2 heapBefore = ::mallinfo2();
+    const double mappedBefore = anonymousOutsideHeapBytes();
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    DxfReader reader;
+    reader.showProgress = false;
+    FirstImport r;
+    r.done = reader.StartImport(&spec, -1, true, false, true, false);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::getrusage(RUSAGE_SELF, &after);
+    r.faults = double(after.ru_minflt - before.ru_minflt);
+    auto seconds = [](const timeval& a, const timeval& b) {
+        return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) * 1e-6;
+    };
+    r.userSeconds = seconds(before.ru_utime, after.ru_utime);
+    r.systemSeconds = seconds(before.ru_stime, after.ru_stime);
+    r.peakGrowthBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
+    r.heapBytes = heapInUseBytes();
+    // The heap's blocks mapped apart are counted once, with the mappings.
+    const struct mallinfo2 heapAfter = ::mallinfo2();
+    r.documentBytes =
+        double(heapAfter.uordblks) - double(heapBefore.uordblks) + anonymousOutsideHeapBytes() - mappedBefore;
+    const bool written = ::write(fd, &r, sizeof r) == ssize_t(sizeof r);
+    ::close(fd);
+    return written ? 0 : 1;
+}
+
 FirstImport firstImportInChild(const std::string& path)
 {
     FirstImport out;
@@ -152,33 +193,10 @@ FirstImport firstImportInChild(const std::string& path)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        const FileNameSpec spec(path);
-        const struct mallinfo2 heapBefore = ::mallinfo2();
-        const double mappedBefore = anonymousOutsideHeapBytes();
-        rusage before{}, after{};
-        ::getrusage(RUSAGE_SELF, &before);
-        const auto start = std::chrono::steady_clock::now();
-        DxfReader reader;
-        reader.showProgress = false;
-        FirstImport r;
-        r.done = reader.StartImport(&spec, -1, true, false, true, false);
-        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ::getrusage(RUSAGE_SELF, &after);
-        r.faults = double(after.ru_minflt - before.ru_minflt);
-        auto seconds = [](const timeval& a, const timeval& b) {
-            return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) * 1e-6;
-        };
-        r.userSeconds = seconds(before.ru_utime, after.ru_utime);
-        r.systemSeconds = seconds(before.ru_stime, after.ru_stime);
-        r.peakGrowthBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
-        r.heapBytes = heapInUseBytes();
-        // The heap's blocks mapped apart are counted once, with the
-        // mappings.
-        const struct mallinfo2 heapAfter = ::mallinfo2();
-        r.documentBytes = double(heapAfter.uordblks) - double(heapBefore.uordblks) + anonymousOutsideHeapBytes() -
-                          mappedBefore;
-        const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
-        ::_exit(written ? 0 : 1);
+        const std::string option = std::string(kFirstImportOption) + "=" + std::to_string(fds[1]) + "," + path;
+        char* args[] = {const_cast<char*>("bench_dxf_import"), const_cast<char*>(option.c_str()), nullptr};
+        ::execv("/proc/self/exe", args);
+        ::_exit(127);
     }
     ::close(fds[1]);
     if (pid > 0) {
@@ -251,9 +269,8 @@ struct TurnRatios {
     }
 };
 
-// The mixed drawing's first import against ezdxf's readfile, turn by turn;
-// registered first, so that the process forks before any import has grown
-// its heap. The time reported is the imports'.
+// The mixed drawing's first import against ezdxf's readfile, turn by turn,
+// each import in a fresh process. The time reported is the imports'.
 void BM_FirstImportMixedAgainstEzdxf(benchmark::State& state)
 {
     setUpDocument();
@@ -403,4 +420,19 @@ BENCHMARK(BM_EzdxfReadfile)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(b
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The fresh process of one first import: pipe, path.
+    const size_t n = std::strlen(kFirstImportOption);
+    if (argc == 2 && std::strncmp(argv[1], kFirstImportOption, n) == 0 && argv[1][n] == '=') {
+        char* rest = argv[1] + n + 1;
+        const int fd = int(std::strtol(rest, &rest, 10));
+        if (*rest != ',') return 2;
+        return firstImportHere(rest + 1, fd);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
