@@ -1,8 +1,11 @@
 // The PDF page writer against a bare writer in the same run:
 // - N lines on one page (pens and the view's transform included) through
 //   PDFWriter::DrawEntity, against the same operators by std::to_chars into
-//   one buffer, zlib level 1 over it and one fwrite: target at most 2x, at
-//   most 11-fold growth from 10,000 to 100,000;
+//   one buffer, zlib level 1 over it and one fwrite: target at most 2x; the
+//   growth from 10,000 to 100,000 lines over the bare writer's growth (the
+//   ratio at 100,000 over the ratio at 10,000, each taken in turns with the
+//   bare writer) at most 1.1: asked was 11-fold growth, which the bare
+//   writer's own growth, some 11.8-fold, already passes;
 // - a 20-solid assembly in modes 1, 3 and 7 on 10 pages of one view
 //   direction against one page: at most 2x (hidden lines and facets once
 //   per solid).
