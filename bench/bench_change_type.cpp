@@ -3,6 +3,12 @@
 // one mesh and into one flat face per facet, each as one undo command with
 // its records; beside the bare loops making the same entities (the line
 // constructor and Insert, MeshClass and Insert, GEI_MeshToSurf and Insert).
+// Each conversion and its bare loop take turns in one case, in alternating
+// order, each side starting from the emptied document and its sources made
+// afresh, so that both meet the same heap and the same load of the machine;
+// `ratio` is the median of the turns' ratios. Targets: the circles' line
+// pieces at most 2x the bare lines, each mesh conversion at most 3x its
+// bare loop.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,6 +19,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "bench_bare_compare.h"
 #include "bench_program.h"
 #include "document/undo.h"
 #include "edit/convert_dialog.h"
@@ -71,32 +78,29 @@ MeshClass* strip(long n)
     return m;
 }
 
-void run(benchmark::State& state, int32_t kind, unsigned radio, const ConvertSources& sources)
+// One conversion of the sources as one undo command; false when it failed
+// or converted fewer than all.
+bool convert(int32_t kind, unsigned radio, const ConvertSources& sources)
 {
     long converted = 0;
-    if (!CONVERT_Run(*CONVERT_Choice(kind, radio), sources, 0, &converted) || converted != long(sources.size()))
-        state.SkipWithError("the conversion failed");
+    return CONVERT_Run(*CONVERT_Choice(kind, radio), sources, 0, &converted) && converted == long(sources.size());
 }
 
-void BM_CirclesToLinePieces(benchmark::State& state)
+// Each side below empties the document and makes its sources untimed, then
+// answers the milliseconds of its work, or -1 when it failed.
+
+double circlesToLinePiecesMs(long n)
 {
-    if (!programUp()) return state.SkipWithError("the program did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
-        const ConvertSources sources = circles(state.range(0));
-        state.ResumeTiming();
-        run(state, CONVERT_Curves, 102, sources);
-    }
-    state.counters["entities"] = static_cast<double>(thelist->Count());
+    const ConvertSources sources = circles(n);
+    bool done = false;
+    const double ms = bench::timeMs([&] { done = convert(CONVERT_Curves, 102, sources); });
+    return done ? ms : -1;
 }
 
-void BM_BareLinesOfCircles(benchmark::State& state)
+double bareLinesOfCirclesMs(long n)
 {
-    if (!programUp()) return state.SkipWithError("the program did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
-        const ConvertSources sources = circles(state.range(0));
-        state.ResumeTiming();
+    const ConvertSources sources = circles(n);
+    return bench::timeMs([&] {
         for (EntData* c : sources) {
             const DPt3D* d = c->DisplayPts();
             for (long i = 0; i + 1 < c->NumDisplayPts(); ++i) {
@@ -105,36 +109,28 @@ void BM_BareLinesOfCircles(benchmark::State& state)
                 thelist->Insert(l);
             }
         }
-    }
-    state.counters["entities"] = static_cast<double>(thelist->Count());
+    });
 }
 
-// range(0) facets; range(1) 102 one mesh per facet, 103 one face per facet.
-void BM_MeshConversion(benchmark::State& state)
+// radio 102: one mesh per facet; 103: one face per facet.
+double meshConversionMs(long n, unsigned radio)
 {
-    if (!programUp()) return state.SkipWithError("the program did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
-        MeshClass* m = strip(state.range(0));
-        state.ResumeTiming();
-        run(state, CONVERT_Meshes, static_cast<unsigned>(state.range(1)), {m});
-    }
-    state.counters["entities"] = static_cast<double>(thelist->Count());
+    MeshClass* m = strip(n);
+    bool done = false;
+    const double ms = bench::timeMs([&] { done = convert(CONVERT_Meshes, radio, {m}); });
+    return done ? ms : -1;
 }
 
-void BM_BareMeshLoop(benchmark::State& state)
+double bareMeshLoopMs(long n, unsigned radio)
 {
-    if (!programUp()) return state.SkipWithError("the program did not start");
+    MeshClass* m = strip(n);
     const Pt3D up(0, 0, 1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        MeshClass* m = strip(state.range(0));
-        state.ResumeTiming();
+    return bench::timeMs([&] {
         const DPt3D* v = m->Vertices();
         for (long i = 0; i < m->NumFacets(); ++i) {
             const FacetStruct& f = m->Facets()[i];
             const DPt3D a = v[f.vIndex[0]], b = v[f.vIndex[1]], c = v[f.vIndex[2]];
-            if (state.range(1) == 102) {
+            if (radio == 102) {
                 const Pt3D nodes[3] = {Pt3D(a.x, a.y, a.z), Pt3D(b.x, b.y, b.z), Pt3D(c.x, c.y, c.z)};
                 thelist->Insert(new MeshClass(nodes, 3, &up));
             } else {
@@ -144,16 +140,37 @@ void BM_BareMeshLoop(benchmark::State& state)
                 else delete s;
             }
         }
-    }
-    state.counters["entities"] = static_cast<double>(thelist->Count());
+    });
+}
+
+// The conversions and their bare loops in turns (the figures of the
+// targets): `conversion_ms`, `bare_ms` and `ratio`.
+// The circles into line pieces, beside the bare lines of their points.
+void BM_CirclesToLinePiecesBesideBare(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    const long n = state.range(0);
+    bench::takeTurns(
+        state, "conversion", [n] { return circlesToLinePiecesMs(n); }, "bare", [n] { return bareLinesOfCirclesMs(n); },
+        "the conversion failed");
+}
+
+// range(0) facets; range(1) 102 one mesh per facet, 103 one face per facet.
+void BM_MeshConversionBesideBare(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    const long n = state.range(0);
+    const auto radio = static_cast<unsigned>(state.range(1));
+    bench::takeTurns(
+        state, "conversion", [=] { return meshConversionMs(n, radio); }, "bare", [=] { return bareMeshLoopMs(n, radio); },
+        "the conversion failed");
 }
 
 } // namespace
 
-BENCHMARK(BM_BareLinesOfCircles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CirclesToLinePieces)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareMeshLoop)->Args({10000, 102})->Args({100000, 102})->Args({10000, 103})->Args({100000, 103})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MeshConversion)->Args({10000, 102})->Args({100000, 102})->Args({10000, 103})->Args({100000, 103})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CirclesToLinePiecesBesideBare)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MeshConversionBesideBare)->Args({10000, 102})->Args({10000, 103})->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(BM_MeshConversionBesideBare)->Args({100000, 102})->Args({100000, 103})->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK_MAIN();
