@@ -347,12 +347,13 @@ EntData* curveOf(const HiddenLineStretch& s, const Styling& st)
     if (s.edge == nullptr)
         return nullptr;
     double a[3] = {s.start.x, s.start.y, s.start.z}, b[3] = {s.end.x, s.end.y, s.end.z};
-    EntData* curve = nullptr;
+    // A straight stretch is its line, without an edge made for it.
+    EntData* curve = GEI_StraightStretch(s.edge, s.startParam, s.endParam);
     // The stretch's parameters are the curve's own, so the edge between
     // them is made first (no projection of the points onto the curve); the
     // points are the fallback.
-    EDGE* piece = GEI_MakeEdge(s.edge, s.startParam, s.endParam);
-    if (piece == nullptr)
+    EDGE* piece = curve != nullptr ? nullptr : GEI_MakeEdge(s.edge, s.startParam, s.endParam);
+    if (curve == nullptr && piece == nullptr)
         piece = GEI_MakeEdge(s.edge, a, b);
     if (piece != nullptr) {
         if (!GEI_ConvertEdge(piece, nullptr, 4, st.resolution, &curve))

@@ -16,6 +16,7 @@
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_PolyAlgo.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
+#include <Precision.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -795,6 +796,39 @@ EDGE* GEI_MakeEdge(EDGE* edge, double startParam, double endParam)
             made = KERNEL_MakeFreeEdge(maker.Edge());
     });
     return made;
+}
+
+EntData* GEI_StraightStretch(EDGE* edge, double startParam, double endParam)
+{
+    auto makeLine = KERNEL_EntityMakers().newLine;
+    if (edge == nullptr || makeLine == nullptr || edge->Kind() != KernelKind::Edge)
+        return nullptr;
+    gp_Pnt a, b;
+    bool straight = false;
+    KERNEL_Bracket([&] {
+        const TopoDS_Edge e = TopoDS::Edge(KERNEL_SubShape(edge));
+        if (e.IsNull())
+            return;
+        TopLoc_Location where;
+        double first = 0, last = 0;
+        const Handle(Geom_Curve)& own = BRep_Tool::Curve(e, where, first, last);
+        if (own.IsNull() || own->DynamicType() != STANDARD_TYPE(Geom_Line))
+            return;
+        // As GEI_MakeEdge's edge has it: the curve placed where the edge
+        // lies, its points at the two parameters in rising order.
+        Handle(Geom_Curve) placed = own;
+        if (!where.IsIdentity())
+            placed = Handle(Geom_Curve)::DownCast(own->Transformed(where.Transformation()));
+        const double s = std::min(startParam, endParam), t = std::max(startParam, endParam);
+        a = placed->Value(s);
+        b = placed->Value(t);
+        // A stretch near the length at which an edge is refused is left to
+        // the edge and its checks.
+        straight = t - s > 1e-9 && a.Distance(b) > 10 * std::max(Precision::Confusion(), KERNEL_CurrentResolutions().absolute);
+    });
+    if (!straight)
+        return nullptr;
+    return makeLine(Pt3D(a.X(), a.Y(), a.Z()), Pt3D(b.X(), b.Y(), b.Z()));
 }
 
 namespace {

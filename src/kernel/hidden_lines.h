@@ -121,6 +121,12 @@ long KERNEL_HiddenLineWorkerPid();
 // kernel fails. Between parameters whose points are one, a closed edge.
 EDGE* GEI_MakeEdge(EDGE* edge, double* start, double* end);
 EDGE* GEI_MakeEdge(EDGE* edge, double startParam, double endParam);
+// The line entity of a straight model edge between two of its curve's
+// parameters, the same line GEI_ConvertEdge makes of GEI_MakeEdge's edge
+// between them, made without that edge; null when the edge is not straight,
+// the stretch is too short to be sure of, or no line maker is installed
+// (then the caller makes the edge).
+EntData* GEI_StraightStretch(EDGE* edge, double startParam, double endParam);
 // A hole edge: with a face, the face is a cylinder or cone bounded by a full
 // circle or ellipse (IsClosedHole); without one, the edge is a full circle
 // or ellipse. A kernel error counts as no hole.

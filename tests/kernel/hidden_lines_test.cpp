@@ -609,3 +609,63 @@ TEST_F(HiddenLines, TheHiddenLineEntryAsksTheDrawingViewsWithTheViewsPerspective
     EXPECT_TRUE(g_call.listsNull);
     KERNEL_DrawingUpcalls() = KernelDrawingUpcalls{};
 }
+
+namespace {
+
+struct LineDouble : TestEntity {
+    LineDouble(const Pt3D& a, const Pt3D& b) : TestEntity(ENT_LINE), start(a), end(b) {}
+    Pt3D start, end;
+};
+
+}  // namespace
+
+TEST_F(HiddenLines, AStraightStretchIsTheLineItsEdgePieceConvertsTo)
+{
+    KernelEntityMakers& makers = KERNEL_EntityMakers();
+    const auto saved = makers.newLine;
+    makers.newLine = [](const Pt3D& a, const Pt3D& b) -> EntData* { return new LineDouble(a, b); };
+    // The block placed by a location of its shape, so that its edges' curves
+    // are placed too.
+    gp_Trsf move;
+    move.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 0)), 0.7);
+    move.SetTranslationPart(gp_Vec(5, -7, 11));
+    std::unique_ptr<BODY> kept(drilledBlock());
+    std::unique_ptr<BODY> block(KERNEL_MakeBody(KERNEL_Shape(kept.get()).Moved(TopLoc_Location(move))));
+    std::vector<EDGE*> edges;
+    api_get_edges(block.get(), edges);
+    int straight = 0, curved = 0;
+    for (EDGE* edge : edges) {
+        BRepAdaptor_Curve c(TopoDS::Edge(KERNEL_SubShape(edge)));
+        const double u0 = c.FirstParameter(), u1 = c.LastParameter();
+        // Whole, a middle piece, and the piece given the other way round.
+        for (auto [s, t] : {std::pair{u0, u1}, {u0 + 0.25 * (u1 - u0), u0 + 0.6 * (u1 - u0)}, {u1, u0}}) {
+            std::unique_ptr<EntData> quick(GEI_StraightStretch(edge, s, t));
+            if (c.GetType() != GeomAbs_Line) {
+                EXPECT_EQ(quick, nullptr) << "a curved edge is left to its edge piece";
+                curved++;
+                continue;
+            }
+            ASSERT_NE(quick, nullptr);
+            EDGE* piece = GEI_MakeEdge(edge, s, t);
+            ASSERT_NE(piece, nullptr);
+            EntData* converted = nullptr;
+            ASSERT_TRUE(GEI_ConvertEdge(piece, nullptr, 4, 3, &converted));
+            api_del_entity(piece);
+            std::unique_ptr<EntData> slow(converted);
+            const auto* a = static_cast<LineDouble*>(quick.get());
+            const auto* b = static_cast<LineDouble*>(slow.get());
+            EXPECT_EQ(a->start.x, b->start.x);
+            EXPECT_EQ(a->start.y, b->start.y);
+            EXPECT_EQ(a->start.z, b->start.z);
+            EXPECT_EQ(a->end.x, b->end.x);
+            EXPECT_EQ(a->end.y, b->end.y);
+            EXPECT_EQ(a->end.z, b->end.z);
+            straight++;
+        }
+        if (c.GetType() == GeomAbs_Line)
+            EXPECT_EQ(GEI_StraightStretch(edge, u0, u0 + 1e-12), nullptr) << "a stretch of no length is left to the edge";
+    }
+    EXPECT_GT(straight, 0);
+    EXPECT_GT(curved, 0);
+    makers.newLine = saved;
+}
