@@ -662,8 +662,9 @@ TEST_F(HiddenLines, AStraightStretchIsTheLineItsEdgePieceConvertsTo)
             EXPECT_EQ(a->end.z, b->end.z);
             straight++;
         }
-        if (c.GetType() == GeomAbs_Line)
+        if (c.GetType() == GeomAbs_Line) {
             EXPECT_EQ(GEI_StraightStretch(edge, u0, u0 + 1e-12), nullptr) << "a stretch of no length is left to the edge";
+        }
     }
     EXPECT_GT(straight, 0);
     EXPECT_GT(curved, 0);
