@@ -76,7 +76,9 @@ void BM_BendAxisSearch(benchmark::State& state)
 BENCHMARK(BM_BendAxisSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The search's growth from 10,000 to 100,000 entities over the bare walk's,
-// the two documents built once and the four walks timed in turns.
+// the two documents built once and the four walks timed in turns. A walk
+// of 10,000 takes some 30 us, so that any interrupt moves its turn: 200
+// turns keep the medians, and so the growths, steadier from run to run.
 void BM_BendAxisGrowth(benchmark::State& state)
 {
     if (globals == nullptr) globals = new GlobalClass;
@@ -94,7 +96,7 @@ void BM_BendAxisGrowth(benchmark::State& state)
     benchmark::DoNotOptimize(found);
     thelist = nullptr;
 }
-BENCHMARK(BM_BendAxisGrowth)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BendAxisGrowth)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

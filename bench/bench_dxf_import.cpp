@@ -312,26 +312,59 @@ BENCHMARK(BM_FirstImportMixedAgainstEzdxf)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// One import of a drawing into the emptied document; its seconds, negative
-// when it failed.
-double importSeconds(const std::string& path)
+// What one side of a turn spent: its seconds, its user and system shares
+// and its minor page faults.
+struct Spent {
+    double seconds = 0, user = 0, system = 0, faults = 0;
+    void add(const Spent& o, double weight = 1)
+    {
+        seconds += o.seconds * weight;
+        user += o.user * weight;
+        system += o.system * weight;
+        faults += o.faults * weight;
+    }
+};
+
+template <class F>
+Spent spentOn(F f)
 {
-    const FileNameSpec spec(path);
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
-    DxfReader reader;
-    reader.showProgress = false;
-    const bool done = reader.StartImport(&spec, -1, true, false, true, false);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    thelist->FreeList(1);
-    return done ? seconds : -1;
+    f();
+    Spent s;
+    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const timeval& a, const timeval& b) {
+        return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) * 1e-6;
+    };
+    s.user = seconds(before.ru_utime, after.ru_utime);
+    s.system = seconds(before.ru_stime, after.ru_stime);
+    s.faults = double(after.ru_minflt - before.ru_minflt);
+    return s;
 }
 
-// The bare pair tokenizer's seconds over the drawing's file.
-double tokenizerSeconds(const std::string& path)
+// One import of a drawing into the emptied document; what it spent, its
+// seconds negative when it failed.
+Spent importSpent(const std::string& path)
 {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(bench_dxf::bareTokenize(path));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const FileNameSpec spec(path);
+    bool done = false;
+    Spent s = spentOn([&] {
+        DxfReader reader;
+        reader.showProgress = false;
+        done = reader.StartImport(&spec, -1, true, false, true, false);
+    });
+    thelist->FreeList(1);
+    if (!done) s.seconds = -1;
+    return s;
+}
+double importSeconds(const std::string& path) { return importSpent(path).seconds; }
+
+// The bare pair tokenizer over the drawing's file: what it spent.
+Spent tokenizerSpent(const std::string& path)
+{
+    return spentOn([&] { benchmark::DoNotOptimize(bench_dxf::bareTokenize(path)); });
 }
 
 // 100,000 lines against 10,000, turn by turn: each turn imports the small
@@ -342,6 +375,8 @@ double tokenizerSeconds(const std::string& path)
 // import's growth over the tokenizer's (`growth_over_bare`): what grows
 // beyond the file's bytes read whole into fresh memory and tokenized (the
 // page faults and the caches a file ten times longer meets in any reader).
+// Beside them, the growth of both sides' user and system time and of their
+// page faults.
 void BM_ImportLinesGrowth(benchmark::State& state)
 {
     setUpDocument();
@@ -350,25 +385,43 @@ void BM_ImportLinesGrowth(benchmark::State& state)
     constexpr int kSmallImports = 10;
     bool done = importSeconds(small) > 0 && importSeconds(large) > 0;  // the heap grown once, as in later turns
     TurnRatios turns, bare;
+    Spent oursSmall, oursLarge, bareSmall, bareLarge;
     for (auto _ : state) {
-        double smallSeconds = 0;
+        Spent smallSpent;
         for (int k = 0; k < kSmallImports; ++k) {
-            const double s = importSeconds(small);
-            done = done && s > 0;
-            smallSeconds += s / kSmallImports;
+            const Spent s = importSpent(small);
+            done = done && s.seconds > 0;
+            smallSpent.add(s, 1.0 / kSmallImports);
         }
-        const double largeSeconds = importSeconds(large);
-        done = done && largeSeconds > 0;
-        turns.add(largeSeconds, smallSeconds);
-        double smallBare = 0;
-        for (int k = 0; k < kSmallImports; ++k) smallBare += tokenizerSeconds(small) / kSmallImports;
-        bare.add(tokenizerSeconds(large), smallBare);
-        state.SetIterationTime(largeSeconds);
+        const Spent largeSpent = importSpent(large);
+        done = done && largeSpent.seconds > 0;
+        turns.add(largeSpent.seconds, smallSpent.seconds);
+        oursSmall.add(smallSpent);
+        oursLarge.add(largeSpent);
+        Spent smallBare;
+        for (int k = 0; k < kSmallImports; ++k) smallBare.add(tokenizerSpent(small), 1.0 / kSmallImports);
+        const Spent largeBare = tokenizerSpent(large);
+        bare.add(largeBare.seconds, smallBare.seconds);
+        bareSmall.add(smallBare);
+        bareLarge.add(largeBare);
+        state.SetIterationTime(largeSpent.seconds);
     }
     turns.report(state);
     const double bareGrowth = bare.theirs > 0 ? bare.ours / bare.theirs : 0;
     state.counters["bare_growth"] = bareGrowth;
     state.counters["growth_over_bare"] = bareGrowth > 0 ? state.counters["ratio"] / bareGrowth : 0;
+    auto growth = [](double large, double small) { return small > 0 ? large / small : 0; };
+    state.counters["user_growth"] = growth(oursLarge.user, oursSmall.user);
+    state.counters["sys_growth"] = growth(oursLarge.system, oursSmall.system);
+    state.counters["faults_growth"] = growth(oursLarge.faults, oursSmall.faults);
+    state.counters["bare_user_growth"] = growth(bareLarge.user, bareSmall.user);
+    state.counters["bare_sys_growth"] = growth(bareLarge.system, bareSmall.system);
+    state.counters["bare_faults_growth"] = growth(bareLarge.faults, bareSmall.faults);
+    const double turnsRun = double(state.iterations());
+    state.counters["faults_small"] = oursSmall.faults / turnsRun;
+    state.counters["faults_large"] = oursLarge.faults / turnsRun;
+    state.counters["bare_faults_small"] = bareSmall.faults / turnsRun;
+    state.counters["bare_faults_large"] = bareLarge.faults / turnsRun;
     if (!done) state.SkipWithError("an import failed");
 }
 BENCHMARK(BM_ImportLinesGrowth)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
