@@ -136,6 +136,39 @@ double heapInUseBytes()
     return double(m.uordblks + m.hblkhd);
 }
 
+// What one side of a turn spent: its seconds, its user and system shares,
+// its minor page faults and the growth of the peak resident size.
+struct Spent {
+    double seconds = 0, user = 0, system = 0, faults = 0, peakGrowthBytes = 0;
+    void add(const Spent& o, double weight = 1)
+    {
+        seconds += o.seconds * weight;
+        user += o.user * weight;
+        system += o.system * weight;
+        faults += o.faults * weight;
+    }
+};
+
+template <class F>
+Spent spentOn(F f)
+{
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    Spent s;
+    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const timeval& a, const timeval& b) {
+        return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) * 1e-6;
+    };
+    s.user = seconds(before.ru_utime, after.ru_utime);
+    s.system = seconds(before.ru_stime, after.ru_stime);
+    s.faults = double(after.ru_minflt - before.ru_minflt);
+    s.peakGrowthBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
+    return s;
+}
+
 // One import in a fresh process of its own (this program run again), so
 // that it meets fresh memory as a user's first import does: a forked child
 // would reuse the blocks its parent freed in the cases run before (the
@@ -159,22 +192,17 @@ int firstImportHere(const std::string& path, int fd)
     const FileNameSpec spec(path);
     const struct mallinfo2 heapBefore = ::mallinfo2();
     const double mappedBefore = anonymousOutsideHeapBytes();
-    rusage before{}, after{};
-    ::getrusage(RUSAGE_SELF, &before);
-    const auto start = std::chrono::steady_clock::now();
-    DxfReader reader;
-    reader.showProgress = false;
     FirstImport r;
-    r.done = reader.StartImport(&spec, -1, true, false, true, false);
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::getrusage(RUSAGE_SELF, &after);
-    r.faults = double(after.ru_minflt - before.ru_minflt);
-    auto seconds = [](const timeval& a, const timeval& b) {
-        return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) * 1e-6;
-    };
-    r.userSeconds = seconds(before.ru_utime, after.ru_utime);
-    r.systemSeconds = seconds(before.ru_stime, after.ru_stime);
-    r.peakGrowthBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
+    const Spent spent = spentOn([&] {
+        DxfReader reader;
+        reader.showProgress = false;
+        r.done = reader.StartImport(&spec, -1, true, false, true, false);
+    });
+    r.seconds = spent.seconds;
+    r.faults = spent.faults;
+    r.userSeconds = spent.user;
+    r.systemSeconds = spent.system;
+    r.peakGrowthBytes = spent.peakGrowthBytes;
     r.heapBytes = heapInUseBytes();
     // The heap's blocks mapped apart are counted once, with the mappings.
     const struct mallinfo2 heapAfter = ::mallinfo2();
@@ -311,38 +339,6 @@ BENCHMARK(BM_FirstImportMixedAgainstEzdxf)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-
-// What one side of a turn spent: its seconds, its user and system shares
-// and its minor page faults.
-struct Spent {
-    double seconds = 0, user = 0, system = 0, faults = 0;
-    void add(const Spent& o, double weight = 1)
-    {
-        seconds += o.seconds * weight;
-        user += o.user * weight;
-        system += o.system * weight;
-        faults += o.faults * weight;
-    }
-};
-
-template <class F>
-Spent spentOn(F f)
-{
-    rusage before{}, after{};
-    ::getrusage(RUSAGE_SELF, &before);
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    Spent s;
-    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::getrusage(RUSAGE_SELF, &after);
-    auto seconds = [](const timeval& a, const timeval& b) {
-        return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) * 1e-6;
-    };
-    s.user = seconds(before.ru_utime, after.ru_utime);
-    s.system = seconds(before.ru_stime, after.ru_stime);
-    s.faults = double(after.ru_minflt - before.ru_minflt);
-    return s;
-}
 
 // One import of a drawing into the emptied document; what it spent, its
 // seconds negative when it failed.
