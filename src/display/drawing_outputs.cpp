@@ -12,7 +12,7 @@ namespace {
 constexpr Display2DCalls kPlatformCalls{G2D_MoveTo,   G2D_LineTo,       G2D_DrawPoly,     G2D_oval,
                                         G2D_showpnt,  G2D_hilite_pt,    G2D_pendrawmode,  G2D_PenWidth,
                                         G2D_rect,     G2D_box,          G2D_line2d,       G2D_DrawTriangle,
-                                        G2D_setRGBcolor};
+                                        G2D_setRGBcolor, G2D_LinesTo};
 
 Display2DCalls g2DCalls = kPlatformCalls;
 Draw3DHooks g3DHooks;
@@ -23,6 +23,7 @@ DisplayOptionHooks gOptionHooks;
 
 Display2DCalls& DSP_2DCalls() { return g2DCalls; }
 void DSP_Reset2DCalls() { g2DCalls = kPlatformCalls; }
+bool DSP_PlatformLines() { return g2DCalls.lineTo == kPlatformCalls.lineTo && g2DCalls.linesTo != nullptr; }
 Draw3DHooks& DSP_3DHooks() { return g3DHooks; }
 DrawingFormatHooks& DSP_FormatHooks() { return gFormatHooks; }
 DisplayOptionHooks& DSP_OptionHooks() { return gOptionHooks; }

@@ -25,10 +25,16 @@ struct Display2DCalls {
     void (*line2d)(short x1, short y1, short x2, short y2);
     void (*triangle)(RGB8 colour, short x1, short y1, short x2, short y2, short x3, short y3);
     void (*setRGBColor)(RGB8 colour);
+    // lineTo to each of the n points in turn, in one call. Taken only while
+    // lineTo is the platform's own: a sink that takes lineTo gets every
+    // line through it.
+    void (*linesTo)(const short* x, const short* y, long n);
 };
 
 // The calls in use; DSP_Reset2DCalls puts the G2D_ functions back.
 Display2DCalls& DSP_2DCalls();
+// Whether lineTo is the platform's own, so that linesTo may take its runs.
+bool DSP_PlatformLines();
 void DSP_Reset2DCalls();
 
 // The 3-D drawing layer (SYS_Draw3D, SYS_DrawPoint3D, SYS_3D_SetLineStyle):

@@ -461,8 +461,10 @@ void ClipAndDraw(long n, Pt3D* pts)
         // line painted with the same pen, so it is left out unless the pen
         // inverts (a tessellated curve a few pixels across is mostly such
         // lines); the first line is drawn whatever its length.
+        // The ends of a run's lines go to the platform's port in one call.
         const short mode = DSP_CurrentPenMode();
         const bool inverts = mode == 2 || mode == -2;
+        const bool runs = DSP_PlatformLines();
         bool drawn = false;
         short lastX = 0, lastY = 0;
         short xs[kWindowRun], ys[kWindowRun];
@@ -474,12 +476,21 @@ void ClipAndDraw(long n, Pt3D* pts)
                 g.moveTo(xs[0], ys[0]);
                 i = 1;
             }
+            // The ends kept are gathered at the front of xs and ys.
+            long kept = 0;
             for (; i < count; ++i) {
                 if (drawn && !inverts && xs[i] == lastX && ys[i] == lastY) continue;
-                g.lineTo(xs[i], ys[i]);
                 lastX = xs[i];
                 lastY = ys[i];
+                xs[kept] = lastX;
+                ys[kept] = lastY;
+                ++kept;
                 drawn = true;
+            }
+            if (runs) {
+                if (kept > 0) g.linesTo(xs, ys, kept);
+            } else {
+                for (long k = 0; k < kept; ++k) g.lineTo(xs[k], ys[k]);
             }
         }
         if (drawn) DSP_SetDrawn();

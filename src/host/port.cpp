@@ -160,7 +160,9 @@ template <typename Span> void convexSpans(const Point* q, int n, int top, int bo
                 std::swap(s, e);
             if (sample < kOne * s.y || sample >= kOne * e.y)
                 continue;
-            const long long x = kOne * s.x + floorDiv((sample - kOne * s.y) * (e.x - s.x), e.y - s.y);
+            // An upright edge (a pen rectangle's side) crosses at its own x.
+            const long long x =
+                s.x == e.x ? kOne * s.x : kOne * s.x + floorDiv((sample - kOne * s.y) * (e.x - s.x), e.y - s.y);
             left = crossed ? std::min(left, x) : x;
             right = crossed ? std::max(right, x) : x;
             crossed = true;
@@ -645,6 +647,73 @@ void Port::lineTo(int x, int y)
     bounds.right += w;
     bounds.bottom += h;
     applyShape(p, bounds, [&](cairo_t* cr) { penSweepPath(cr, pa, pb, w, h); cairo_fill(cr); }, penEffect(p));
+}
+
+void Port::linesTo(const short* xs, const short* ys, long n)
+{
+    Impl& p = *m_impl;
+    if (n <= 0)
+        return;
+    const int w = p.pen.size.x, h = p.pen.size.y;
+    if (p.recorder || w <= 0 || h <= 0) {
+        for (long i = 0; i < n; ++i)
+            lineTo(xs[i], ys[i]);
+        return;
+    }
+    // The pen, colours, clip and origin stay as they are for the run: the
+    // box, the effect and the surface's pixels are taken once, and the
+    // lines are drawn as lineTo draws them straight onto the pixels.
+    const Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
+    if (box.empty()) {
+        p.pen.position = {xs[n - 1], ys[n - 1]};
+        return;
+    }
+    const Effect effect = penEffect(p);
+    cairo_surface_flush(p.surface);
+    const PixelEffect apply(p, effect);
+    const bool xorPen = (p.pen.mode & 3) == (kPatXor & 3);
+    const bool onePixel = w == 1 && h == 1;
+    // The lines drawn so far in this run and the end of the last: once one
+    // is drawn the last line is this run's (kept when the run ends), and a
+    // line of no length at its end repaints its pixels unless the pen
+    // inverts.
+    long drawn = 0;
+    Point lastEnd{};
+    for (long i = 0; i < n; ++i) {
+        const Point a = p.pen.position, b{xs[i], ys[i]};
+        p.pen.position = b;
+        if (drawn > 0 ? (a == b && b == lastEnd && !xorPen) : repaintsLastEnd(p, a, b))
+            continue;
+        const Point pa{a.x - p.origin.x, a.y - p.origin.y}, pb{b.x - p.origin.x, b.y - p.origin.y};
+        if (onePixel) {
+            forEachLinePixel(pa, pb, [&](int x, int y) {
+                if (box.contains({x, y}))
+                    apply(x, y);
+            });
+        } else {
+            const int top = std::max(std::min(pa.y, pb.y), box.top);
+            const int bottom = std::min(std::max(pa.y, pb.y) + h, box.bottom);
+            if (top >= bottom)
+                continue;
+            Point hull[6];
+            const int corners = penSweepHull(pa, pb, w, h, hull);
+            convexSpans(hull, corners, top, bottom, [&](int x0, int x1, int y) {
+                x0 = std::max(x0, box.left);
+                x1 = std::min(x1, box.right);
+                if (x0 < x1)
+                    apply.span(x0, x1, y);
+            });
+        }
+        ++drawn;
+        lastEnd = b;
+    }
+    cairo_surface_mark_dirty(p.surface);
+    if (drawn > 0) {
+        // As line after line would leave it: a generation for each line
+        // drawn, the last one kept.
+        p.generation += static_cast<uint64_t>(drawn - 1);
+        keepDrawnLine(p, lastEnd);
+    }
 }
 
 namespace {

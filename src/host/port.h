@@ -107,6 +107,11 @@ public:
     void moveTo(int x, int y);
     void move(int dx, int dy);
     void lineTo(int x, int y);
+    // lineTo to each of the n points in turn, with the same pixels, pen
+    // position and last line kept; the surface is opened for the pixels
+    // once for the run rather than once a line (a polyline of the window's
+    // drawing comes here).
+    void linesTo(const short* xs, const short* ys, long n);
     Point penPosition() const;
     void setPenSize(int width, int height);
     void setPenMode(int mode);

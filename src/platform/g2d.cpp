@@ -172,6 +172,12 @@ void G2D_LineTo(short x, short y)
         port->lineTo(x, y);
 }
 
+void G2D_LinesTo(const short* x, const short* y, long n)
+{
+    if (host::Port* port = DRAW_CurrentPort())
+        port->linesTo(x, y, n);
+}
+
 void G2D_line2d(short x1, short y1, short x2, short y2)
 {
     G2D_MoveTo(x1, y1);

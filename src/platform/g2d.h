@@ -30,6 +30,8 @@ extern PicHandle pictHandles[pictQty];
 // Lines, shapes and markers.
 void G2D_MoveTo(short x, short y);
 void G2D_LineTo(short x, short y);
+// G2D_LineTo to each of the n points in turn, handed to the port at once.
+void G2D_LinesTo(const short* x, const short* y, long n);
 void G2D_line2d(short x1, short y1, short x2, short y2);
 void G2D_box(short x1, short y1, short x2, short y2);
 void G2D_rect(short mode, short x1, short y1, short x2, short y2, short pattern);

@@ -518,3 +518,44 @@ TEST_F(LineDrawingTest, TheLineReachesTheCurrentPortThroughThePlatformsDrawing)
     EXPECT_NE(port->pixel(5, 49), 0xFFFFFFu);
     EXPECT_EQ(port->pixel(15, 49), 0xFFFFFFu);
 }
+
+TEST_F(LineDrawingTest, APolylineOnThePortHasThePixelsOfItsLinesDrawnOneByOne)
+{
+    // A small arc of many points (most on the pixel of the one before) and
+    // a long zigzag across the window, more points than a run of window
+    // positions holds: the same pixels whether the platform takes each
+    // run of ends at once or every line by itself, with pens that paint
+    // and that invert, one pixel and wider.
+    std::vector<Pt3D> arc, zigzag;
+    for (int i = 0; i < 150; ++i) {
+        const double a = i * 1.5707963 / 149;
+        arc.emplace_back(30 + 4 * std::cos(a), 60 + 4 * std::sin(a), 0);
+        zigzag.emplace_back(1 + (i * 37) % 97, 1 + (i * 53) % 96, 0);
+    }
+    struct Pen {
+        int size, mode;
+    } pens[] = {{1, host::kPatCopy}, {2, host::kPatCopy}, {3, host::kPatOr}, {1, host::kPatXor}, {2, host::kSrcXor}};
+    for (const Pen& p : pens) {
+        std::vector<uint8_t> pixels[2];
+        for (int road = 0; road < 2; ++road) {
+            DSP_Reset2DCalls();
+            if (road == 1) DSP_2DCalls().linesTo = nullptr;
+            EXPECT_EQ(DSP_PlatformLines(), road == 0);
+            std::unique_ptr<host::Port> port = host::Port::create(100, 100);
+            port->setPenSize(p.size, p.size);
+            port->setPenMode(p.mode);
+            DRAW_SetCurrentPort(port.get());
+            view.SetWinLimits(0, 0, 100, 100);
+            view.data.viewMax = Pt3D(100, 100, 1000);
+            globals->lastDrawMode = p.mode == host::kPatXor || p.mode == host::kSrcXor ? 2 : 1;
+            for (std::vector<Pt3D>* line : {&arc, &zigzag, &arc}) {
+                std::vector<Pt3D> copy = *line;
+                DSP_DrawLine(long(copy.size()), copy.data(), nullptr, 2);
+            }
+            DRAW_SetCurrentPort(nullptr);
+            pixels[road] = port->rgbaPixels();
+        }
+        EXPECT_EQ(pixels[0], pixels[1]) << "pen " << p.size << " mode " << p.mode;
+    }
+    globals->lastDrawMode = 1;
+}

@@ -169,6 +169,65 @@ TEST(Port, LineOfNoLengthPaintsItsEndWhenThePenOrThePixelsChangedSince)
     }
 }
 
+TEST(Port, ARunOfLinesDrawsAsLineAfterLine)
+{
+    // Polylines with repeated points, some off the port and through the
+    // clip, with every kind of pen: linesTo leaves the pixels, the XOR
+    // mask, the pen's position and the drawing generation lineTo one by one
+    // leaves, and a line of no length afterwards does the same on both.
+    struct Pen {
+        int w, h, mode;
+        Pattern pattern;
+    } pens[] = {{1, 1, kPatCopy, kBlackPattern}, {2, 2, kPatCopy, kBlackPattern}, {3, 1, kPatOr, kGreyPattern},
+                {1, 1, kPatXor, kBlackPattern},  {2, 3, kSrcXor, kGreyPattern},  {1, 1, kPatBic, kBlackPattern},
+                {2, 2, kPatCopy + 4, kGreyPattern}, {0, 0, kPatCopy, kBlackPattern}};
+    struct Place {
+        Rect clip;
+        Point origin;
+        bool mask;
+    } places[] = {{{0, 0, 64, 48}, {0, 0}, false}, {{10, 8, 40, 30}, {0, 0}, false}, {{0, 0, 64, 48}, {0, 0}, true},
+                  {{105, 52, 150, 90}, {100, 50}, false}, {{}, {0, 0}, false}};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coordinate(-12, 75), repeat(0, 3);
+    for (const Pen& pen : pens) {
+        for (const Place& place : places) {
+            std::vector<short> xs, ys;
+            while (xs.size() < 60) {
+                const short x = short(coordinate(random)), y = short(coordinate(random));
+                for (int k = repeat(random); k >= 0; --k) {
+                    xs.push_back(x);
+                    ys.push_back(y);
+                }
+            }
+            auto one = busyPort(), run = busyPort();
+            for (Port* port : {one.get(), run.get()}) {
+                if (place.mask) port->enableInvertMask();
+                port->setOrigin(place.origin.x, place.origin.y);
+                port->setClip(place.clip);
+                port->setPenSize(pen.w, pen.h);
+                port->setPenMode(pen.mode);
+                port->setPenPattern(pen.pattern);
+                port->moveTo(2, 3);
+                // A line before the run, whose end the run's first line
+                // of no length starts from.
+                port->lineTo(xs[0], ys[0]);
+            }
+            xs.insert(xs.begin(), xs[0]);
+            ys.insert(ys.begin(), ys[0]);
+            for (size_t i = 0; i < xs.size(); ++i) one->lineTo(xs[i], ys[i]);
+            run->linesTo(xs.data(), ys.data(), long(xs.size()));
+            const std::string name = "pen " + std::to_string(pen.w) + "x" + std::to_string(pen.h) + " mode " +
+                                     std::to_string(pen.mode) + " clip " + std::to_string(place.clip.left);
+            EXPECT_EQ(run->penPosition(), one->penPosition()) << name;
+            EXPECT_EQ(run->generation(), one->generation()) << name;
+            for (Port* port : {one.get(), run.get()}) port->lineTo(xs.back(), ys.back());
+            EXPECT_EQ(run->generation(), one->generation()) << name << ", then a line of no length";
+            EXPECT_EQ(countDifferent(run->rgbaPixels(), one->rgbaPixels()), 0) << name;
+            EXPECT_EQ(run->invertMask(), one->invertMask()) << name;
+        }
+    }
+}
+
 TEST(Port, NewPortIsWhiteAndRefusesBadSizes)
 {
     auto port = Port::create(10, 5);

@@ -349,6 +349,13 @@ void Mat_MultPtsW(long n, Pt3D* pts, const Matrix4& M)
 {
     if (!pts)
         return;
+    // An affine matrix gives every point w = 1 (or, for a point that is not
+    // a number, a w that divides nothing): no w to work out.
+    if (M.m[0][3] == 0 && M.m[1][3] == 0 && M.m[2][3] == 0 && M.m[3][3] == 1) {
+        for (long i = 0; i < n; ++i)
+            pts[i] = pts[i] * M;
+        return;
+    }
     for (long i = 0; i < n; ++i) {
         const Pt3D p = pts[i];
         Pt3D q = p * M;
