@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kSource = "entities/core/entity_stream";
 
 // Asks for the cache line holding the byte `offset` past `base`; the address
-// is reckoned as a number, since it may lie past the object's end.
+// is reckoned as a number, so that no pointer is formed from it.
 void prefetchAt(const void* base, std::size_t offset)
 {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(base) + offset));
@@ -186,10 +186,14 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
             far = far->Next();
         }
         if (near != nullptr) {
-            // An entity without defining points has none to ask for.
-            if (const EntData* entity = near->Data(); entity != nullptr && entity->ReadPts() != nullptr) {
-                prefetchAt(entity->ReadPts(), 0);
-                prefetchAt(entity->ReadPts(), 2 * sizeof(Pt3D) - 1);
+            // Only the points the entity has are asked for: none without
+            // any, the one line of a single point.
+            if (const EntData* entity = near->Data()) {
+                const long held = std::min(entity->GetNumDefPts(), 2L);
+                if (held > 0) {
+                    prefetchAt(entity->ReadPts(), 0);
+                    prefetchAt(entity->ReadPts(), static_cast<std::size_t>(held) * sizeof(Pt3D) - 1);
+                }
             }
             near = near->Next();
         }
