@@ -170,8 +170,11 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
     // third) are asked for well ahead of its turn, and its defining points
     // (a line's two may straddle two lines where they lie behind the entity
     // in its block) half as far ahead, once its second line is in: a long
-    // list is not written at the speed of memory's latency.
-    constexpr int kLinesAhead = 16;
+    // list is not written at the speed of memory's latency. Sixty-four
+    // entities ahead (some 16 KiB of lines in flight): at sixteen, the look
+    // at the points' count of the entity eight ahead still waited for its
+    // lines.
+    constexpr int kLinesAhead = 64;
     constexpr int kPointsAhead = kLinesAhead / 2;
     EntListElement* far = list.GetFirst();
     EntListElement* near = nullptr;
