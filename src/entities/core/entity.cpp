@@ -536,6 +536,54 @@ short EntData::WriteOther(FileStream, char, short) { return ENT_IO_DONE; }
 
 short EntData::ReadOther(FileStream, char kind) { return kind == 4 ? ENT_IO_SKIPPED : ENT_IO_DONE; }
 
+namespace {
+
+// The fields of a binary record stored straight into the stream's buffer,
+// for a record the buffer's room is known to hold whole: no field asks
+// whether it still fits, and the write position goes back to the stream
+// when the record ends.
+class WholeRecordOut {
+public:
+    WholeRecordOut(FileStream file, char* at) : m_file(file), m_at(at) {}
+    ~WholeRecordOut() { fileio_GiveBackRoom(m_file, m_at); }
+    WholeRecordOut(const WholeRecordOut&) = delete;
+    WholeRecordOut& operator=(const WholeRecordOut&) = delete;
+    __attribute__((always_inline)) void Char(char x) { put<1>(static_cast<uint8_t>(x)); }
+    __attribute__((always_inline)) void Short(short x) { put<2>(static_cast<uint16_t>(x)); }
+    __attribute__((always_inline)) void Long(long x) { put<4>(static_cast<uint32_t>(static_cast<int32_t>(x))); }
+    __attribute__((always_inline)) void Float(float x)
+    {
+        uint32_t bits;
+        __builtin_memcpy(&bits, &x, sizeof bits);
+        put<4>(bits);
+    }
+    __attribute__((always_inline)) void Double(double x)
+    {
+        uint64_t bits;
+        __builtin_memcpy(&bits, &x, sizeof bits);
+        put<8>(bits);
+    }
+    __attribute__((always_inline)) void Pointer(uint32_t id) { put<4>(id); }
+    __attribute__((always_inline)) void Start(const char*) {}
+    __attribute__((always_inline)) void End() {}
+
+private:
+    template <int Bytes>
+    __attribute__((always_inline)) void put(uint64_t x)
+    {
+        fileio_StoreBigEndian<Bytes>(m_at, x);
+        m_at += Bytes;
+    }
+    FileStream m_file;
+    char* m_at;
+};
+
+// The most bytes of a binary header record but for its points and misc
+// data (83 now), with room to spare.
+constexpr long kHeaderFieldBytes = 128;
+
+}  // namespace
+
 short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
 {
     if (file == nullptr) return 0;
@@ -563,8 +611,9 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
     CurveRecordExtras* curve = version >= 3 && ClassType() == 1 ? CurveExtras() : nullptr;
     // The whole list inline, so that the binary sink's write position stays
     // in a register (a call that takes the sink would keep it in memory,
-    // reloaded after every byte stored).
-    FILEIO_WriteFields(file, kind, [&](auto& out) __attribute__((always_inline)) {
+    // reloaded after every byte stored). The name and a curve's fields lie
+    // between the head's fields and the tail's.
+    const auto head = [&](auto& out) __attribute__((always_inline)) {
         out.Short(version);
         out.Long(count);
         out.Long(miscSize);
@@ -577,6 +626,25 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
         out.Pointer(0);
         out.Pointer(0);
         out.Short(nameLength);
+    };
+    const auto tail = [&](auto& out) __attribute__((always_inline)) {
+        if (version >= 4) out.Char(static_cast<char>(m_transparent));
+        if (version >= 6) out.Float(static_cast<float>(m_creationBuild));
+    };
+    // A binary record without a name or curve fields that the stream's
+    // buffer holds whole is stored in one run.
+    if (fileio_IsBinaryKind(kind) && nameLength == 0 && curve == nullptr) {
+        const fileio_BufferRoom room = fileio_TakeRoom(file);
+        const long points = count > 0 ? count : 0;
+        if (room.at != nullptr && room.end - room.at >= kHeaderFieldBytes + 24 * points + miscSize) {
+            WholeRecordOut out(file, room.at);
+            head(out);
+            tail(out);
+            return 1;
+        }
+    }
+    FILEIO_WriteFields(file, kind, [&](auto& out) __attribute__((always_inline)) {
+        head(out);
         // The name and a curve's fields are written by writers of their
         // own, between this sink's fields.
         if (nameLength > 0 || curve != nullptr) {
@@ -584,8 +652,7 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
             if (nameLength > 0) FILEIO_write_string(file, kind, m_name, nameLength);
             if (curve != nullptr) curve->WriteOtherCurve(file, kind, level);
         }
-        if (version >= 4) out.Char(static_cast<char>(m_transparent));
-        if (version >= 6) out.Float(static_cast<float>(m_creationBuild));
+        tail(out);
     });
     return 1;
 }

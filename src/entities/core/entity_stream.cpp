@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kSource = "entities/core/entity_stream";
 
 // Asks for the cache line holding the byte `offset` past `base`; the address
-// is reckoned as a number, since it may lie past the object's end.
+// is reckoned as a number, so that no pointer is formed from it.
 void prefetchAt(const void* base, std::size_t offset)
 {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(base) + offset));
@@ -170,8 +170,11 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
     // third) are asked for well ahead of its turn, and its defining points
     // (a line's two may straddle two lines where they lie behind the entity
     // in its block) half as far ahead, once its second line is in: a long
-    // list is not written at the speed of memory's latency.
-    constexpr int kLinesAhead = 16;
+    // list is not written at the speed of memory's latency. Sixty-four
+    // entities ahead (some 16 KiB of lines in flight): at sixteen, the look
+    // at the points' count of the entity eight ahead still waited for its
+    // lines.
+    constexpr int kLinesAhead = 64;
     constexpr int kPointsAhead = kLinesAhead / 2;
     EntListElement* far = list.GetFirst();
     EntListElement* near = nullptr;
@@ -186,10 +189,14 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
             far = far->Next();
         }
         if (near != nullptr) {
-            // An entity without defining points has none to ask for.
-            if (const EntData* entity = near->Data(); entity != nullptr && entity->ReadPts() != nullptr) {
-                prefetchAt(entity->ReadPts(), 0);
-                prefetchAt(entity->ReadPts(), 2 * sizeof(Pt3D) - 1);
+            // Only the points the entity has are asked for: none without
+            // any, the one line of a single point.
+            if (const EntData* entity = near->Data()) {
+                const long held = std::min(entity->GetNumDefPts(), 2L);
+                if (held > 0) {
+                    prefetchAt(entity->ReadPts(), 0);
+                    prefetchAt(entity->ReadPts(), static_cast<std::size_t>(held) * sizeof(Pt3D) - 1);
+                }
             }
             near = near->Next();
         }

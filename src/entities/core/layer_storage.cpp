@@ -66,11 +66,12 @@ struct LayInfo {
     std::unordered_map<uint16_t, uint16_t> slotOf;
 };
 
-std::unique_ptr<LayInfo>& legacyTable()
-{
-    static std::unique_ptr<LayInfo> table;
-    return table;
-}
+// At namespace scope (constant-initialized, empty until a legacy write
+// begins) rather than a function's static, so that the look at it every
+// entity record's write makes needs no first-use guard.
+std::unique_ptr<LayInfo> gLegacyTable;
+
+std::unique_ptr<LayInfo>& legacyTable() { return gLegacyTable; }
 
 void beep()
 {

@@ -18,6 +18,7 @@
 #include "entities/core/links.h"
 #include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
+#include "entities/solids/solid_faces.h"
 #include "entities/solids/solid_utilities.h"
 #include "entities/surfaces/plane_surface.h"
 #include "input/select_tools.h"
@@ -449,6 +450,22 @@ bool SolidClass::BeginDraw(short mode, short& renderMode, short& effective, bool
     return true;
 }
 
+namespace {
+
+// While SOLID_DrawFaces draws a solid: Draw leaves out its curves.
+bool gCurvesAside = false;
+
+}  // namespace
+
+void SOLID_DrawFaces(SolidClass* solid, short mode)
+{
+    if (solid == nullptr) return;
+    const bool was = gCurvesAside;
+    gCurvesAside = true;
+    solid->Draw(mode);
+    gCurvesAside = was;
+}
+
 void SolidClass::Draw(short mode)
 {
     if (globals != nullptr) ENT_State().lineDrawnFlag = 1;
@@ -488,7 +505,7 @@ void SolidClass::Draw(short mode)
     }
 
     if (transparent) SYS_ZMask(0);
-    drawCurves(renderMode, effective, partsSelected, nullptr);
+    if (!gCurvesAside) drawCurves(renderMode, effective, partsSelected, nullptr);
 
     if (transparent) {
         SYS_ZMask(1);

@@ -20,6 +20,7 @@
 #include "entities/solids/feature_regen.h"
 #include "entities/solids/primitive_data.h"
 #include "entities/solids/solid.h"
+#include "entities/solids/solid_faces.h"
 #include "entities/solids/solid_intersect.h"
 #include "entities/solids/solid_regen.h"
 #include "entities/solids/solid_utilities.h"
@@ -458,7 +459,7 @@ void SOLIDS_InstallHooks()
     // The clip planes' capped slices count a solid's faces and then cover its cut.
     SURF_Hooks().isSolid = [](EntData* e) { return SOLID_Cast(e) != nullptr; };
     SURF_Hooks().drawSolidFaces = [](EntData* e) {
-        if (SolidClass* s = SOLID_Cast(e)) s->Draw(33);
+        if (SolidClass* s = SOLID_Cast(e)) SOLID_DrawFaces(s, 33);
     };
     // An offset surface of a solid face takes the face's colour.
     SURF_Hooks().faceColor = [](EntData* e, long faceId, RGB8* colour) -> bool {

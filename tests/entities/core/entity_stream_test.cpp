@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "entity_test_support.h"
@@ -191,6 +192,86 @@ TEST_F(EntityStreamTest, ABlockIsItsCountThenEachEntitysCodeAndHeader)
             e->WriteHeader(byEntity.get(), kind, 9);
         });
         EXPECT_EQ(block.bytes(), byEntity.bytes());
+    }
+}
+
+namespace {
+
+// An entity's binary record as the file form lays it out, field by field
+// through the typed functions: the type code, the header's counts, the flags
+// record, the points, the misc data, two null pointers, the name's length
+// and the name, a curve's own fields, then transparency and build.
+void writeRecordByFields(FileStream f, char kind, EntData& e, const char* name, short level)
+{
+    const short version = EntData::HeaderVersionForLevel(level);
+    const long count = e.GetNumDefPts();
+    const long misc = e.MiscData() != nullptr ? e.MiscDataSize() : 0;
+    FILEIO_write_short(f, kind, static_cast<short>(e.m_flags.type));
+    FILEIO_write_short(f, kind, version);
+    FILEIO_write_long(f, kind, count);
+    FILEIO_write_long(f, kind, misc);
+    FILEIO_write_short(f, kind, e.DisplayPtKind());
+    e.m_flags.Write(f, kind, level);
+    for (long i = 0; i < count; ++i) {
+        const Pt3D p = e.GetPts(i);
+        FILEIO_write_double(f, kind, p.x);
+        FILEIO_write_double(f, kind, p.y);
+        FILEIO_write_double(f, kind, p.z);
+    }
+    for (long i = 0; i < misc; ++i) FILEIO_write_char(f, kind, static_cast<char>(e.MiscData()[i]));
+    FILEIO_write_pointer(f, kind, 0);
+    FILEIO_write_pointer(f, kind, 0);
+    const short nameLength = name != nullptr ? static_cast<short>(std::strlen(name) + 1) : 0;
+    FILEIO_write_short(f, kind, nameLength);
+    if (nameLength > 0) FILEIO_write_string(f, kind, name, nameLength);
+    if (version >= 3 && e.ClassType() == 1 && e.CurveExtras() != nullptr)
+        e.CurveExtras()->WriteOtherCurve(f, kind, level);
+    if (version >= 4) FILEIO_write_char(f, kind, static_cast<char>(e.m_transparent));
+    if (version >= 6) FILEIO_write_float(f, kind, static_cast<float>(e.m_creationBuild));
+}
+
+}  // namespace
+
+// A block of a hundred thousand records, most of them plain lines but with
+// single points, no points, misc data, names, curve fields and varied flags
+// among them, is the same bytes as its records written field by field: the
+// records the stream's buffer holds whole, those that cross its end, and
+// those with a name or curve fields between their fields alike.
+TEST_F(EntityStreamTest, ALongBinaryBlockIsItsRecordsFieldByField)
+{
+    constexpr int kCount = 100000;
+    for (char kind : {char(11), char(2)}) {
+        for (short level : {short(9), short(5), short(3)}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " level " << level);
+            EntListClass list;
+            std::vector<const char*> names;
+            for (int i = 0; i < kCount; ++i) {
+                EntData* e = i % 13 == 5 ? static_cast<EntData*>(new TestCurve()) : new TestEntity(ENT_LINE);
+                const Pt3D ends[] = {Pt3D(i * 0.5, 1.25, -3.0), Pt3D(i * 0.5 + 10.0, 7.5, 1e-300 * i)};
+                e->AssignPts(ends, i % 7 == 3 ? 1 : i % 17 == 4 ? 0 : 2);
+                if (i % 11 == 2) e->AllocateMiscData(3 + i % 5);
+                if (e->MiscData() != nullptr)
+                    for (long k = 0; k < e->MiscDataSize(); ++k) e->MiscData()[k] = static_cast<unsigned char>(i + k);
+                const char* name = i % 19 == 7 ? "Edge" : nullptr;
+                if (name != nullptr) e->SetName(name);
+                names.push_back(name);
+                e->SetId(1000 + i);
+                e->m_transparent = static_cast<unsigned char>(i % 4);
+                e->m_flags.pen.SetRGB(RGB8{static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 7});
+                e->m_flags.pen.SetWidth(static_cast<float>(i % 3));
+                e->m_flags.displayFlags = static_cast<unsigned char>(i % 2);
+                list.Insert(e);
+            }
+            Stream block, byFields;
+            ASSERT_EQ(ENTLIST_WriteEntities(block.get(), kind, list, level), 1);
+            FILEIO_write_long(byFields.get(), kind, kCount);
+            long at = 0;
+            list.ForEachData([&](EntData* e) { writeRecordByFields(byFields.get(), kind, *e, names[at++], level); });
+            const std::string written = block.bytes(), expected = byFields.bytes();
+            ASSERT_EQ(written.size(), expected.size());
+            EXPECT_TRUE(written == expected);
+            list.FreeList(1);
+        }
     }
 }
 
