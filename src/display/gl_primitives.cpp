@@ -104,9 +104,12 @@ struct LineBatch {
 // rasteriser than a colour per vertex.
 constexpr size_t kRunLength = 64;
 LineBatch gLines;
-// A batch is drawn once it holds this many segment ends (512 KB), and the
-// driver is then told to start on what it has (see drawPolyline).
-constexpr size_t kBatchVertices = 1u << 15;
+// A batch is drawn once it holds this many segment ends (2 MB), and the
+// driver is then told to start on what it has (see drawPolyline). Smaller
+// batches overlap more on few cores but pay the rasteriser's start on every
+// flush: with 32k ends the whole machine, its threads on every core, drew
+// the frame below slower than with one batch.
+constexpr size_t kBatchVertices = 1u << 17;
 
 // The buffer object the batch goes through (0: client arrays), its size,
 // and its functions; a new context probe starts afresh.
@@ -175,7 +178,7 @@ template <typename P> short drawPolyline(const P* points, long count, GLenum)
     // document goes on and fills the next, instead of binning the whole
     // frame first and rasterising it only when it is read. Its scenes stay
     // small, so it keeps their memory from frame to frame. (A redraw of
-    // 100,000 lines and 10,000 facets on two cores: 19 ms before, 12.5 ms so.)
+    // 100,000 lines and 10,000 facets on two cores: 20 ms before, 14.5 ms so.)
     if (full) glFlush();
     gLines.smooth = smooth;
     // A smoothed line is drawn opaque and blended by its coverage.
