@@ -104,8 +104,12 @@ struct LineBatch {
 // rasteriser than a colour per vertex.
 constexpr size_t kRunLength = 64;
 LineBatch gLines;
-// A batch is drawn once it holds this many segment ends.
-constexpr size_t kBatchVertices = 1u << 18;
+// A batch is drawn once it holds this many segment ends (2 MB), and the
+// driver is then told to start on what it has (see drawPolyline). Smaller
+// batches overlap more on few cores but pay the rasteriser's start on every
+// flush: with 32k ends the whole machine, its threads on every core, drew
+// the frame below slower than with one batch.
+constexpr size_t kBatchVertices = 1u << 17;
 
 // The buffer object the batch goes through (0: client arrays), its size,
 // and its functions; a new context probe starts afresh.
@@ -166,8 +170,16 @@ template <typename P> short drawPolyline(const P* points, long count, GLenum)
         return 1;
     }
     const bool smooth = antiAliasWanted();
-    if (smooth != gLines.smooth || gLines.vertices.size() + 2 * static_cast<size_t>(count) > kBatchVertices)
-        flushLines();
+    const bool full =
+        !gLines.vertices.empty() && gLines.vertices.size() + 2 * static_cast<size_t>(count) > kBatchVertices;
+    if (smooth != gLines.smooth || full) flushLines();
+    // A full batch is handed to the rasteriser at once: a software one
+    // (llvmpipe) then rasterises it on its threads while the walk over the
+    // document goes on and fills the next, instead of binning the whole
+    // frame first and rasterising it only when it is read. Its scenes stay
+    // small, so it keeps their memory from frame to frame. (A redraw of
+    // 100,000 lines and 10,000 facets on two cores: 20 ms before, 14.5 ms so.)
+    if (full) glFlush();
     gLines.smooth = smooth;
     // A smoothed line is drawn opaque and blended by its coverage.
     const GLubyte alpha = smooth ? GLubyte(255) : AlphaValue;
@@ -222,13 +234,13 @@ void cullFaces(short cull)
 }
 
 
-// The lines and triangles of a frame are handed over in whole draws, with
-// no flush between them: a software rasteriser (llvmpipe) bins a frame's
-// primitives into tiles, and each flush in the middle of a depth-tested
-// frame makes its threads load and store every tile it touched once more,
-// which costs more than the overlap with the binning of the rest gains
-// (a shaded frame of 1,000 solids half as slow again with a flush every
-// 8k vertices). The driver still flushes a scene that outgrows its memory.
+// A kept pass is drawn again in whole draws, with no flush between them: a
+// software rasteriser (llvmpipe) bins a frame's primitives into tiles, and
+// a flush in the middle of a depth-tested frame makes its threads load and
+// store every tile it touched once more. Lines drawn afresh go in batches
+// of kBatchVertices ends, each handed to the rasteriser as it fills (see
+// drawPolyline), so that it works while the document is walked. The
+// driver still flushes a scene that outgrows its memory.
 
 // Draws count segment ends: the batch's (vertices in client memory, copied
 // into the line buffer when there is one), a recording's in a buffer object

@@ -548,7 +548,10 @@ short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingVie
         if (e == nullptr || skipped(e)) continue;
         FlagData& f = e->m_flags;
         if (f.selected && sawSelected != nullptr) *sawSelected = 1;
-        f.displayed = 1;
+        // Written only when it changes: a pass over a large document then
+        // leaves the entities' memory clean, and nothing has to be written
+        // back of it.
+        if (f.displayed == 0) f.displayed = 1;
         if (selectedOnly && !f.selected) continue;
         if (unselectedOnly && f.selected) continue;
 

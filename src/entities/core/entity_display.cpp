@@ -97,7 +97,8 @@ void EntData::Draw(short mode)
     if (m_numDisplayPts == 0 && m_flags.type != ENT_POINT && m_flags.type != ENT_LINE) CalcDisplayPts(2, 0.0);
 
     kxLineFont* pen = &m_flags.pen;
-    std::vector<Pt3D>& scratch = ENT_State().scratchPoints;
+    EntInterfaceState& state = ENT_State();
+    std::vector<Pt3D>& scratch = state.scratchPoints;
     const long capacity = static_cast<long>(scratch.size());
     if (m_numDisplayPts > 0 && m_displayPts != nullptr) {
         if (m_displayPtKind == 2 || m_displayPtKind == 6) {
@@ -122,7 +123,7 @@ void EntData::Draw(short mode)
         return;
     } else if (m_numDefPts > 0 && m_defPts != nullptr && globals != nullptr) {
         const long n = std::min<long>(GetNumDefPts(), std::min<long>(m_numDefPts, capacity));
-        if (ENT_State().drawing3D) {
+        if (state.drawing3D) {
             drawLine(n, m_defPts, pen);
         } else {
             std::copy(m_defPts, m_defPts + n, scratch.begin());
@@ -134,7 +135,10 @@ void EntData::Draw(short mode)
     if (!PREFS_SelectMode() && (effective == 10 || effective == -10 || m_flags.selected) &&
         ENT_Hooks().drawEnds != nullptr)
         ENT_Hooks().drawEnds(this, effective);
-    if (m_numPartIds > 0) ENTU_DrawSelectMarkers(this, effective);
+    // The part ids lie in the entity's last cache line, which nothing else
+    // of a line's drawing reads: while no object holds any, a redraw of a
+    // large drawing does not bring that line in for each entity.
+    if (ENT_AnyHoldsPartIds() && m_numPartIds > 0) ENTU_DrawSelectMarkers(this, effective);
 }
 
 void EntData::DrawAllWindows(short mode)

@@ -351,3 +351,36 @@ TEST_F(GLDrawingTest, ALongBatchIsDrawnWholeInItsColoursAndLeavesTheShading)
     glGetIntegerv(GL_SHADE_MODEL, &shading);
     EXPECT_EQ(shading, GL_SMOOTH);
 }
+
+// Lines of many batches (the layer draws its batch whenever it fills): every
+// segment is drawn once, in its own colour, whichever batch it fell in and
+// wherever the batch ended. Each segment lights one pixel and the frame adds
+// up what lands on a pixel, so a segment lost, or drawn twice, at the end of
+// a batch shows in its pixel's sum.
+TEST_F(GLDrawingTest, LinesOfManyBatchesAreEachDrawnOnceInTheirColours)
+{
+    constexpr int kPixels = kSize * kSize, kSegments = 150000;
+    // One colour (red 1) for the first half, in long runs; then a colour a
+    // segment (green 1 on every other one as well).
+    auto colourOf = [](int i) { return RGB8{1, uint8_t(i >= kSegments / 2 && i % 2 == 1 ? 1 : 0), 0}; };
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (int i = 0; i < kSegments; ++i) {
+        const int x = i % kSize, y = (i / kSize) % kSize;
+        const RGB8 c = colourOf(i);
+        SYS_Set3DColor(&c);
+        const Pt3D segment[2] = {{double(x), y + 0.5, 0}, {x + 1.0, y + 0.5, 0}};
+        SYS_Draw3D(segment, 2);
+    }
+    SYS_3DReady();
+    std::vector<uint8_t> px(size_t(kPixels) * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glDisable(GL_BLEND);
+    int wrong = 0;
+    for (int p = 0; p < kPixels; ++p) {
+        int red = 0, green = 0;
+        for (int i = p; i < kSegments; i += kPixels) red += 1, green += colourOf(i).green;
+        wrong += px[size_t(p) * 4] == red && px[size_t(p) * 4 + 1] == green ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0);
+}

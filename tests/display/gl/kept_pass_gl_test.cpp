@@ -319,6 +319,29 @@ TEST_F(KeptPassTest, SelectionLayerColourOptionsAndReportedChangesDrawAfresh)
     EXPECT_TRUE(redrawDrewEntities(3));
 }
 
+// A line's picked points show their markers in the select colour, in a
+// still frame and a moved one, and the markers go with the picks.
+TEST_F(KeptPassTest, APlainLinesPickedPointsShowTheirMarkersAndGoWithThePicks)
+{
+    const RGB8 green{0, 200, 0};
+    ownPrefs->selectGroup->SetSelectColor(green);
+    const Pt3D end(100, 150, 0);
+    ASSERT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(colourNear(end, green));
+    const long ids[] = {0};
+    line->SetSelectPIds(1, ids, 1);
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_TRUE(colourNear(end, green));
+    view->UpdateExtents(Pt3D(0, -300, -100), Pt3D(800, 300, 100));
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_TRUE(colourNear(end, green));
+    view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800, 600, 100));
+    line->SetSelectPIds(0, nullptr, 1);
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_FALSE(colourNear(end, green));
+    EXPECT_TRUE(redNear(Pt3D(400, 150, 0)));
+}
+
 TEST_F(KeptPassTest, WhatARecordingCannotKeepIsDrawnEveryTime)
 {
     // A point marker, a matrix change: not kept.
