@@ -105,7 +105,10 @@ export -f run_in run_one time_limit
 export build other limit repetitions results targets
 mkdir -p "$results/old"
 
-printf '%s\n' "${selected[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
+# Every program's own status is in its results, and the report below names
+# the ones that failed: a failed program must not end the run before the
+# report, which would throw away what every other program measured.
+printf '%s\n' "${selected[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {} || true
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ -n "$other" ]; then
   /usr/bin/python3 scripts/bench_report.py --compare "$results/old" "$targets" "$results" "${selected[@]}"

@@ -406,7 +406,38 @@ fileio_BufferRoom fileio_PutOutsideRoom(FileStream file, char* at, const unsigne
 // the registers of the writer.
 fileio_BufferRoom fileio_PutSlowly(FileStream file, char* at, uint64_t x, int count);
 
-class FILEIO_BinaryOut {
+// The typed fields of a binary record as a writer's sink takes them, each
+// stored most significant byte first by the writer's own put<Bytes>.
+template <class Writer>
+class FILEIO_BinaryFields {
+public:
+    __attribute__((always_inline)) void Char(char x) { self().template put<1>(static_cast<uint8_t>(x)); }
+    __attribute__((always_inline)) void Short(short x) { self().template put<2>(static_cast<uint16_t>(x)); }
+    __attribute__((always_inline)) void Long(long x)
+    {
+        self().template put<4>(static_cast<uint32_t>(static_cast<int32_t>(x)));
+    }
+    __attribute__((always_inline)) void Float(float x)
+    {
+        uint32_t bits;
+        __builtin_memcpy(&bits, &x, sizeof bits);
+        self().template put<4>(bits);
+    }
+    __attribute__((always_inline)) void Double(double x)
+    {
+        uint64_t bits;
+        __builtin_memcpy(&bits, &x, sizeof bits);
+        self().template put<8>(bits);
+    }
+    __attribute__((always_inline)) void Pointer(uint32_t id) { self().template put<4>(id); }
+    __attribute__((always_inline)) void Start(const char*) {}
+    __attribute__((always_inline)) void End() {}
+
+private:
+    __attribute__((always_inline)) Writer& self() { return static_cast<Writer&>(*this); }
+};
+
+class FILEIO_BinaryOut : public FILEIO_BinaryFields<FILEIO_BinaryOut> {
 public:
     explicit FILEIO_BinaryOut(FileStream file) : m_file(file)
     {
@@ -417,24 +448,6 @@ public:
     ~FILEIO_BinaryOut() { Settle(); }
     FILEIO_BinaryOut(const FILEIO_BinaryOut&) = delete;
     FILEIO_BinaryOut& operator=(const FILEIO_BinaryOut&) = delete;
-    __attribute__((always_inline)) void Char(char x) { put<1>(static_cast<uint8_t>(x)); }
-    __attribute__((always_inline)) void Short(short x) { put<2>(static_cast<uint16_t>(x)); }
-    __attribute__((always_inline)) void Long(long x) { put<4>(static_cast<uint32_t>(static_cast<int32_t>(x))); }
-    __attribute__((always_inline)) void Float(float x)
-    {
-        uint32_t bits;
-        __builtin_memcpy(&bits, &x, sizeof bits);
-        put<4>(bits);
-    }
-    __attribute__((always_inline)) void Double(double x)
-    {
-        uint64_t bits;
-        __builtin_memcpy(&bits, &x, sizeof bits);
-        put<8>(bits);
-    }
-    __attribute__((always_inline)) void Pointer(uint32_t id) { put<4>(id); }
-    __attribute__((always_inline)) void Start(const char*) {}
-    __attribute__((always_inline)) void End() {}
     // Hands the position back to the stream; the next field takes it again.
     __attribute__((always_inline)) void Settle()
     {
@@ -443,6 +456,7 @@ public:
     }
 
 private:
+    friend class FILEIO_BinaryFields<FILEIO_BinaryOut>;
     template <int Bytes>
     __attribute__((always_inline)) void put(uint64_t x)
     {

@@ -542,32 +542,15 @@ namespace {
 // for a record the buffer's room is known to hold whole: no field asks
 // whether it still fits, and the write position goes back to the stream
 // when the record ends.
-class WholeRecordOut {
+class WholeRecordOut : public FILEIO_BinaryFields<WholeRecordOut> {
 public:
     WholeRecordOut(FileStream file, char* at) : m_file(file), m_at(at) {}
     ~WholeRecordOut() { fileio_GiveBackRoom(m_file, m_at); }
     WholeRecordOut(const WholeRecordOut&) = delete;
     WholeRecordOut& operator=(const WholeRecordOut&) = delete;
-    __attribute__((always_inline)) void Char(char x) { put<1>(static_cast<uint8_t>(x)); }
-    __attribute__((always_inline)) void Short(short x) { put<2>(static_cast<uint16_t>(x)); }
-    __attribute__((always_inline)) void Long(long x) { put<4>(static_cast<uint32_t>(static_cast<int32_t>(x))); }
-    __attribute__((always_inline)) void Float(float x)
-    {
-        uint32_t bits;
-        __builtin_memcpy(&bits, &x, sizeof bits);
-        put<4>(bits);
-    }
-    __attribute__((always_inline)) void Double(double x)
-    {
-        uint64_t bits;
-        __builtin_memcpy(&bits, &x, sizeof bits);
-        put<8>(bits);
-    }
-    __attribute__((always_inline)) void Pointer(uint32_t id) { put<4>(id); }
-    __attribute__((always_inline)) void Start(const char*) {}
-    __attribute__((always_inline)) void End() {}
 
 private:
+    friend class FILEIO_BinaryFields<WholeRecordOut>;
     template <int Bytes>
     __attribute__((always_inline)) void put(uint64_t x)
     {

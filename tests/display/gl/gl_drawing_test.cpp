@@ -303,6 +303,22 @@ TEST_F(GLDrawingTest, DotLineSnapsItsStartToAPixelAndAdvancesItByEveryStep)
     curview = nullptr;
 }
 
+// Draws `count` one-pixel segments, segment i over pixel i of the frame (row
+// by row, from the first again once the frame is full) in colourOf(i), and
+// hands the batch over.
+template <class ColourOf>
+void drawSegmentPerPixel(int count, ColourOf colourOf)
+{
+    for (int i = 0; i < count; ++i) {
+        const int x = i % kSize, y = (i / kSize) % kSize;
+        const RGB8 c = colourOf(i);
+        SYS_Set3DColor(&c);
+        const Pt3D segment[2] = {{double(x), y + 0.5, 0}, {x + 1.0, y + 0.5, 0}};
+        SYS_Draw3D(segment, 2);
+    }
+    SYS_3DReady();
+}
+
 // A long batch (the layer draws its lines flat, in runs of one colour or
 // with a colour a vertex) is drawn whole, each segment in its own colour, in
 // one colour or in many, and the shading is left as it was.
@@ -310,19 +326,9 @@ TEST_F(GLDrawingTest, ALongBatchIsDrawnWholeInItsColoursAndLeavesTheShading)
 {
     const RGB8 white{255, 255, 255}, green{0, 255, 0}, blue{0, 0, 255};
     constexpr int kSegments = 6000, kPixels = kSize * kSize;
-    // Segment i lights pixel i of the frame (row by row, again from the
-    // first once the frame is full): the first kPixels every pixel once,
-    // the rest the first pixels over again, in the colours of `second`.
-    auto drawAll = [&](auto colourOf) {
-        for (int i = 0; i < kSegments; ++i) {
-            const int x = i % kSize, y = (i / kSize) % kSize;
-            const RGB8 c = colourOf(i);
-            SYS_Set3DColor(&c);
-            const Pt3D segment[2] = {{double(x), y + 0.5, 0}, {x + 1.0, y + 0.5, 0}};
-            SYS_Draw3D(segment, 2);
-        }
-        SYS_3DReady();
-    };
+    // The first kPixels segments light every pixel once, the rest the first
+    // pixels over again.
+    auto drawAll = [&](auto colourOf) { drawSegmentPerPixel(kSegments, colourOf); };
     std::vector<uint8_t> px(size_t(kPixels) * 4);
     auto readAll = [&] { glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data()); };
     auto expectPixel = [&](int i, const RGB8& c) {
@@ -365,14 +371,7 @@ TEST_F(GLDrawingTest, LinesOfManyBatchesAreEachDrawnOnceInTheirColours)
     auto colourOf = [](int i) { return RGB8{1, uint8_t(i >= kSegments / 2 && i % 2 == 1 ? 1 : 0), 0}; };
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    for (int i = 0; i < kSegments; ++i) {
-        const int x = i % kSize, y = (i / kSize) % kSize;
-        const RGB8 c = colourOf(i);
-        SYS_Set3DColor(&c);
-        const Pt3D segment[2] = {{double(x), y + 0.5, 0}, {x + 1.0, y + 0.5, 0}};
-        SYS_Draw3D(segment, 2);
-    }
-    SYS_3DReady();
+    drawSegmentPerPixel(kSegments, colourOf);
     std::vector<uint8_t> px(size_t(kPixels) * 4);
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glDisable(GL_BLEND);
