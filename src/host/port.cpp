@@ -575,6 +575,34 @@ void keepDrawnLine(Port::Impl& p, Point end)
     l.mask = p.maskEnabled;
 }
 
+// The pixels of one line from pa to pb (surface coordinates) of a w by h
+// pen, set straight within box: a one-pixel pen touches each pixel of the
+// line once (both ends included); a wider one covers the hull of its
+// rectangles at both ends, found row by row as the mask's fill finds them.
+// False when the line has no row within the box.
+bool drawLinePixels(const PixelEffect& apply, const Rect& box, Point pa, Point pb, int w, int h)
+{
+    if (w == 1 && h == 1) {
+        forEachLinePixel(pa, pb, [&](int x, int y) {
+            if (box.contains({x, y}))
+                apply(x, y);
+        });
+        return true;
+    }
+    const int top = std::max(std::min(pa.y, pb.y), box.top), bottom = std::min(std::max(pa.y, pb.y) + h, box.bottom);
+    if (top >= bottom)
+        return false;
+    Point hull[6];
+    const int n = penSweepHull(pa, pb, w, h, hull);
+    convexSpans(hull, n, top, bottom, [&](int x0, int x1, int y) {
+        x0 = std::max(x0, box.left);
+        x1 = std::min(x1, box.right);
+        if (x0 < x1)
+            apply.span(x0, x1, y);
+    });
+    return true;
+}
+
 } // namespace
 
 void Port::lineTo(int x, int y)
@@ -586,21 +614,20 @@ void Port::lineTo(int x, int y)
     if (w <= 0 || h <= 0)
         return;
     Point pa{a.x - p.origin.x, a.y - p.origin.y}, pb{b.x - p.origin.x, b.y - p.origin.y};
-    if (w == 1 && h == 1 && !p.recorder) {
-        // A one-pixel pen touches each pixel of the line once (both ends
-        // included): straight onto the pixels, the common case made fast.
-        Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
+    if (!p.recorder) {
+        // Straight onto the pixels (the common case made fast; the outlines
+        // of selected objects come here with a wider pen, segment after
+        // segment).
+        const Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
         if (box.empty() || repaintsLastEnd(p, a, b))
             return;
-        Effect effect = penEffect(p);
+        const Effect effect = penEffect(p);
         cairo_surface_flush(p.surface);
-        PixelEffect apply(p, effect);
-        forEachLinePixel(pa, pb, [&](int x, int y) {
-            if (box.contains({x, y}))
-                apply(x, y);
-        });
+        const PixelEffect apply(p, effect);
+        const bool drawn = drawLinePixels(apply, box, pa, pb, w, h);
         cairo_surface_mark_dirty(p.surface);
-        keepDrawnLine(p, b);
+        if (drawn)
+            keepDrawnLine(p, b);
         return;
     }
     if (w == 1 && h == 1) {
@@ -615,32 +642,6 @@ void Port::lineTo(int x, int y)
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);
         }, effect);
-        return;
-    }
-    if (!p.recorder) {
-        // A wider pen covers the hull of its rectangles at both ends: its
-        // pixels are found row by row, as the mask's fill finds them, and
-        // set straight (the outlines of selected objects come here, segment
-        // after segment).
-        Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
-        if (box.empty() || repaintsLastEnd(p, a, b))
-            return;
-        Point hull[6];
-        const int n = penSweepHull(pa, pb, w, h, hull);
-        const int top = std::max(std::min(pa.y, pb.y), box.top), bottom = std::min(std::max(pa.y, pb.y) + h, box.bottom);
-        if (top >= bottom)
-            return;
-        Effect effect = penEffect(p);
-        cairo_surface_flush(p.surface);
-        PixelEffect apply(p, effect);
-        convexSpans(hull, n, top, bottom, [&](int x0, int x1, int y) {
-            x0 = std::max(x0, box.left);
-            x1 = std::min(x1, box.right);
-            if (x0 < x1)
-                apply.span(x0, x1, y);
-        });
-        cairo_surface_mark_dirty(p.surface);
-        keepDrawnLine(p, b);
         return;
     }
     Rect bounds = Rect::normalised(pa.x, pa.y, pb.x, pb.y);
@@ -672,7 +673,6 @@ void Port::linesTo(const short* xs, const short* ys, long n)
     cairo_surface_flush(p.surface);
     const PixelEffect apply(p, effect);
     const bool xorPen = (p.pen.mode & 3) == (kPatXor & 3);
-    const bool onePixel = w == 1 && h == 1;
     // The lines drawn so far in this run and the end of the last: once one
     // is drawn the last line is this run's (kept when the run ends), and a
     // line of no length at its end repaints its pixels unless the pen
@@ -685,25 +685,8 @@ void Port::linesTo(const short* xs, const short* ys, long n)
         if (drawn > 0 ? (a == b && b == lastEnd && !xorPen) : repaintsLastEnd(p, a, b))
             continue;
         const Point pa{a.x - p.origin.x, a.y - p.origin.y}, pb{b.x - p.origin.x, b.y - p.origin.y};
-        if (onePixel) {
-            forEachLinePixel(pa, pb, [&](int x, int y) {
-                if (box.contains({x, y}))
-                    apply(x, y);
-            });
-        } else {
-            const int top = std::max(std::min(pa.y, pb.y), box.top);
-            const int bottom = std::min(std::max(pa.y, pb.y) + h, box.bottom);
-            if (top >= bottom)
-                continue;
-            Point hull[6];
-            const int corners = penSweepHull(pa, pb, w, h, hull);
-            convexSpans(hull, corners, top, bottom, [&](int x0, int x1, int y) {
-                x0 = std::max(x0, box.left);
-                x1 = std::min(x1, box.right);
-                if (x0 < x1)
-                    apply.span(x0, x1, y);
-            });
-        }
+        if (!drawLinePixels(apply, box, pa, pb, w, h))
+            continue;
         ++drawn;
         lastEnd = b;
     }
