@@ -266,12 +266,26 @@ uint64_t frameKey(ViewClass* view, short mode, bool withPlace = true)
     return h.value();
 }
 
-struct KeptPass {
+// A run of the pass's entities, [first, last) of the kept array, drawn into
+// a recording of its own, and what its drawing reported. A run of
+// place-free entities (see placeFree) is replayed wherever the view
+// stands; any other only where it was drawn, and elsewhere it is drawn
+// again. A run without a recording (it drew what a recording cannot keep)
+// is drawn every time.
+struct PassPiece {
+    size_t first = 0, last = 0;
+    bool placeFree = false;
     GLRecordingPtr recording;
+    short left = 0, sawDrawingView = 0, sawSelected = 0;
+};
+
+struct KeptPass {
+    std::vector<PassPiece> pieces;
     uint64_t key = 0, layers = 0;
-    // The key without the view's place, and whether every entity the pass
-    // drew is place-free: the recording is then replayed under the matrices
-    // of another place of the view (a pan, a turn) as it stands.
+    // The key without the view's place, and whether the place-free pieces
+    // hold most of the entities the pass drew: the pass is then drawn
+    // wherever the view stands (a pan, a turn), its place-free pieces
+    // replayed under the new matrices and the others drawn again.
     uint64_t shapeKey = 0;
     bool placeFree = false;
     // The list as it was: its stamp, its entities and their prints.
@@ -279,7 +293,6 @@ struct KeptPass {
     uint64_t stamp = 0;
     std::vector<EntData*> entities;
     std::vector<uint64_t> prints;
-    short result = 0, sawDrawingView = 0, sawSelected = 0;
     // The key of the window's last frame, kept or not (drawn: there was
     // one), and how many frames in a row up to it had a key other than the
     // frame's before.
@@ -366,12 +379,10 @@ bool takeList(KeptPass& kept, std::vector<EntData*>* over = nullptr)
     kept.stamp = thelist->Stamp();
     kept.entities.clear();
     kept.prints.clear();
-    kept.placeFree = true;
     std::vector<uint16_t> layers;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
         if (e != nullptr && drawsOthers(e)) return false;
-        if (e != nullptr && kept.placeFree && !skipped(e) && !placeFree(e)) kept.placeFree = false;
         kept.entities.push_back(e);
         kept.prints.push_back(visit(e, layers, over));
     }
@@ -379,6 +390,51 @@ bool takeList(KeptPass& kept, std::vector<EntData*>* over = nullptr)
     addLayers(h, layers);
     kept.layers = h.value();
     return true;
+}
+
+// A run of place-free entities shorter than this, between others, goes
+// with them: a recording of its own would cost more than it saves.
+constexpr size_t kShortestPlaceFreeRun = 256;
+
+// The pieces of a pass over `entities`: runs of place-free entities and
+// runs of others, in the list's order. Entities the pass leaves out go
+// with the run they lie in. `mostlyFree` says whether the place-free pieces
+// hold at least half of the entities drawn (all of none).
+std::vector<PassPiece> planPieces(const std::vector<EntData*>& entities, bool& mostlyFree)
+{
+    struct Run {
+        size_t first, last, drawn;
+        bool placeFree;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        EntData* e = entities[i];
+        const bool drawn = e != nullptr && !skipped(e);
+        const bool free = drawn && placeFree(e);
+        if (runs.empty() || (drawn && runs.back().drawn > 0 && runs.back().placeFree != free))
+            runs.push_back(Run{i, i, 0, free});
+        Run& r = runs.back();
+        if (drawn && r.drawn == 0) r.placeFree = free;
+        if (drawn) ++r.drawn;
+        r.last = i + 1;
+    }
+    if (runs.empty()) runs.push_back(Run{0, 0, 0, true});
+    size_t drawn = 0, drawnFree = 0;
+    std::vector<PassPiece> pieces;
+    for (Run& r : runs) {
+        if (runs.size() > 1 && r.placeFree && r.drawn < kShortestPlaceFreeRun) r.placeFree = false;
+        drawn += r.drawn;
+        if (r.placeFree) drawnFree += r.drawn;
+        if (!pieces.empty() && pieces.back().placeFree == r.placeFree) {
+            pieces.back().last = r.last;
+            continue;
+        }
+        PassPiece piece;
+        piece.first = r.first, piece.last = r.last, piece.placeFree = r.placeFree;
+        pieces.push_back(std::move(piece));
+    }
+    mostlyFree = 2 * drawnFree >= drawn;
+    return pieces;
 }
 
 std::map<const void*, KeptPass> gKept;
@@ -420,6 +476,72 @@ void drawPartsOver(const std::vector<EntData*>& over)
     }
 }
 
+// One entity of a pass over the list, drawn as the pass draws it; 1 when
+// it leaves something to draw in window coordinates.
+short repaintEntity(EntData* e, short selectedOnly, short unselectedOnly, short* sawDrawingView, short* sawSelected,
+                    short mode, short transparentPass, bool transparency)
+{
+    if (e == nullptr || skipped(e)) return 0;
+    FlagData& f = e->m_flags;
+    if (f.selected && sawSelected != nullptr) *sawSelected = 1;
+    // Written only when it changes: a pass over a large document then
+    // leaves the entities' memory clean, and nothing has to be written
+    // back of it.
+    if (f.displayed == 0) f.displayed = 1;
+    if (selectedOnly && !f.selected) return 0;
+    if (unselectedOnly && f.selected) return 0;
+
+    if (f.IsType(ENT_DRAWING_VIEW)) {
+        if (sawDrawingView != nullptr) *sawDrawingView = 1;
+        return 0;
+    }
+    if (f.IsType(ENT_LINE)) {
+        e->Draw(1);
+        return 0;
+    }
+    const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
+                      static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION) ||
+                      f.IsType(ENT_HOT_BUTTON);
+    if (flat) {
+        const short road = roadOf(e);
+        if (road != kOverlay) {
+            if (f.IsType(ENT_PICTURE)) {
+                // A picture placed in the model is drawn among the
+                // model, lifted a little towards the eye.
+                SYS_PushMatrix();
+                if (RND_Hooks().setWireDepth != nullptr) RND_Hooks().setWireDepth(2, RND_RepaintMode());
+                if (!selectedOnly && !unselectedOnly && !transparentPass) e->Draw(1);
+                SYS_PopMatrix();
+            } else {
+                e->Draw(1);
+            }
+        }
+        return road != kIn3D ? 1 : 0;
+    }
+    if ((mode == 7 || mode == 8) && (f.IsType(ENT_SOLID) || f.IsType(ENT_FREEFORM_SURFACE) || f.IsType(ENT_MESH))) {
+        drawEntity(e);
+        return 0;
+    }
+    GROUP_Transparent = transparentPass;
+    const unsigned char savedTransparent = e->m_transparent;
+    bool asSelected = false;
+    if (transparency && f.selected && e->ClassType() != static_cast<EntType>(1) &&
+        SYS_GetSelectTransparencyFactor() < 255) {
+        e->m_transparent = 1;
+        GROUP_Transparent = 1;
+        SYS_UseSelectTransparencyFactor();
+        asSelected = true;
+    }
+    const bool draw = !transparency || ((e->m_transparent != 0) == (transparentPass != 0));
+    if (draw) drawEntity(e);
+    if (asSelected) {
+        e->m_transparent = savedTransparent;
+        SYS_UseTransparencyFactor();
+    }
+    GROUP_Transparent = 0;
+    return f.IsType(ENT_GROUP) ? 1 : 0;
+}
+
 bool windowAlive(const void* window)
 {
     for (short i = 0; i < kMaxWindowIds; ++i)
@@ -442,6 +564,22 @@ void decorations(ViewClass* view)
     }
 }
 
+// Draws the piece's entities as the pass draws them, with what they report.
+void drawPiece(PassPiece& piece, const std::vector<EntData*>& entities, short mode)
+{
+    piece.left = piece.sawDrawingView = piece.sawSelected = 0;
+    const bool transparency = useTransparency();
+    for (size_t i = piece.first; i < piece.last; ++i)
+        piece.left |= repaintEntity(entities[i], 0, 0, &piece.sawDrawingView, &piece.sawSelected, mode, 0, transparency);
+}
+
+bool samePlan(const std::vector<PassPiece>& a, const std::vector<PassPiece>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PassPiece& x, const PassPiece& y) {
+        return x.first == y.first && x.last == y.last && x.placeFree == y.placeFree;
+    });
+}
+
 short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected, short mode)
 {
     for (auto it = gKept.begin(); it != gKept.end();)
@@ -449,38 +587,76 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
     KeptPass& kept = gKept[SYS_GetCurrentWindowRef()];
     const uint64_t key = frameKey(view, mode);
     const uint64_t shapeKey = frameKey(view, mode, false);
-    // A pass of place-free entities is replayed wherever the view now
-    // stands (the frame has set its matrices); any other only where it was.
-    const bool anyPlace = kept.placeFree && kept.shapeKey == shapeKey;
-    if (kept.recording != nullptr && (kept.key == key || anyPlace) &&
-        SYS_3DCanReplay(kept.recording.get(), anyPlace)) {
-        // A frame that clears can be begun again: the kept pass is drawn at
-        // once while the entities are compared, and should one have changed,
-        // the frame starts afresh. The comparison only reads the entities
-        // (and sets their drawn marks), which the drawing does not touch: it
-        // runs beside it on a thread of its own, which ends before the pass
-        // goes on. A drawing view's frame draws over what is there, so it
-        // compares first. Nothing is flushed here: the pass goes to the
-        // rasteriser with the rest of the frame when the frame is read
-        // (see gl_primitives.cpp; a flush here split a software
-        // rasteriser's frame in two and made it hand its frame memory back
-        // to the system and take it again, frame after frame).
+    // Where the view stands as it did, every piece is replayed; elsewhere,
+    // in a pass mostly of place-free entities, those pieces are replayed and
+    // the rest drawn again. A view that stays where the last frame had it,
+    // in a pass with pieces drawn again, is drawn and kept afresh, so that
+    // the frames after it replay it whole.
+    const bool samePlace = kept.key == key;
+    bool allFree = true;
+    for (const PassPiece& p : kept.pieces) allFree = allFree && p.placeFree && p.recording != nullptr;
+    const bool elsewhere =
+        !samePlace && kept.placeFree && kept.shapeKey == shapeKey && (allFree || kept.lastKey != key);
+    const auto replayable = [samePlace](const PassPiece& p) {
+        return p.recording != nullptr && (samePlace || p.placeFree);
+    };
+    bool canStart = !kept.pieces.empty() && (samePlace || elsewhere);
+    if (canStart && replayable(kept.pieces.front()))
+        canStart = SYS_3DCanReplay(kept.pieces.front().recording.get(), !samePlace);
+    if (canStart) {
+        // A frame that clears can be begun again: the kept pieces are drawn
+        // at once while the entities are compared, and should one have
+        // changed, the frame starts afresh. The comparison only reads the
+        // entities (and sets their drawn marks), which a replay does not
+        // touch: it runs beside the replays on a thread of its own, and a
+        // piece drawn again waits for it (its entities are then known to be
+        // those kept, and nothing else reads them). A drawing view's frame
+        // draws over what is there, so it compares first. Nothing is
+        // flushed here: the pass goes to the rasteriser with the rest of the
+        // frame when the frame is read (see gl_primitives.cpp; a flush here
+        // split a software rasteriser's frame in two and made it hand its
+        // frame memory back to the system and take it again, frame after
+        // frame).
         const bool clears = view != nullptr && view->data.inDrawingView == 0;
         std::future<bool> compared;
         std::vector<EntData*> over;
         if (clears) compared = std::async(std::launch::async, [&kept, &over] { return unchanged(kept, &over); });
         bool same = clears || unchanged(kept, &over);
-        const bool replayed = same && SYS_3DReplay(kept.recording.get(), anyPlace);
-        if (clears) same = compared.get();
-        if (replayed) {
-            if (same) {
-                drawPartsOver(over);
-                kept.moves = 0;
-                kept.lastKey = key;
-                if (sawDrawingView != nullptr && kept.sawDrawingView) *sawDrawingView = 1;
-                if (sawSelected != nullptr && kept.sawSelected) *sawSelected = 1;
-                return kept.result;
+        bool known = !clears, drew = false;
+        short result = 0, drawingViews = 0, selected = 0;
+        std::vector<PassPiece*> drawnAgain;
+        if (same) {
+            PartsAside parts(true);
+            for (PassPiece& p : kept.pieces) {
+                if (replayable(p) && SYS_3DReplay(p.recording.get(), !samePlace)) {
+                    drew = true;
+                } else {
+                    if (!known) {
+                        same = compared.get();
+                        known = true;
+                        if (!same) break;
+                    }
+                    drawPiece(p, kept.entities, mode);
+                    drawnAgain.push_back(&p);
+                    drew = true;
+                }
+                result |= p.left, drawingViews |= p.sawDrawingView, selected |= p.sawSelected;
             }
+        }
+        if (!known) same = compared.get();
+        if (same) {
+            // What the drawing left on its entities is kept.
+            for (const PassPiece* p : drawnAgain)
+                for (size_t i = p->first; i < p->last; ++i)
+                    if (EntData* e = kept.entities[i]; e != nullptr) kept.prints[i] = entityPrint(e, partsOver(e));
+            drawPartsOver(over);
+            kept.moves = 0;
+            kept.lastKey = key;
+            if (sawDrawingView != nullptr && drawingViews) *sawDrawingView = 1;
+            if (sawSelected != nullptr && selected) *sawSelected = 1;
+            return result;
+        }
+        if (drew) {
             if (Init3DDraw(view, mode) == 0) return 0;
             decorations(view);
         }
@@ -498,36 +674,53 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
     kept.drawn = true;
     kept.moves = moves;
     GLRecordingPtr recording = keep && takeList(kept) ? SYS_3DBeginRecording() : nullptr;
-    // A recorded pass leaves out the parts drawn over it, so that it is
-    // kept while only they change; they are drawn after it.
-    const bool aside = recording != nullptr;
     short drawingViews = 0, selected = 0;
     short result = 0;
-    {
-        PartsAside parts(aside);
+    std::vector<EntData*> over;
+    if (recording == nullptr) {
+        PartsAside parts(false);
         result = RepaintList(0, 0, &drawingViews, &selected, mode, 0, nullptr);
+    } else {
+        // A recorded pass leaves out the parts drawn over it, so that it is
+        // kept while only they change; they are drawn after it. Each piece
+        // is recorded on its own.
+        bool mostlyFree = false;
+        std::vector<PassPiece> pieces = planPieces(kept.entities, mostlyFree);
+        const uint64_t stamp = kept.stamp;
+        bool recorded = false;
+        {
+            PartsAside parts(true);
+            for (PassPiece& p : pieces) {
+                p.recording = recording != nullptr ? std::move(recording) : SYS_3DBeginRecording();
+                drawPiece(p, kept.entities, mode);
+                if (p.recording != nullptr && !SYS_3DEndRecording(p.recording.get())) p.recording.reset();
+                recorded = recorded || p.recording != nullptr;
+                result |= p.left, drawingViews |= p.sawDrawingView, selected |= p.sawSelected;
+            }
+        }
+        // What the drawing left (display points made on the way, ...) is
+        // kept, when the list and the pieces are as they were drawn.
+        const size_t count = kept.entities.size();
+        bool again = false;
+        if (recorded && takeList(kept, &over) && kept.stamp == stamp && kept.entities.size() == count &&
+            frameKey(view, mode) == key && samePlan(planPieces(kept.entities, again), pieces)) {
+            kept.pieces = std::move(pieces);
+            kept.key = key;
+            kept.shapeKey = shapeKey;
+            kept.placeFree = mostlyFree;
+        } else {
+            // The drawing may have changed what the key covers (display
+            // data made on the way): the next frame is compared with the
+            // key after it.
+            kept = KeptPass{};
+            kept.lastKey = frameKey(view, mode);
+            kept.drawn = true;
+            kept.moves = moves;
+            over = gatherOver();
+        }
     }
     if (sawDrawingView != nullptr && drawingViews) *sawDrawingView = 1;
     if (sawSelected != nullptr && selected) *sawSelected = 1;
-    std::vector<EntData*> over;
-    // What the drawing left (display points made on the way, ...) is kept.
-    if (recording != nullptr && SYS_3DEndRecording(recording.get()) && takeList(kept, &over) &&
-        frameKey(view, mode) == key) {
-        kept.recording = std::move(recording);
-        kept.key = key;
-        kept.shapeKey = shapeKey;
-        kept.result = result;
-        kept.sawDrawingView = drawingViews;
-        kept.sawSelected = selected;
-    } else {
-        // The drawing may have changed what the key covers (display data
-        // made on the way): the next frame is compared with the key after it.
-        kept = KeptPass{};
-        kept.lastKey = frameKey(view, mode);
-        kept.drawn = true;
-        kept.moves = moves;
-        over = aside ? gatherOver() : std::vector<EntData*>{};
-    }
     drawPartsOver(over);
     return result;
 }
@@ -543,69 +736,9 @@ short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingVie
     if (list == nullptr) return 0;
     short left = 0;
     const bool transparency = useTransparency();
-    for (EntListElement* el = list->GetFirst(); el != nullptr; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e == nullptr || skipped(e)) continue;
-        FlagData& f = e->m_flags;
-        if (f.selected && sawSelected != nullptr) *sawSelected = 1;
-        // Written only when it changes: a pass over a large document then
-        // leaves the entities' memory clean, and nothing has to be written
-        // back of it.
-        if (f.displayed == 0) f.displayed = 1;
-        if (selectedOnly && !f.selected) continue;
-        if (unselectedOnly && f.selected) continue;
-
-        if (f.IsType(ENT_DRAWING_VIEW)) {
-            if (sawDrawingView != nullptr) *sawDrawingView = 1;
-            continue;
-        }
-        if (f.IsType(ENT_LINE)) {
-            e->Draw(1);
-            continue;
-        }
-        const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
-                          static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION) ||
-                          f.IsType(ENT_HOT_BUTTON);
-        if (flat) {
-            const short road = roadOf(e);
-            if (road != kOverlay) {
-                if (f.IsType(ENT_PICTURE)) {
-                    // A picture placed in the model is drawn among the
-                    // model, lifted a little towards the eye.
-                    SYS_PushMatrix();
-                    if (RND_Hooks().setWireDepth != nullptr) RND_Hooks().setWireDepth(2, RND_RepaintMode());
-                    if (!selectedOnly && !unselectedOnly && !transparentPass) e->Draw(1);
-                    SYS_PopMatrix();
-                } else {
-                    e->Draw(1);
-                }
-            }
-            if (road != kIn3D) left = 1;
-            continue;
-        }
-        if ((mode == 7 || mode == 8) && (f.IsType(ENT_SOLID) || f.IsType(ENT_FREEFORM_SURFACE) || f.IsType(ENT_MESH))) {
-            drawEntity(e);
-            continue;
-        }
-        GROUP_Transparent = transparentPass;
-        const unsigned char savedTransparent = e->m_transparent;
-        bool asSelected = false;
-        if (transparency && f.selected && e->ClassType() != static_cast<EntType>(1) &&
-            SYS_GetSelectTransparencyFactor() < 255) {
-            e->m_transparent = 1;
-            GROUP_Transparent = 1;
-            SYS_UseSelectTransparencyFactor();
-            asSelected = true;
-        }
-        const bool draw = !transparency || ((e->m_transparent != 0) == (transparentPass != 0));
-        if (draw) drawEntity(e);
-        if (asSelected) {
-            e->m_transparent = savedTransparent;
-            SYS_UseTransparencyFactor();
-        }
-        if (f.IsType(ENT_GROUP)) left = 1;
-        GROUP_Transparent = 0;
-    }
+    for (EntListElement* el = list->GetFirst(); el != nullptr; el = el->Next())
+        left |= repaintEntity(el->Data(), selectedOnly, unselectedOnly, sawDrawingView, sawSelected, mode,
+                              transparentPass, transparency);
     return left;
 }
 

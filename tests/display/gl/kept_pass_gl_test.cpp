@@ -293,6 +293,104 @@ TEST_F(KeptPassTest, APassOfPlainLinesIsReplayedWhereverTheViewStandsAsAFreshPas
     }
 }
 
+// A pass mostly of plain lines with other entities among them: wherever
+// the view stands, the lines' pieces are replayed and only the others are
+// drawn again, and the frame shows what a fresh pass there shows. The
+// other entity here draws where the view stands (a green stroke kept 100
+// units over the view's bottom edge), so that a piece of it replayed where
+// it was drawn would show; with a point marker it cannot be recorded at
+// all, and is drawn every time.
+TEST_F(KeptPassTest, APassMostlyOfPlainLinesDrawsOnlyItsOtherEntitiesAgainWhereverTheViewStands)
+{
+    struct Case {
+        const char* what;
+        bool marker;
+    };
+    const Case cases[] = {{"a view-dependent stroke", false}, {"a stroke with a point marker", true}};
+    const RGB8 green{0, 200, 0};
+    for (const Case& c : cases) {
+        VIEW_DropKeptPasses();
+        removeLast();
+        removeLast();
+        int others = 0;
+        const auto strokes = [&](float y0) {
+            for (int i = 0; i < 300; ++i) {
+                const float x = 100 + float(i % 30) * 20, y = y0 + float(i / 30) * 8;
+                doc.Insert(new CountedLine(Pt3D(x, y, 0), Pt3D(x + 12, y + 4, 0), RGB8{0, 0, 255}));
+            }
+        };
+        strokes(20);
+        doc.Insert(new ScriptedEntity([&, marker = c.marker] {
+            ++others;
+            SYS_Set3DColor(&green);
+            const float y = view->data.viewMin.y + 100;
+            const Pt3D ends[2] = {Pt3D(100, y, 0), Pt3D(700, y, 0)};
+            SYS_Draw3D(ends, 2);
+            if (marker) SYS_DrawPoint3D(3, Pt3D(400, y, 0));
+        }));
+        strokes(400);
+        line = new CountedLine(Pt3D(100, 150, 0), Pt3D(700, 150, 0), RGB8{255, 0, 0});
+        doc.Insert(line);
+        const auto freshPicture = [&] {
+            VIEW_DropKeptPasses();
+            EXPECT_TRUE(redrawDrewEntities());
+            return windowOf(first)->viewImage();
+        };
+        ASSERT_TRUE(redrawDrewEntities()) << c.what;
+        const Pt3D lows[] = {Pt3D(0, -300, -100), Pt3D(-150, -300, -100), Pt3D(0, 0, -100), Pt3D(-150, -200, -100)};
+        for (const Pt3D& low : lows) {
+            view->UpdateExtents(low, Pt3D(low.x + 800, low.y + 600, 100));
+            const int othersBefore = others;
+            EXPECT_FALSE(redrawDrewEntities()) << c.what << " " << low.x << " " << low.y;
+            EXPECT_EQ(others, othersBefore + 1) << c.what;
+            EXPECT_TRUE(redNear(Pt3D(400, 150, 0))) << c.what;
+            EXPECT_TRUE(colourNear(Pt3D(400, low.y + 100, 0), green)) << c.what << " " << low.y;
+            const std::vector<uint8_t> drawn = windowOf(first)->viewImage();
+            EXPECT_EQ(freshPicture(), drawn) << c.what << " " << low.x << " " << low.y;
+        }
+        // A line changed between moved frames shows.
+        view->UpdateExtents(Pt3D(0, -300, -100), Pt3D(800, 300, 100));
+        line->AccessPts(0)[0].y = line->AccessPts(0)[1].y = 250;
+        EXPECT_TRUE(redrawDrewEntities()) << c.what;
+        EXPECT_TRUE(redNear(Pt3D(400, 250, 0))) << c.what;
+        EXPECT_FALSE(redNear(Pt3D(400, 150, 0))) << c.what;
+        // The view staying where the last frame had it draws and keeps the
+        // pass afresh; the frame after it replays what can be kept.
+        view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800, 600, 100));
+        redrawDrewEntities();
+        EXPECT_TRUE(redrawDrewEntities()) << c.what;
+        const int othersBefore = others;
+        EXPECT_FALSE(redrawDrewEntities()) << c.what;
+        EXPECT_EQ(others, othersBefore + (c.marker ? 1 : 0)) << c.what;
+        EXPECT_EQ(freshPicture(), windowOf(first)->viewImage()) << c.what;
+        // Deleting the other entity shows too.
+        doc.Remove(doc.GetLastData());
+        delete line;
+        EntData* other = doc.GetLastData();
+        while (other != nullptr && other->m_flags.IsType(ENT_LINE)) {
+            doc.Remove(other);
+            delete other;
+            other = doc.GetLastData();
+        }
+        ASSERT_NE(other, nullptr);
+        doc.Remove(other);
+        delete other;
+        view->UpdateExtents(Pt3D(0, -300, -100), Pt3D(800, 300, 100));
+        EXPECT_TRUE(redrawDrewEntities()) << c.what;
+        EXPECT_FALSE(colourNear(Pt3D(400, -200, 0), green)) << c.what;
+        view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(800, 600, 100));
+        // Two lines again, as the fixture began, for the next case.
+        while (doc.GetLastData() != nullptr) {
+            EntData* e = doc.GetLastData();
+            doc.Remove(e);
+            delete e;
+        }
+        line = new CountedLine(Pt3D(100, 150, 0), Pt3D(700, 150, 0), RGB8{255, 0, 0});
+        doc.Insert(line);
+        doc.Insert(new CountedLine(Pt3D(100, 300, 0), Pt3D(700, 300, 0), RGB8{0, 0, 255}));
+    }
+}
+
 TEST_F(KeptPassTest, SelectionLayerColourOptionsAndReportedChangesDrawAfresh)
 {
     ASSERT_TRUE(redrawDrewEntities());
