@@ -478,8 +478,8 @@ void drawPartsOver(const std::vector<EntData*>& over)
 
 // One entity of a pass over the list, drawn as the pass draws it; 1 when
 // it leaves something to draw in window coordinates.
-short repaintEntity(EntData* e, short selectedOnly, short unselectedOnly, short* sawDrawingView, short* sawSelected,
-                    short mode, short transparentPass, bool transparency)
+short repaintEntity(EntData* e, short selectedOnly, short unselectedOnly, short* sawDrawingView,
+                    short* sawSelected, short mode, short transparentPass, bool transparency)
 {
     if (e == nullptr || skipped(e)) return 0;
     FlagData& f = e->m_flags;
@@ -499,9 +499,9 @@ short repaintEntity(EntData* e, short selectedOnly, short unselectedOnly, short*
         e->Draw(1);
         return 0;
     }
-    const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
-                      static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION) ||
-                      f.IsType(ENT_HOT_BUTTON);
+    const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) ||
+                      f.IsType(ENT_SYMBOL) || static_cast<int>(f.type) == kOldSymbolType ||
+                      f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION) || f.IsType(ENT_HOT_BUTTON);
     if (flat) {
         const short road = roadOf(e);
         if (road != kOverlay) {
@@ -518,7 +518,8 @@ short repaintEntity(EntData* e, short selectedOnly, short unselectedOnly, short*
         }
         return road != kIn3D ? 1 : 0;
     }
-    if ((mode == 7 || mode == 8) && (f.IsType(ENT_SOLID) || f.IsType(ENT_FREEFORM_SURFACE) || f.IsType(ENT_MESH))) {
+    if ((mode == 7 || mode == 8) &&
+        (f.IsType(ENT_SOLID) || f.IsType(ENT_FREEFORM_SURFACE) || f.IsType(ENT_MESH))) {
         drawEntity(e);
         return 0;
     }
@@ -570,7 +571,8 @@ void drawPiece(PassPiece& piece, const std::vector<EntData*>& entities, short mo
     piece.left = piece.sawDrawingView = piece.sawSelected = 0;
     const bool transparency = useTransparency();
     for (size_t i = piece.first; i < piece.last; ++i)
-        piece.left |= repaintEntity(entities[i], 0, 0, &piece.sawDrawingView, &piece.sawSelected, mode, 0, transparency);
+        piece.left |= repaintEntity(entities[i], 0, 0, &piece.sawDrawingView, &piece.sawSelected, mode, 0,
+                                    transparency);
 }
 
 bool samePlan(const std::vector<PassPiece>& a, const std::vector<PassPiece>& b)
@@ -594,7 +596,8 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
     // the frames after it replay it whole.
     const bool samePlace = kept.key == key;
     bool allFree = true;
-    for (const PassPiece& p : kept.pieces) allFree = allFree && p.placeFree && p.recording != nullptr;
+    for (const PassPiece& p : kept.pieces)
+        allFree = allFree && p.placeFree && p.recording != nullptr;
     const bool elsewhere =
         !samePlace && kept.placeFree && kept.shapeKey == shapeKey && (allFree || kept.lastKey != key);
     const auto replayable = [samePlace](const PassPiece& p) {
@@ -648,7 +651,8 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
             // What the drawing left on its entities is kept.
             for (const PassPiece* p : drawnAgain)
                 for (size_t i = p->first; i < p->last; ++i)
-                    if (EntData* e = kept.entities[i]; e != nullptr) kept.prints[i] = entityPrint(e, partsOver(e));
+                    if (EntData* e = kept.entities[i]; e != nullptr)
+                        kept.prints[i] = entityPrint(e, partsOver(e));
             drawPartsOver(over);
             kept.moves = 0;
             kept.lastKey = key;

@@ -82,7 +82,8 @@ short MaterialClass::ReadOther(FileStream file, char kind)
     const short version = FILEIO_read_short(file, kind);
     if (ENT_ReadFellShort(file, kind)) return damaged("cut short");
     // Another version is passed over by its length, the entity left as it is.
-    if (version != kVersion) return block.SkipToEnd(file) ? ENT_IO_SKIPPED : damaged("damaged record size");
+    if (version != kVersion)
+        return block.SkipToEnd(file) ? static_cast<short>(ENT_IO_SKIPPED) : damaged("damaged record size");
 
     // Read aside; taken only once the whole record is sound.
     MaterialData d;

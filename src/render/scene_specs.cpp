@@ -128,5 +128,5 @@ short qozEnvMapSpec::InitLwEnvMap(IniFile& file, qozLwEnvMap& map)
     // A map section that names no type is of the type its category stands
     // for.
     const short byCategory = ENVMAP_TypeOfCategory(Category());
-    return map.LoadEnvMapArgsIni(file, byCategory >= 0 ? byCategory : ENVMAP_CROSS);
+    return map.LoadEnvMapArgsIni(file, byCategory >= 0 ? byCategory : static_cast<short>(ENVMAP_CROSS));
 }

@@ -291,7 +291,9 @@ TEST(DocIOMemoryStreams, AStreamReadPastItsEndSeeksWithinTheWholeFile)
             EXPECT_EQ(FILEIO_Tell(in), to);
             EXPECT_EQ(std::ftell(in), to);
             EXPECT_EQ(FILEIO_BytesLeft(in), size - to);
-            if (to < size) EXPECT_EQ(FILEIO_read_int(in, 2), to / 4);
+            if (to < size) {
+                EXPECT_EQ(FILEIO_read_int(in, 2), to / 4);
+            }
         }
     }
     std::fclose(in);

@@ -139,7 +139,9 @@ TEST_F(IniFileTest, StoringWhatTheFileAlreadyHoldsLeavesItUnwritten)
             c.store(handle);
         }
         EXPECT_EQ(inodeOf(path) != before, c.written) << c.what;
-        if (!c.written) EXPECT_EQ(readFile(path), "\r\n[s]\r\na=1\r\np=3,4\r\n") << c.what;
+        if (!c.written) {
+            EXPECT_EQ(readFile(path), "\r\n[s]\r\na=1\r\np=3,4\r\n") << c.what;
+        }
     }
 }
 

@@ -1228,8 +1228,9 @@ TEST_F(DrawingWizardTest, OnTheSheetAViewsCornersSnapWhereTheViewDrawsThem)
     mask[SK_EndPoint] = 0;
     double wx = 0, wy = 0;
     front->view->ModToWin(0, 0, 0, &wx, &wy);
-    if (AUXVIEW_SheetSnapPoint(short(std::lround(wx)), short(std::lround(wy)), 12, mask, &at, &kind) == 1)
+    if (AUXVIEW_SheetSnapPoint(short(std::lround(wx)), short(std::lround(wy)), 12, mask, &at, &kind) == 1) {
         EXPECT_NE(kind, SK_EndPoint) << "a kind the mask leaves out";
+    }
     // The snap caches the search gave the view's lines are the snap
     // module's to free, whose hooks this fixture leaves out.
     qozList children;

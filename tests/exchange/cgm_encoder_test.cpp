@@ -326,8 +326,12 @@ TEST(CgmEncoder, LargeImagesOneAfterAnotherAndSideBySideKeepOnlyTheirOwnElements
         const auto [countA, markA] = draws[2 * round];
         const auto [countB, markB] = draws[2 * round + 1];
         for (int i = 0; i < std::max(countA, countB); ++i) {
-            if (i < countA) ASSERT_EQ(cdLine(a.get(), i % 29000, markA, markA, i % 997), 1);
-            if (i < countB) ASSERT_EQ(cdLine(b.get(), i % 29000, markB, markB, i % 997), 1);
+            if (i < countA) {
+                ASSERT_EQ(cdLine(a.get(), i % 29000, markA, markA, i % 997), 1);
+            }
+            if (i < countB) {
+                ASSERT_EQ(cdLine(b.get(), i % 29000, markB, markB, i % 997), 1);
+            }
         }
         EXPECT_NE(cdImageBytes(a.get()), cdImageBytes(b.get()));
         for (const auto& [im, count, mark] : {std::tuple{a.get(), countA, markA}, std::tuple{b.get(), countB, markB}}) {

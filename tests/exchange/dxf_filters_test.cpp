@@ -485,11 +485,15 @@ TEST_F(DxfFiltersTest, KernelDataAtALaterDwgVersionAsksAndOKWritesADxfUnderTheAp
         FileNameSpec target = specFor("name.dwg");
         EXPECT_EQ(filter.Export(target), c.result) << c.version << " " << c.answer;
         EXPECT_EQ(gBoxes.size(), c.asked ? 1u : 0u) << c.version << " " << c.answer << " " << c.selectedOnly;
-        if (!gBoxes.empty()) EXPECT_EQ(gBoxes[0], ISTR_Text(3204));
+        if (!gBoxes.empty()) {
+            EXPECT_EQ(gBoxes[0], ISTR_Text(3204));
+        }
         EXPECT_EQ(script.saveDialogs, c.dxfWritten ? 1 : 0);
         EXPECT_FALSE(std::filesystem::exists(pathOf("name.dwg"))) << "no DWG is ever written";
         EXPECT_EQ(std::filesystem::exists(pathOf("name.dxf")), c.dxfWritten) << c.version << " " << c.answer;
-        if (c.dxfWritten) EXPECT_EQ(stampOf("name.dxf"), "AC1015");
+        if (c.dxfWritten) {
+            EXPECT_EQ(stampOf("name.dxf"), "AC1015");
+        }
     }
 }
 
@@ -518,7 +522,9 @@ TEST_F(DxfFiltersTest, TheDxfNameIsProposedAndAnExistingFileIsReplacedOnlyWhenTh
         EXPECT_EQ(proposed.back(), "plan.dxf");
         const std::string bytes = filecmd_testing::readBytes(pathOf("plan.dxf"));
         EXPECT_EQ(bytes == "old\n", replace == 0) << "replaced only after Yes";
-        if (replace != 0) EXPECT_EQ(stampOf("plan.dxf"), "AC1014");
+        if (replace != 0) {
+            EXPECT_EQ(stampOf("plan.dxf"), "AC1014");
+        }
     }
     DLGC_Hooks().messageBox = nullptr;
 }

@@ -235,7 +235,9 @@ TEST(RenderImages, ANameWithARelativePathIsLookedForByItsLastComponentInTheSearc
     for (const auto& c : cases) {
         Image* read = imageRead(c.name);
         EXPECT_EQ(read != nullptr, c.found) << c.name;
-        if (read != nullptr) EXPECT_EQ(std::string(imageSourceName(read)), folder + "/found.lwi") << c.name;
+        if (read != nullptr) {
+            EXPECT_EQ(std::string(imageSourceName(read)), folder + "/found.lwi") << c.name;
+        }
         imageDestroy(read);
     }
     Image* full = imageRead((work + "/here.lwi").c_str());

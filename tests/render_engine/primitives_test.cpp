@@ -136,7 +136,9 @@ TEST_F(Primitives, ATriangleMeshKeepsWhatTheGeneralMeshKeepsOfItsTriangles)
         EXPECT_EQ(std::vector<uint32_t>(g.indices, g.indices + 6), std::vector<uint32_t>(indices, indices + 6));
         EXPECT_EQ(g.positions[7], 1.0f);
         EXPECT_EQ(g.normals != nullptr, normals != nullptr);
-        if (g.normals != nullptr) EXPECT_EQ(g.normals[11], 1.0f);
+        if (g.normals != nullptr) {
+            EXPECT_EQ(g.normals[11], 1.0f);
+        }
         EXPECT_EQ(g.texCoords, nullptr);
 
         ASSERT_EQ(primitiveSetFlags(mesh, 0, 1, 1, 1), kOk);

@@ -389,7 +389,9 @@ class RaySecondary : public RayShading {
         Material* m = materialCreate();
         materials.push_back(m);
         for (uint32_t cls : {kColourClass, kReflectanceClass})
-            if (Shader* kept = primitiveGetShader(p, cls)) EXPECT_EQ(materialSetShader(m, kept), kOk);
+            if (Shader* kept = primitiveGetShader(p, cls)) {
+                EXPECT_EQ(materialSetShader(m, kept), kOk);
+            }
         for (Shader* s : shaders)
             EXPECT_EQ(materialSetShader(m, s), kOk);
         EXPECT_EQ(primitiveSetMaterial(p, m), kOk);

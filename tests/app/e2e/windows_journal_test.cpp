@@ -308,8 +308,9 @@ TEST(WindowsJournal, TheSymbolsPaletteOpensWhereItCoversNoOtherPalette)
         EXPECT_LE(palette->right, 1441);
         EXPECT_LE(palette->bottom, 900);
         for (const ShownWindow& w : after.windows)
-            if (&w != palette && w.shown && w.layer == 1)
+            if (&w != palette && w.shown && w.layer == 1) {
                 EXPECT_FALSE(overlap(*palette, w)) << "it covers " << w.title << " at " << w.left << ", " << w.top;
+            }
     }
 }
 
@@ -454,8 +455,9 @@ TEST(WindowsJournal, TheSketchPaletteHidesWhileTheProgramIsInTheBackground)
         for (const ShownWindow& w : screens.before.windows)
             if (w.title == "Constraints:") {
                 ++palettes;
-                if (journal == sketch)
+                if (journal == sketch) {
                     EXPECT_GT(w.right - w.left, palette->right - palette->left) << "the sketch tools are offered";
+                }
             }
         EXPECT_EQ(palettes, 1) << "one window for the palette";
     }

@@ -1568,7 +1568,9 @@ for d in doc.modelspace().query("DIMENSION"):
     EXPECT_NEAR(std::stod(m[1]), kWidth, 1e-6) << "the DIMENSION measures the driven edge\n" << dxf;
     // Its text is the measurement, shown as it stands or written out.
     const std::string said = m[2];
-    if (said != "" && said != "<>") EXPECT_NEAR(std::stod(said), std::stod(m[1]), 1e-6) << dxf;
+    if (said != "" && said != "<>") {
+        EXPECT_NEAR(std::stod(said), std::stod(m[1]), 1e-6) << dxf;
+    }
 }
 
 namespace {

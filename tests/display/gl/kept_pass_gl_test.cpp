@@ -337,7 +337,8 @@ TEST_F(KeptPassTest, APassMostlyOfPlainLinesDrawsOnlyItsOtherEntitiesAgainWherev
             return windowOf(first)->viewImage();
         };
         ASSERT_TRUE(redrawDrewEntities()) << c.what;
-        const Pt3D lows[] = {Pt3D(0, -300, -100), Pt3D(-150, -300, -100), Pt3D(0, 0, -100), Pt3D(-150, -200, -100)};
+        const Pt3D lows[] = {Pt3D(0, -300, -100), Pt3D(-150, -300, -100), Pt3D(0, 0, -100),
+                             Pt3D(-150, -200, -100)};
         for (const Pt3D& low : lows) {
             view->UpdateExtents(low, Pt3D(low.x + 800, low.y + 600, 100));
             const int othersBefore = others;

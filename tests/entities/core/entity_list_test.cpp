@@ -547,8 +547,9 @@ TEST_F(EntListTest, EveryEntityOfALongBatchFollowsItsIdInEachListThatHoldsIt)
                 EntData* e = pool[static_cast<size_t>(i)].get();
                 ASSERT_EQ(list.FindById(100001 + i), e) << "entity " << i << " in the list";
                 ASSERT_EQ(list.FindById(1 + i), nullptr) << "entity " << i << "'s first id in the list";
-                if (i % 101 == 0)
+                if (i % 101 == 0) {
                     ASSERT_EQ(other.FindById(100001 + i), e) << "entity " << i << " in the other list";
+                }
             }
             // Every third entity leaves the list, then the other list is freed.
             for (size_t i = 0; i < pool.size(); i += 3) list.Remove(pool[i].get());

@@ -126,8 +126,9 @@ TEST(EntityMemoryTest, BlocksGivenBackDuringARunAreTakenAgainOnceItEnds)
     expectSound(again);
     std::set<unsigned char*> taken;
     for (const Held& h : again) taken.insert(h.at);
-    if (ENT_BlocksFromSlabs())
+    if (ENT_BlocksFromSlabs()) {
         for (unsigned char* at : given) EXPECT_EQ(taken.count(at), 1u) << "a block given back during the run is lost";
+    }
     for (const Held& h : again) ENT_FreeBlock(h.at);
 }
 

@@ -293,9 +293,10 @@ TEST(DecalJournal, APastedBlockKeepsItsMaterialsAndDecalsInEitherDocumentAndUndo
                 const std::vector<std::string> before = intoSecond ? other : first;
                 const std::vector<std::string> after =
                     AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", intoSecond ? second : drawing}, user).out);
-                if (intoSecond)
+                if (intoSecond) {
                     EXPECT_EQ(AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out), first)
                         << "the first document is unchanged";
+                }
                 if (undo) {
                     EXPECT_EQ(after, before) << "undo takes the whole paste back";
                     continue;

@@ -63,10 +63,11 @@ TEST(EnvMapJournal, ASphereMapAddedToTheLibraryAsStudioIsSavedWithTheDocument)
             unsigned id = 0;
             Rect r;
             long item = 0;
-            if (word == "control" && in >> dialog >> id >> r.left >> r.top >> r.right >> r.bottom)
+            if (word == "control" && in >> dialog >> id >> r.left >> r.top >> r.right >> r.bottom) {
                 controls[dialog + " " + std::to_string(id)] = r;
-            else if (word == "imageitem" && in >> item >> picture)
+            } else if (word == "imageitem" && in >> item >> picture) {
                 EXPECT_EQ(item, kFirstPictureItem);
+            }
         }
         ASSERT_EQ(controls.size(), 6u) << layout.out << layout.err;
         ASSERT_FALSE(picture.empty()) << "the textures folder offers a picture";

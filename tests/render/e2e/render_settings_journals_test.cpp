@@ -168,8 +168,9 @@ TEST(RenderSettingsJournal, TheEyeDropperGivesTheFirstBlocksMaterialToTheSecondA
             ASSERT_EQ(materials.size(), 2u) << "the second block has a material of its own";
             for (const auto& [owner, list] : materials) {
                 EXPECT_GE(owner, 0) << "on a solid";
-                if (owner != dressed)
+                if (owner != dressed) {
                     EXPECT_EQ(list, std::multiset<std::string>{kGold}) << "the main material only, not the face's";
+                }
             }
         } else {
             EXPECT_EQ(materials.size(), 1u) << "the second block has no material again";

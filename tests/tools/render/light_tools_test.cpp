@@ -182,8 +182,9 @@ TEST_F(LightToolTest, EachToolMakesTheLightOfItsKindWithItsPointsInOneCommand)
         // The command takes the light (and what came with it) away again.
         undoList.PerformUndo(0);
         EXPECT_EQ(lights().size(), before) << c.name << " undone";
-        if (c.hasMaterial)
+        if (c.hasMaterial) {
             EXPECT_TRUE(live(ENT_RENDER_PROPS).empty()) << c.name << ": its material undone too";
+        }
     }
 }
 
