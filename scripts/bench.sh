@@ -39,7 +39,11 @@ while getopts "b:c:t:r:j:f:" option; do
 done
 targets=bench/targets.tsv
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+# Every compiled program runs from a fresh copy of itself beside it (see
+# run_in), named with this run's token; what an interrupted run leaves of
+# them goes with the results.
+token=$$
+trap 'rm -rf "$results"; rm -f "$build/bench/.run-$token-"* ${other:+"$other/bench/.run-$token-"*}' EXIT
 
 # Every benchmark program: the compiled ones of bench/ and the shell ones.
 programs=()
@@ -82,13 +86,23 @@ run_in() {
         echo "not built" > "$out/$program.status"
         return
       fi
+      # The program runs from a fresh copy of its file, in its own folder
+      # (what it finds beside itself stays where it was): the pages the
+      # system keeps of a file run many times over can make the same code
+      # run much slower (a dialog's refresh took 0.80 ms from the old file
+      # and 0.51 ms from a copy of it, byte for byte the same).
+      local copy="$tree/bench/.run-$token-$program"
+      cp "$tree/bench/$program" "$copy"
       # The repetitions of every case run in turns with the other cases,
       # so that a ratio's two sides see the same load.
-      SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} timeout -k 10 "$seconds" "$tree/bench/$program" \
+      SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} timeout -k 10 "$seconds" "$copy" \
         --benchmark_out="$out/$program.json" --benchmark_out_format=json \
         --benchmark_repetitions="$repetitions" \
         --benchmark_enable_random_interleaving="$([ "$repetitions" -gt 1 ] && echo true || echo false)" \
-        > "$out/$program.out" 2> "$out/$program.err" ;;
+        > "$out/$program.out" 2> "$out/$program.err"
+      status=$?
+      rm -f "$copy"
+      (exit "$status") ;;
   esac
   status=$?
   set -e
@@ -102,7 +116,7 @@ run_one() {
   run_in "$1" "$build" "$results"
 }
 export -f run_in run_one time_limit
-export build other limit repetitions results targets
+export build other limit repetitions results targets token
 mkdir -p "$results/old"
 
 # Every program's own status is in its results, and the report below names
