@@ -1475,7 +1475,7 @@ EntData* materialOwner(SolidClass* solid)
 // (-8, 3, 3); a top view shows each as a segment of its own.
 void addFeatureProfiles()
 {
-    BlockClass* block = addBlock(Pt3D(-3, 1, 0), 6);
+    addBlock(Pt3D(-3, 1, 0), 6);
     for (double x : {-7.5, 1.0}) {
         auto* circle = new CircleClass(Pt3D(x, 1, 3), 1.0, Pt3D(1, 0, 0));
         thelist->Insert(circle);
@@ -1490,7 +1490,7 @@ void addFeatureProfiles()
 // small circle lying in z = 0, whose centre a top view's snap finds.
 void addLipBlock()
 {
-    BlockClass* block = addBlock(Pt3D(-3, 1, 0), 6);
+    addBlock(Pt3D(-3, 1, 0), 6);
     auto* drum = new CylinderClass(Pt3D(1.7, 2.5, 0), Pt3D(1.7, 2.5, 3), 1.2, 1.2);
     thelist->Insert(drum);
     drum->Regen();
@@ -1578,13 +1578,13 @@ void addChangeTypeSources()
     auto* c = new CircleClass(Pt3D(-3, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 360);
     thelist->Insert(c);
     c->Regen();
-    BlockClass* box = addBlock(Pt3D(1, 0, 0), 2);
+    addBlock(Pt3D(1, 0, 0), 2);
 }
 
 // The box alone.
 void addBox()
 {
-    BlockClass* box = addBlock(Pt3D(1, 0, 0), 2);
+    addBlock(Pt3D(1, 0, 0), 2);
 }
 
 // The same box in a mid grey: a photorender shows it in its own colour, as
@@ -1631,7 +1631,7 @@ void putDecalOnTop(SolidClass* box, EntData* owner)
 // them from above.
 void addLightSymbols()
 {
-    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
+    addBlock(Pt3D(0, 0, 0), 2);
     struct Aimed {
         unsigned char kind;
         Pt3D at, direction;
@@ -1800,7 +1800,7 @@ void addFaceMaterialBlock()
 void addRenderSettingsSolids()
 {
     BlockClass* dressed = addBlock(Pt3D(0, 0, 0), 2);
-    BlockClass* bare = addBlock(Pt3D(-4, 0, 0), 2);
+    addBlock(Pt3D(-4, 0, 0), 2);
     EntData* owner = materialOwner(dressed);
     const std::string gold = FILE_BuildAppFile(11, "MetalsGold.kxm");
     const std::string red = FILE_BuildAppFile(11, "PlasticGlossyRed.kxm");
@@ -2195,7 +2195,7 @@ void addAssemblyParts()
 // The block of the split and replace documents, standing on the origin.
 void addTenUnitBlock()
 {
-    BlockClass* block = addBlock(Pt3D(0, 0, 0), 10);
+    addBlock(Pt3D(0, 0, 0), 10);
 }
 
 // The curves of the blend journals, beside the 10-unit block they type
@@ -2263,7 +2263,7 @@ void addBlockAndSheet()
 // The parting line journal's document (see the usage above).
 void addBeltedBlock()
 {
-    BlockClass* block = addBlock(Pt3D(-2, 1.5, 0), 4);
+    addBlock(Pt3D(-2, 1.5, 0), 4);
     const Pt3D corners[4] = {Pt3D(-4, -0.5, 2), Pt3D(0, -0.5, 2), Pt3D(0, 3.5, 2), Pt3D(-4, 3.5, 2)};
     for (int i = 0; i < 4; ++i) {
         auto* line = new LineClass(corners[i], corners[(i + 1) % 4]);
@@ -2279,7 +2279,7 @@ void addBeltedBlock()
 // in the drawing window's first view.
 void addSunStudyBlock()
 {
-    BlockClass* block = addBlock(Pt3D(0, 0, 0), 2);
+    addBlock(Pt3D(0, 0, 0), 2);
     auto* line = new LineClass(Pt3D(-8, -2, 0.5), Pt3D(-2, -2, 0.5));
     thelist->Insert(line);
     line->Regen();
@@ -2499,7 +2499,7 @@ void addRectangleSketch()
 // made on and constrained.
 void addConstraintBox()
 {
-    BlockClass* box = addBlock(Pt3D(0, 0, 0), 2);
+    addBlock(Pt3D(0, 0, 0), 2);
 }
 
 // A clip plane facing the view, 120 pixels a side, its origin on the

@@ -180,7 +180,9 @@ TEST(EntityMemoryTest, NeitherTheSlabsNorTheRoomOfABulkBuildAskForHugePages)
         while (c.reserved && room.bytes() > 0 && small.size() < 200000 &&
                (small.empty() || !room.holds(small.back())))
             small.push_back(std::malloc(256));
-        if (!small.empty() && room.holds(small.back())) EXPECT_FALSE(markedHuge(small.back()));
+        if (!small.empty() && room.holds(small.back())) {
+            EXPECT_FALSE(markedHuge(small.back()));
+        }
         for (void* b : small) std::free(b);
         for (void* b : blocks) ENT_FreeBlock(b);
     }
