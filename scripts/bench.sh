@@ -91,8 +91,12 @@ run_in() {
       # system keeps of a file run many times over can make the same code
       # run much slower (a dialog's refresh took 0.80 ms from the old file
       # and 0.51 ms from a copy of it, byte for byte the same).
+      # Without room for the copy, the program's own file is run.
       local copy="$tree/bench/.run-$token-$program"
-      cp "$tree/bench/$program" "$copy"
+      if ! cp "$tree/bench/$program" "$copy"; then
+        rm -f "$copy"
+        copy="$tree/bench/$program"
+      fi
       # The repetitions of every case run in turns with the other cases,
       # so that a ratio's two sides see the same load.
       SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} timeout -k 10 "$seconds" "$copy" \
@@ -101,7 +105,7 @@ run_in() {
         --benchmark_enable_random_interleaving="$([ "$repetitions" -gt 1 ] && echo true || echo false)" \
         > "$out/$program.out" 2> "$out/$program.err"
       status=$?
-      rm -f "$copy"
+      if [ "$copy" != "$tree/bench/$program" ]; then rm -f "$copy"; fi
       (exit "$status") ;;
   esac
   status=$?
