@@ -18,6 +18,10 @@
 # The exit status is 1 when a target is missed, a program failed or, with
 # -c, a row got worse.
 set -euo pipefail
+# The whole script is one block, read before any of it runs: a run takes
+# an hour or more, and a shell reading a script that changed under it
+# would go on at the same place of the new text.
+{
 cd "$(dirname "$0")/.."
 
 build=build
@@ -133,3 +137,5 @@ if [ -n "$other" ]; then
 else
   /usr/bin/python3 scripts/bench_report.py "$targets" "$results" "${selected[@]}"
 fi
+exit
+}
