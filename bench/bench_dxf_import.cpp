@@ -2,9 +2,10 @@
 // offer aside, no progress dialog), against yardsticks of the same run:
 // - ezdxf's readfile of the same file (target: the import at most 0.1x);
 // - the bare pair tokenizer of the same file (target: at most 6x);
-// - 10,000 to 100,000 lines, over the bare tokenizer's growth from the one
-//   file to the other in the same turns (target: at most 1.1x; asked was
-//   11x over the 10,000 lines alone);
+// - 10,000 to 100,000 lines, over the growth of the import's floor (the
+//   file read whole and tokenized, the lines' objects built, listed and
+//   indexed) from the one file to the other in the same turns (target: at
+//   most 1.1x; asked was 11x over the 10,000 lines alone);
 // - the drawing of lines, circles, arcs, bulged polylines and texts on 500
 //   layers (target: at most 0.1x ezdxf's readfile);
 // - 1,000 two-line angular dimensions among the lines, against the same
@@ -36,6 +37,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,13 +45,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "annotation/text_outlines.h"
 #include "base/file_name_spec.h"
 #include "bench_dxf_drawings.h"
+#include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
+#include "entities/curves/line.h"
 #include "exchange/dxf_reader.h"
 #include "support/import_state.h"
 #include "support/temp_home.h"
@@ -363,16 +369,198 @@ Spent tokenizerSpent(const std::string& path)
     return spentOn([&] { benchmark::DoNotOptimize(bench_dxf::bareTokenize(path)); });
 }
 
+// The least any importer must do with the drawing of lines: the file read
+// whole and split into pairs as the bare tokenizer does, and for each line
+// an object of the program's line size (cleared), a block of its two points
+// and one of its extents, each linked into a list, indexed by its handle in
+// an open table and given its layer's number from a table of the layer
+// names met. The objects come from one block used again at every import,
+// as the program's entity memory is. No checks, pens, colours or line
+// types, no conversion of units, no document: a floor, not an importer. It
+// meets what the import meets in the caches: the objects of 10,000 lines
+// and the file fit in the shared cache, those of 100,000 do not.
+class ImportFloor {
+  public:
+    // The number of lines built, with a sum of their extents that the
+    // optimiser cannot drop.
+    struct Built {
+        std::size_t lines = 0;
+        double sum = 0;
+    };
+
+    Built build(const std::string& path)
+    {
+        const std::string bytes = bench_dxf::readWhole(path);
+        Built built;
+        std::fill(m_byHandle.begin(), m_byHandle.end(), Slot{});
+        m_layers.clear();
+        char* next = m_arena;
+        Element* last = nullptr;
+        Line* line = nullptr;
+        const char* const end = bytes.data() + bytes.size();
+        const char* at = bytes.data();
+        auto finish = [&] {
+            if (line == nullptr) return;
+            line->extents->modelMin = Pt3D(std::min(line->points[0].x, line->points[1].x),
+                                           std::min(line->points[0].y, line->points[1].y),
+                                           std::min(line->points[0].z, line->points[1].z));
+            line->extents->modelMax = Pt3D(std::max(line->points[0].x, line->points[1].x),
+                                           std::max(line->points[0].y, line->points[1].y),
+                                           std::max(line->points[0].z, line->points[1].z));
+            built.sum += line->extents->modelMax.x - line->extents->modelMin.y;
+            line = nullptr;
+        };
+        while (at < end) {
+            const char* nl = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+            if (nl == nullptr) break;
+            const char* c = at;
+            while (*c == ' ')
+                ++c;
+            int code = 0;
+            std::from_chars(c, nl, code);
+            const char* value = nl + 1;
+            const char* nl2 = static_cast<const char*>(std::memchr(value, '\n', std::size_t(end - value)));
+            if (nl2 == nullptr) break;
+            while (*value == ' ')
+                ++value;
+            const char* valueEnd = nl2 > value && nl2[-1] == '\r' ? nl2 - 1 : nl2;
+            at = nl2 + 1;
+            if (code == 0) {
+                finish();
+                if (std::string_view(value, std::size_t(valueEnd - value)) != "LINE" ||
+                    built.lines >= m_capacity)
+                    continue;
+                void* object = next;
+                next += m_objectBytes;
+                std::memset(object, 0, sizeof(LineClass));
+                line = reinterpret_cast<Line*>(object);
+                line->points = reinterpret_cast<Pt3D*>(next);
+                next += m_pointBytes;
+                line->extents = reinterpret_cast<EntExtents*>(next);
+                next += m_extentBytes;
+                auto* element = reinterpret_cast<Element*>(next);
+                next += m_elementBytes;
+                *element = Element{last, nullptr, object};
+                if (last != nullptr) last->next = element;
+                last = element;
+                ++built.lines;
+                continue;
+            }
+            if (line == nullptr) continue;
+            if (code == 5) {
+                std::uint64_t handle = 0;
+                std::from_chars(value, valueEnd, handle, 16);
+                std::size_t slot =
+                    std::size_t(handle * 0x9E3779B97F4A7C15ull >> 40) & (m_byHandle.size() - 1);
+                while (m_byHandle[slot].line != nullptr)
+                    slot = (slot + 1) & (m_byHandle.size() - 1);
+                m_byHandle[slot] = Slot{handle, line};
+            } else if (code == 8) {
+                const std::string_view name(value, std::size_t(valueEnd - value));
+                auto found = m_layers.find(name);
+                if (found == m_layers.end())
+                    found = m_layers.emplace(std::string(name), int(m_layers.size())).first;
+                line->layer = found->second;
+            } else if ((code >= 10 && code <= 31) && code % 10 <= 1) {
+                double v = 0;
+                std::from_chars(value, valueEnd, v);
+                Pt3D& p = line->points[code % 10];
+                (code < 20 ? p.x : code < 30 ? p.y : p.z) = v;
+            }
+        }
+        finish();
+        benchmark::DoNotOptimize(last);
+        return built;
+    }
+
+    // Room for the lines of the drawing at `path`, made before any timed
+    // build, as the program's entity memory is grown by its first import.
+    void reserveFor(const std::string& path)
+    {
+        const std::string bytes = bench_dxf::readWhole(path);
+        std::size_t lines = 0;
+        for (std::size_t at = bytes.find("\nLINE\n"); at != std::string::npos;
+             at = bytes.find("\nLINE\n", at + 1))
+            ++lines;
+        if (lines > m_capacity) grow(lines);
+    }
+
+    ~ImportFloor() { std::free(m_arena); }
+
+  private:
+    // The object's first bytes as the floor uses them: after the place of
+    // the virtual table, the pointers to its blocks and its layer.
+    struct Line {
+        void* table;
+        Pt3D* points;
+        EntExtents* extents;
+        int layer;
+    };
+    struct Element {
+        Element* prev;
+        Element* next;
+        void* entity;
+    };
+    struct Slot {
+        std::uint64_t handle = 0;
+        Line* line = nullptr;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+
+    static std::size_t rounded(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
+
+    void grow(std::size_t lines)
+    {
+        std::free(m_arena);
+        m_arena = nullptr;
+        m_capacity = 0;
+        const std::size_t each = m_objectBytes + m_pointBytes + m_extentBytes + m_elementBytes;
+        void* block = nullptr;
+        if (posix_memalign(&block, 4096, lines * each) != 0) return;
+        m_arena = static_cast<char*>(block);
+        std::memset(m_arena, 0, lines * each);
+        m_capacity = lines;
+        std::size_t slots = 1;
+        while (slots < 2 * lines)
+            slots *= 2;
+        m_byHandle.assign(slots, Slot{});
+    }
+
+    const std::size_t m_objectBytes = rounded(std::max(sizeof(LineClass), sizeof(Line)));
+    const std::size_t m_pointBytes = rounded(2 * sizeof(Pt3D));
+    const std::size_t m_extentBytes = rounded(sizeof(EntExtents));
+    const std::size_t m_elementBytes = rounded(sizeof(Element));
+    char* m_arena = nullptr;
+    std::size_t m_capacity = 0;
+    std::vector<Slot> m_byHandle;
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_layers;
+};
+
+// The floor over the drawing's file: what it spent, its seconds negative
+// when it built no line.
+Spent floorSpent(ImportFloor& floor, const std::string& path)
+{
+    ImportFloor::Built built;
+    Spent s = spentOn([&] { built = floor.build(path); });
+    benchmark::DoNotOptimize(built.sum);
+    if (built.lines == 0) s.seconds = -1;
+    return s;
+}
+
 // 100,000 lines against 10,000, turn by turn: each turn imports the small
 // drawing ten times (its mean taken) and the large one once, then runs the
-// bare tokenizer over both files alike. The time reported is the large
-// drawing's import. Counters: the import's growth (`ratio`, `worst`), the
-// bare tokenizer's growth in the same turns (`bare_growth`), and the
-// import's growth over the tokenizer's (`growth_over_bare`): what grows
-// beyond the file's bytes read whole into fresh memory and tokenized (the
-// page faults and the caches a file ten times longer meets in any reader).
-// Beside them, the growth of both sides' user and system time and of their
-// page faults.
+// bare tokenizer and the import's floor over both files alike. The time
+// reported is the large drawing's import. Counters: the import's growth
+// (`ratio`, `worst`), the floor's growth in the same turns (`floor_growth`)
+// and the import's growth over it (`growth_over_floor`): what grows beyond
+// the file read and tokenized and the lines' objects built (the page faults
+// and the caches that a drawing ten times larger meets in any importer);
+// the bare tokenizer's growth (`bare_growth`) and the import's over it
+// (`growth_over_bare`). Beside them, the growth of both sides' user and
+// system time and of their page faults.
 void BM_ImportLinesGrowth(benchmark::State& state)
 {
     setUpDocument();
@@ -380,7 +568,10 @@ void BM_ImportLinesGrowth(benchmark::State& state)
     const std::string& large = bench_dxf::drawing(100000);
     constexpr int kSmallImports = 10;
     bool done = importSeconds(small) > 0 && importSeconds(large) > 0;  // the heap grown once, as in later turns
-    TurnRatios turns, bare;
+    ImportFloor floor;
+    floor.reserveFor(large);
+    floor.reserveFor(small);
+    TurnRatios turns, bare, floors;
     Spent oursSmall, oursLarge, bareSmall, bareLarge;
     for (auto _ : state) {
         Spent smallSpent;
@@ -400,9 +591,21 @@ void BM_ImportLinesGrowth(benchmark::State& state)
         bare.add(largeBare.seconds, smallBare.seconds);
         bareSmall.add(smallBare);
         bareLarge.add(largeBare);
+        Spent smallFloor;
+        for (int k = 0; k < kSmallImports; ++k) {
+            const Spent f = floorSpent(floor, small);
+            done = done && f.seconds > 0;
+            smallFloor.add(f, 1.0 / kSmallImports);
+        }
+        const Spent largeFloor = floorSpent(floor, large);
+        done = done && largeFloor.seconds > 0;
+        floors.add(largeFloor.seconds, smallFloor.seconds);
         state.SetIterationTime(largeSpent.seconds);
     }
     turns.report(state);
+    const double floorGrowth = floors.theirs > 0 ? floors.ours / floors.theirs : 0;
+    state.counters["floor_growth"] = floorGrowth;
+    state.counters["growth_over_floor"] = floorGrowth > 0 ? state.counters["ratio"] / floorGrowth : 0;
     const double bareGrowth = bare.theirs > 0 ? bare.ours / bare.theirs : 0;
     state.counters["bare_growth"] = bareGrowth;
     state.counters["growth_over_bare"] = bareGrowth > 0 ? state.counters["ratio"] / bareGrowth : 0;

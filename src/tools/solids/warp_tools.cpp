@@ -293,15 +293,18 @@ EntData* SOLIDBEND_FindAxisLine(const Pt3D& first, const Pt3D& second)
 {
     EntData* found = nullptr;
     if (thelist == nullptr) return nullptr;
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e == nullptr || e->m_flags.type != ENT_LINE || e->GetNumDefPts() < 2) continue;
+    // Every line of the document is looked at: the walk reads each entity
+    // some steps ahead, so that a long document is walked at the speed of
+    // memory rather than of its latency.
+    thelist->ForEachData([&](EntData* e) {
+        if (e->m_flags.type != ENT_LINE || e->GetNumDefPts() < 2) return;
         // The geometry first: it turns nearly every line away, and the
         // flags are asked only of a line the axis lies on.
         const Pt3D a = e->GetPts(0), b = e->GetPts(1);
-        if (outsideBox(first, a, b, kOnLine) || outsideBox(second, a, b, kOnLine)) continue;
-        if (toSegment(first, a, b) < kOnLine && toSegment(second, a, b) < kOnLine && e->CheckFlags()) found = e;
-    }
+        if (outsideBox(first, a, b, kOnLine) || outsideBox(second, a, b, kOnLine)) return;
+        if (toSegment(first, a, b) < kOnLine && toSegment(second, a, b) < kOnLine && e->CheckFlags())
+            found = e;
+    });
     return found;
 }
 
