@@ -1,6 +1,8 @@
 // The exchange filters' costs, each against its own yardstick in the same
 // run: the line-end rewrite of a 200 MB text file against a plain block
-// copy of it, and the one-file-per-object export of 1,000 objects of a
+// copy of it into a file beside one of the same size, renamed over that
+// one (the rewrite replaces the file it rewrites, and dropping the old
+// 200 MB takes the system some 30 ms), and the one-file-per-object export of 1,000 objects of a
 // 100,000-entity document against 100 objects of 10,000 entities (ten
 // times the work must cost about ten times, not a hundred), beside 1,000
 // objects of the small document (what the document's size adds) and the
@@ -79,10 +81,16 @@ void BM_PostAscii(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         const std::string a = (folder() / "copy.txt").string();
+        const std::string aBeside = (folder() / ".copy.txt.new").string();
         const std::string b = (folder() / "rewrite.txt").string();
         blockCopy(source, b);
+        blockCopy(source, a);
         double c = 0, w = 0;
-        auto copyIt = [&] { c = timeMs([&] { blockCopy(source, a); }); };
+        auto copyIt = [&] {
+            c = timeMs([&] {
+                if (blockCopy(source, aBeside)) std::rename(aBeside.c_str(), a.c_str());
+            });
+        };
         auto rewriteIt = [&] { w = timeMs([&] { filter.PostAscii(b.c_str(), "\r\n", 0); }); };
         if (round++ % 2 == 0) {
             copyIt();
@@ -95,6 +103,7 @@ void BM_PostAscii(benchmark::State& state)
         rewrite.push_back(w);
         ratio.push_back(w / c);
         std::filesystem::remove(a);
+        std::filesystem::remove(aBeside);
         std::filesystem::remove(b);
     }
     std::filesystem::remove(source);

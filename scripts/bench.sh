@@ -127,6 +127,22 @@ export -f run_in run_one time_limit
 export build other limit repetitions results targets token
 mkdir -p "$results/old"
 
+# The programs that the benchmarks start as processes of their own (the
+# translators' and hidden lines' helpers, the modeller itself) are run
+# from where they were built: each is replaced by a fresh copy of itself
+# first, for the same reason as above (the STEP read through an old helper
+# file read 1.11-1.16 times the bare reader, through a copy 1.03-1.05).
+# Renamed over the old file, the copy leaves a process running the old one
+# as it was; without room for it the old file stays.
+for tree in "$build" ${other:+"$other"}; do
+  for helper in "$tree"/src/app/*; do
+    if [ -f "$helper" ] && [ -x "$helper" ] && [ ! -L "$helper" ]; then
+      fresh="$helper.fresh-$token"
+      if cp -p "$helper" "$fresh" && mv -f "$fresh" "$helper"; then :; else rm -f "$fresh"; fi
+    fi
+  done
+done
+
 # Every program's own status is in its results, and the report below names
 # the ones that failed: a failed program must not end the run before the
 # report, which would throw away what every other program measured.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """scripts/bench.sh running a program of a build folder: from a fresh copy
 of the program's file beside it, which is gone once the run ends, with the
-program's figures in the report."""
+program's figures in the report; the helpers of the build replaced by fresh
+copies of themselves first."""
 
 import json
 import os
@@ -49,6 +50,13 @@ class BenchRunTest(unittest.TestCase):
             with open(path, "w") as f:
                 f.write(PROGRAM.format(seen=seen, case=case, figure=figure, value=float(limit) / 2))
             os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+            # A helper the program would start, where the build puts it.
+            os.makedirs(os.path.join(tree, "src", "app"))
+            helper = os.path.join(tree, "src", "app", "kestro-xlate")
+            with open(helper, "w") as f:
+                f.write("#!/bin/sh\nexit 0\n")
+            os.chmod(helper, 0o755)
+            helper_before = os.stat(helper)
             run = subprocess.run(["bash", BENCH, "-b", tree, "-r", "1", "-f", f"^{program}$"],
                                  capture_output=True, text=True, timeout=120)
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
@@ -58,6 +66,13 @@ class BenchRunTest(unittest.TestCase):
             self.assertEqual(os.path.dirname(ran[0]), os.path.join(tree, "bench"))
             self.assertNotEqual(os.path.basename(ran[0]), program)
             self.assertEqual(sorted(os.listdir(os.path.join(tree, "bench"))), [program])
+            # The helper is a fresh copy of itself, in its place.
+            helper_after = os.stat(helper)
+            self.assertNotEqual(helper_after.st_ino, helper_before.st_ino)
+            self.assertEqual(helper_after.st_mode, helper_before.st_mode)
+            with open(helper) as f:
+                self.assertEqual(f.read(), "#!/bin/sh\nexit 0\n")
+            self.assertEqual(os.listdir(os.path.join(tree, "src", "app")), ["kestro-xlate"])
             row = [l for l in run.stdout.splitlines() if l.startswith(label)]
             self.assertEqual(len(row), 1, run.stdout)
             self.assertTrue(row[0].rstrip().endswith(" met"), row[0])
