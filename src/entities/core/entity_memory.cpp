@@ -72,9 +72,12 @@ void prefetchBlock(const void* block, std::size_t blockSize)
 }
 
 // The blocks a thread took ahead while it keeps a run (ENT_BlockRun), by
-// size: handed out in the order they were taken.
+// size: handed out in the order they were taken. A run takes many at a
+// time: while eight threads read a document beside each other, runs of 64
+// held the slabs' lock so often that the waits went to the system (the
+// reopen of 100,000 lines took 9.3-10.2 ms with them, 7.3-7.6 ms with these).
 struct RunCache {
-    static constexpr std::size_t kRun = 64;
+    static constexpr std::size_t kRun = kEntBlockRunBlocks;
     struct Blocks {
         std::size_t blockSize = 0;
         std::size_t at = 0;

@@ -41,7 +41,8 @@ bool ENT_BlocksFromSlabs() noexcept;
 // blocks of a run not handed out go back when it ends. Blocks given back
 // during a run go back in groups, under one hold of the lock for each, the
 // last group when the run ends. (Runs do not nest: an inner one does
-// nothing.)
+// nothing.) A run and a group are kEntBlockRunBlocks blocks.
+inline constexpr std::size_t kEntBlockRunBlocks = 1024;
 class ENT_BlockRun {
 public:
     ENT_BlockRun();

@@ -98,9 +98,9 @@ TEST(EntityMemoryTest, BlocksGivenBackInAnyOrderAreTakenAgainWithoutSharing)
 // the last given first, before new ones).
 TEST(EntityMemoryTest, BlocksGivenBackDuringARunAreTakenAgainOnceItEnds)
 {
-    // Not a multiple of the groups, so that the last group goes back as the
-    // run ends.
-    constexpr int kBlocks = 333;
+    // Not a multiple of the groups, so that whole groups go back during the
+    // run and the last one as it ends.
+    constexpr int kBlocks = 2 * static_cast<int>(kEntBlockRunBlocks) + 333;
     constexpr std::size_t kSize = 1344;
     std::vector<Held> first;
     for (int i = 0; i < kBlocks; ++i) first.push_back(take(kSize));
@@ -122,7 +122,7 @@ TEST(EntityMemoryTest, BlocksGivenBackDuringARunAreTakenAgainOnceItEnds)
     // Besides them the run gives back what it took ahead and did not hand
     // out (at most a group).
     std::vector<Held> again;
-    for (size_t i = 0; i < given.size() + 64; ++i) again.push_back(take(kSize));
+    for (size_t i = 0; i < given.size() + kEntBlockRunBlocks; ++i) again.push_back(take(kSize));
     expectSound(again);
     std::set<unsigned char*> taken;
     for (const Held& h : again) taken.insert(h.at);
