@@ -570,7 +570,6 @@ void BM_ImportLinesGrowth(benchmark::State& state)
     bool done = importSeconds(small) > 0 && importSeconds(large) > 0;  // the heap grown once, as in later turns
     ImportFloor floor;
     floor.reserveFor(large);
-    floor.reserveFor(small);
     TurnRatios turns, bare, floors;
     Spent oursSmall, oursLarge, bareSmall, bareLarge;
     for (auto _ : state) {
