@@ -9,8 +9,12 @@
 // window's update: that update is timed apart, and so is the zoom with its
 // redraw at once after the driver's import. The line-end rewrite is not
 // part of either. Medians of several rounds in alternating order; run by
-// hand in Release.
+// hand in Release. Given --benchmark_repetitions=N, as scripts/bench.sh
+// gives every program, the whole comparison runs N times and prints its
+// figures each time, so that the verdict is the median of N runs.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,17 +137,22 @@ bool report(const char* what, const std::vector<double>& filter, const std::vect
     return true;
 }
 
-}  // namespace
-
-int main()
+// The repetitions asked for by --benchmark_repetitions=N (1 without it).
+int repetitionsAsked(int argc, char** argv)
 {
-    if (!BENCH_ProgramUp("bench_dxf_filters")) {
-        std::fprintf(stderr, "the program did not start\n");
-        return 1;
-    }
-    const std::string folder = std::filesystem::temp_directory_path() / ("bench_dxf_filters_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string drawing = folder + "/lines.dxf";
+    constexpr const char* kFlag = "--benchmark_repetitions=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0) {
+            const long n = std::strtol(argv[i] + std::strlen(kFlag), nullptr, 10);
+            return n >= 1 && n <= 100 ? int(n) : 1;
+        }
+    return 1;
+}
+
+// One whole comparison, export then import, with its printed figures.
+bool compareOnce(const std::string& folder, const std::string& drawing)
+{
+    reset();
     addLines();
     std::vector<double> exportFilter, exportDriver;
     for (int round = 0; round < 5; ++round) {
@@ -166,7 +175,6 @@ int main()
             importFilter.push_back(importByFilter(drawing, updates));
         }
     }
-    std::filesystem::remove_all(folder);
     const bool ok = report("Export", exportFilter, exportDriver) && report("Import", importFilter, importDriver);
     if (ok)
         std::printf("  the zoom to the extents with its redraw at once (Change 25) after the driver's import "
@@ -175,6 +183,26 @@ int main()
                     "driver's time\n",
                     median(zooms), median(fits), median(updates),
                     (median(importFilter) + median(updates)) / median(importDriver));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!BENCH_ProgramUp("bench_dxf_filters")) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("bench_dxf_filters_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string drawing = folder + "/lines.dxf";
+    const int runs = repetitionsAsked(argc, argv);
+    bool ok = true;
+    for (int run = 0; run < runs && ok; ++run)
+        ok = compareOnce(folder, drawing);
+    std::filesystem::remove_all(folder);
     if (!ok) std::fprintf(stderr, "an import or export failed\n");
     return ok ? 0 : 1;
 }
