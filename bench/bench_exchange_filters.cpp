@@ -2,8 +2,9 @@
 // run: the line-end rewrite of a 200 MB text file against a plain block
 // copy of it into a file beside one of the same size, renamed over that
 // one (the rewrite replaces the file it rewrites, and dropping the old
-// 200 MB takes the system some 30 ms), and the one-file-per-object export of 1,000 objects of a
-// 100,000-entity document against 100 objects of 10,000 entities (ten
+// 200 MB takes the system some 30 ms), and the one-file-per-object
+// export of 1,000 objects of a 100,000-entity document against 100
+// objects of 10,000 entities (ten
 // times the work must cost about ten times, not a hundred), beside 1,000
 // objects of the small document (what the document's size adds) and the
 // file system's own cost of as many small files written safely (a

@@ -45,9 +45,10 @@ targets=bench/targets.tsv
 results=$(mktemp -d)
 # Every compiled program runs from a fresh copy of itself beside it (see
 # run_in), named with this run's token; what an interrupted run leaves of
-# them goes with the results.
+# them goes with the results, and so does a helper's copy (below) not yet
+# renamed over it.
 token=$$
-trap 'rm -rf "$results"; rm -f "$build/bench/.run-$token-"* ${other:+"$other/bench/.run-$token-"*}' EXIT
+trap 'rm -rf "$results"; rm -f "$build/bench/.run-$token-"* ${other:+"$other/bench/.run-$token-"*} "$build/src/app/"*".fresh-$token" ${other:+"$other/src/app/"*".fresh-$token"}' EXIT
 
 # Every benchmark program: the compiled ones of bench/ and the shell ones.
 programs=()
