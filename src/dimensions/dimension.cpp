@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "annotation/text.h"
@@ -107,6 +108,24 @@ const DimenKindOps* DIMEN_KindOps(unsigned char kind)
     for (const DimenKindOps& row : kKindOps)
         if (kind >= row.first && kind <= row.last) return &row;
     return nullptr;
+}
+
+namespace {
+
+constexpr std::size_t kRoomPoints = 3;
+
+} // namespace
+
+void* DimenClass::operator new(std::size_t size)
+{
+    void* p = AllocateWithRoom(size, kRoomPoints);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void* DimenClass::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateWithRoom(size, kRoomPoints);
 }
 
 DimenClass::DimenClass()

@@ -198,6 +198,13 @@ public:
     explicit DimenClass(ReadingTag);
     ~DimenClass() override;
 
+    // A dimension's block keeps room for its three defining points behind
+    // the object, so that they come with it rather than from a heap block
+    // of their own that every regeneration would reach through the entity.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+
     unsigned char Kind() const { return m_flags.subType; }
 
     // The central operations, by kind (the kind table in dimension.cpp).

@@ -270,15 +270,19 @@ short HVP_PositionText(DimenClass& dim)
 
 short DIMEN_CalcBoxIsect(const Pt3D& normal, Pt3D* box, Pt3D* seg, Pt3D* out)
 {
-    const Pt3D n = DIMEN_Unit(normal);
+    Pt3D n = DIMEN_Unit(normal);
     seg[1] = V3ProjPtPlane(seg[1], n, seg[0]);
     for (int i = 0; i < 4; ++i) box[i] = V3ProjPtPlane(box[i], n, seg[0]);
     box[4] = box[0];
+    // Every edge now lies in the plane of the segment: they are crossed in
+    // the coordinate plane the normal drops to, which is the one each pair's
+    // own normal would choose.
+    const short plane = n.length() > 0.5 ? V3CalcDrop(&n) : 0;
     short count = 0;
     for (int i = 0; i < 4; ++i) {
         Pt3D four[4] = {seg[0], seg[1], box[i], box[i + 1]};
         Pt3D at;
-        if (V3Intersect(four, &at, nullptr, 0, 0) != 0) out[count++] = at;
+        if (V3Intersect(four, &at, nullptr, plane, 0) != 0) out[count++] = at;
     }
     return count;
 }

@@ -6,22 +6,25 @@
 
 #include <cctype>
 #include <cstring>
-#include <utility>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "annotation/text.h"
+#include "base/math/math_upcalls.h"
+#include "base/math/matrix4.h"
 #include "base/math/transforms.h"
 #include "dimension_fixture.h"
+#include "dimensions/dimension_layout.h"
 #include "dimensions/linear_dimension.h"
 #include "display/view.h"
-#include "support/drawing_recorder.h"
+#include "entities/core/entity_memory.h"
 #include "entities/core/links.h"
-#include "entities/curves/line.h"
-#include "base/math/math_upcalls.h"
-#include "dimensions/dimension_layout.h"
 #include "entities/core/select_records.h"
+#include "entities/curves/line.h"
 #include "kinds_support.h"
 #include "platform/g2d.h"
+#include "support/drawing_recorder.h"
 
 using kinds_testing::near;
 
@@ -79,6 +82,38 @@ TEST_F(DimensionBehaviourTest, AKindWithoutRoutinesRegeneratesWithSuccess)
     d->m_flags.SetRegenDue(1);
     EXPECT_EQ(d->Regen(), 1);
     EXPECT_EQ(d->m_flags.regenDue, 0);
+}
+
+TEST_F(DimensionBehaviourTest, ThreeDefiningPointsLieInTheDimensionsOwnBlockAndMoreOnTheHeap)
+{
+    // Whether the points lie behind the object, in the block it was made in.
+    auto inBlock = [](const EntData* d, std::size_t objectBytes) {
+        const auto* from = reinterpret_cast<const unsigned char*>(d);
+        const auto* at = reinterpret_cast<const unsigned char*>(d->ReadPts());
+        return at >= from + objectBytes && at < from + ENT_BlockBytes(objectBytes + 3 * sizeof(Pt3D));
+    };
+    const Pt3D three[3] = {Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 3, 0)};
+    auto linear = std::make_unique<HVPDim>(&gDimenData);
+    linear->AssignPts(three, 3);
+    EXPECT_TRUE(inBlock(linear.get(), sizeof(HVPDim)));
+    auto* plain = new (std::nothrow) DimenClass();
+    ASSERT_NE(plain, nullptr);
+    plain->AssignPts(three, 3);
+    EXPECT_TRUE(inBlock(plain, sizeof(DimenClass)));
+    delete plain;
+    // A copy is made in a block of its own with the same room.
+    std::unique_ptr<EntData> copy(linear->Copy(Matrix4()));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetNumDefPts(), 3);
+    EXPECT_TRUE(inBlock(copy.get(), sizeof(DimenClass)));
+    // More points than the room holds move to the heap, every one kept.
+    Pt3D many[12];
+    for (int i = 0; i < 12; ++i)
+        many[i] = Pt3D(i, 2 * i, 0);
+    linear->AssignPts(many, 12);
+    EXPECT_FALSE(inBlock(linear.get(), sizeof(HVPDim)));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(linear->GetPts(i), many[i]);
 }
 
 TEST_F(DimensionBehaviourTest, TheCommonTransformMovesPickedPointsAloneOrTheWholeDimension)

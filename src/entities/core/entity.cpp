@@ -75,18 +75,19 @@ short cutShort()
 
 namespace {
 
-// The block operator new handed out last on this thread and the size asked
-// of it, for the constructor that runs on it next to find the room behind
-// the object.
+// The block operator new handed out last on this thread, the size of the
+// object asked for and the bytes of the whole block, for the constructor
+// that runs on it next to find the room behind the object.
 struct NewBlock {
     void* block = nullptr;
     std::size_t size = 0;
+    std::size_t bytes = 0;
 };
 thread_local NewBlock tNewBlock;
 
-void* noteNewBlock(void* block, std::size_t size)
+void* noteNewBlock(void* block, std::size_t size, std::size_t bytes)
 {
-    tNewBlock = NewBlock{block, size};
+    tNewBlock = NewBlock{block, size, bytes};
     return block;
 }
 
@@ -97,7 +98,7 @@ void EntData::takeRoom()
     const NewBlock made = tNewBlock;
     tNewBlock = NewBlock{};
     if (made.block != this || made.size % alignof(Pt3D) != 0 || made.size > UINT16_MAX) return;
-    const std::size_t spare = (ENT_BlockBytes(made.size) - made.size) / sizeof(Pt3D);
+    const std::size_t spare = (made.bytes - made.size) / sizeof(Pt3D);
     m_roomAt = static_cast<uint16_t>(made.size);
     m_roomPoints = static_cast<uint8_t>(std::min<std::size_t>(spare, UINT8_MAX));
 }
@@ -119,15 +120,21 @@ EntData::EntData(const EntData&)
 
 void* EntData::operator new(std::size_t size)
 {
-    void* p = ENT_AllocateBlock(size);
+    void* p = AllocateWithRoom(size, 0);
     if (p == nullptr) throw std::bad_alloc();
-    return noteNewBlock(p, size);
+    return p;
 }
 
 void* EntData::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    void* p = ENT_AllocateBlock(size);
-    return p != nullptr ? noteNewBlock(p, size) : nullptr;
+    return AllocateWithRoom(size, 0);
+}
+
+void* EntData::AllocateWithRoom(std::size_t size, std::size_t points) noexcept
+{
+    const std::size_t bytes = size + points * sizeof(Pt3D);
+    void* p = ENT_AllocateBlock(bytes);
+    return p != nullptr ? noteNewBlock(p, size, ENT_BlockBytes(bytes)) : nullptr;
 }
 
 void EntData::operator delete(void* p) noexcept

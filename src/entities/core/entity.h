@@ -101,6 +101,13 @@ public:
     static void operator delete(void* p) noexcept;
     static void operator delete(void* p, const std::nothrow_t&) noexcept;
     static void operator delete(void*, void*) noexcept {}
+    // The block of operator new for an object of `size` bytes, grown so
+    // that at least `points` defining points fit behind the object (null
+    // when no memory is left). A class whose entities always hold a few
+    // points asks for them in its own operator new: they then share the
+    // entity's block instead of taking a heap block of their own, which
+    // every read of them would have to reach through the entity first.
+    static void* AllocateWithRoom(std::size_t size, std::size_t points) noexcept;
 
     virtual bool Is3D() const { return true; }
     virtual long GetNumDefPts() const { return m_numDefPts; }
