@@ -1,9 +1,10 @@
 // The clip planes' speed.
 //
 // BM_ClipPlaneFrames: shaded frames of 200 blocks in a drawing window of
-// 1200 x 800 with 0, 1, 2, 3 and 6 clip planes, each cutting every block
-// and capping its cut (each plane clears the stencil and draws every shown
-// solid twice and a slice). The frames of all plane counts are timed in the
+// 1200 x 800 with 0, 1, 2, 3 and 6 clip planes, each cutting blocks and
+// capping their cuts (for each block it cuts within the window, a plane
+// clears the stencil over the cut's window box and draws the block twice
+// and a slice). The frames of all plane counts are timed in the
 // same run, in turn, so that the ratios to the frame without clip planes
 // hold on a shared machine. Counters: ms_N, the median frame with N planes,
 // and ratio_N, its ratio to the median frame without clip planes.
@@ -11,10 +12,11 @@
 // Beside them, in the same rounds, the floor of the one-plane frame by bare
 // OpenGL calls: the same 200 blocks and their edges in a frame buffer of the
 // same size, one draw call a block, and with the plane each block's cut
-// capped as the window caps it (over the block's window box: the stencil
-// cleared, the block's back and front faces counted, the slice drawn where
-// one is left). Counters: bare_ms_0 and bare_ms_1, bare_ratio_1 their
-// ratio, and over_bare_1, ratio_1 over bare_ratio_1.
+// capped as the window caps it (over the cut's window box, every block
+// lying in the window here: the stencil cleared, the block's back and
+// front faces counted, the slice drawn where one is left). Counters:
+// bare_ms_0 and bare_ms_1, bare_ratio_1 their ratio, and over_bare_1,
+// ratio_1 over bare_ratio_1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,7 +144,9 @@ public:
         double model[16], projection[16];
         glGetDoublev(GL_MODELVIEW_MATRIX, model);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        for (const Box& b : m_boxes) m_windowBoxes.push_back(windowBox(b, model, projection));
+        // The plane z = 10 cuts each block in the square of its sides.
+        for (const Box& b : m_boxes)
+            m_windowBoxes.push_back(windowBox(Box{b.x0, b.y0, 10, b.x1, b.y1, 10}, model, projection));
         ok = true;
         giveBack();
     }
@@ -189,7 +193,7 @@ private:
         int x, y, w, h;
     };
 
-    // Each block's cut capped over its window box.
+    // Each block's cut capped over the cut's window box.
     void caps()
     {
         glEnable(GL_SCISSOR_TEST);

@@ -182,11 +182,15 @@ void SYS_SetDepthMask(bool write);
 // Blending and lighting on or off; each returns the previous state.
 bool SYS_Blending(bool on);
 bool SYS_Lighting(bool on);
-// Limits drawing and clears to the window rectangle that the model box
-// covers in the current frame (as the frame's own matrices project it, a
-// pixel of slack around it); false, and nothing limited, when the box is
-// not wholly in front of the eye. SYS_EndBoxScissor puts back what was set.
-bool SYS_BeginBoxScissor(const Pt3D& lo, const Pt3D& hi);
+// Limits drawing and clears to the window rectangle that the model points
+// cover in the current frame (as the frame's own matrices project them, a
+// pixel of slack around it): the window box of any convex shape they are
+// the corners of. Set when it limits them (SYS_EndBoxScissor puts back what
+// was set); None, nothing limited, when a point is not in front of the eye;
+// Empty, nothing limited either, when the rectangle lies outside the window
+// or the scissor already in force, so that nothing drawn within it shows.
+enum class BoxScissor { None, Set, Empty };
+BoxScissor SYS_BeginBoxScissor(const Pt3D* points, int count);
 void SYS_EndBoxScissor();
 // The current colour from components 0 to 1, opaque.
 void SYS_Set3DColorF(float red, float green, float blue);

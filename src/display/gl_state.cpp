@@ -401,28 +401,30 @@ GLint gScissorBox[4] = {0, 0, 0, 0};
 
 } // namespace
 
-bool SYS_BeginBoxScissor(const Pt3D& lo, const Pt3D& hi)
+BoxScissor SYS_BeginBoxScissor(const Pt3D* points, int count)
 {
-    if (!SYS_3DReady() || gScissorSet) return false;
+    if (!SYS_3DReady() || gScissorSet || points == nullptr || count <= 0) return BoxScissor::None;
     GLdouble mv[16], pr[16];
     GLint vp[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, mv);
     glGetDoublev(GL_PROJECTION_MATRIX, pr);
     glGetIntegerv(GL_VIEWPORT, vp);
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (int corner = 0; corner < 8; ++corner) {
-        const double p[4] = {(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z, 1};
+    for (int k = 0; k < count; ++k) {
+        const double p[4] = {points[k].x, points[k].y, points[k].z, 1};
         // Column-major matrices: eye = mv p, clip = pr eye.
         double eye[4], clip[4];
         for (int r = 0; r < 4; ++r) eye[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r] * p[3];
         for (int r = 0; r < 4; ++r)
             clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
-        if (!(clip[3] > 1e-12)) return false;
+        if (!(clip[3] > 1e-12)) return BoxScissor::None;
         const double wx = vp[0] + (clip[0] / clip[3] + 1) * 0.5 * vp[2];
         const double wy = vp[1] + (clip[1] / clip[3] + 1) * 0.5 * vp[3];
         x0 = std::min(x0, wx), x1 = std::max(x1, wx), y0 = std::min(y0, wy), y1 = std::max(y1, wy);
     }
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return BoxScissor::None;
+    if (x1 < vp[0] || y1 < vp[1] || x0 > vp[0] + vp[2] || y0 > vp[1] + vp[3]) return BoxScissor::Empty;
     int left = static_cast<int>(std::floor(std::max<double>(x0, vp[0]))) - 1;
     int bottom = static_cast<int>(std::floor(std::max<double>(y0, vp[1]))) - 1;
     int right = static_cast<int>(std::ceil(std::min<double>(x1, vp[0] + vp[2]))) + 1;
@@ -436,10 +438,11 @@ bool SYS_BeginBoxScissor(const Pt3D& lo, const Pt3D& hi)
         right = std::min(right, gScissorBox[0] + gScissorBox[2]);
         top = std::min(top, gScissorBox[1] + gScissorBox[3]);
     }
-    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+    if (right <= left || top <= bottom) return BoxScissor::Empty;
+    glScissor(left, bottom, right - left, top - bottom);
     if (!gScissorWasOn) glEnable(GL_SCISSOR_TEST);
     gScissorSet = true;
-    return true;
+    return BoxScissor::Set;
 }
 
 void SYS_EndBoxScissor()

@@ -55,6 +55,32 @@ void resumeClipPlanes(const bool enabled[kClipPlanes])
 
 void setWireDepth(short how) { RND_SetWireDepth(how, RND_RepaintMode(), nullptr, true); }
 
+// Where the plane through origin with the normal crosses the edges of the
+// box lo..hi: the corners of the box's section (a corner on the plane may
+// come more than once). None when the plane misses the box; -1 when the
+// normal has no direction.
+int boxSection(const Pt3D& lo, const Pt3D& hi, const Pt3D& origin, const Pt3D& normal, Pt3D section[12])
+{
+    if (!(normal.length() > 0)) return -1;
+    Pt3D corner[8];
+    double side[8];
+    for (int c = 0; c < 8; ++c) {
+        corner[c] = Pt3D(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+        side[c] = dot(corner[c] - origin, normal);
+    }
+    int count = 0;
+    // The twelve edges join corners that differ in one coordinate's bit.
+    for (int a = 0; a < 8; ++a)
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            const int b = a | bit;
+            if (b == a) continue;
+            if ((side[a] > 0 && side[b] > 0) || (side[a] < 0 && side[b] < 0)) continue;
+            const double t = side[a] == side[b] ? 0 : side[a] / (side[a] - side[b]);
+            section[count++] = scaledAbout(corner[a], corner[b], t);
+        }
+    return count;
+}
+
 // The size factor of each displayed size; -1 fits the model.
 double sizeFactor(int mode)
 {
@@ -275,17 +301,28 @@ void SurfClass::drawSlice(EntData* solid, short)
 {
     const SurfaceHooks& h = SURF_Hooks();
     const int slot = m_plane.clipSlot;
-    if (solid == nullptr || slot < 0 || slot >= kClipPlanes || h.drawSolidFaces == nullptr) return;
+    if (solid == nullptr || slot < 0 || slot >= kClipPlanes || h.drawSolidFaces == nullptr ||
+        GetNumDefPts() == 0)
+        return;
+    // The stencil of one solid is cleared, counted and read only over the
+    // window box of its cut, so that its slice touches its own pixels alone
+    // and the clears and slice squares do not fill the whole window once per
+    // solid. The cut lies in the plane's section of the solid's box, whose
+    // corners are where the plane crosses the box's edges; a plane that
+    // misses the box cuts nothing of the solid and leaves nothing to cap.
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+    solid->GetExtents(0, &lo, &hi);
+    Pt3D section[12];
+    int corners = -1;
+    if (hi.x >= lo.x && hi.y >= lo.y && hi.z >= lo.z)
+        corners = boxSection(lo, hi, GetPts(0), m_plane.planeNormal, section);
+    if (corners == 0) return;
+    // A cut whose window box lies outside the window shows nowhere.
+    const BoxScissor scissor = corners > 0 ? SYS_BeginBoxScissor(section, corners) : BoxScissor::None;
+    if (scissor == BoxScissor::Empty) return;
     const bool blended = SYS_Blending(false);
     const unsigned depthFunc = SYS_GetDepthFunc();
     const bool depthMask = SYS_GetDepthMask();
-    // The stencil of one solid is cleared, counted and read only over the
-    // window box of that solid, so that its slice touches its own pixels
-    // alone and the clears and slice squares do not fill the whole window
-    // once per solid.
-    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
-    solid->GetExtents(0, &lo, &hi);
-    const bool boxed = hi.x >= lo.x && hi.y >= lo.y && hi.z >= lo.z && SYS_BeginBoxScissor(lo, hi);
 
     SYS_Lighting(false);
     SYS_SetDepthFunc(SYS_DEPTH_LEQUAL);
@@ -326,7 +363,7 @@ void SurfClass::drawSlice(EntData* solid, short)
     SYS_SetDepthFunc(depthFunc);
     SYS_SetDepthMask(depthMask);
     if (blended) SYS_Blending(true);
-    if (boxed) SYS_EndBoxScissor();
+    if (scissor == BoxScissor::Set) SYS_EndBoxScissor();
     clipMode = 0;
 }
 

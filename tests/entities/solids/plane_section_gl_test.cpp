@@ -210,6 +210,28 @@ TEST_F(PlaneSectionGLTest, ALongBlockIsCappedOverItsWholeSection)
     for (double x : {20.0, 400.0, 780.0}) EXPECT_TRUE(isBlue(at(Pt3D(x, 300, 0)))) << "at x = " << x;
 }
 
+TEST_F(PlaneSectionGLTest, ASteepPlaneCapsItsWholeNarrowCutAndABlockCutOutsideTheWindowChangesNothing)
+{
+    // z = -2 (x - 400): seen from above, the cut face is the strip 375 < x
+    // < 425 across the block; the block is kept left of it.
+    addBlock(Pt3D(400, 300, 0), 200, 200, 100, kRed);
+    // Cut too, but far outside the window: its cap is drawn nowhere.
+    addBlock(Pt3D(400, 5000, 0), 200, 200, 100, kRed);
+    SurfClass* plane = addPlane(Pt3D(400, 300, 0), Pt3D(2, 0, 1));
+    plane->Plane().clipOn = 1;
+    plane->setSectionColor(3, kBlue);
+    shaded();
+    // The sloping cut is lit more dimly than a level one.
+    auto section = [](RGB8 c) { return c.blue > 60 && c.blue > c.red + 50 && c.blue > c.green + 50; };
+    for (double x : {382.0, 400.0, 418.0})
+        for (double y : {215.0, 300.0, 385.0})
+            EXPECT_TRUE(section(at(Pt3D(x, y, 0))))
+                << "the cut at " << x << ", " << y << ": " << text(at(Pt3D(x, y, 0)));
+    const RGB8 kept = at(Pt3D(340, 300, 0));
+    EXPECT_GT(kept.red, kept.blue) << "the top face left of the cut: " << text(kept);
+    EXPECT_FALSE(section(at(Pt3D(470, 300, 0)))) << "nothing right of it: " << text(at(Pt3D(470, 300, 0)));
+}
+
 TEST_F(PlaneSectionGLTest, OfSevenClipPlanesSixGetSlotsAndTheSeventhCutsNothing)
 {
     addBlock(Pt3D(400, 300, 0), 200, 200, 100, kRed);
