@@ -390,6 +390,8 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         // fits the content to the frames instead.
         const bool outgrows = wiz->zoomExtents == 0 && contentOutgrowsFrame(v, own, &box);
         if (v->autoShrink != 0 || outgrows) v->ShrinkView(own, &box);
+        // The frame keeps the box of where it now stands.
+        v->CalcExtents(17);
         if (unlinkedMade && own != nullptr) flatAtOnce.emplace_back(v, own);
         else linked.push_back(v);
     }

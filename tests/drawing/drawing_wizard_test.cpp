@@ -826,6 +826,64 @@ TEST_F(DrawingWizardTest, ZoomToExtentsGivesEveryViewOfTheSheetOneScale)
     EXPECT_GT(top->ExtentsScale() * 0.85, 1.5 * top->scale) << "the top view alone would take a larger one";
 }
 
+// What a made sheet shows keeps the boxes it would measure now, in the
+// views as on the sheet, whether the views were zoomed to extents after
+// they were made or flattened: picking and fitting rely on them.
+TEST_F(DrawingWizardTest, WhatTheSheetShowsKeepsTheBoxesItMeasuresNow)
+{
+    const struct {
+        const char* name;
+        short assoc, zoom;
+    } cases[] = {{"associative", 1, 0},
+                 {"associative, zoomed to extents", 1, 1},
+                 {"flattened", 0, 0},
+                 {"flattened, zoomed to extents", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.FreeList(1);
+        drawing_testing::DrawingUndoScope scope;
+        LayerClass fresh;
+        layerlist = &fresh;
+        fresh.AddDefaultPreset();
+        rtiMgr.PushRuntimeFlavor(c.assoc != 0 ? static_cast<const qozRTInfo&>(rtiKestro) : rtiKestro_Core);
+        EntData* last = nullptr;
+        for (const Pt3D& end : {Pt3D(100, 0, 0), Pt3D(0, 30, 0), Pt3D(0, 0, 20)}) {
+            auto* l = new LineClass(Pt3D(0, 0, 0), end);
+            l->m_flags.selected = 1;
+            list.Insert(l);
+            last = l;
+        }
+        standardFrame(100, 600, 300, 400);
+        AuxViewClass* iso = standardFrame(400, 600, 430, 570);
+        iso->view->MakeView(Pt3D(100, -100, 100), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        WizClass wiz = wireframeWizard();
+        wiz.zoomExtents = c.zoom;
+        short total = 0;
+        const short made = CreateDrawing(last, &wiz, &total);
+        rtiMgr.PopRuntimeFlavor();
+        ASSERT_EQ(made, 1);
+        long measured = 0;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e->CheckFlags() || e->Extents() == nullptr) continue;
+            const EntExtents kept = *e->Extents();
+            e->CalcExtents(17);
+            const EntExtents& now = *e->Extents();
+            for (const auto& [a, b] :
+                 {std::pair{kept.modelMin, now.modelMin}, std::pair{kept.modelMax, now.modelMax},
+                  std::pair{kept.viewMin, now.viewMin}, std::pair{kept.viewMax, now.viewMax}}) {
+                EXPECT_NEAR(a.x, b.x, 1e-9) << e->m_flags.type << " in view " << e->m_flags.owningViewId;
+                EXPECT_NEAR(a.y, b.y, 1e-9) << e->m_flags.type << " in view " << e->m_flags.owningViewId;
+                EXPECT_NEAR(a.z, b.z, 1e-9) << e->m_flags.type << " in view " << e->m_flags.owningViewId;
+            }
+            ++measured;
+        }
+        EXPECT_GE(measured, 5) << "the views' lines or their flattened copies";
+        list.FreeList(1);
+        layerlist = &layers;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -297,7 +297,7 @@ bool LayerItem::IsValidAttrBit(unsigned int bit)
 
 // Change notification and extents.
 
-void LAYER_NotifyChange(unsigned int kind, short flag)
+void LAYER_NotifyChange(unsigned int kind, short flag, const std::vector<char>* wasVisible)
 {
     const LayerHooks& h = LAYER_Hooks();
     const short mask = flag ? 15 : 7;
@@ -325,8 +325,12 @@ void LAYER_NotifyChange(unsigned int kind, short flag)
         changed();
         break;
     case 8:
-        if (layerlist != nullptr) layerlist->UpdateSelectionAndExtents();
-        else UpdateLayerExtents();
+        if (layerlist == nullptr)
+            UpdateLayerExtents();
+        else if (wasVisible != nullptr)
+            layerlist->UpdateSelectionAndExtents(*wasVisible);
+        else
+            layerlist->UpdateSelectionAndExtents();
         entEdit(0);
         if (h.presetButtonsUpdate != nullptr) h.presetButtonsUpdate(1);
         selectMask(mask);
@@ -1142,11 +1146,14 @@ bool LayerClass::IsolateLayer(uint16_t id, int mode)
 bool LayerClass::IsolateLayerWith(uint16_t id, const std::vector<uint16_t>& alsoShown)
 {
     if (ENT_State().editingSymbol) return false;
+    std::vector<char> wasVisible(m_items.size());
+    for (size_t i = 0; i < m_items.size(); ++i)
+        wasVisible[i] = IsVisible(static_cast<uint16_t>(i)) ? 1 : 0;
     SetWork(id);
     SetAllLayerBit(0, LAYER_Visible, LAYER_AnyType, 1, LAYER_None);
     SetLayerBit(m_work, 1, LAYER_Visible);
     for (uint16_t shown : alsoShown) SetLayerBit(shown, 1, LAYER_Visible);
-    LAYER_NotifyChange(8, 0);
+    LAYER_NotifyChange(8, 0, &wasVisible);
     const LayerHooks& h = LAYER_Hooks();
     if (h.auxViewDeActivate != nullptr) h.auxViewDeActivate();
     if (h.layerPageUpdate != nullptr) h.layerPageUpdate(0);
@@ -1165,5 +1172,15 @@ void LayerClass::UpdateSelectionAndExtents()
     forEachListedWithExtents([&](EntData* e) {
         deselectHidden(e, cache);
         updateExtentsOf(e);
+    });
+}
+
+void LayerClass::UpdateSelectionAndExtents(const std::vector<char>& wasVisible)
+{
+    VisibilityCache cache(*this);
+    forEachListedWithExtents([&](EntData* e) {
+        deselectHidden(e, cache);
+        const uint16_t layer = e->LayerId();
+        if (layer >= wasVisible.size() || wasVisible[layer] == 0) updateExtentsOf(e);
     });
 }

@@ -402,6 +402,10 @@ public:
     // UpdateSelection and UpdateLayerExtents in one walk of the document,
     // entity by entity.
     void UpdateSelectionAndExtents();
+    // The same after a change of the layers' visibility, given the layers
+    // visible before it (by id): the boxes of entities on layers that stayed
+    // shown are kept up to date, so only those shown since are measured.
+    void UpdateSelectionAndExtents(const std::vector<char>& wasVisible);
 
     // Presets.
     void ClearPresets() { m_presets.clear(); }
@@ -465,7 +469,9 @@ extern LayerClass* layerlist;
 // Tells dialogs and windows that layers changed (kind 1 added or rebuilt,
 // 2 deleted, 4 renamed, 8 visibility or work layer, 16 locked, 32 unlocked,
 // 64 colour set, 128 colour off, 512 selectability).
-void LAYER_NotifyChange(unsigned int kind, short flag);
+// For kind 8 (visibility), `wasVisible` may give the layers visible before
+// the change, by id: only entities on layers shown since are measured again.
+void LAYER_NotifyChange(unsigned int kind, short flag, const std::vector<char>* wasVisible = nullptr);
 // Display data and extents of every shown entity again.
 void UpdateLayerExtents();
 // The same for one entity.

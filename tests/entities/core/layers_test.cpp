@@ -279,6 +279,43 @@ TEST_F(LayerTest, IsolatingAsksForTheLayerAndHidesAllOthers)
     EXPECT_EQ(m_calls.viewChanges.back(), 25) << "mode 1 zooms to the extents";
 }
 
+// Isolating a layer with others measures again what it shows again: the
+// boxes of hidden entities are not kept, so one moved while its layer was
+// hidden is found where it lies now, as is one on a layer just made.
+TEST_F(LayerTest, IsolatingWithOtherLayersMeasuresWhatItShowsAgain)
+{
+    const uint16_t sheet = m_layers->AddLayerUser("Sheet", 0, 0);
+    const uint16_t drawing = m_layers->AddLayerUser("Drawing", 0, 0);
+    Pt3D at[] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
+    TestEntity* onSheet = add(sheet);
+    TestEntity* onDrawing = add(drawing);
+    TestEntity* onModel = add(3);
+    for (TestEntity* e : {onSheet, onDrawing, onModel}) {
+        e->AssignPts(at, 2);
+        e->CalcExtents(17);
+    }
+    m_layers->SetVisible(sheet, 0);
+    for (TestEntity* e : {onDrawing, onModel})
+        e->m_flags.selected = 1;
+    Pt3D moved[] = {Pt3D(10, 20, 30), Pt3D(40, 50, 60)};
+    onSheet->AssignPts(moved, 2);
+    const uint16_t fresh = m_layers->AddLayerUser("Fresh", 0, 0);
+    TestEntity* onFresh = add(fresh);
+    onFresh->AssignPts(moved, 2);
+    m_layers->SetVisible(fresh, 0);
+
+    ASSERT_TRUE(m_layers->IsolateLayerWith(drawing, {sheet, fresh}));
+    for (TestEntity* e : {onSheet, onFresh}) {
+        ASSERT_NE(e->Extents(), nullptr);
+        EXPECT_EQ(e->Extents()->modelMin.x, 10) << "measured where it lies now";
+        EXPECT_EQ(e->Extents()->modelMax.z, 60);
+    }
+    EXPECT_EQ(onDrawing->Extents()->modelMax.x, 4);
+    EXPECT_FALSE(m_layers->IsVisible(3));
+    EXPECT_EQ(onModel->m_flags.selected, 0) << "what it hides is deselected";
+    EXPECT_EQ(onDrawing->m_flags.selected, 1);
+}
+
 TEST_F(LayerTest, EntityCountsSkipOwnedAndDeletedEntities)
 {
     const uint16_t top = m_layers->AddLayerUser("Top", 0, 0);
