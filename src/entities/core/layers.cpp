@@ -325,12 +325,10 @@ void LAYER_NotifyChange(unsigned int kind, short flag, const std::vector<char>* 
         changed();
         break;
     case 8:
-        if (layerlist == nullptr)
-            UpdateLayerExtents();
-        else if (wasVisible != nullptr)
-            layerlist->UpdateSelectionAndExtents(*wasVisible);
+        if (layerlist != nullptr)
+            layerlist->UpdateSelectionAndExtents(wasVisible);
         else
-            layerlist->UpdateSelectionAndExtents();
+            UpdateLayerExtents();
         entEdit(0);
         if (h.presetButtonsUpdate != nullptr) h.presetButtonsUpdate(1);
         selectMask(mask);
@@ -1166,21 +1164,13 @@ void LayerClass::UpdateSelection()
     forEachListed([&](EntData* e) { deselectHidden(e, cache); });
 }
 
-void LayerClass::UpdateSelectionAndExtents()
-{
-    VisibilityCache cache(*this);
-    forEachListedWithExtents([&](EntData* e) {
-        deselectHidden(e, cache);
-        updateExtentsOf(e);
-    });
-}
-
-void LayerClass::UpdateSelectionAndExtents(const std::vector<char>& wasVisible)
+void LayerClass::UpdateSelectionAndExtents(const std::vector<char>* wasVisible)
 {
     VisibilityCache cache(*this);
     forEachListedWithExtents([&](EntData* e) {
         deselectHidden(e, cache);
         const uint16_t layer = e->LayerId();
-        if (layer >= wasVisible.size() || wasVisible[layer] == 0) updateExtentsOf(e);
+        if (wasVisible == nullptr || layer >= wasVisible->size() || (*wasVisible)[layer] == 0)
+            updateExtentsOf(e);
     });
 }

@@ -400,12 +400,10 @@ public:
     // Deselects the selected entities on layers not visible.
     void UpdateSelection();
     // UpdateSelection and UpdateLayerExtents in one walk of the document,
-    // entity by entity.
-    void UpdateSelectionAndExtents();
-    // The same after a change of the layers' visibility, given the layers
-    // visible before it (by id): the boxes of entities on layers that stayed
-    // shown are kept up to date, so only those shown since are measured.
-    void UpdateSelectionAndExtents(const std::vector<char>& wasVisible);
+    // entity by entity. Given the layers visible before a change of their
+    // visibility (by id), only entities on layers shown since are measured:
+    // the boxes of those on layers that stayed shown are kept up to date.
+    void UpdateSelectionAndExtents(const std::vector<char>* wasVisible = nullptr);
 
     // Presets.
     void ClearPresets() { m_presets.clear(); }
