@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 extern char** environ;
 
@@ -82,8 +84,16 @@ bool HelperProcess::Start()
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     const std::string path = Path();
     char* argv[] = {const_cast<char*>(m_program), nullptr};
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; e++)
+        env.push_back(*e);
+    if (m_setting != nullptr) {
+        const std::string name(m_setting, std::strcspn(m_setting, "="));
+        if (getenv(name.c_str()) == nullptr) env.push_back(const_cast<char*>(m_setting));
+    }
+    env.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {

@@ -18,12 +18,13 @@ namespace kernel {
 // One helper program, started when asked and kept until it ends or is ended.
 class HelperProcess {
 public:
-    // `program` is the file name beside the program; `variable` an
-    // environment variable that names another path; `built` the path in the
-    // build tree (may be null).
-    HelperProcess(const char* program, const char* variable, const char* built)
-        : m_program(program), m_variable(variable), m_built(built)
-    {
+  // `program` is the file name beside the program; `variable` an
+  // environment variable that names another path; `built` the path in the
+  // build tree (may be null); `setting` a "NAME=value" the helper runs
+  // with unless the program's own environment names NAME (may be null).
+  HelperProcess(const char* program, const char* variable, const char* built, const char* setting = nullptr)
+      : m_program(program), m_variable(variable), m_built(built), m_setting(setting)
+  {
     }
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
@@ -59,6 +60,7 @@ private:
     const char* m_program;
     const char* m_variable;
     const char* m_built;
+    const char* m_setting;
     pid_t m_pid = 0;
     int m_fd = -1;
     long m_starts = 0;

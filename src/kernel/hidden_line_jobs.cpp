@@ -23,11 +23,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The helper, started beside the program (or the test), else from the
-// build tree.
+// build tree. Hidden lines make and drop a great many small kernel objects,
+// which the kernel's pooling allocator serves faster than the C heap it
+// uses by default, and better after a big job has left the heap scattered;
+// a MMGT_OPT of the user's own still wins.
 #ifndef KESTRO_HLR_WORKER_PATH
 #define KESTRO_HLR_WORKER_PATH nullptr
 #endif
-kernel::HelperProcess g_worker("kestro-hlr", "KESTRO_HLR_WORKER", KESTRO_HLR_WORKER_PATH);
+kernel::HelperProcess g_worker("kestro-hlr", "KESTRO_HLR_WORKER", KESTRO_HLR_WORKER_PATH, "MMGT_OPT=2");
 // What the helper sent that the job in its hands has not taken yet.
 std::string g_incoming;
 // The shapes the running helper keeps, as far as we know (no shapes here).
