@@ -2,6 +2,7 @@
 // and the feature-wide flip of a held blend.
 #include "tools/solids/edge_flip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -167,27 +168,38 @@ short IsConflictWithAnyFixedEdge(const std::vector<int32_t>& c, const EdgeIdSet&
 short CheckEdgesForNeedFlip(FlipTopology& topology, std::set<long> picked, std::map<long, bool>& result)
 {
     EdgeInfoTable edges;
-    std::set<long> faceSet;
-    const EdgeIdSet isPicked(picked.begin(), picked.end());
+    // The picked ids in ascending order: a picked edge is known by its place
+    // here (found by halving), so that the run keeps flat tables of them.
+    const std::vector<long> pickedIds(picked.begin(), picked.end());
+    auto placeOfPicked = [&](long id) -> long {
+        const auto it = std::lower_bound(pickedIds.begin(), pickedIds.end(), id);
+        return it != pickedIds.end() && *it == id ? it - pickedIds.begin() : -1;
+    };
     // A face of a picked edge has a few edges more than those picked.
     edges.reserve(4 * picked.size());
     // 1. The faces of the picked edges; a face whose id could not be found
-    // (0) has nothing to chain.
-    for (long edge : picked) {
+    // (0) has nothing to chain. The picked ids come in ascending order, so
+    // that each answer goes in at the end of the result.
+    std::vector<long> faceIds;
+    faceIds.reserve(2 * picked.size());
+    for (long edge : pickedIds) {
         long face1 = 0, face2 = 0;
         check(topology.facesOfEdge(edge, &face1, &face2), kPickedEdgeFaces);
         for (long face : {face1, face2})
-            if (face != 0) faceSet.insert(face);
-        result[edge] = false;
+            if (face != 0) faceIds.push_back(face);
+        result.emplace_hint(result.end(), edge, false);
     }
     // 2. A single edge is never reversed.
     if (result.size() <= 1) return 1;
+    std::sort(faceIds.begin(), faceIds.end());
+    faceIds.erase(std::unique(faceIds.begin(), faceIds.end()), faceIds.end());
     // 3. The chain of every face, the faces kept in ascending id order (a
     // face without edges has none and takes no further part).
     std::vector<std::pair<long, FaceInfo>> faces;
-    faces.reserve(faceSet.size());
-    for (long faceId : faceSet) {
-        std::vector<long> list;
+    faces.reserve(faceIds.size());
+    std::vector<long> list;
+    for (long faceId : faceIds) {
+        list.clear();
         topology.edgesOfFace(faceId, list);
         if (!check(!list.empty(), kFaceHasEdges)) continue;
         for (long id : list) {
@@ -207,32 +219,65 @@ short CheckEdgesForNeedFlip(FlipTopology& topology, std::set<long> picked, std::
     }
     // 4. The order: again and again the face holding the most picked edges
     // not yet covered (the lowest id on a tie, never one with none). The
-    // counts are kept in order and lowered as edges are covered, so that
-    // the order costs no more than the chains it walks. Faces go by their
-    // place in the ascending list.
+    // counts are lowered as edges are covered; a heap holds a face once for
+    // each count it has had, and an entry whose count is no longer the
+    // face's is passed over, so that the order costs no more than the
+    // chains it walks. Faces go by their place in the ascending list.
     std::vector<long> counts(faces.size(), 0);
-    std::unordered_map<long, std::vector<size_t>> facesOfPicked;
-    std::set<std::pair<long, size_t>> ranked; // (-count, place)
-    for (size_t f = 0; f < faces.size(); ++f) {
-        for (int32_t id : faces[f].second.m_aEdgesID)
-            if (isPicked.count(id) != 0) ++counts[f], facesOfPicked[id].push_back(f);
-        if (counts[f] > 0) ranked.insert({-counts[f], f});
+    // The faces of each picked edge, by the edge's place: where its faces
+    // start in `facesOfPicked` and how many it has.
+    std::vector<long> chainPlaces; // per chain entry: the picked place, or -1
+    std::vector<size_t> firstFace(pickedIds.size() + 1, 0);
+    for (size_t f = 0; f < faces.size(); ++f)
+        for (int32_t id : faces[f].second.m_aEdgesID) {
+            const long at = placeOfPicked(id);
+            chainPlaces.push_back(at);
+            if (at >= 0) ++counts[f], ++firstFace[static_cast<size_t>(at) + 1];
+        }
+    for (size_t k = 1; k < firstFace.size(); ++k)
+        firstFace[k] += firstFace[k - 1];
+    std::vector<size_t> facesOfPicked(firstFace.back()), filled(firstFace.begin(), firstFace.end() - 1);
+    {
+        size_t entry = 0;
+        for (size_t f = 0; f < faces.size(); ++f)
+            for (size_t k = 0; k < faces[f].second.m_aEdgesID.size(); ++k, ++entry)
+                if (chainPlaces[entry] >= 0)
+                    facesOfPicked[filled[static_cast<size_t>(chainPlaces[entry])]++] = f;
     }
+    // (count, place), the most edges first and then the lowest place.
+    auto later = [](const std::pair<long, size_t>& a, const std::pair<long, size_t>& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    };
+    std::vector<std::pair<long, size_t>> ranked;
+    ranked.reserve(2 * faces.size());
+    for (size_t f = 0; f < faces.size(); ++f)
+        if (counts[f] > 0) ranked.push_back({counts[f], f});
+    std::make_heap(ranked.begin(), ranked.end(), later);
     std::vector<size_t> order;
-    EdgeIdSet covered;
-    covered.reserve(picked.size());
+    order.reserve(faces.size());
+    std::vector<char> covered(pickedIds.size(), 0);
+    std::vector<size_t> firstEntry(faces.size() + 1, 0);
+    for (size_t f = 0; f < faces.size(); ++f)
+        firstEntry[f + 1] = firstEntry[f] + faces[f].second.m_aEdgesID.size();
     while (!ranked.empty()) {
-        const size_t best = ranked.begin()->second;
-        ranked.erase(ranked.begin());
+        std::pop_heap(ranked.begin(), ranked.end(), later);
+        const auto [count, best] = ranked.back();
+        ranked.pop_back();
+        if (count != counts[best]) continue; // a count the face no longer has
         counts[best] = 0;
         order.push_back(best);
-        for (int32_t id : faces[best].second.m_aEdgesID) {
-            if (isPicked.count(id) == 0 || !covered.insert(id).second) continue;
-            for (size_t other : facesOfPicked[id]) {
-                long& count = counts[other];
-                if (count <= 0) continue;
-                ranked.erase({-count, other});
-                if (--count > 0) ranked.insert({-count, other});
+        for (size_t entry = firstEntry[best]; entry < firstEntry[best + 1]; ++entry) {
+            const long at = chainPlaces[entry];
+            if (at < 0 || covered[static_cast<size_t>(at)] != 0) continue;
+            covered[static_cast<size_t>(at)] = 1;
+            for (size_t k = firstFace[static_cast<size_t>(at)]; k < firstFace[static_cast<size_t>(at) + 1];
+                 ++k) {
+                long& other = counts[facesOfPicked[k]];
+                if (other <= 0) continue;
+                if (--other > 0) {
+                    ranked.push_back({other, facesOfPicked[k]});
+                    std::push_heap(ranked.begin(), ranked.end(), later);
+                }
             }
         }
     }

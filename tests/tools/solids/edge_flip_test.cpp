@@ -156,6 +156,48 @@ TEST(EdgeFlip, AFaceWithTwoLoopsRunsToTheEndWithItsFailedChecksPrinted)
     EXPECT_NE(printed.find("failed assertion"), std::string::npos) << "the jump between the loops is reported";
 }
 
+// A grid of squares sharing their edges, the edges running every which way
+// and only some of them picked: the faces holding the most picked edges go
+// first (the lowest id on a tie), and as each face covers edges its
+// neighbours count fewer, so which edges end up reversed depends on that
+// whole order. The flags are those the run has always given this grid.
+TEST(EdgeFlip, AGridOfSquaresIsSettledFaceByFaceMostPickedFirst)
+{
+    Shape s;
+    const int columns = 5, rows = 4;
+    // Edge ids: horizontal (x, y) at 1 + y * columns + x, vertical at 1000 +
+    // y * (columns + 1) + x; faces 1 + y * columns + x; 0 beyond the grid.
+    auto face = [&](int x, int y) -> long {
+        return x < 0 || y < 0 || x >= columns || y >= rows ? 0 : 1 + y * columns + x;
+    };
+    unsigned turn = 7;
+    auto reversed = [&] { return ((turn = turn * 1103515245u + 12345u) >> 16) % 3 == 0; };
+    auto add = [&](long id, long f1, long f2, Pt3D a, Pt3D b) {
+        if (f1 == 0) std::swap(f1, f2);
+        s.edges[id] = reversed() ? Shape::Edge{f1, f2, b, a} : Shape::Edge{f1, f2, a, b};
+    };
+    for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            add(1 + y * columns + x, face(x, y - 1), face(x, y), Pt3D(x, y, 0), Pt3D(x + 1, y, 0));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x <= columns; ++x)
+            add(1000 + y * (columns + 1) + x, face(x - 1, y), face(x, y), Pt3D(x, y, 0), Pt3D(x, y + 1, 0));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            s.faces[face(x, y)] = {1 + y * columns + x, 1000 + y * (columns + 1) + x + 1,
+                                   1 + (y + 1) * columns + x, 1000 + y * (columns + 1) + x};
+    std::set<long> picked;
+    for (const auto& [id, e] : s.edges)
+        if ((id * 7) % 5 != 0) picked.insert(id);
+    std::map<long, bool> result;
+    CheckEdgesForNeedFlip(s, picked, result);
+    ASSERT_EQ(result.size(), picked.size());
+    std::string flipped;
+    for (const auto& [id, flip] : result)
+        if (flip) flipped += std::to_string(id) + " ";
+    EXPECT_EQ(flipped, "11 13 21 1001 1004 1006 1008 1009 1011 1013 1017 1019 ");
+}
+
 class EdgeFlipOnBlock : public BlendToolsTest {};
 
 TEST_F(EdgeFlipOnBlock, EveryEdgeOfTheBlockPickedRunsTheFirstFaceEndToStartAndItsEdgesKeepThatDirection)
