@@ -226,7 +226,7 @@ void PictClass::AssignPixelRect()
     AssignPts(corners, 4);
 }
 
-bool PictClass::SetPixels(long w, long h, const uint8_t* rgba)
+bool PictClass::allocatePixels(long w, long h)
 {
     if (w < 0 || h < 0 || w > PICT_MaxStoredSide || h > PICT_MaxStoredSide) {
         invalid = 1;
@@ -238,14 +238,28 @@ bool PictClass::SetPixels(long w, long h, const uint8_t* rgba)
         invalid = 1;
         return false;
     }
-    if (n > 0 && rgba != nullptr) std::memcpy(buffer.get(), rgba, static_cast<size_t>(n));
-    else if (n > 0) std::memset(buffer.get(), 0, static_cast<size_t>(n));
     pixels = std::move(buffer);
     width = static_cast<int16_t>(w);
     height = static_cast<int16_t>(h);
     bitsPerPixel = 32;
     dataSize = n;
     releaseTexture();
+    return true;
+}
+
+bool PictClass::SetPixels(long w, long h, const uint8_t* rgba)
+{
+    // The rows may be the picture's own pixels: those are let go only once
+    // copied.
+    std::unique_ptr<uint8_t[]> before = std::move(pixels);
+    if (!allocatePixels(w, h)) {
+        pixels = std::move(before);
+        return false;
+    }
+    if (dataSize > 0 && rgba != nullptr)
+        std::memcpy(pixels.get(), rgba, static_cast<size_t>(dataSize));
+    else if (dataSize > 0)
+        std::memset(pixels.get(), 0, static_cast<size_t>(dataSize));
     return true;
 }
 

@@ -111,7 +111,8 @@ public:
     // them the first time it is asked for. Null for an invalid picture.
     CGImageRef DisplayImage();
     // Replaces the image by rows of red, green, blue, alpha (row 0 the
-    // bottom row); false (and invalid) when the size is refused.
+    // bottom row; null: all zero); false (and invalid) when the size is
+    // refused.
     bool SetPixels(long w, long h, const uint8_t* rgba);
     // The corners of the pixel rectangle of the current size.
     void AssignPixelRect();
@@ -150,10 +151,13 @@ public:
     short DrawAsBackground();
 
 private:
-    void assignData(const PictData& other);
-    void releaseTexture();
-    void drawFlat(short mode);
-    void drawGL(short mode);
+  // Room for w x h pixels of 32 bits, left as it comes: for callers that
+  // write every byte. False (and invalid) when the size is refused.
+  bool allocatePixels(long w, long h);
+  void assignData(const PictData& other);
+  void releaseTexture();
+  void drawFlat(short mode);
+  void drawGL(short mode);
 };
 
 // An image file at its own size, rows from the top; false when the file

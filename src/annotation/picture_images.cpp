@@ -322,11 +322,29 @@ void PictClass::FreeImageToPict(void* bitmap)
         invalid = 1;
         return;
     }
-    // The sizes are checked as 32-bit values before the 16-bit fields take them.
+    // The sizes are checked as 32-bit values before the 16-bit fields take
+    // them. Every byte of the pixels is written below.
     const unsigned long w = FreeImage_GetWidth(b), h = FreeImage_GetHeight(b);
-    if (FreeImage_GetBPP(b) != 32 || w > static_cast<unsigned long>(PICT_MaxStoredSide) ||
-        h > static_cast<unsigned long>(PICT_MaxStoredSide) || !SetPixels(static_cast<long>(w), static_cast<long>(h), nullptr)) {
+    const unsigned bpp = FreeImage_GetBPP(b);
+    if ((bpp != 32 && bpp != 24) || FreeImage_GetImageType(b) != FIT_BITMAP ||
+        w > static_cast<unsigned long>(PICT_MaxStoredSide) ||
+        h > static_cast<unsigned long>(PICT_MaxStoredSide) ||
+        !allocatePixels(static_cast<long>(w), static_cast<long>(h))) {
         invalid = 1;
+        return;
+    }
+    if (bpp == 24) {
+        // Colour alone (a PNG without alpha, as pictures are stored): opaque.
+        for (unsigned long j = 0; j < h; ++j) {
+            const BYTE* line = FreeImage_GetScanLine(b, static_cast<int>(j));
+            uint8_t* row = pixels.get() + j * w * 4;
+            for (unsigned long i = 0; i < w; ++i) {
+                row[i * 4] = line[i * 3 + FI_RGBA_RED];
+                row[i * 4 + 1] = line[i * 3 + FI_RGBA_GREEN];
+                row[i * 4 + 2] = line[i * 3 + FI_RGBA_BLUE];
+                row[i * 4 + 3] = 255;
+            }
+        }
         return;
     }
     bool anyAlpha = false;

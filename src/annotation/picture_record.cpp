@@ -342,7 +342,12 @@ short PictClass::ReadOther(FileStream file, char kind)
             FreeImageIO io = streamIO();
             StreamHandle handle{file, stop};
             FIBITMAP* b = FreeImage_LoadFromHandle(FIF_PNG, &io, &handle, 0);
-            FIBITMAP* b32 = b != nullptr && FreeImage_GetBPP(b) != 32 ? FreeImage_ConvertTo32Bits(b) : nullptr;
+            // Colour with or without alpha is taken as it comes; other forms
+            // (grey, a palette, 16 bits a channel) as 32 bits.
+            const unsigned bpp = b != nullptr ? FreeImage_GetBPP(b) : 0;
+            const bool direct =
+                b != nullptr && FreeImage_GetImageType(b) == FIT_BITMAP && (bpp == 24 || bpp == 32);
+            FIBITMAP* b32 = b != nullptr && !direct ? FreeImage_ConvertTo32Bits(b) : nullptr;
             FIBITMAP* use = b32 != nullptr ? b32 : b;
             if (use != nullptr && FreeImage_GetWidth(use) == static_cast<unsigned>(read.width) &&
                 FreeImage_GetHeight(use) == static_cast<unsigned>(read.height)) {
