@@ -333,30 +333,21 @@ void PictClass::FreeImageToPict(void* bitmap)
         invalid = 1;
         return;
     }
-    if (bpp == 24) {
-        // Colour alone (a PNG without alpha, as pictures are stored): opaque.
-        for (unsigned long j = 0; j < h; ++j) {
-            const BYTE* line = FreeImage_GetScanLine(b, static_cast<int>(j));
-            uint8_t* row = pixels.get() + j * w * 4;
-            for (unsigned long i = 0; i < w; ++i) {
-                row[i * 4] = line[i * 3 + FI_RGBA_RED];
-                row[i * 4 + 1] = line[i * 3 + FI_RGBA_GREEN];
-                row[i * 4 + 2] = line[i * 3 + FI_RGBA_BLUE];
-                row[i * 4 + 3] = 255;
-            }
-        }
-        return;
-    }
-    bool anyAlpha = false;
+    // Colour alone (24 bits, a PNG without alpha as pictures are stored) is
+    // opaque; 32-bit pixels keep their alpha unless it is zero throughout.
+    const unsigned step = bpp / 8;
+    bool anyAlpha = bpp == 24;
     for (unsigned long j = 0; j < h; ++j) {
         const BYTE* line = FreeImage_GetScanLine(b, static_cast<int>(j));
         uint8_t* row = pixels.get() + j * w * 4;
         for (unsigned long i = 0; i < w; ++i) {
-            row[i * 4] = line[i * 4 + kRed];
-            row[i * 4 + 1] = line[i * 4 + kGreen];
-            row[i * 4 + 2] = line[i * 4 + kBlue];
-            row[i * 4 + 3] = line[i * 4 + kAlpha];
-            anyAlpha = anyAlpha || line[i * 4 + kAlpha] > 0;
+            const BYTE* in = line + i * step;
+            const BYTE alpha = bpp == 32 ? in[kAlpha] : 255;
+            row[i * 4] = in[kRed];
+            row[i * 4 + 1] = in[kGreen];
+            row[i * 4 + 2] = in[kBlue];
+            row[i * 4 + 3] = alpha;
+            anyAlpha = anyAlpha || alpha > 0;
         }
     }
     if (!anyAlpha)
