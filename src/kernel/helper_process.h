@@ -18,13 +18,13 @@ namespace kernel {
 // One helper program, started when asked and kept until it ends or is ended.
 class HelperProcess {
 public:
-  // `program` is the file name beside the program; `variable` an
-  // environment variable that names another path; `built` the path in the
-  // build tree (may be null); `setting` a "NAME=value" the helper runs
-  // with unless the program's own environment names NAME (may be null).
-  HelperProcess(const char* program, const char* variable, const char* built, const char* setting = nullptr)
-      : m_program(program), m_variable(variable), m_built(built), m_setting(setting)
-  {
+    // `program` is the file name beside the program; `variable` an
+    // environment variable that names another path; `built` the path in the
+    // build tree (may be null); `setting` a "NAME=value" the helper runs
+    // with unless the program's own environment names NAME (may be null).
+    HelperProcess(const char* program, const char* variable, const char* built, const char* setting = nullptr)
+        : m_program(program), m_variable(variable), m_built(built), m_setting(setting)
+    {
     }
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
