@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 #include "base/international_strings.h"
 #include "commands/progress.h"
@@ -93,7 +96,36 @@ void flushOut(io_buf* buf)
 void fileWrite(io_buf* buf, const unsigned char* data, size_t n)
 {
     buf->out.insert(buf->out.end(), data, data + n);
-    if (!buf->holding && buf->out.size() >= kWriteBlock) flushOut(buf);
+    if (buf->out.size() >= kWriteBlock) flushOut(buf);
+}
+
+// Writing: the flushed bytes from `from` on move by `by` (either way), and
+// the file goes on from their new end.
+void shiftFlushed(io_buf* buf, long from, long by)
+{
+    const long end = buf->outBase;
+    std::vector<unsigned char> chunk(kWriteBlock);
+    auto move = [&](long at, long n) {
+        if (std::fseek(buf->file, at, SEEK_SET) != 0 ||
+            std::fread(chunk.data(), 1, size_t(n), buf->file) != size_t(n) ||
+            std::fseek(buf->file, at + by, SEEK_SET) != 0 ||
+            std::fwrite(chunk.data(), 1, size_t(n), buf->file) != size_t(n))
+            buf->writeFailed = true;
+    };
+    const long block = long(kWriteBlock);
+    if (by > 0) {
+        // Growing: from the end back, so nothing is overwritten unread.
+        for (long at = end; at > from && !buf->writeFailed;) {
+            const long n = at - from < block ? at - from : block;
+            at -= n;
+            move(at, n);
+        }
+    } else {
+        for (long at = from; at < end && !buf->writeFailed; at += block)
+            move(at, end - at < block ? end - at : block);
+    }
+    buf->outBase = end + by;
+    if (std::fseek(buf->file, buf->outBase, SEEK_SET) != 0) buf->writeFailed = true;
 }
 
 void showProgress(io_buf* buf, long value)
@@ -210,7 +242,8 @@ int openWrite(io_buf* buf)
     unsigned char header[kHeaderSize] = {};
     putWord(header + 4, kWrittenVersion);
     putWord(header + 8, kStreamOffset);
-    buf->file = std::fopen(buf->path.c_str(), "wb");
+    // Read as well: a held value of another length moves what follows it.
+    buf->file = std::fopen(buf->path.c_str(), "w+b");
     if (buf->file == nullptr) {
         release(buf);
         return 0;
@@ -455,6 +488,8 @@ int ioClose(io_buf* buf)
         }
         flushOut(buf);
         const long end = buf->outBase;
+        // Nothing is left past the end of a stream that moved back.
+        if (::ftruncate(::fileno(buf->file), end) != 0) buf->writeFailed = true;
         unsigned char header[kHeaderSize] = {};
         putWord(header, kMagic | (buf->version <= 2 ? 0xF : 0));
         putWord(header + 4, buf->version);
@@ -592,19 +627,41 @@ void ioWrite(io_buf* buf, const unsigned char* data, unsigned length)
     append(l, data, length);
 }
 
-void ioHoldOutput(io_buf* buf)
+void ioHoldOutput(io_buf* buf, size_t reserve)
 {
     if (buf == nullptr || buf->holding) return;
     buf->holding = true;
-    buf->heldFrom = buf->out.size();
+    buf->heldAt = buf->outBase + long(buf->out.size());
+    buf->heldLength = reserve;
+    buf->out.resize(buf->out.size() + reserve, 0);
 }
 
 void ioReleaseOutput(io_buf* buf, const unsigned char* bytes, size_t length)
 {
     if (buf == nullptr || !buf->holding) return;
     buf->holding = false;
-    buf->out.insert(buf->out.begin() + long(buf->heldFrom), bytes, bytes + length);
-    if (buf->out.size() >= kWriteBlock) flushOut(buf);
+    const long by = long(length) - long(buf->heldLength);
+    if (buf->heldAt >= buf->outBase) {
+        // Still waiting in memory.
+        const auto at = buf->out.begin() + (buf->heldAt - buf->outBase);
+        if (by != 0) {
+            buf->out.erase(at, at + long(buf->heldLength));
+            buf->out.insert(buf->out.begin() + (buf->heldAt - buf->outBase), bytes, bytes + length);
+        } else if (length > 0) {
+            std::memcpy(&*at, bytes, length);
+        }
+        if (buf->out.size() >= kWriteBlock) flushOut(buf);
+        return;
+    }
+    // Already in the file: what waits goes out first, then the file's bytes
+    // after the place move when the lengths differ.
+    flushOut(buf);
+    if (buf->file == nullptr || buf->writeFailed) return;
+    if (by != 0) shiftFlushed(buf, buf->heldAt + long(buf->heldLength), by);
+    if (std::fseek(buf->file, buf->heldAt, SEEK_SET) != 0 ||
+        std::fwrite(bytes, 1, length, buf->file) != length ||
+        std::fseek(buf->file, buf->outBase, SEEK_SET) != 0)
+        buf->writeFailed = true;
 }
 
 void ioPutc(io_buf* buf, int c)

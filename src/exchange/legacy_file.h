@@ -181,10 +181,11 @@ struct io_buf {
     bool writeFailed = false;
     // Writing: the records closed at the top level so far.
     long topRecords = 0;
-    // Writing: while held, what is bound for the file stays in `out` from
-    // `heldFrom` on.
+    // Writing: the bytes standing in for a value counted from what follows
+    // them, at file offset `heldAt`, `heldLength` of them.
     bool holding = false;
-    size_t heldFrom = 0;
+    long heldAt = 0;
+    size_t heldLength = 0;
 };
 
 // Opens a file for reading (flags 0x40) or writing (0x80); 1 with *out set,
@@ -205,11 +206,11 @@ void ioPushBufA(io_buf* buf, unsigned tag);
 // below; final 0 emits a chunk of a record that goes on. The bytes emitted.
 int ioWriteBufA(io_buf* buf, int final);
 void ioWrite(io_buf* buf, const unsigned char* data, unsigned length);
-// Writing: from here on the bytes bound for the file stay in memory, so
-// that a value counted from them can be put in front of them.
-void ioHoldOutput(io_buf* buf);
-// Puts the bytes in front of everything held since ioHoldOutput and lets
-// it all go on to the file.
+// Writing: `reserve` bytes go out to stand in for a value counted from what
+// follows them, so that what follows can go on to the file meanwhile.
+void ioHoldOutput(io_buf* buf, size_t reserve);
+// Puts the bytes in the place held by ioHoldOutput; when there are more or
+// fewer of them than were reserved, what follows moves to make them fit.
 void ioReleaseOutput(io_buf* buf, const unsigned char* bytes, size_t length);
 void ioPutc(io_buf* buf, int c);
 

@@ -85,7 +85,10 @@ void writePreamble(io_buf* buf, const std::string& title)
 void writeModel(io_buf* buf)
 {
     SarnixWriteState& state = SARNIX_WriteState();
-    ioHoldOutput(buf);
+    // Room for the count, as long as a record an entity would need; the
+    // records go on to the file behind it.
+    unsigned char bytes[9];
+    ioHoldOutput(buf, size_t(SARNIX_EncodeLong(int32_t(thelist != nullptr ? thelist->Count() : 0), bytes)));
     const long before = buf->topRecords;
     std::vector<std::unique_ptr<EntData>> pieces;
     if (thelist != nullptr) {
@@ -107,7 +110,6 @@ void writeModel(io_buf* buf)
     // pieces of an accepted dimension.
     for (auto& piece : pieces) sr_ObjWrite(piece.get(), buf, 1);
     int32_t count = int32_t(buf->topRecords - before);
-    unsigned char bytes[9];
     const int n = SARNIX_EncodeLong(count, bytes);
     ioReleaseOutput(buf, bytes, size_t(n));
 }

@@ -344,6 +344,45 @@ TEST_F(LegacyContainerTest, LongRecordsTakeAnIndexFrameAndComeBackByteForByte)
     }
 }
 
+// A count held in front of what follows it: whether its reserved room was
+// right, too small or too big, and whether what follows was still in memory
+// or already in the file, the file is the one written straight.
+TEST_F(LegacyContainerTest, AHeldCountComesOutInFrontOfWhatFollowsIt)
+{
+    struct Case {
+        size_t reserve;
+        int32_t count;
+        size_t following;
+    };
+    const Case cases[] = {{3, 100000, 300000}, {1, 100000, 300000}, {5, 7, 300000},
+                          {1, 9, 40},          {1, 5000, 40},       {3, 7, 40}};
+    for (const Case& c : cases) {
+        Bytes following(c.following);
+        for (size_t i = 0; i < following.size(); ++i)
+            following[i] = uint8_t(i * 13 + 1);
+        unsigned char count[9];
+        const int n = SARNIX_EncodeLong(c.count, count);
+
+        io_buf* straight = openWrite(pathOf("straight.srx"));
+        ASSERT_NE(straight, nullptr);
+        ioWrite(straight, count, unsigned(n));
+        ioWrite(straight, following.data(), unsigned(following.size()));
+        ASSERT_EQ(ioClose(straight), 1);
+
+        io_buf* held = openWrite(pathOf("held.srx"));
+        ASSERT_NE(held, nullptr);
+        ioHoldOutput(held, c.reserve);
+        ioWrite(held, following.data(), unsigned(following.size()));
+        EXPECT_EQ(ioTell(held), 64 + long(c.reserve + c.following));
+        ioReleaseOutput(held, count, size_t(n));
+        ASSERT_EQ(ioClose(held), 1);
+
+        const Bytes want = readAll(pathOf("straight.srx"));
+        EXPECT_EQ(readAll(pathOf("held.srx")), want) << c.reserve << " " << c.count << " " << c.following;
+        ASSERT_GT(want.size(), 64 + size_t(n) + c.following) << "the end marker follows";
+    }
+}
+
 TEST_F(LegacyContainerTest, NestedRecordsGoInsideTheirOwnersFrame)
 {
     io_buf* w = openWrite(pathOf("nested.srx"));
