@@ -116,13 +116,13 @@ void shiftFlushed(io_buf* buf, long from, long by)
     if (by > 0) {
         // Growing: from the end back, so nothing is overwritten unread.
         for (long at = end; at > from && !buf->writeFailed;) {
-            const long n = at - from < block ? at - from : block;
+            const long n = std::min(at - from, block);
             at -= n;
             move(at, n);
         }
     } else {
         for (long at = from; at < end && !buf->writeFailed; at += block)
-            move(at, end - at < block ? end - at : block);
+            move(at, std::min(end - at, block));
     }
     buf->outBase = end + by;
     if (std::fseek(buf->file, buf->outBase, SEEK_SET) != 0) buf->writeFailed = true;
